@@ -1,0 +1,25 @@
+#pragma once
+// The two subject browsers (budget subjects for a payment, accounting subjects
+// for the bill-subject conversion) share one face: the tree, the chosen
+// subject's code and name, 选择 and a closing button.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <array>
+
+#include "platform/Forms.h"
+
+namespace corvane::payments {
+
+struct SubjectBrowserControls {
+    QTreeWidget* tree = nullptr;
+    std::array<QLineEdit*, 2> text{};  // 代码, 名称
+    QPushButton* choose = nullptr;     // 选择
+    QPushButton* close = nullptr;
+};
+
+SubjectBrowserControls layOutSubjectBrowser(Form& form, const QString& name, const QString& caption,
+                                            const QString& closeCaption);
+
+}  // namespace corvane::payments
