@@ -1,7 +1,8 @@
 // The start-up synchronisation over 200,000 sign-off documents, of which 100
 // are finished documents of waiting contracts (each with one attachment the
-// approval program added), against the bare forward-only read of the join
-// that finds them, in alternating rounds (case synchronisation). On SQLite,
+// approval program added; the decided contracts carry their document's end
+// time, and 50,000 of them a file of their own), against the bare forward-only read of its own statement that finds
+// them, in alternating rounds (case synchronisation). On SQLite,
 // or on PostgreSQL when CORVANE_TEST_PG names a server. Each run of the
 // synchronisation starts from the same waiting state.
 
@@ -57,13 +58,19 @@ private:
             "INSERT INTO XZ文件记录 (文头, 编号, 流水号, 文件类型, 文件标题, 对应合同编号, 是否发送, 是否结束, 结束日期, 是否同意) ");
         // Every contract has its document; the decided ones and the 100
         // waiting with a finished document have an end date.
+        // A quarter of the contracts, none of them waiting, have a scanned
+        // file already: the synchronisation's check for a file the contract
+        // has must not read them all.
+        const QString contractFiles = QStringLiteral(
+            "INSERT INTO 合同信息附件 (合同ID, 名称, 附件, 类别) SELECT ID, '合同扫描件.pdf', %1, '合同' FROM 合同信息 "
+            "WHERE 流水号 % 4 = 1");
         const QString ended = QStringLiteral("CASE WHEN %1 AND NOT (%2) THEN NULL ELSE %3 END");
         if (onPostgres()) {
             const QString series = QStringLiteral(" FROM generate_series(1, %1) AS i").arg(kDocuments);
             run(contracts + QStringLiteral("SELECT 'HT-' || lpad(i::text, 8, '0'), i, '第' || i || '号合同', 'T1', 'D01', "
                                            "CASE WHEN %1 THEN '审批中' ELSE '审批通过' END, 'HTHQ-' || lpad(i::text, 8, '0'), "
                                            "TIMESTAMP '2026-01-01 09:00:00', "
-                                           "CASE WHEN %1 THEN NULL ELSE TIMESTAMP '2026-02-01 10:00:00' END, "
+                                           "CASE WHEN %1 THEN NULL ELSE TIMESTAMP '2026-02-01 10:00:00' + (i % 5000) * INTERVAL '1 minute' END, "
                                            "CASE WHEN %1 THEN NULL ELSE 1 END")
                                 .arg(waiting) +
                 series);
@@ -74,6 +81,7 @@ private:
             run(QStringLiteral("INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件) "
                                "SELECT UniqueID, '批示', 'pdf', decode(repeat('25', 4096), 'hex'), 0 FROM XZ文件记录 "
                                "WHERE 流水号 % %1 = 0").arg(kFinishedEvery));
+            run(contractFiles.arg(QStringLiteral("decode(repeat('25', 512), 'hex')")));
             run(QStringLiteral("ANALYZE"));
         } else {
             const QString series =
@@ -82,7 +90,8 @@ private:
                                      .arg(kDocuments);
             run(contracts + with + QStringLiteral("SELECT printf('HT-%08d', i), i, '第' || i || '号合同', 'T1', 'D01', "
                                                   "CASE WHEN %1 THEN '审批中' ELSE '审批通过' END, printf('HTHQ-%08d', i), "
-                                                  "'2026-01-01 09:00:00', CASE WHEN %1 THEN NULL ELSE '2026-02-01 10:00:00' END, "
+                                                  "'2026-01-01 09:00:00', CASE WHEN %1 THEN NULL ELSE "
+                                                  "datetime('2026-02-01 10:00:00', '+' || (i % 5000) || ' minutes') END, "
                                                   "CASE WHEN %1 THEN NULL ELSE 1 END")
                                        .arg(waiting) +
                 series);
@@ -93,6 +102,7 @@ private:
             run(QStringLiteral("INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件) "
                                "SELECT UniqueID, '批示', 'pdf', randomblob(4096), 0 FROM XZ文件记录 WHERE 流水号 % %1 = 0")
                     .arg(kFinishedEvery));
+            run(contractFiles.arg(QStringLiteral("randomblob(512)")));
             run(QStringLiteral("ANALYZE"));
         }
         run(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES ('合同同步', '0')"));
@@ -106,23 +116,18 @@ void prepare()
     if (!g_db) g_db = new Database;
 }
 
+const QString kOfWaiting = QStringLiteral(" IN (SELECT ID FROM 合同信息 WHERE 流水号 % %1 = 0)").arg(kWaitingEvery);
+
 // The 100 contracts waiting again, without the attachments they received.
 void rewind()
 {
     run(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = NULL, 流转通过 = NULL, 合同状态 = '审批中' WHERE 流水号 % %1 = 0")
             .arg(kWaitingEvery));
-    run(QStringLiteral("DELETE FROM 合同信息附件"));
+    run(QStringLiteral("DELETE FROM 合同信息附件 WHERE 合同ID") + kOfWaiting);
 }
 
-// The join of the synchronisation's read, read bare.
-qint64 rawJoin()
-{
-    return bench::readBare(QStringLiteral("SELECT UniqueID, 编号, 是否结束, 结束日期, 是否同意, 对应合同编号, H.ID"
-                                          " FROM XZ文件记录 X INNER JOIN (SELECT 合同编号, ID FROM 合同信息"
-                                          " WHERE (流转结束日期 IS NULL) AND (NOT (行政审批编号 IS NULL))) H"
-                                          " ON X.对应合同编号 = H.合同编号 WHERE (NOT (结束日期 IS NULL))"),
-                           {}, 7);
-}
+// The synchronisation's own read, read bare.
+qint64 rawJoin() { return bench::readBare(approval::finishedDocumentsSql(DbDialect()), {}, 5); }
 
 void synchronisation()
 {
@@ -138,7 +143,7 @@ void synchronisation()
         [] { rewind(); });
     const auto decided = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 流水号 % %1 = 0 AND 流转结束日期 IS NOT NULL")
                                               .arg(kWaitingEvery));
-    const auto attached = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件"));
+    const auto attached = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID") + kOfWaiting);
     if (!decided || !attached || decided->value(0).toInt() != 100 || attached->value(0).toInt() != 100)
         fail(QStringLiteral("the synchronisation did not carry the 100 documents back"));
     printf("synchronisation: %.1f ms, raw join %.1f ms, ratio %.2f\n", m.ms, m.rawMs, m.ms / m.rawMs);
