@@ -118,6 +118,18 @@ QString numberingLock(Dialect d)
     return {};
 }
 
+QString lockingSelect(Dialect d, const QString& columns, const QString& table, const QString& condition)
+{
+    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table;
+    const QString where = QStringLiteral(" WHERE ") + condition;
+    switch (d) {
+    case Dialect::SQLite: return select + where;
+    case Dialect::PostgreSQL: return select + where + QStringLiteral(" FOR UPDATE");
+    case Dialect::SqlServer: return select + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") + where;
+    }
+    return select + where;
+}
+
 QString dateTimeText(Dialect d, const QString& column)
 {
     switch (d) {

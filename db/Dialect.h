@@ -70,6 +70,15 @@ QString releaseSavepoint(Dialect d, const QString& name);
 // result, negative when the lock was not granted.
 QString numberingLock(Dialect d);
 
+// A select that holds the rows it finds against every other workstation's
+// write until the transaction ends: "SELECT columns FROM table WHERE
+// condition", with FOR UPDATE on PostgreSQL and UPDLOCK, HOLDLOCK on SQL
+// Server. On SQLite the transaction must be a Transaction::Write, whose
+// write lock already holds every row. Read what others may have written in
+// a statement after it: on PostgreSQL this one's other columns and
+// sub-queries see the rows as they stood when it began to wait.
+QString lockingSelect(Dialect d, const QString& columns, const QString& table, const QString& condition);
+
 // A date or date-time column read as text "yyyy-MM-dd HH:mm:ss" (SQLite
 // keeps that text already). PostgreSQL's driver would otherwise turn every
 // timestamp into a local QDateTime, a time-zone conversion per value that

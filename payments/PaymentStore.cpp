@@ -431,6 +431,17 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
         if (!r.id) {
             outstanding[i] = r.planAmount;
         } else {
+            // Held from here to the commit: a plan saved meanwhile on another
+            // workstation waits, and one saved before is what is read below.
+            const auto held = selectRowsQuiet(
+                db, dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"), QStringLiteral("合同付款计划表"),
+                                           QStringLiteral("ID = ?")),
+                {*r.id});
+            if (!held) return failedWith(held.error());
+            if (held->empty()) {
+                out.kind = FormSaveOutcome::InstalmentGone;
+                return out;
+            }
             const auto found =
                 selectRowsQuiet(db,
                                 QStringLiteral("SELECT p.付款金额, (SELECT SUM(r.付款金额) FROM 合同付款记录 r "

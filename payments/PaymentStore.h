@@ -191,7 +191,7 @@ struct FormSaveOutcome {
 };
 // 保存报销单 and 保存审批信息 as one transaction under the form-number lock:
 // the budget and each chosen instalment's outstanding amount are checked
-// again from the stored rows first; then new instalments, the form with its
+// again from the stored rows first, each instalment held until the commit; then new instalments, the form with its
 // line, attachment row and files, the payment records with the lowered
 // balances, and the submitted approval path. Nothing stays unless all of it does.
 FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& request);

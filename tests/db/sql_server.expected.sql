@@ -7,6 +7,9 @@ SET LOCK_TIMEOUT 30000;
 -- numbering lock
 SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', @LockOwner = 'Transaction'; SELECT @r;
 
+-- row lock
+SELECT ID FROM 合同付款计划表 WITH (UPDLOCK, HOLDLOCK) WHERE ID = ?;
+
 -- row limit
 SELECT TOP 1 合同编号 FROM 合同信息 WHERE 合同编号 LIKE ? ORDER BY 合同编号 DESC;
 

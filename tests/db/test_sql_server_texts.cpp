@@ -30,6 +30,8 @@ TEST(SqlServerTexts, EveryStatementThatDiffersByDialect)
     out += QStringLiteral("-- connect options: ") + ConnectOptions(odbc, kCommandTimeoutMs) + QStringLiteral("\n\n");
     section(QStringLiteral("session"), SessionStatements(kSql, QStringLiteral("QODBC"), kCommandTimeoutMs));
     section(QStringLiteral("numbering lock"), {dialect::numberingLock(kSql)});
+    section(QStringLiteral("row lock"), {dialect::lockingSelect(kSql, QStringLiteral("ID"), QStringLiteral("合同付款计划表"),
+                                                                QStringLiteral("ID = ?"))});
     section(QStringLiteral("row limit"),
             {dialect::selectTop(kSql, 1, QStringLiteral("合同编号 FROM 合同信息 WHERE 合同编号 LIKE ? ORDER BY 合同编号 DESC"))});
     section(QStringLiteral("identity read-back"),

@@ -195,6 +195,35 @@ TEST_F(SaveTest, TwoWorkstationsPayingTheLastAtOnce)
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT 报销单编号) FROM 报销单表").toInt(), count("报销单表"));
 }
 
+// Another workstation lowers the instalment in its plan window, as that
+// window writes it (only while it still holds what it loaded), while this
+// workstation's save is between reading what is outstanding and lowering the
+// balance. The plan waits for the payment and gives up; the payment stands
+// on the instalment it read, and what is stored adds up.
+TEST_F(SaveTest, APlanLoweredWhileAPaymentIsSavedWaitsForIt)
+{
+    const qint64 a = addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    const auto paying = openSecondConnection(QStringLiteral("paying"));
+    std::optional<DbResult<int>> lowered;
+    setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+        if (!lowered && sql.startsWith(QStringLiteral("INSERT INTO 合同付款记录")))
+            lowered = executeQuiet(DbConnection(),
+                                   "UPDATE 合同付款计划表 SET 付款金额 = ?, 余额 = ? WHERE ID = ? AND 付款金额 = ? AND 余额 = ?",
+                                   {"50.00", "50.00", a, "100.00", "100.00"});
+        return std::nullopt;
+    });
+    const FormSaveOutcome o = 保存报销单(paying->db(), request(a, "100"));
+    setStatementFaultHook(nullptr);
+    ASSERT_TRUE(lowered);
+    EXPECT_EQ(o.kind, FormSaveOutcome::Saved) << o.error.description.toStdString();
+    EXPECT_FALSE(lowered->has_value()) << "the plan was lowered under the payment";
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("100.00"));
+    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("100.00"));
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("0.00"));
+}
+
 // What the family's other programs read of a new form: empty texts as '',
 // NULLs and 0s as such, and the columns the save does not write left NULL;
 // boxes never typed into included.
