@@ -47,6 +47,30 @@ std::optional<bool> rowExists(const QSqlDatabase& db, const QString& table, qint
     return exists;
 }
 
+// What the instalment's records hold: every receipt, or every payment not
+// void; no value when the read failed.
+std::optional<qint64> heldByRecords(const QSqlDatabase& db, PlanKind kind, qint64 id, DbError& error)
+{
+    const QString sql = kind == PlanKind::Receipt
+                            ? QStringLiteral("SELECT 收款金额 FROM 合同收款记录 WHERE 合同收款计划ID = ?")
+                            : QStringLiteral("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ? "
+                                             "AND (作废 IS NULL OR 作废 = 0)");
+    // Summed here, not by the server: SQLite would add binary fractions.
+    Statement st(db, sql, {id});
+    if (!st.exec()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    qint64 sum = 0;
+    while (st.next())
+        if (const auto cents = centsOf(st.value(0))) sum += *cents;
+    if (st.error().isValid()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return sum;
+}
+
 bool unchanged(const InstalmentToSave& r, const StoredInstalment& loaded)
 {
     return r.date == loaded.date && r.amount == loaded.amount && r.balance == loaded.balance &&
@@ -93,7 +117,9 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
     PlanSaveOutcome out;
     const PlanTable t = planTable(kind);
     const QSqlDatabase db = DbConnection();
-    Transaction tx(db);
+    // The write lock from the start on SQLite, as a receipt or payment holds
+    // it: what the records hold is read with no record coming in between.
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
@@ -138,6 +164,17 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
                 if (!exists) return out;
                 out.kind = *exists ? PlanSaveOutcome::RowChanged : PlanSaveOutcome::RowGone;
                 out.goneRow = int(i);
+                out.ids.clear();
+                return out;
+            }
+            // Read after the update, which holds the row: a receipt or payment
+            // recording against it meanwhile has committed or waits for us.
+            const auto held = heldByRecords(db, kind, *r.id, out.error);
+            if (!held) return out;
+            if (*held > 0 && r.amount.value_or(0) < *held) {
+                out.kind = PlanSaveOutcome::BelowRecords;
+                out.goneRow = int(i);
+                out.held = *held;
                 out.ids.clear();
                 return out;
             }

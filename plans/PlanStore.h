@@ -46,10 +46,11 @@ struct InstalmentToSave {
     std::optional<StoredInstalment> loaded;
 };
 struct PlanSaveOutcome {
-    enum Kind { Saved, RowGone, RowChanged, Failed };
+    enum Kind { Saved, RowGone, RowChanged, BelowRecords, Failed };
     Kind kind = Failed;
     std::vector<qint64> ids;  // by row, when Saved
-    int goneRow = -1;         // index of the saved row that is gone or was changed meanwhile
+    int goneRow = -1;         // index of the saved row that is gone, was changed meanwhile, or is below its records
+    qint64 held = 0;          // BelowRecords: what that row's records hold, in hundredths
     DbError error;
 };
 // Every row in one transaction: saved rows are updated by ID, the others
@@ -57,6 +58,8 @@ struct PlanSaveOutcome {
 // A saved row that carries what was loaded is written only when the user
 // changed it, and only while its stored date, amount and balance are still
 // those: another workstation may have lowered the balance by a payment since.
+// A saved row is not set below what its receipts or payments not void
+// already hold (BelowRecords).
 PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows);
 
 // Receipts (合同收款记录) and payments not void (合同付款记录) hold an

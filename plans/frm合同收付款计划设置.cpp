@@ -1,6 +1,7 @@
 #include "plans/frm合同收付款计划设置.h"
 
 #include "app/GridRowFit.h"
+#include "platform/Amounts.h"
 #include "platform/Services.h"
 #include "plans/PlanRules.h"
 
@@ -293,6 +294,14 @@ void frm合同收付款计划设置::Command8_Click()
     }
     if (out.kind == PlanSaveOutcome::RowChanged) {
         MsgBox(QStringLiteral("第%1行的计划已被他人修改，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation, ExeName());
+        return;
+    }
+    if (out.kind == PlanSaveOutcome::BelowRecords) {
+        MsgBox(QStringLiteral("第%1行的%2不能少于%3%4，请核对！")
+                   .arg(out.goneRow + 1)
+                   .arg(Label3->text(), m_kind == PlanKind::Receipt ? QStringLiteral("已收金额") : QStringLiteral("已付金额"),
+                        centsText(out.held)),
+               vbExclamation, ExeName());
         return;
     }
     if (out.kind == PlanSaveOutcome::Failed) {

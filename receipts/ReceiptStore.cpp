@@ -31,6 +31,21 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
 {
     for (const Collected& c : collected) {
         if (c.amount.isZero()) continue;
+        // The instalment is held to the commit, so a plan saved meanwhile
+        // sees this receipt when it checks what the records hold.
+        Statement held(db,
+                       dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"), QStringLiteral("合同收款计划表"),
+                                              QStringLiteral("ID = ?")),
+                       {c.planId});
+        if (!held.exec()) {
+            error = held.error();
+            return false;
+        }
+        if (!held.next()) {
+            error = held.error().isValid() ? held.error()
+                                           : DbError{0, QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款")};
+            return false;
+        }
         Statement st(db,
                      QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号) "
                                     "VALUES (?, ?, ?, ?, ?)"),
@@ -270,7 +285,7 @@ DbResult<int> recordReceipts(const QString& book, const QString& number, const s
                              const QDateTime& now)
 {
     const QSqlDatabase db = DbConnection();
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return tx.error();
     int written = 0;
     DbError error;

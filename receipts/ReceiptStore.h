@@ -120,8 +120,9 @@ struct RecordOutcome {
 RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r);
 
 // The receipt records of the collected instalments (none for an amount of
-// 0), on `db` inside the caller's transaction; false with `error` set when
-// one is refused.
+// 0), on `db` inside the caller's transaction (a Transaction::Write, for
+// SQLite), each instalment held until it ends; false with `error` set when
+// one is refused or its instalment is gone.
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
                           const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error);
 

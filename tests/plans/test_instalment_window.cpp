@@ -4,6 +4,7 @@
 
 #include "PlanFixture.h"
 #include "platform/Amounts.h"
+#include "receipts/ReceiptStore.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -423,6 +424,104 @@ TEST_F(PlanTest, ASaveKeepsWhatAnotherWorkstationWroteMeanwhile)
         EXPECT_EQ(centsText(centsOf((*plan)[1].value(1)).value_or(-1)),
                   c.edited == 2 ? QStringLiteral("150.00") : QStringLiteral("200.00"));
     }
+}
+
+// An instalment is not saved below what its receipts or payments already
+// hold (receipts leave 余额 as it was, so the balance cannot tell); a void
+// payment holds nothing. The refusal names the row and writes no row.
+TEST_F(PlanTest, ASaveDoesNotSetAnInstalmentBelowItsRecords)
+{
+    const struct {
+        bool receipt;
+        QVariant voided;  // 作废 of the payment record
+        const char* amount;
+        const char* shown;
+    } cases[] = {
+        {true, QVariant(), "50", "第2行的收款金额不能少于已收金额80.00，请核对！"},
+        {true, QVariant(), "80", "计划保存完成"},
+        {false, 0, "50", "第2行的付款金额不能少于已付金额80.00，请核对！"},
+        {false, 1, "50", "计划保存完成"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString number = QStringLiteral("HT-%1").arg(++n);
+        addInstalment(c.receipt, number, QDate(2009, 1, 1), "10", "10");
+        const qint64 held = addInstalment(c.receipt, number, QDate(2009, 2, 1), "100", "100");
+        if (c.receipt)
+            exec(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) VALUES (?, 80)"), {held});
+        else
+            exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 80, ?)"), {held, c.voided});
+        doubles().boxes->shown.clear();
+        openPlan(c.receipt ? kReceipt : kPayment, [&](Window& f) {
+            f.MSFlexGrid1->setRow(1);
+            f.MSFlexGrid1_Click();
+            f.Text1->setText(QStringLiteral("20"));  // a row before it, changed too
+            f.Command1_Click();
+            f.MSFlexGrid1->setRow(2);
+            f.MSFlexGrid1_Click();
+            f.Text1->setText(QString::fromUtf8(c.amount));
+            f.Command1_Click();
+            f.Command8_Click();
+        }, QStringLiteral("10000"), number);
+        EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.shown)});
+        const QString table = c.receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+        const QString amount = c.receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
+        const bool saved = QString::fromUtf8(c.shown) == QStringLiteral("计划保存完成");
+        const auto amounts = selectRows(QStringLiteral("SELECT ") + amount + QStringLiteral(" FROM ") + table +
+                                            QStringLiteral(" WHERE 合同编号 = ? ORDER BY ID"),
+                                        {number});
+        ASSERT_TRUE(amounts);
+        ASSERT_EQ(amounts->size(), 2u);
+        EXPECT_EQ(centsText(centsOf((*amounts)[0].value(0)).value_or(-1)), saved ? QStringLiteral("20.00") : QStringLiteral("10.00"));
+        EXPECT_EQ(centsText(centsOf((*amounts)[1].value(0)).value_or(-1)),
+                  saved ? QString::fromUtf8(c.amount) + QStringLiteral(".00") : QStringLiteral("100.00"));
+    }
+}
+
+// A receipt recorded against an instalment while the plan that lowers it is
+// being saved: the receipt waits for the plan and gives up, so the plan's
+// check of what is received cannot miss it.
+TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
+{
+    const qint64 lowered = addInstalment(true, "HT-1", QDate(2009, 1, 1), "100", "100");
+    addInstalment(true, "HT-1", QDate(2009, 2, 1), "100", "100");
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    const auto collecting = openSecondConnection(QStringLiteral("collecting"));
+    int updates = 0;
+    std::optional<bool> recorded;
+    DbError refusal;
+    openPlan(kReceipt, [&](Window& f) {
+        for (int r = 1; r <= 2; ++r) {
+            f.MSFlexGrid1->setRow(r);
+            f.MSFlexGrid1_Click();
+            f.Text1->setText(QStringLiteral("50"));
+            f.Command1_Click();
+        }
+        // After the first row is written and checked, before the second.
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (sql.startsWith(QStringLiteral("UPDATE 合同收款计划表")) && ++updates == 2) {
+                Transaction tx(collecting->db(), Transaction::Write);
+                int written = 0;
+                recorded = tx.isActive() &&
+                           receipts::insertReceiptRecords(collecting->db(), QStringLiteral("B1"), QStringLiteral("0001"),
+                                                          {{lowered, *plainDecimal(QStringLiteral("80"))}},
+                                                          QDateTime(kPlanToday, QTime(10, 0)), written, refusal) &&
+                           tx.commit();
+            }
+            return std::nullopt;
+        });
+        f.Command8_Click();
+        setStatementFaultHook(nullptr);
+    });
+    ASSERT_TRUE(recorded);
+    EXPECT_FALSE(*recorded) << "received 80 on an instalment being lowered to 50";
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("计划保存完成")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款记录"), 0);
+    EXPECT_EQ(centsText(centsOf(selectFirst(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {lowered})
+                                    ->value(0))
+                            .value_or(-1)),
+              QStringLiteral("50.00"));
 }
 
 TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
