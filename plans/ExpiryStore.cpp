@@ -94,30 +94,47 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
 {
     TerminationOutcome out;
     const QSqlDatabase db = DbConnection();
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
     }
-    if (t.writeOff) {
-        // The number is the contract's own, read under the same transaction.
-        QString contractNumber;
-        {
-            Statement number(db, QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE id = ?"), {id});
-            if (!number.exec()) {
+    // The contract's row is held to the commit: a renewal, which holds it
+    // too, is either stored before the check below or waits for the end.
+    QString contractNumber;
+    {
+        Statement number(db,
+                         dialect::lockingSelect(dialectOf(db), QStringLiteral("合同编号"), QStringLiteral("合同信息"),
+                                                QStringLiteral("id = ?")),
+                         {id});
+        if (!number.exec()) {
+            out.error = number.error();
+            return out;
+        }
+        if (!number.next()) {
+            if (number.error().isValid()) {
                 out.error = number.error();
                 return out;
             }
-            if (!number.next()) {
-                if (number.error().isValid()) {
-                    out.error = number.error();
-                    return out;
-                }
-                out.kind = TerminationOutcome::NoRow;
-                return out;
-            }
-            contractNumber = number.value(0).toString();
+            out.kind = TerminationOutcome::NoRow;
+            return out;
         }
+        contractNumber = number.value(0).toString();
+    }
+    if (!t.renewal) {
+        // Ended as not renewed while a renewal of it is stored.
+        Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {contractNumber});
+        if (!renewed.exec() || !renewed.next()) {
+            out.error = renewed.error();
+            if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
+            return out;
+        }
+        if (renewed.value(0).toInt() > 0) {
+            out.kind = TerminationOutcome::Renewed;
+            return out;
+        }
+    }
+    if (t.writeOff) {
         Statement purge(db, QStringLiteral("DELETE FROM 合同付款计划表 WHERE ") + kUnpaid, {contractNumber});
         if (!purge.exec()) {
             out.error = purge.error();
@@ -184,10 +201,14 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
 
     Row o;
     {
+    // Held to the commit, so an end of the old contract on another
+    // workstation sees this renewal when it checks for one.
     Statement old(db,
-                  QStringLiteral("SELECT 合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, 合同类型, "
-                                 "合同名称, 合同期限, 字, 主要条款, 合同金额, 对应部门, 签约人, 对方签约人 "
-                                 "FROM 合同信息 WHERE id = ?"),
+                  dialect::lockingSelect(dialectOf(db),
+                                         QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, "
+                                                        "合同类型, 合同名称, 合同期限, 字, 主要条款, 合同金额, 对应部门, "
+                                                        "签约人, 对方签约人"),
+                                         QStringLiteral("合同信息"), QStringLiteral("id = ?")),
                   {oldId});
     if (!old.exec()) {
         out.error = old.error();

@@ -44,7 +44,7 @@ struct Termination {
     std::optional<ExpiryContract> loaded;
 };
 struct TerminationOutcome {
-    enum Kind { Done, NoRow, Changed, Failed };
+    enum Kind { Done, NoRow, Changed, Renewed, Failed };
     Kind kind = Failed;
     int writtenOff = 0;  // payment instalments deleted
     DbError error;
@@ -52,6 +52,7 @@ struct TerminationOutcome {
 // In one transaction: when writeOff, the contract's payment instalments
 // still wholly unpaid and held by no payment are deleted; then the
 // contract's row is updated. Nothing stays written unless all of it is.
+// Ended as not renewed while another contract renews it: Renewed, nothing written.
 TerminationOutcome endContract(qint64 id, const Termination& t);
 
 struct RenewalOutcome {

@@ -124,6 +124,10 @@ void frm合同到期处理::Command1_Click()
     if (done.kind == TerminationOutcome::NoRow) return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
     if (done.kind == TerminationOutcome::Changed)
         return tellToReopen(QStringLiteral("该合同已被他人修改，请重新打开本窗口！"));
+    if (done.kind == TerminationOutcome::Renewed) {
+        MsgBox(QStringLiteral("该合同已经续签，请勾选合同续签后再确定！"));
+        return;
+    }
     // What is stored now is what a second 确定 holds the row to.
     if (m_loaded) {
         m_loaded->中止类别 = t.category;

@@ -299,6 +299,64 @@ TEST_F(ExpiryTest, AContractEndedMeanwhileIsNotOverwritten)
     EXPECT_FALSE(shownTexts().join(QString()).contains(QStringLiteral("该合同已被他人修改")));
 }
 
+// Another workstation renews the contract while this window is open: ending
+// it as not renewed is refused and writes nothing; with the box ticked it
+// is ended. And when the renewal is being stored at the moment of 确定, the
+// end waits for it rather than storing 合同续签 = 0 beside it.
+TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+    const qint64 id = idOf(kNumber);
+    openExpiry(kNumber, [&](Expiry& f) {
+        {
+            const auto workstation = openSecondConnection(QStringLiteral("renewing"));
+            ASSERT_EQ(plans::renewContract(workstation->db(), id, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E002")).kind,
+                      plans::RenewalOutcome::Done);
+        }
+        f.Combo1->setCurrentIndex(0);
+        f.DTPicker1->setDate(QDate(2026, 12, 31));
+        answer({vbYes});
+        f.Command1_Click();
+        EXPECT_EQ(shownTexts().last(), QStringLiteral("该合同已经续签，请勾选合同续签后再确定！"));
+        EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行中"));
+        EXPECT_TRUE(contractRow(kNumber).isNull("合同续签"));
+        f.Check2->setChecked(true);
+        answer({vbYes});
+        f.Command1_Click();
+    });
+    EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行完成"));
+    EXPECT_EQ(contractRow(kNumber).text("合同续签"), QStringLiteral("1"));
+
+    const QString racing = QStringLiteral("HT-2");
+    addContract(racing, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    doubles().boxes->shown.clear();
+    openExpiry(racing, [&](Expiry& f) {
+        f.Combo1->setCurrentIndex(0);
+        f.DTPicker1->setDate(QDate(2026, 12, 31));
+        const auto workstation = openSecondConnection(QStringLiteral("renewing"));
+        bool ended = false;
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (!ended && sql.startsWith(QStringLiteral("INSERT INTO 合同信息"))) {
+                ended = true;
+                answer({vbYes});
+                f.Command1_Click();
+            }
+            return std::nullopt;
+        });
+        const auto renewal =
+            plans::renewContract(workstation->db(), idOf(racing), QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E002"));
+        setStatementFaultHook(nullptr);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(renewal.kind, plans::RenewalOutcome::Done) << renewal.error.description.toStdString();
+    });
+    const Row r = contractRow(racing);
+    EXPECT_FALSE(!r.isNull("合同续签") && r.text("合同续签") == QStringLiteral("0"))
+        << "ended as not renewed beside its renewal";
+    EXPECT_EQ(r.text("合同状态"), QStringLiteral("履行中"));
+}
+
 // ---------------------------------------------------------------- renewal
 
 TEST_F(ExpiryTest, RenewalButtonFollowsTheBoxAndTheLink)
