@@ -201,23 +201,28 @@ namespace {
 
 const QString kClaimTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// The claim's time row set to `value`, added when missing.
-bool writeClaimTime(const QSqlDatabase& db, const QString& value, DbError* error)
+// The server's time now, as the claim's time is kept: the workstations'
+// clocks may differ by more than a run takes.
+QString claimTimeNow(const QSqlDatabase& db) { return dialect::serverNowText(dialectOf(db), 0); }
+
+// The claim's time row set to the server's time now, added when missing.
+bool stampClaimTime(const QSqlDatabase& db, DbError* error)
 {
-    auto written = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
-                                {value, kSyncClaimedAtCode});
+    auto written = executeQuiet(
+        db, QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) + QStringLiteral(" WHERE Code = ?"),
+        {kSyncClaimedAtCode});
     if (written && *written == 0)
-        written = executeQuiet(db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)"),
-                               {kSyncClaimedAtCode, value});
+        written = executeQuiet(
+            db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ") + claimTimeNow(db) + QStringLiteral(")"),
+            {kSyncClaimedAtCode});
     if (!written) *error = written.error();
     return written.has_value();
 }
 
 }  // namespace
 
-FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* error)
+FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error)
 {
-    const QString stamp = now.toString(kClaimTimeFormat);
     // The flag and its time change together or not at all; on SQLite the
     // write transaction also keeps two starts from reading the same old state.
     Transaction tx(db, Transaction::Write);
@@ -230,18 +235,26 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* e
         return FlagClaim::Failed;
     };
     auto committed = [&](FlagClaim result) { return tx.commit() ? result : failed(tx.error()); };
+    // Claimed: the time written is this run's own, by which it releases.
+    auto claimedAs = [&] {
+        const auto mine =
+            selectValueQuiet(db, QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kSyncClaimedAtCode});
+        if (!mine) return failed(mine.error());
+        *claim = mine->toString();
+        return committed(FlagClaim::Claimed);
+    };
     const auto set = executeQuiet(
         db, QStringLiteral("UPDATE SystemSetup SET Value = '1' WHERE Code = ? AND (Value IS NULL OR Value <> '1')"),
         {kSetupFlag});
     if (!set) return failed(set.error());
-    if (*set > 0) return writeClaimTime(db, stamp, error) ? committed(FlagClaim::Claimed) : FlagClaim::Failed;
+    if (*set > 0) return stampClaimTime(db, error) ? claimedAs() : FlagClaim::Failed;
     const auto exists =
         selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM SystemSetup WHERE Code = ?"), {kSetupFlag});
     if (!exists) return failed(exists.error());
     if (exists->toLongLong() == 0) {
         const auto added =
             executeQuiet(db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, '1')"), {kSetupFlag});
-        if (added) return writeClaimTime(db, stamp, error) ? committed(FlagClaim::Claimed) : FlagClaim::Failed;
+        if (added) return stampClaimTime(db, error) ? claimedAs() : FlagClaim::Failed;
         // Another client added the row first: it holds the flag.
         tx.rollback();
         const auto now =
@@ -254,33 +267,42 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* e
     const auto claimed =
         selectValueQuiet(db, QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kSyncClaimedAtCode});
     if (!claimed) return failed(claimed.error());
-    const QDateTime since = QDateTime::fromString(claimed->toString(), kClaimTimeFormat);
-    if (!since.isValid()) {
+    if (!QDateTime::fromString(claimed->toString(), kClaimTimeFormat).isValid()) {
         // Two starts timing the same flag at once: the one that lost keeps
         // the other's time.
         DbError lost;
-        if (!writeClaimTime(db, stamp, &lost)) return FlagClaim::Held;
+        if (!stampClaimTime(db, &lost)) return FlagClaim::Held;
         return committed(FlagClaim::Held);
     }
-    if (since.secsTo(now) < kSyncStaleSeconds) return committed(FlagClaim::Held);
-    // Taken over only from the claim that was read: of two starts that find
-    // the same stale claim, one runs.
-    const auto taken = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ? AND Value = ?"),
-                                    {stamp, kSyncClaimedAtCode, claimed->toString()});
+    // Taken over only from the claim that was read, and only once it is stale
+    // by the server's clock: of two starts that find the same stale claim,
+    // one runs. The text keeps its times in order.
+    const auto taken = executeQuiet(
+        db,
+        QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) +
+            QStringLiteral(" WHERE Code = ? AND Value = ? AND Value <= ") +
+            dialect::serverNowText(dialectOf(db), kSyncStaleSeconds),
+        {kSyncClaimedAtCode, claimed->toString()});
     if (!taken) return failed(taken.error());
-    return committed(*taken > 0 ? FlagClaim::Claimed : FlagClaim::Held);
+    return *taken > 0 ? claimedAs() : committed(FlagClaim::Held);
 }
 
-DbError releaseSyncFlag(const QSqlDatabase& db)
+DbError releaseSyncFlag(const QSqlDatabase& db, const QString& claim)
 {
-    // Cheap when the flag went back with the run's outcomes already.
-    auto released = executeQuiet(
-        db, QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ? AND (Value IS NULL OR Value <> '0')"),
-        {kSetupFlag});
-    if (released)
-        released = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ? AND Value <> ''"),
-                                {kSyncClaimedAtCode});
-    return released.error();
+    Transaction tx(db);
+    if (!tx.isActive()) return tx.error();
+    // The claim's time first: while this transaction holds its row, no start
+    // can take the claim over between the two statements.
+    const auto mine = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ? AND Value = ?"),
+                                   {kSyncClaimedAtCode, claim});
+    if (!mine) return mine.error();
+    // Taken over meanwhile (this run outlasted the stale limit): the flag is
+    // the other run's now.
+    if (*mine == 0) return {};
+    const auto released =
+        executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ?"), {kSetupFlag});
+    if (!released) return released.error();
+    return tx.commit() ? DbError() : tx.error();
 }
 
 QString finishedDocumentsSql(Dialect d)
@@ -376,11 +398,7 @@ DbError carryBack(const QSqlDatabase& db, const std::vector<FinishedDocument>& d
         if (!done) error = done.error();
         return done.has_value();
     };
-    // The flag goes back with the outcomes, in the one commit of the run.
     auto commit = [&] {
-        if (!run(QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ?"), {kSetupFlag})) return false;
-        if (!run(QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ?"), {kSyncClaimedAtCode}))
-            return false;
         if (tx.commit()) return true;
         error = tx.error();
         return false;
