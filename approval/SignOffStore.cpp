@@ -1,5 +1,8 @@
 #include "approval/SignOffStore.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "contracts/ContractStates.h"
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
@@ -305,37 +308,63 @@ DbError releaseSyncFlag(const QSqlDatabase& db, const QString& claim)
     return tx.commit() ? DbError() : tx.error();
 }
 
-QString finishedDocumentsSql(Dialect d)
+namespace {
+
+const QString kWaiting = QStringLiteral("H.流转结束日期 IS NULL AND H.行政审批编号 IS NOT NULL");
+
+// The finished documents' columns, and their contract's id, joined by number.
+QString finishedDocumentsOf(Dialect d, const QString& condition)
 {
-    const QString waiting = QStringLiteral(" FROM 合同信息 WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL");
-    QString sql = QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
-                  QStringLiteral(", X.是否同意, H.ID FROM XZ文件记录 X INNER JOIN (SELECT 合同编号, ID") + waiting +
-                  QStringLiteral(") H ON X.对应合同编号 = H.合同编号 WHERE X.结束日期 IS NOT NULL");
-    // PostgreSQL takes the two conditions on a contract as independent and
-    // expects some two thousand waiting contracts where a company has a
-    // hundred; it then hashes every document of the company at each login.
-    // Handed the waiting contracts' numbers first, it reads their documents
-    // by index whatever it expects.
-    if (d == Dialect::PostgreSQL)
-        sql += QStringLiteral(" AND X.对应合同编号 = ANY(ARRAY(SELECT 合同编号") + waiting + QStringLiteral("))");
-    return sql + QStringLiteral(" ORDER BY X.结束日期, X.UniqueID");
+    return QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
+           QStringLiteral(", X.是否同意, H.ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = H.合同编号"
+                          " WHERE X.结束日期 IS NOT NULL AND ") +
+           kWaiting + condition;
 }
+
+// Numbers of waiting contracts looked up together: few enough for any
+// engine's limit on bound values.
+constexpr int kNumbersPerRead = 500;
+
+}  // namespace
+
+QString finishedDocumentsSql(Dialect d) { return finishedDocumentsOf(d, {}) + QStringLiteral(" ORDER BY X.结束日期, X.UniqueID"); }
 
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db)
 {
-    Statement st(db, finishedDocumentsSql(dialectOf(db)));
-    if (!st.exec()) return st.error();
+    const Dialect d = dialectOf(db);
+    // Driven from the waiting contracts, a few hundred numbers at a time, each
+    // looked up by the documents' index: a planner that misjudges how many
+    // contracts wait (a table without statistics yet) cannot make one read
+    // of all of them take ever longer.
+    Statement waiting(db, QStringLiteral("SELECT H.合同编号 FROM 合同信息 H WHERE ") + kWaiting);
+    if (!waiting.exec()) return waiting.error();
+    QVariantList numbers;
+    while (waiting.next()) numbers.push_back(waiting.value(0).toString());
+    if (waiting.error().isValid()) return waiting.error();
+
     std::vector<FinishedDocument> out;
-    while (st.next()) {
-        FinishedDocument doc;
-        doc.documentId = st.value(0).toLongLong();
-        doc.编号 = st.value(1).toString();
-        doc.结束日期 = toDateTime(st.value(2));
-        doc.同意 = !st.value(3).isNull() && st.value(3).toInt() != 0;
-        doc.contractId = st.value(4).toLongLong();
-        out.push_back(doc);
+    for (qsizetype first = 0; first < numbers.size(); first += kNumbersPerRead) {
+        const QVariantList batch = numbers.mid(first, kNumbersPerRead);
+        Statement st(db,
+                     finishedDocumentsOf(d, QStringLiteral(" AND X.对应合同编号 IN (") + placeholders(int(batch.size())) +
+                                                QStringLiteral(")")),
+                     batch);
+        if (!st.exec()) return st.error();
+        while (st.next()) {
+            FinishedDocument doc;
+            doc.documentId = st.value(0).toLongLong();
+            doc.编号 = st.value(1).toString();
+            doc.结束日期 = toDateTime(st.value(2));
+            doc.同意 = !st.value(3).isNull() && st.value(3).toInt() != 0;
+            doc.contractId = st.value(4).toLongLong();
+            out.push_back(doc);
+        }
+        if (st.error().isValid()) return st.error();
     }
-    if (st.error().isValid()) return st.error();
+    // The earliest finished first, as one read in order would give them.
+    std::sort(out.begin(), out.end(), [](const FinishedDocument& a, const FinishedDocument& b) {
+        return std::tie(a.结束日期, a.documentId) < std::tie(b.结束日期, b.documentId);
+    });
     return out;
 }
 

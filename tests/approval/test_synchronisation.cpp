@@ -1,5 +1,6 @@
 // The start-up synchronisation: finished documents carried back into their
 // waiting contracts under the busy flag, one document at a time.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
 #include <thread>
@@ -408,6 +409,38 @@ TEST_F(Synchronisation, TheRunsEndReleasesOnlyItsOwnClaim)
             break;
         }
     }
+}
+
+// Many contracts sent at once, before the server has gathered any
+// statistics on them: the read of finished documents must not depend on
+// what the planner expects. Read as one statement, it compared every waiting
+// contract's number with every other's and ran into the statement time-out.
+TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarriedBack)
+{
+    if (!testingOnPostgres()) GTEST_SKIP() << "PostgreSQL plans by statistics it gathers later";
+    exec(QStringLiteral("ALTER TABLE 合同信息 SET (autovacuum_enabled = false)"));
+    exec(QStringLiteral("ALTER TABLE XZ文件记录 SET (autovacuum_enabled = false)"));
+    // A company's decided contracts with their documents, then 20,000 sent at
+    // once, one in a hundred of them finished.
+    const QString contracts = QStringLiteral("INSERT INTO 合同信息 (合同编号, 行政审批编号, 合同状态, 流转结束日期, 流转通过)"
+                                             " SELECT 'S-' || g, 'SQ-' || g, %1 FROM generate_series(%2, %3) g");
+    const QString documents = QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束, 结束日期, 是否同意)"
+                                             " SELECT 'HTHQ-', 'SQ-' || g, g, 'S-' || g, 1, %1, 1 FROM generate_series(%2, %3) g");
+    exec(contracts.arg("'履行中', TIMESTAMP '2025-01-01', 1").arg(1).arg(20000));
+    exec(documents.arg("1, TIMESTAMP '2024-12-31'").arg(1).arg(20000));
+    exec(contracts.arg("'审批中', NULL, NULL").arg(20001).arg(40000));
+    exec(documents.arg("0, CASE WHEN g % 100 = 0 THEN TIMESTAMP '2026-12-01' + g * INTERVAL '1 second' END").arg(20001).arg(40000));
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto finished = approval::finishedDocuments(DbConnection());
+    ASSERT_TRUE(finished) << finished.error().description.toStdString();
+    // Only as a safety net: the program's own limit is the statement time-out.
+    EXPECT_LT(timer.elapsed(), kCommandTimeoutMs);
+    ASSERT_EQ(finished->size(), 200u);
+    EXPECT_EQ(finished->front().编号, "SQ-20100");
+    EXPECT_EQ(finished->back().编号, "SQ-40000");
+    EXPECT_EQ(finished->back().contractId, idOf(QStringLiteral("S-40000")));
 }
 
 }  // namespace
