@@ -1,5 +1,8 @@
 #include "approval/SignOffStore.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "contracts/ContractStates.h"
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
@@ -201,23 +204,28 @@ namespace {
 
 const QString kClaimTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// The claim's time row set to `value`, added when missing.
-bool writeClaimTime(const QSqlDatabase& db, const QString& value, DbError* error)
+// The server's time now, as the claim's time is kept: the workstations'
+// clocks may differ by more than a run takes.
+QString claimTimeNow(const QSqlDatabase& db) { return dialect::serverNowText(dialectOf(db), 0); }
+
+// The claim's time row set to the server's time now, added when missing.
+bool stampClaimTime(const QSqlDatabase& db, DbError* error)
 {
-    auto written = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
-                                {value, kSyncClaimedAtCode});
+    auto written = executeQuiet(
+        db, QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) + QStringLiteral(" WHERE Code = ?"),
+        {kSyncClaimedAtCode});
     if (written && *written == 0)
-        written = executeQuiet(db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)"),
-                               {kSyncClaimedAtCode, value});
+        written = executeQuiet(
+            db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ") + claimTimeNow(db) + QStringLiteral(")"),
+            {kSyncClaimedAtCode});
     if (!written) *error = written.error();
     return written.has_value();
 }
 
 }  // namespace
 
-FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* error)
+FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error)
 {
-    const QString stamp = now.toString(kClaimTimeFormat);
     // The flag and its time change together or not at all; on SQLite the
     // write transaction also keeps two starts from reading the same old state.
     Transaction tx(db, Transaction::Write);
@@ -230,18 +238,26 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* e
         return FlagClaim::Failed;
     };
     auto committed = [&](FlagClaim result) { return tx.commit() ? result : failed(tx.error()); };
+    // Claimed: the time written is this run's own, by which it releases.
+    auto claimedAs = [&] {
+        const auto mine =
+            selectValueQuiet(db, QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kSyncClaimedAtCode});
+        if (!mine) return failed(mine.error());
+        *claim = mine->toString();
+        return committed(FlagClaim::Claimed);
+    };
     const auto set = executeQuiet(
         db, QStringLiteral("UPDATE SystemSetup SET Value = '1' WHERE Code = ? AND (Value IS NULL OR Value <> '1')"),
         {kSetupFlag});
     if (!set) return failed(set.error());
-    if (*set > 0) return writeClaimTime(db, stamp, error) ? committed(FlagClaim::Claimed) : FlagClaim::Failed;
+    if (*set > 0) return stampClaimTime(db, error) ? claimedAs() : FlagClaim::Failed;
     const auto exists =
         selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM SystemSetup WHERE Code = ?"), {kSetupFlag});
     if (!exists) return failed(exists.error());
     if (exists->toLongLong() == 0) {
         const auto added =
             executeQuiet(db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, '1')"), {kSetupFlag});
-        if (added) return writeClaimTime(db, stamp, error) ? committed(FlagClaim::Claimed) : FlagClaim::Failed;
+        if (added) return stampClaimTime(db, error) ? claimedAs() : FlagClaim::Failed;
         // Another client added the row first: it holds the flag.
         tx.rollback();
         const auto now =
@@ -254,66 +270,101 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* e
     const auto claimed =
         selectValueQuiet(db, QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kSyncClaimedAtCode});
     if (!claimed) return failed(claimed.error());
-    const QDateTime since = QDateTime::fromString(claimed->toString(), kClaimTimeFormat);
-    if (!since.isValid()) {
+    if (!QDateTime::fromString(claimed->toString(), kClaimTimeFormat).isValid()) {
         // Two starts timing the same flag at once: the one that lost keeps
         // the other's time.
         DbError lost;
-        if (!writeClaimTime(db, stamp, &lost)) return FlagClaim::Held;
+        if (!stampClaimTime(db, &lost)) return FlagClaim::Held;
         return committed(FlagClaim::Held);
     }
-    if (since.secsTo(now) < kSyncStaleSeconds) return committed(FlagClaim::Held);
-    // Taken over only from the claim that was read: of two starts that find
-    // the same stale claim, one runs.
-    const auto taken = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ? AND Value = ?"),
-                                    {stamp, kSyncClaimedAtCode, claimed->toString()});
+    // Taken over only from the claim that was read, and only once it is stale
+    // by the server's clock: of two starts that find the same stale claim,
+    // one runs. The text keeps its times in order.
+    const auto taken = executeQuiet(
+        db,
+        QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) +
+            QStringLiteral(" WHERE Code = ? AND Value = ? AND Value <= ") +
+            dialect::serverNowText(dialectOf(db), kSyncStaleSeconds),
+        {kSyncClaimedAtCode, claimed->toString()});
     if (!taken) return failed(taken.error());
-    return committed(*taken > 0 ? FlagClaim::Claimed : FlagClaim::Held);
+    return *taken > 0 ? claimedAs() : committed(FlagClaim::Held);
 }
 
-DbError releaseSyncFlag(const QSqlDatabase& db)
+DbError releaseSyncFlag(const QSqlDatabase& db, const QString& claim)
 {
-    // Cheap when the flag went back with the run's outcomes already.
-    auto released = executeQuiet(
-        db, QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ? AND (Value IS NULL OR Value <> '0')"),
-        {kSetupFlag});
-    if (released)
-        released = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ? AND Value <> ''"),
-                                {kSyncClaimedAtCode});
-    return released.error();
+    Transaction tx(db);
+    if (!tx.isActive()) return tx.error();
+    // The claim's time first: while this transaction holds its row, no start
+    // can take the claim over between the two statements.
+    const auto mine = executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ? AND Value = ?"),
+                                   {kSyncClaimedAtCode, claim});
+    if (!mine) return mine.error();
+    // Taken over meanwhile (this run outlasted the stale limit): the flag is
+    // the other run's now.
+    if (*mine == 0) return {};
+    const auto released =
+        executeQuiet(db, QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ?"), {kSetupFlag});
+    if (!released) return released.error();
+    return tx.commit() ? DbError() : tx.error();
 }
 
-QString finishedDocumentsSql(Dialect d)
+namespace {
+
+const QString kWaiting = QStringLiteral("H.流转结束日期 IS NULL AND H.行政审批编号 IS NOT NULL");
+
+// The finished documents' columns, and their contract's id, joined by number.
+QString finishedDocumentsOf(Dialect d, const QString& condition)
 {
-    const QString waiting = QStringLiteral(" FROM 合同信息 WHERE 流转结束日期 IS NULL AND 行政审批编号 IS NOT NULL");
-    QString sql = QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
-                  QStringLiteral(", X.是否同意, H.ID FROM XZ文件记录 X INNER JOIN (SELECT 合同编号, ID") + waiting +
-                  QStringLiteral(") H ON X.对应合同编号 = H.合同编号 WHERE X.结束日期 IS NOT NULL");
-    // PostgreSQL takes the two conditions on a contract as independent and
-    // expects some two thousand waiting contracts where a company has a
-    // hundred; it then hashes every document of the company at each login.
-    // Handed the waiting contracts' numbers first, it reads their documents
-    // by index whatever it expects.
-    if (d == Dialect::PostgreSQL)
-        sql += QStringLiteral(" AND X.对应合同编号 = ANY(ARRAY(SELECT 合同编号") + waiting + QStringLiteral("))");
-    return sql + QStringLiteral(" ORDER BY X.结束日期, X.UniqueID");
+    return QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
+           QStringLiteral(", X.是否同意, H.ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = H.合同编号"
+                          " WHERE X.结束日期 IS NOT NULL AND ") +
+           kWaiting + condition;
 }
+
+// Numbers of waiting contracts looked up together: few enough for any
+// engine's limit on bound values.
+constexpr int kNumbersPerRead = 500;
+
+}  // namespace
+
+QString finishedDocumentsSql(Dialect d) { return finishedDocumentsOf(d, {}) + QStringLiteral(" ORDER BY X.结束日期, X.UniqueID"); }
 
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db)
 {
-    Statement st(db, finishedDocumentsSql(dialectOf(db)));
-    if (!st.exec()) return st.error();
+    const Dialect d = dialectOf(db);
+    // Driven from the waiting contracts, a few hundred numbers at a time, each
+    // looked up by the documents' index: a planner that misjudges how many
+    // contracts wait (a table without statistics yet) cannot make one read
+    // of all of them take ever longer.
+    Statement waiting(db, QStringLiteral("SELECT H.合同编号 FROM 合同信息 H WHERE ") + kWaiting);
+    if (!waiting.exec()) return waiting.error();
+    QVariantList numbers;
+    while (waiting.next()) numbers.push_back(waiting.value(0).toString());
+    if (waiting.error().isValid()) return waiting.error();
+
     std::vector<FinishedDocument> out;
-    while (st.next()) {
-        FinishedDocument doc;
-        doc.documentId = st.value(0).toLongLong();
-        doc.编号 = st.value(1).toString();
-        doc.结束日期 = toDateTime(st.value(2));
-        doc.同意 = !st.value(3).isNull() && st.value(3).toInt() != 0;
-        doc.contractId = st.value(4).toLongLong();
-        out.push_back(doc);
+    for (qsizetype first = 0; first < numbers.size(); first += kNumbersPerRead) {
+        const QVariantList batch = numbers.mid(first, kNumbersPerRead);
+        Statement st(db,
+                     finishedDocumentsOf(d, QStringLiteral(" AND X.对应合同编号 IN (") + placeholders(int(batch.size())) +
+                                                QStringLiteral(")")),
+                     batch);
+        if (!st.exec()) return st.error();
+        while (st.next()) {
+            FinishedDocument doc;
+            doc.documentId = st.value(0).toLongLong();
+            doc.编号 = st.value(1).toString();
+            doc.结束日期 = toDateTime(st.value(2));
+            doc.同意 = !st.value(3).isNull() && st.value(3).toInt() != 0;
+            doc.contractId = st.value(4).toLongLong();
+            out.push_back(doc);
+        }
+        if (st.error().isValid()) return st.error();
     }
-    if (st.error().isValid()) return st.error();
+    // The earliest finished first, as one read in order would give them.
+    std::sort(out.begin(), out.end(), [](const FinishedDocument& a, const FinishedDocument& b) {
+        return std::tie(a.结束日期, a.documentId) < std::tie(b.结束日期, b.documentId);
+    });
     return out;
 }
 
@@ -376,11 +427,7 @@ DbError carryBack(const QSqlDatabase& db, const std::vector<FinishedDocument>& d
         if (!done) error = done.error();
         return done.has_value();
     };
-    // The flag goes back with the outcomes, in the one commit of the run.
     auto commit = [&] {
-        if (!run(QStringLiteral("UPDATE SystemSetup SET Value = '0' WHERE Code = ?"), {kSetupFlag})) return false;
-        if (!run(QStringLiteral("UPDATE SystemSetup SET Value = '' WHERE Code = ?"), {kSyncClaimedAtCode}))
-            return false;
         if (tx.commit()) return true;
         error = tx.error();
         return false;

@@ -57,14 +57,16 @@ inline const QString kSyncClaimedAtCode = QStringLiteral("合同同步时间");
 inline constexpr qint64 kSyncStaleSeconds = 30 * 60;
 
 enum class FlagClaim { Claimed, Held, Failed };
-// Sets "合同同步" to '1' and records `now` as the claim's time, in one
-// transaction; a missing row is added with '1'. A flag held since less than
-// kSyncStaleSeconds before `now` is Held; one held longer is taken over
-// (Claimed). A flag held with no time of ours (set by another program) is
-// timed from now on, and Held.
-FlagClaim claimSyncFlag(const QSqlDatabase& db, const QDateTime& now, DbError* error);
-// The flag back to '0' and the claim's time cleared.
-DbError releaseSyncFlag(const QSqlDatabase& db);
+// Sets "合同同步" to '1' and records the database server's time as the
+// claim's time, in one transaction; a missing row is added with '1'. A flag
+// held since less than kSyncStaleSeconds by the server's clock is Held; one
+// held longer is taken over (Claimed). A flag held with no time of ours (set
+// by another program) is timed from now on, and Held. Claimed gives the
+// claim's time in `claim`: the run releases by it.
+FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error);
+// The flag back to '0' and the claim's time cleared, while the claim is still
+// `claim`; a claim taken over since is left to the run that took it.
+DbError releaseSyncFlag(const QSqlDatabase& db, const QString& claim);
 
 struct FinishedDocument {
     qint64 documentId = 0;
@@ -76,7 +78,8 @@ struct FinishedDocument {
 // The finished documents made for the number of a waiting contract (行政审批编号
 // set, 流转结束日期 empty), the earliest finished first.
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db);
-// Its statement (no values to bind), for measuring it bare.
+// The same documents in one statement (no values to bind), for measuring
+// the read bare.
 QString finishedDocumentsSql(Dialect d);
 
 // 处理附件: the document's attachments the contract lacks by name, added with
@@ -89,7 +92,7 @@ DbError 处理附件(const QSqlDatabase& db, qint64 documentId, qint64 contractI
 // contract's outcome. A contract no longer waiting (decided by an earlier
 // document) takes nothing from a later one. A failure keeps the documents
 // before it, rolls back its own and ends the run with its error. The busy
-// flag goes back to '0' (its claim time cleared) in the same commit.
+// flag is the caller's to release.
 DbError carryBack(const QSqlDatabase& db, const std::vector<FinishedDocument>& documents);
 
 // Every (table, column) this store names, for the schema test.

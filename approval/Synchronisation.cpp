@@ -8,16 +8,19 @@ namespace corvane::approval {
 SyncOutcome 行政合同审批同步(const QSqlDatabase& db)
 {
     DbError error;
-    switch (claimSyncFlag(db, Now(), &error)) {
+    QString claim;
+    switch (claimSyncFlag(db, &claim, &error)) {
     case FlagClaim::Held: return {{}, kSyncElsewhere};
     case FlagClaim::Failed: return {error, {}};
     case FlagClaim::Claimed: break;
     }
     WaitCursor wait;
     // Whatever ends the run, the next start of any client may synchronise.
+    // A release that fails changes no outcome: what was carried back stays,
+    // and the claim is taken over once it is stale.
     auto finish = [&](DbError result) {
-        const DbError released = releaseSyncFlag(db);
-        return SyncOutcome{result.isValid() ? result : released, {}};
+        releaseSyncFlag(db, claim);
+        return SyncOutcome{result, {}};
     };
     const auto documents = finishedDocuments(db);
     if (!documents) return finish(documents.error());

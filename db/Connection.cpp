@@ -23,6 +23,11 @@ const char* const kOpenCountProperty = "corvaneOpenCount";
 
 int g_commandTimeoutMs = kCommandTimeoutMs;
 
+// A wait for another connection's lock gives up a little before the
+// statement's own time-out would, so it ends with the lock's code and is
+// told as another user's change, not as a statement that ran too long.
+int lockTimeoutMs(int commandTimeoutMs) { return commandTimeoutMs - commandTimeoutMs / 10; }
+
 // The settings the one connection was made from: ReOpenConnection and
 // ReopenInPlace need the driver and the credentials again, which the kept
 // string deliberately does not carry.
@@ -183,9 +188,10 @@ QString ConnectOptions(const DbSettings& s, int commandTimeoutMs)
         // lock_timeout as well: a wait for a lock then ends with its own code
         // even when statement_timeout is lifted for a session. No JIT: the
         // server spent longer compiling the year statistics than it saved.
-        return QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2 -c lock_timeout=%2 -c jit=off'")
+        return QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2 -c lock_timeout=%3 -c jit=off'")
             .arg(kConnectTimeoutSeconds)
-            .arg(commandTimeoutMs);
+            .arg(commandTimeoutMs)
+            .arg(lockTimeoutMs(commandTimeoutMs));
     // Qt's ODBC driver offers no query time-out option: SessionStatements
     // gives SQL Server its lock time-out instead.
     return QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kConnectTimeoutSeconds);
@@ -197,7 +203,7 @@ QStringList SessionStatements(Dialect d, const QString& driverName, int commandT
     // PostgreSQL reached through ODBC: the options QPSQL hands over at connect.
     if (d == Dialect::PostgreSQL && driverName == QLatin1String("QODBC"))
         return {QStringLiteral("SET statement_timeout = %1").arg(commandTimeoutMs),
-                QStringLiteral("SET lock_timeout = %1").arg(commandTimeoutMs), QStringLiteral("SET jit = off")};
+                QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(commandTimeoutMs)), QStringLiteral("SET jit = off")};
     // The statistics read a company's instalments page by page: a page cache
     // of 64 MB (the default holds 2 MB) keeps them in this connection. It is
     // the connection's own setting; the file and other clients are untouched.

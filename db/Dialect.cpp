@@ -22,6 +22,18 @@ QString serverNow(Dialect d)
     return {};
 }
 
+QString serverNowText(Dialect d, qint64 secondsAgo)
+{
+    const QString ago = QString::number(-secondsAgo);
+    switch (d) {
+    case Dialect::SQLite: return QStringLiteral("datetime('now', 'localtime', '%1 seconds')").arg(ago);
+    case Dialect::PostgreSQL:
+        return dateTimeText(d, QStringLiteral("LOCALTIMESTAMP + INTERVAL '%1 seconds'").arg(ago));
+    case Dialect::SqlServer: return dateTimeText(d, QStringLiteral("DATEADD(SECOND, %1, GETDATE())").arg(ago));
+    }
+    return {};
+}
+
 QString serverToday(Dialect d)
 {
     switch (d) {

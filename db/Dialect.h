@@ -33,6 +33,9 @@ namespace corvane::dialect {
 QString selectTop(Dialect d, int n, const QString& selectBody);
 // The server's local date and time as an expression.
 QString serverNow(Dialect d);
+// The server's local date and time `secondsAgo` seconds before now, as text
+// "yyyy-MM-dd HH:mm:ss": times that workstations compare come from one clock.
+QString serverNowText(Dialect d, qint64 secondsAgo);
 // The server's local date (no time) as an expression.
 QString serverToday(Dialect d);
 // INSERT that gives back the new identity of column `idColumn`:

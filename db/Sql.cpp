@@ -25,11 +25,14 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 const QString kBusy = QStringLiteral("数据正被其他用户修改，请稍后再试");
+const QString kTimedOut = QStringLiteral("数据库处理超时，操作未完成，请稍后再试");
 const QString kReconnected = QStringLiteral("与数据库的连接已中断并已重新连接，请重新执行刚才的操作");
 const QString kConnectionGone = QStringLiteral("与数据库的连接已中断，请注销后重新登录");
 const QString kControlCharacter = QStringLiteral("文本中含有不可保存的控制字符");
 
-enum class Failure { Other, Busy, ConnectionLost };
+// Busy: a lock another connection holds was waited for in vain. TimedOut:
+// the statement itself ran out of time, nothing need be locked.
+enum class Failure { Other, Busy, TimedOut, ConnectionLost };
 
 StatementFaultHook& statementFaultHook()
 {
@@ -81,7 +84,7 @@ Failure failureKind(Dialect d, const QSqlError& error, const QStringList& odbc)
     const bool driverLostIt = error.type() == QSqlError::ConnectionError;
     // The driver's own time-out, and a link that is gone, on any server.
     for (const QString& state : odbc) {
-        if (state == QLatin1String("HYT00")) return Failure::Busy;
+        if (state == QLatin1String("HYT00")) return Failure::TimedOut;
         if (state.startsWith(QLatin1String("08")) || state == QLatin1String("HYT01")) return Failure::ConnectionLost;
     }
     switch (d) {
@@ -95,8 +98,9 @@ Failure failureKind(Dialect d, const QSqlError& error, const QStringList& odbc)
         return driverLostIt && code.isEmpty() ? Failure::ConnectionLost : Failure::Other;
     }
     case Dialect::PostgreSQL:
-        // lock_not_available (lock_timeout) and query_canceled (statement_timeout).
-        if (code == QLatin1String("55P03") || code == QLatin1String("57014")) return Failure::Busy;
+        // lock_not_available (lock_timeout), and query_canceled (statement_timeout).
+        if (code == QLatin1String("55P03")) return Failure::Busy;
+        if (code == QLatin1String("57014")) return Failure::TimedOut;
         // Connection exceptions, and the server ending the session (shut down,
         // restarted, or the backend terminated).
         if (driverLostIt || code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
@@ -114,7 +118,8 @@ Failure failureKind(Dialect d, const QSqlError& error, const QStringList& odbc)
     case Dialect::SqlServer: {
         // Error 1222 is SET LOCK_TIMEOUT running out; HYT00 a driver time-out.
         const QStringList codes = code.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        if (codes.contains(QLatin1String("1222")) || text.contains(QLatin1String("HYT00"))) return Failure::Busy;
+        if (codes.contains(QLatin1String("1222"))) return Failure::Busy;
+        if (text.contains(QLatin1String("HYT00"))) return Failure::TimedOut;
         if (driverLostIt || text.contains(QLatin1String("08S01")) || text.contains(QLatin1String("08003")) ||
             codes.contains(QLatin1String("08S01")))
             return Failure::ConnectionLost;
@@ -139,6 +144,7 @@ DbError failureOf(const QSqlDatabase& db, const QSqlError& error, QSqlQuery* que
     if (!odbc.isEmpty() && d != Dialect::SqlServer) e.number = 0;
     switch (failureKind(d, error, odbc)) {
     case Failure::Busy: e.description = kBusy + QLatin1Char('\n') + e.description; break;
+    case Failure::TimedOut: e.description = kTimedOut + QLatin1Char('\n') + e.description; break;
     case Failure::ConnectionLost:
         e.connectionLost = true;
         if (!IsLoginConnection(db)) break;

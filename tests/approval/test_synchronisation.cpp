@@ -1,11 +1,13 @@
 // The start-up synchronisation: finished documents carried back into their
 // waiting contracts under the busy flag, one document at a time.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
 #include <thread>
 
 #include "SignOffFixture.h"
 #include "app/MDIForm1.h"
+#include "db/Dialect.h"
 
 namespace corvane::test {
 namespace {
@@ -40,6 +42,21 @@ protected:
     {
         const auto r = selectFirst(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {approval::kSyncClaimedAtCode});
         return r->count() == 0 ? QStringLiteral("<none>") : r->text(0);
+    }
+    // The claim's time set back to `seconds` before now by the server's clock.
+    void ageClaim(qint64 seconds)
+    {
+        exec(QStringLiteral("UPDATE SystemSetup SET Value = ") + dialect::serverNowText(DbDialect(), seconds) +
+                 QStringLiteral(" WHERE Code = ?"),
+             {approval::kSyncClaimedAtCode});
+    }
+    static approval::FlagClaim claim(const QSqlDatabase& db, QString* claimed = nullptr)
+    {
+        QString mine;
+        DbError error;
+        const approval::FlagClaim result = approval::claimSyncFlag(db, claimed ? claimed : &mine, &error);
+        EXPECT_FALSE(error.isValid()) << error.description.toStdString();
+        return result;
     }
     // Another workstation, its clock at `now`, starts the synchronisation and
     // is killed with SIGKILL just before it sends the `stopAt`-th outcome.
@@ -173,12 +190,12 @@ TEST_F(Synchronisation, TheFlagIsClaimedOnceAndAlwaysPutBack)
     for (bool missing : {false, true}) {
         if (missing) exec(QStringLiteral("DELETE FROM SystemSetup WHERE Code = '合同同步'"));
         const auto second = openSecondConnection(QStringLiteral("second"));
-        DbError error;
-        EXPECT_EQ(approval::claimSyncFlag(DbConnection(), Now(), &error), approval::FlagClaim::Claimed);
-        EXPECT_EQ(approval::claimSyncFlag(second->db(), Now(), &error), approval::FlagClaim::Held);
-        EXPECT_FALSE(approval::releaseSyncFlag(DbConnection()).isValid());
-        EXPECT_EQ(approval::claimSyncFlag(second->db(), Now(), &error), approval::FlagClaim::Claimed);
-        EXPECT_FALSE(approval::releaseSyncFlag(second->db()).isValid());
+        QString first, other;
+        EXPECT_EQ(claim(DbConnection(), &first), approval::FlagClaim::Claimed);
+        EXPECT_EQ(claim(second->db()), approval::FlagClaim::Held);
+        EXPECT_FALSE(approval::releaseSyncFlag(DbConnection(), first).isValid());
+        EXPECT_EQ(claim(second->db(), &other), approval::FlagClaim::Claimed);
+        EXPECT_FALSE(approval::releaseSyncFlag(second->db(), other).isValid());
     }
 }
 
@@ -200,16 +217,18 @@ TEST_F(Synchronisation, AWorkstationKilledMidRunHoldsTheFlagOnlyAsLongAsARunCanT
     for (const QString& c : contracts) EXPECT_EQ(outcome(c), "审批中//") << c.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")), 0);
     EXPECT_EQ(flag(), "1");
-    EXPECT_EQ(claimedAt(), "2026-12-10 09:30:00");
+    // Timed by the server, not by the workstation's clock.
+    EXPECT_NE(claimedAt(), killedAt.toString("yyyy-MM-dd HH:mm:ss"));
 
     // While a run could still be going, a start leaves everything and says so.
-    for (qint64 seconds : {qint64(0), qint64(10 * 60), approval::kSyncStaleSeconds - 1}) {
-        doubles().clock->current = killedAt.addSecs(seconds);
+    for (qint64 seconds : {qint64(0), qint64(10 * 60), approval::kSyncStaleSeconds - 60}) {
+        ageClaim(seconds);
+        const QString claimed = claimedAt();
         const SyncOutcome held = approval::行政合同审批同步();
         EXPECT_FALSE(held.error.isValid()) << seconds;
         EXPECT_EQ(held.status, approval::kSyncElsewhere) << seconds;
         EXPECT_EQ(flag(), "1");
-        EXPECT_EQ(claimedAt(), "2026-12-10 09:30:00");
+        EXPECT_EQ(claimedAt(), claimed);
     }
     // The main window's start says so in its status bar, and nothing else.
     auto* main = Forms::get<MDIForm1>();
@@ -220,7 +239,7 @@ TEST_F(Synchronisation, AWorkstationKilledMidRunHoldsTheFlagOnlyAsLongAsARunCanT
     for (const QString& c : contracts) EXPECT_EQ(outcome(c), "审批中//") << c.toStdString();
 
     // Then the next start takes the claim over and carries every document back.
-    doubles().clock->current = killedAt.addSecs(approval::kSyncStaleSeconds);
+    ageClaim(approval::kSyncStaleSeconds);
     main = Forms::get<MDIForm1>();
     EXPECT_TRUE(main->StatusBar1->currentMessage().isEmpty());
     EXPECT_TRUE(main->StatusBar1->isHidden());
@@ -240,19 +259,17 @@ TEST_F(Synchronisation, AFlagHeldWithoutAClaimTimeIsTimedFromWhenAStartFirstFind
     waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
     program().finish(QStringLiteral("HTHQ-00000001"), kEnd, true);
     exec(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES ('合同同步', '1')"));
-    const QDateTime firstSeen = Now();
     for (const char* claimTime : {"<none>", "", "not a time"}) {
         if (QByteArray(claimTime) != "<none>")
             exec(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
                  {QString::fromUtf8(claimTime), approval::kSyncClaimedAtCode});
-        doubles().clock->current = firstSeen;
         EXPECT_EQ(approval::行政合同审批同步().status, approval::kSyncElsewhere) << claimTime;
-        EXPECT_EQ(claimedAt(), "2026-12-10 09:30:00") << claimTime;
-        doubles().clock->current = firstSeen.addSecs(approval::kSyncStaleSeconds - 60);
+        EXPECT_TRUE(QDateTime::fromString(claimedAt(), "yyyy-MM-dd HH:mm:ss").isValid()) << claimTime;
+        ageClaim(approval::kSyncStaleSeconds - 60);
         EXPECT_EQ(approval::行政合同审批同步().status, approval::kSyncElsewhere) << claimTime;
         EXPECT_EQ(outcome("HT-1"), "审批中//");
     }
-    doubles().clock->current = firstSeen.addSecs(approval::kSyncStaleSeconds);
+    ageClaim(approval::kSyncStaleSeconds);
     const SyncOutcome ran = approval::行政合同审批同步();
     EXPECT_FALSE(ran.error.isValid());
     EXPECT_EQ(ran.status, "");
@@ -261,12 +278,40 @@ TEST_F(Synchronisation, AFlagHeldWithoutAClaimTimeIsTimedFromWhenAStartFirstFind
 
     // Two workstations finding the same stale claim: one takes it over.
     exec(QStringLiteral("UPDATE SystemSetup SET Value = '1' WHERE Code = '合同同步'"));
-    exec(QStringLiteral("UPDATE SystemSetup SET Value = '2026-12-10 08:00:00' WHERE Code = ?"), {approval::kSyncClaimedAtCode});
+    ageClaim(2 * approval::kSyncStaleSeconds);
     const auto second = openSecondConnection(QStringLiteral("second"));
-    DbError error;
-    EXPECT_EQ(approval::claimSyncFlag(DbConnection(), Now(), &error), approval::FlagClaim::Claimed);
-    EXPECT_EQ(approval::claimSyncFlag(second->db(), Now(), &error), approval::FlagClaim::Held);
-    EXPECT_FALSE(error.isValid());
+    EXPECT_EQ(claim(DbConnection()), approval::FlagClaim::Claimed);
+    EXPECT_EQ(claim(second->db()), approval::FlagClaim::Held);
+}
+
+// Workstations whose clocks differ by more than a run takes still agree on
+// whether a claim is stale: only the server's clock counts.
+TEST_F(Synchronisation, AClaimIsStaleByTheServersClockWhateverTheWorkstationsClocksSay)
+{
+    const qint64 hours2 = 2 * 60 * 60;
+    const struct {
+        qint64 claimerAhead;  // seconds the claiming workstation's clock is ahead
+        qint64 claimAge;      // seconds since the claim, by the server's clock
+        qint64 starterAhead;  // the same for the workstation that starts next
+        approval::FlagClaim expected;
+    } cases[] = {
+        {-hours2, 0, 0, approval::FlagClaim::Held},
+        {0, 0, hours2, approval::FlagClaim::Held},
+        {hours2, 0, 0, approval::FlagClaim::Held},
+        {0, approval::kSyncStaleSeconds + 60, -hours2, approval::FlagClaim::Claimed},
+        {hours2, approval::kSyncStaleSeconds + 60, 0, approval::FlagClaim::Claimed},
+    };
+    const auto second = openSecondConnection(QStringLiteral("second"));
+    const QDateTime trueNow = QDateTime::currentDateTime();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.claimerAhead << "/" << c.claimAge << "/" << c.starterAhead);
+        exec(QStringLiteral("DELETE FROM SystemSetup"));
+        doubles().clock->current = trueNow.addSecs(c.claimerAhead);
+        ASSERT_EQ(claim(DbConnection()), approval::FlagClaim::Claimed);
+        if (c.claimAge > 0) ageClaim(c.claimAge);
+        doubles().clock->current = trueNow.addSecs(c.starterAhead);
+        EXPECT_EQ(claim(second->db()), c.expected);
+    }
 }
 
 TEST_F(Synchronisation, AFailingDocumentIsRolledBackTheFlagPutBackAndTheMainWindowToldOnce)
@@ -290,6 +335,112 @@ TEST_F(Synchronisation, AFailingDocumentIsRolledBackTheFlagPutBackAndTheMainWind
     EXPECT_FALSE(run().isValid());
     EXPECT_EQ(outcome("HT-2"), "审批通过/1/2026-12-08 16:46:00");
     EXPECT_EQ(contractAttachments(QStringLiteral("HT-2")), QStringList{"批示.pdf/文件"});
+}
+
+// Between the documents carried back and the end of the run, other
+// workstations start: the run's end leaves their claims alone, and a release
+// that fails after the documents were carried back fails nothing.
+TEST_F(Synchronisation, TheRunsEndReleasesOnlyItsOwnClaim)
+{
+    enum class Meanwhile { AnotherStart, ClaimTakenOver, ReleaseFails };
+    for (Meanwhile meanwhile : {Meanwhile::AnotherStart, Meanwhile::ClaimTakenOver, Meanwhile::ReleaseFails}) {
+        SCOPED_TRACE(int(meanwhile));
+        exec(QStringLiteral("DELETE FROM XZ文件记录"));
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        exec(QStringLiteral("DELETE FROM SystemSetup"));
+        waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
+        program().finish(QStringLiteral("HTHQ-00000001"), kEnd, true);
+        const auto second = openSecondConnection(QStringLiteral("second"));
+        const auto third = openSecondConnection(QStringLiteral("third"));
+
+        // Once the outcome is committed, the run's next word on the flag waits for this.
+        bool paused = false, inside = false;
+        std::optional<approval::FlagClaim> secondStart;
+        QString secondClaim;
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (inside || !sql.contains(QStringLiteral("SystemSetup"))) return std::nullopt;
+            inside = true;
+            const auto state = selectValueQuiet(second->db(), QStringLiteral("SELECT 合同状态 FROM 合同信息"));
+            const bool committed = state && state->toString() == QStringLiteral("审批通过");
+            std::optional<DriverFault> fault;
+            if (committed && meanwhile == Meanwhile::ReleaseFails) fault = DriverFault{"injected failure", ""};
+            if (committed && !paused) {
+                paused = true;
+                if (meanwhile == Meanwhile::ClaimTakenOver) {
+                    // A claim is taken over half an hour after it was made at
+                    // the soonest, never in the second it was made.
+                    const QString made = selectValueQuiet(second->db(), QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"),
+                                                          {approval::kSyncClaimedAtCode})->toString();
+                    const QString now = QStringLiteral("SELECT ") + dialect::serverNowText(dialectOf(second->db()), 0);
+                    while (selectValueQuiet(second->db(), now)->toString() == made)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    executeQuiet(second->db(),
+                                 QStringLiteral("UPDATE SystemSetup SET Value = ") +
+                                     dialect::serverNowText(dialectOf(second->db()), approval::kSyncStaleSeconds) +
+                                     QStringLiteral(" WHERE Code = ?"),
+                                 {approval::kSyncClaimedAtCode});
+                }
+                if (meanwhile != Meanwhile::ReleaseFails) secondStart = claim(second->db(), &secondClaim);
+            }
+            inside = false;
+            return fault;
+        });
+        const SyncOutcome ran = approval::行政合同审批同步();
+        setStatementFaultHook({});
+        EXPECT_TRUE(paused);
+        EXPECT_FALSE(ran.error.isValid()) << ran.error.description.toStdString();
+        EXPECT_EQ(outcome("HT-1"), "审批通过/1/2026-12-08 16:45:00");
+        switch (meanwhile) {
+        case Meanwhile::AnotherStart:
+            EXPECT_EQ(secondStart, approval::FlagClaim::Held);
+            EXPECT_EQ(flag(), "0");
+            EXPECT_EQ(claim(third->db()), approval::FlagClaim::Claimed);
+            break;
+        case Meanwhile::ClaimTakenOver:
+            EXPECT_EQ(secondStart, approval::FlagClaim::Claimed);
+            EXPECT_EQ(flag(), "1");
+            EXPECT_EQ(claimedAt(), secondClaim);
+            EXPECT_EQ(claim(third->db()), approval::FlagClaim::Held);
+            break;
+        case Meanwhile::ReleaseFails:
+            // Held until it is stale, as after a workstation that died.
+            EXPECT_EQ(flag(), "1");
+            EXPECT_EQ(claim(third->db()), approval::FlagClaim::Held);
+            break;
+        }
+    }
+}
+
+// Many contracts sent at once, before the server has gathered any
+// statistics on them: the read of finished documents must not depend on
+// what the planner expects. Read as one statement, it compared every waiting
+// contract's number with every other's and ran into the statement time-out.
+TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarriedBack)
+{
+    if (!testingOnPostgres()) GTEST_SKIP() << "PostgreSQL plans by statistics it gathers later";
+    exec(QStringLiteral("ALTER TABLE 合同信息 SET (autovacuum_enabled = false)"));
+    exec(QStringLiteral("ALTER TABLE XZ文件记录 SET (autovacuum_enabled = false)"));
+    // A company's decided contracts with their documents, then 20,000 sent at
+    // once, one in a hundred of them finished.
+    const QString contracts = QStringLiteral("INSERT INTO 合同信息 (合同编号, 行政审批编号, 合同状态, 流转结束日期, 流转通过)"
+                                             " SELECT 'S-' || g, 'SQ-' || g, %1 FROM generate_series(%2, %3) g");
+    const QString documents = QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束, 结束日期, 是否同意)"
+                                             " SELECT 'HTHQ-', 'SQ-' || g, g, 'S-' || g, 1, %1, 1 FROM generate_series(%2, %3) g");
+    exec(contracts.arg("'履行中', TIMESTAMP '2025-01-01', 1").arg(1).arg(20000));
+    exec(documents.arg("1, TIMESTAMP '2024-12-31'").arg(1).arg(20000));
+    exec(contracts.arg("'审批中', NULL, NULL").arg(20001).arg(40000));
+    exec(documents.arg("0, CASE WHEN g % 100 = 0 THEN TIMESTAMP '2026-12-01' + g * INTERVAL '1 second' END").arg(20001).arg(40000));
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto finished = approval::finishedDocuments(DbConnection());
+    ASSERT_TRUE(finished) << finished.error().description.toStdString();
+    // Only as a safety net: the program's own limit is the statement time-out.
+    EXPECT_LT(timer.elapsed(), kCommandTimeoutMs);
+    ASSERT_EQ(finished->size(), 200u);
+    EXPECT_EQ(finished->front().编号, "SQ-20100");
+    EXPECT_EQ(finished->back().编号, "SQ-40000");
+    EXPECT_EQ(finished->back().contractId, idOf(QStringLiteral("S-40000")));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ ROLLBACK TRANSACTION signoff;
 -- dates
 SELECT GETDATE();
 SELECT DATEADD(day, DATEDIFF(day, 0, GETDATE()), 0);
+SELECT CONVERT(VARCHAR(19), DATEADD(SECOND, -1800, GETDATE()), 120);
 SELECT CONVERT(VARCHAR(19), 合同信息.合同终止日期, 120) FROM 合同信息;
 
 -- text search and concatenation (the bound value on the second line)

@@ -53,6 +53,7 @@ TEST(SqlServerTexts, EveryStatementThatDiffersByDialect)
              dialect::releaseSavepoint(kSql, QStringLiteral("signoff"))});
     section(QStringLiteral("dates"),
             {QStringLiteral("SELECT ") + dialect::serverNow(kSql), QStringLiteral("SELECT ") + dialect::serverToday(kSql),
+             QStringLiteral("SELECT ") + dialect::serverNowText(kSql, 1800),
              QStringLiteral("SELECT ") + dialect::dateTimeText(kSql, QStringLiteral("合同信息.合同终止日期")) +
                  QStringLiteral(" FROM 合同信息")});
     const auto like = dialect::containsText(kSql, QStringLiteral("合同名称"), QStringLiteral("50%_[a]!"));

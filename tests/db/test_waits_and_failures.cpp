@@ -13,6 +13,7 @@ namespace {
 using test::doubles;
 
 const QString kBusy = "数据正被其他用户修改，请稍后再试";
+const QString kTimedOut = "数据库处理超时，操作未完成，请稍后再试";
 const QString kRepeat = "与数据库的连接已中断并已重新连接，请重新执行刚才的操作";
 const QString kLogInAgain = "与数据库的连接已中断，请注销后重新登录";
 
@@ -43,13 +44,13 @@ TEST(CommandTimeout, EveryEngineIsToldAtConnect)
     EXPECT_EQ(ConnectOptions(s, 30000), "QSQLITE_BUSY_TIMEOUT=30000");
     s.driver = "QPSQL";
     EXPECT_EQ(ConnectOptions(s, 30000),
-              "connect_timeout=30;options='-c statement_timeout=30000 -c lock_timeout=30000 -c jit=off'");
+              "connect_timeout=30;options='-c statement_timeout=30000 -c lock_timeout=27000 -c jit=off'");
     s.driver = "QODBC";
     EXPECT_EQ(ConnectOptions(s, 30000), "SQL_ATTR_LOGIN_TIMEOUT=30");
     EXPECT_EQ(SessionStatements(Dialect::SqlServer, "QODBC", 30000), QStringList{"SET LOCK_TIMEOUT 30000"});
     EXPECT_TRUE(SessionStatements(Dialect::PostgreSQL, "QPSQL", 30000).isEmpty());
     EXPECT_EQ(SessionStatements(Dialect::PostgreSQL, "QODBC", 30000),
-              (QStringList{"SET statement_timeout = 30000", "SET lock_timeout = 30000", "SET jit = off"}));
+              (QStringList{"SET statement_timeout = 30000", "SET lock_timeout = 27000", "SET jit = off"}));
     EXPECT_EQ(SessionStatements(Dialect::SQLite, "QSQLITE", 30000), QStringList{"PRAGMA cache_size = -65536"});
     EXPECT_EQ(kCommandTimeoutMs, 30000);
     EXPECT_EQ(CommandTimeoutMs(), kCommandTimeoutMs);
@@ -132,6 +133,17 @@ TEST_F(SqlFailures, SaveWhileAnotherWorkstationHoldsTheLockGivesUpAndRollsBack)
     const auto row = selectFirst("SELECT Value FROM SystemSetup WHERE Code = ?", {"合同同步"});
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text(0), "0");
+}
+
+// A statement that runs out of its time with nothing locked is told as a
+// time-out, not as another user's change.
+TEST_F(SqlFailures, AStatementThatRunsOutOfTimeIsToldAsATimeOutNotAsALock)
+{
+    if (DbDialect() == Dialect::SQLite) GTEST_SKIP() << "SQLite's only wait is for another connection's lock";
+    shortenCommandTimeout(300);
+    const auto slow = executeQuiet("SELECT pg_sleep(5)");
+    ASSERT_FALSE(slow);
+    EXPECT_TRUE(slow.error().description.startsWith(kTimedOut + "\n")) << slow.error().description.toStdString();
 }
 
 TEST_F(SqlFailures, TheWaitCursorShowsWhileTheDatabaseWorksAndAlwaysGoesAway)
