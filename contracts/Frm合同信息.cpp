@@ -942,12 +942,7 @@ void Frm合同信息::MonthView1_DateClick(const QDate& date)
 void Frm合同信息::Text1_Change(int index)
 {
     if (index != 5 && index != 6) return;
-    const auto start = parseDateText(Text1[5]->text());
-    const auto end = parseDateText(Text1[6]->text());
-    if (!start || !end) return;
-    // A term that ends before it starts has no length; the save says what is wrong.
-    if (*end < *start) return Label1[17]->clear();
-    Label1[17]->setText(QStringLiteral("共 ") + QString::number(termDays(*start, *end)) + QStringLiteral(" 天"));
+    if (const auto label = termLabelText(Text1[5]->text(), Text1[6]->text())) Label1[17]->setText(*label);
 }
 
 void Frm合同信息::Text1_GotFocus(int index)
