@@ -62,8 +62,8 @@ Database& database()
 // then applied to 20 others, each action in its transaction.
 void saveAndApply(const std::vector<SettingRow>& settings)
 {
-    const auto saved = saveSettings(office(0), settings);
-    if (!saved || *saved != kItems) fail(QStringLiteral("save ") + saved.error().description);
+    const auto saved = saveSettings(office(0), settings, {});
+    if (saved.kind != SettingsSaveOutcome::Saved) fail(QStringLiteral("save ") + saved.error.description);
     for (int t = 1; t <= kTargets; ++t) {
         const auto applied = applySettings(office(t), settings);
         if (!applied || *applied != kItems) fail(QStringLiteral("apply ") + applied.error().description);

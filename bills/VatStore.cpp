@@ -1,5 +1,7 @@
 #include "bills/VatStore.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 #include "app/Decimal.h"
@@ -250,32 +252,102 @@ DbResult<std::vector<StoredSetting>> storedSettingsOf(const QString& officeCode)
     return out;
 }
 
-DbResult<int> saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows)
+namespace {
+
+// Two texts of one column, NULL and empty alike (both show as an empty cell).
+bool sameText(const QVariant& stored, const QString& loaded)
 {
+    return (stored.isNull() ? QString() : stored.toString()) == loaded;
+}
+
+}  // namespace
+
+SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows,
+                                 const std::vector<std::optional<LoadedSetting>>& loaded)
+{
+    SettingsSaveOutcome out;
     const QSqlDatabase db = DbConnection();
-    Transaction tx(db);
-    if (!tx.isActive()) return tx.error();
-    DbError error;
-    int written = 0;
-    std::vector<const SettingRow*> inserts;
-    for (const SettingRow& r : rows) {
-        if (r.id != 0) {
-            Statement st(db,
-                         QStringLiteral("UPDATE 税控盘收费项目设置 SET 应税科目 = ?, SKDH = ?, SKXM = ?, 税率 = ?"
-                                        " WHERE ID = ? AND 管理处 = ?"),
-                         {textOrNull(r.subjectCode), r.skdh, r.skxm, r.rate.trimmed(), r.id, officeCode});
-            if (!st.exec()) return st.error();
-            if (st.rowsAffected() == 1) {
-                ++written;
-                continue;
-            }
-        }
-        inserts.push_back(&r);
-        ++written;
+    Transaction tx(db, Transaction::Write);
+    if (!tx.isActive()) {
+        out.error = tx.error();
+        return out;
     }
-    if (!insertSettings(db, officeCode, inserts, error)) return error;
-    if (!tx.commit()) return tx.error();
-    return written;
+    auto refuse = [&](SettingsSaveOutcome::Kind kind, size_t i) {
+        out.kind = kind;
+        out.row = i;
+        return out;
+    };
+    // The items stored for the 管理处 now: a new row for one of them was
+    // stored by another workstation since the grid was loaded.
+    auto storedItems = selectRowsQuiet(db, QStringLiteral("SELECT DH FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {officeCode});
+    if (!storedItems) {
+        out.error = storedItems.error();
+        return out;
+    }
+    QSet<QString> taken;
+    for (const Row& item : *storedItems) taken.insert(item.text(0));
+    std::vector<const SettingRow*> inserts;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SettingRow& r = rows[i];
+        const std::optional<LoadedSetting> was = i < loaded.size() ? loaded[i] : std::nullopt;
+        if (r.id == 0) {
+            if (taken.contains(r.item)) return refuse(SettingsSaveOutcome::RowChanged, i);
+            inserts.push_back(&r);
+            continue;
+        }
+        if (was && was->subjectCode == r.subjectCode && was->skdh == r.skdh && was->skxm == r.skxm &&
+            was->rate == r.rate.trimmed())
+            continue;  // not written, whatever another workstation did with it since
+        // A write on the row holds it to the end of the transaction, so no
+        // other save comes between the comparison and this save's write.
+        auto held = executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET DH = DH WHERE ID = ? AND 管理处 = ?"),
+                                 {r.id, officeCode});
+        if (!held) {
+            out.error = held.error();
+            return out;
+        }
+        if (*held == 0) return refuse(SettingsSaveOutcome::RowGone, i);
+        auto now = selectRowsQuiet(db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"),
+                                   {r.id});
+        if (!now) {
+            out.error = now.error();
+            return out;
+        }
+        if (now->empty()) return refuse(SettingsSaveOutcome::RowGone, i);
+        const Row& stored = now->front();
+        const LoadedSetting before = was.value_or(LoadedSetting{});
+        QStringList sets;
+        QVariantList values;
+        bool changedMeanwhile = false;
+        auto take = [&](const char* column, const QString& loadedText, const QVariant& storedNow, const QString& newText,
+                        const QVariant& bound) {
+            if (was && newText == loadedText) return;  // left alone: stays as stored
+            if (was && !sameText(storedNow, loadedText)) changedMeanwhile = true;
+            sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
+            values << bound;
+        };
+        take("应税科目", before.subjectCode, stored.value(0), r.subjectCode, textOrNull(r.subjectCode));
+        take("SKDH", before.skdh, stored.value(1), r.skdh, r.skdh);
+        take("SKXM", before.skxm, stored.value(2), r.skxm, r.skxm);
+        const QVariant rateNow = stored.isNull(3) ? QVariant() : QVariant(rateText(stored.value(3)));
+        take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
+        if (changedMeanwhile) return refuse(SettingsSaveOutcome::RowChanged, i);
+        if (sets.isEmpty()) continue;
+        auto written = executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
+                                            QStringLiteral(" WHERE ID = ?"),
+                                    values + QVariantList{r.id});
+        if (!written) {
+            out.error = written.error();
+            return out;
+        }
+    }
+    if (!insertSettings(db, officeCode, inserts, out.error)) return out;
+    if (!tx.commit()) {
+        out.error = tx.error();
+        return out;
+    }
+    out.kind = SettingsSaveOutcome::Saved;
+    return out;
 }
 
 DbResult<int> applySettings(const QString& target, const std::vector<SettingRow>& rows)

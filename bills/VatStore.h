@@ -100,9 +100,24 @@ struct SettingRow {
     qint64 id = 0;
     QString item, subjectCode, skdh, skxm, rate;
 };
-// Updates or inserts every row in one transaction; a row whose stored row
-// has gone meanwhile is inserted again.
-DbResult<int> saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows);
+// A stored row as the window loaded it, for the save to be held to.
+struct LoadedSetting {
+    QString subjectCode, skdh, skxm, rate;
+};
+struct SettingsSaveOutcome {
+    enum Kind { Saved, RowGone, RowChanged, Failed };
+    Kind kind = Failed;
+    size_t row = 0;  // RowGone, RowChanged: the index in `rows`
+    DbError error;
+};
+// In one transaction: a stored row (with its `loaded` values, by the same
+// index) gets only the columns the user changed, each only while it still
+// holds the loaded value; an unchanged row is not written at all. A new row
+// is inserted unless another workstation stored that item for the 管理处
+// meanwhile. A row deleted or changed meanwhile stops the save with nothing
+// written (RowGone, RowChanged), so no other workstation's edit is undone.
+SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows,
+                                 const std::vector<std::optional<LoadedSetting>>& loaded);
 // Replaces all settings of `target` by `rows` in one transaction; nothing
 // happens when rows is empty.
 DbResult<int> applySettings(const QString& target, const std::vector<SettingRow>& rows);

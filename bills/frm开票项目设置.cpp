@@ -143,6 +143,7 @@ void frm开票项目设置::loadSettings()
     const auto stored = storedSettingsOf(officeCode());
     if (!stored) return reportDbError(stored.error());
     MSFlexGrid1->hide();
+    m_loaded.clear();
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
         for (int c = col::SKDH; c <= col::ID; ++c) MSFlexGrid1->setTextMatrix(r, c, QString());
     for (const StoredSetting& s : *stored) {
@@ -155,6 +156,7 @@ void frm开票项目设置::loadSettings()
         MSFlexGrid1->setTextMatrix(row, col::税率, s.rate);
         if (!s.subject.isEmpty()) MSFlexGrid1->setTextMatrix(row, col::应税科目, s.subject);
         MSFlexGrid1->setTextMatrix(row, col::ID, QString::number(s.id));
+        m_loaded.insert(s.id, {firstWord(s.subject), s.skdh, s.skxm, s.rate});
     }
     MSFlexGrid1->show();
     MSFlexGrid1->setEnabled(true);
@@ -277,15 +279,29 @@ void frm开票项目设置::Command1_Click()
         return;
     }
     std::vector<SettingRow> rows;
+    std::vector<std::optional<LoadedSetting>> loaded;
+    std::vector<int> gridRows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         if (MSFlexGrid1->TextMatrix(r, col::SKDH).isEmpty()) continue;
-        rows.push_back({MSFlexGrid1->TextMatrix(r, col::ID).toLongLong(), firstWord(MSFlexGrid1->TextMatrix(r, col::收费项目)),
+        const qint64 id = MSFlexGrid1->TextMatrix(r, col::ID).toLongLong();
+        rows.push_back({id, firstWord(MSFlexGrid1->TextMatrix(r, col::收费项目)),
                         firstWord(MSFlexGrid1->TextMatrix(r, col::应税科目)), MSFlexGrid1->TextMatrix(r, col::SKDH),
                         MSFlexGrid1->TextMatrix(r, col::SKXM), MSFlexGrid1->TextMatrix(r, col::税率)});
+        loaded.push_back(m_loaded.contains(id) ? std::optional<LoadedSetting>(m_loaded.value(id)) : std::nullopt);
+        gridRows.push_back(r);
     }
     if (rows.empty()) return;
-    const auto saved = saveSettings(officeCode(), rows);
-    if (!saved) return reportDbError(saved.error());
+    const SettingsSaveOutcome saved = saveSettings(officeCode(), rows, loaded);
+    if (saved.kind == SettingsSaveOutcome::Failed) return reportDbError(saved.error);
+    // The grid keeps what the user typed; choosing the 管理处 again shows what is stored.
+    if (saved.kind == SettingsSaveOutcome::RowGone) {
+        MsgBox(QStringLiteral("第%1行的设置已被他人删除，请重新选择管理处！").arg(gridRows[saved.row]), vbExclamation);
+        return;
+    }
+    if (saved.kind == SettingsSaveOutcome::RowChanged) {
+        MsgBox(QStringLiteral("第%1行的设置已被他人修改，请重新选择管理处！").arg(gridRows[saved.row]), vbExclamation);
+        return;
+    }
     Text1->hide();
     Command3->hide();
     loadSettings();

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <array>
 
 #include "platform/FlexGrid.h"
+#include "bills/VatStore.h"
 #include "platform/Forms.h"
 
 namespace corvane {
@@ -128,6 +130,8 @@ private:
     bool m_filling = false;
     bool m_unsaved = false;  // a cell changed through the editor since the last load
     int m_shownOffice = -1;  // the Combo1 entry whose settings the grid shows
+    // The stored rows as the grid was loaded, by ID: the save is held to them.
+    QHash<qint64, receipts::LoadedSetting> m_loaded;
 };
 
 }  // namespace corvane

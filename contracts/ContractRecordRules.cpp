@@ -26,6 +26,14 @@ std::optional<QString> typedNumberProblem(const QString& number)
 
 qint64 termDays(const QDate& start, const QDate& end) { return start.daysTo(end) + 1; }
 
+std::optional<QString> termLabelText(const QString& startText, const QString& endText)
+{
+    const auto start = parseDateText(startText);
+    const auto end = parseDateText(endText);
+    if (!start || !end) return std::nullopt;
+    return QStringLiteral("共 ") + QString::number(termDays(*start, *end)) + QStringLiteral(" 天");
+}
+
 QString lastDayOfMonthText(int year, int month)
 {
     switch (month) {

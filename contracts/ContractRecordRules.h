@@ -24,6 +24,12 @@ std::optional<QString> typedNumberProblem(const QString& number);
 // Days of the term, both ends counted (start and end the same day: 1).
 qint64 termDays(const QDate& start, const QDate& end);
 
+// The term label for the two term boxes: "共 n 天" while both hold dates,
+// whatever their order (an end the day before the start is 0 days, earlier
+// still a negative count: the user sees the dates are the wrong way round).
+// No value while either box holds something else: the label keeps its text.
+std::optional<QString> termLabelText(const QString& startText, const QString& endText);
+
 // The last day of the month as text, "28" to "31", leap years by the
 // Gregorian rule; "" for a month outside 1 to 12.
 QString lastDayOfMonthText(int year, int month);

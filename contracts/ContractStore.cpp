@@ -215,18 +215,88 @@ FollowUpOutcome insertFollowUp(const FollowUp& followUp) { return insertFollowUp
 
 // ---- Writes on a chosen contract
 
-WriteOutcome updateEditableContract(qint64 id, const ColumnValues& columns)
+namespace {
+
+// Two reads of a column through one driver: an empty text and NULL both
+// showed as an empty box.
+bool sameStored(const QVariant& a, const QVariant& b)
 {
+    const bool emptyA = a.isNull() || a.toString().isEmpty();
+    const bool emptyB = b.isNull() || b.toString().isEmpty();
+    if (emptyA || emptyB) return emptyA == emptyB;
+    return a.toString() == b.toString();
+}
+
+}  // namespace
+
+QVariantHash storedColumns(const Row& row, const QStringList& names)
+{
+    QVariantHash out;
+    for (const QString& name : names) out.insert(name, row.value(name));
+    return out;
+}
+
+ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const QVariantHash& asLoaded)
+{
+    ContractSaveOutcome out;
+    const QSqlDatabase db = DbConnection();
+    Transaction tx(db, Transaction::Write);
+    if (!tx.isActive()) {
+        out.error = tx.error();
+        return out;
+    }
+    // A write on the row holds it to the end of the transaction, so no other
+    // save comes between the comparison below and this save's write.
+    Statement hold(db, QStringLiteral("UPDATE 合同信息 SET 合同编号 = 合同编号 WHERE id = ?") + kEditable,
+                   QVariantList{id} + finalStates());
+    if (!hold.exec()) {
+        out.error = hold.error();
+        return out;
+    }
+    if (hold.rowsAffected() < 1) {
+        out.kind = ContractSaveOutcome::NoRow;
+        return out;
+    }
+    const QString read = QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?");
+    auto now = selectRowsQuiet(db, read, {id});
+    if (!now) {
+        out.error = now.error();
+        return out;
+    }
+    if (now->empty()) {
+        out.kind = ContractSaveOutcome::NoRow;
+        return out;
+    }
+    for (auto it = asLoaded.cbegin(); it != asLoaded.cend(); ++it) {
+        if (sameStored(now->front().value(it.key()), it.value())) continue;
+        out.kind = ContractSaveOutcome::Changed;
+        return out;
+    }
     QStringList sets;
     QVariantList values;
     for (const auto& [name, value] : columns) {
         sets << name + QStringLiteral(" = ?");
         values << value;
     }
-    values << id;
-    return run(QStringLiteral("UPDATE 合同信息 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?") +
-                   kEditable,
-               values + finalStates());
+    Statement write(db, QStringLiteral("UPDATE 合同信息 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+                    values + QVariantList{id});
+    if (!write.exec()) {
+        out.error = write.error();
+        return out;
+    }
+    auto written = selectRowsQuiet(db, read, {id});
+    if (!written || written->empty()) {
+        out.error = written ? DbError() : written.error();
+        if (written) out.kind = ContractSaveOutcome::NoRow;
+        return out;
+    }
+    if (!tx.commit()) {
+        out.error = tx.error();
+        return out;
+    }
+    out.stored = storedColumns(written->front(), asLoaded.keys());
+    out.kind = ContractSaveOutcome::Done;
+    return out;
 }
 
 WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, const QString& counterpartySignatory,

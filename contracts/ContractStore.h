@@ -103,7 +103,21 @@ struct WriteOutcome {
 // attachments) only on a contract that was never submitted and has a state
 // other than 履行中, 已中止 and 已作废 (recordButtonsFor); these writes
 // require the same of the row.
-WriteOutcome updateEditableContract(qint64 id, const ColumnValues& columns);
+//
+// The save also holds each column it is given in `asLoaded` (by name, as read
+// with the contract: storedColumns) to that value: when another workstation
+// has changed one of them since, nothing is written (Changed), so its edit is
+// not undone by values the user never saw. Done gives back the written
+// columns of `asLoaded` as they are stored now, for the next save.
+struct ContractSaveOutcome {
+    enum Kind { Done, NoRow, Changed, Failed };
+    Kind kind = Failed;
+    DbError error;
+    QVariantHash stored;
+};
+ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const QVariantHash& asLoaded);
+// The named columns of a row read from 合同信息, for updateEditableContract.
+QVariantHash storedColumns(const Row& row, const QStringList& names);
 // Signing of an approved contract that is not signed yet: 签约完成, or
 // 履行中 with the same date as effective date when `immediate`.
 WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, const QString& counterpartySignatory,

@@ -29,6 +29,18 @@ namespace {
 const QString kAutoNumber = QStringLiteral("<保存时自动生成编号>");
 const QString kAskName = QStringLiteral("<请输入合同名称>");
 const QString kNumberTaken = QStringLiteral("编号的合同已经存在，请输入其他的合同编号");
+const QString kChangedMeanwhile =
+    QStringLiteral("该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+
+// What the save writes from the sheet, held to what the window loaded.
+QStringList sheetColumnNames()
+{
+    contract::RecordSheet all;
+    all.qualified = true;
+    QStringList names;
+    for (const auto& [name, value] : contract::sheetColumns(all)) names << name;
+    return names;
+}
 const QString kBadTerm = QStringLiteral("请输入正确合同的起止日期");
 const QString kBadAmount = QStringLiteral("请输入正确的合同金额（数字，最多两位小数）");
 const QString kChooseType = QStringLiteral("请选择合同类型");
@@ -276,6 +288,7 @@ void Frm合同信息::显示合同信息()
     }
     const bool viewing = Tag == QStringLiteral("查看");
     const Row& r = *found;
+    m_loaded = storedColumns(r, sheetColumnNames());
     if (r.count() == 0) {
         if (viewing) {
             if (Command9->text() == QStringLiteral("提交")) Command9->setEnabled(false);
@@ -570,6 +583,8 @@ void Frm合同信息::Command2_Click()
             return;
         }
         markChanged(saved.id);
+        // The next save is held to the row as it was stored now.
+        if (const auto stored = contractById(saved.id)) m_loaded = storedColumns(*stored, sheetColumnNames());
         Label1[18]->setText(未提交);
         Text1[1]->setText(saved.number);
         SetTag(Text1[1], QString::number(saved.id));
@@ -579,15 +594,20 @@ void Frm合同信息::Command2_Click()
             reportNoRow();
             return;
         }
-        const WriteOutcome out = updateEditableContract(*id, columns);
-        if (out.kind == WriteOutcome::Failed) {
+        const ContractSaveOutcome out = updateEditableContract(*id, columns, m_loaded);
+        if (out.kind == ContractSaveOutcome::Failed) {
             ShowNumberedError(out.error.number, out.error.description);
             return;
         }
-        if (out.kind == WriteOutcome::NoRow) {
+        if (out.kind == ContractSaveOutcome::NoRow) {
             reportNoRow();
             return;
         }
+        if (out.kind == ContractSaveOutcome::Changed) {
+            MsgBox(kChangedMeanwhile, vbExclamation);
+            return;
+        }
+        m_loaded = out.stored;
         markChanged(*id);
     }
 
@@ -901,6 +921,10 @@ bool Frm合同信息::保存对方资料()
         reportNoRow();
         return false;
     }
+    // What the panel wrote is what the next save finds stored.
+    const QStringList written{QStringLiteral("对方单位"), QStringLiteral("对方开户行"), QStringLiteral("对方帐号"),
+                              QStringLiteral("对方税号")};
+    for (int i = 0; i < written.size(); ++i) m_loaded.insert(written[i], Text4[size_t(i)]->text());
     markChanged(*id);
     return true;
 }
@@ -942,12 +966,7 @@ void Frm合同信息::MonthView1_DateClick(const QDate& date)
 void Frm合同信息::Text1_Change(int index)
 {
     if (index != 5 && index != 6) return;
-    const auto start = parseDateText(Text1[5]->text());
-    const auto end = parseDateText(Text1[6]->text());
-    if (!start || !end) return;
-    // A term that ends before it starts has no length; the save says what is wrong.
-    if (*end < *start) return Label1[17]->clear();
-    Label1[17]->setText(QStringLiteral("共 ") + QString::number(termDays(*start, *end)) + QStringLiteral(" 天"));
+    if (const auto label = termLabelText(Text1[5]->text(), Text1[6]->text())) Label1[17]->setText(*label);
 }
 
 void Frm合同信息::Text1_GotFocus(int index)

@@ -97,8 +97,8 @@ MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const 
     return MappingOutcome::Done;
 }
 
-MappingOutcome updateMapping(const QString& code, const Mapping& m, const QString& operatorId, const QDateTime& now,
-                             DbError* error)
+MappingOutcome updateMapping(const QString& code, const Mapping& loaded, const Mapping& m, const QString& operatorId,
+                             const QDateTime& now, DbError* error)
 {
     Transaction tx(Transaction::Write);
     if (!tx.isActive()) return failed(error, tx.error());
@@ -108,12 +108,30 @@ MappingOutcome updateMapping(const QString& code, const Mapping& m, const QStrin
         if (!taken) return failed(error, taken.error());
         if (!taken->empty()) return MappingOutcome::Duplicate;
     }
-    const auto n = executeQuiet(
-        QStringLiteral("UPDATE 票据科目转换 SET 发票科目代号 = ?, 发票科目名称 = ?, 会计科目代号 = ?, 会计科目名称 = ?,"
-                       " 备注 = ?, CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?"),
-        {m.发票科目代号, m.发票科目名称, m.会计科目代号, m.会计科目名称, m.备注, operatorId, dateTimeValue(now), code});
+    QString sets;
+    QVariantList setValues;
+    QString held;
+    QVariantList heldValues;
+    const std::pair<const char*, QString Mapping::*> columns[] = {
+        {"发票科目代号", &Mapping::发票科目代号}, {"发票科目名称", &Mapping::发票科目名称},
+        {"会计科目代号", &Mapping::会计科目代号}, {"会计科目名称", &Mapping::会计科目名称},
+        {"备注", &Mapping::备注}};
+    for (const auto& [name, member] : columns) {
+        if (m.*member == loaded.*member) continue;
+        const QString column = QString::fromUtf8(name);
+        sets += column + QStringLiteral(" = ?, ");
+        setValues << m.*member;
+        appendAsLoaded(held, heldValues, column, loaded.*member);
+    }
+    const auto n = executeQuiet(QStringLiteral("UPDATE 票据科目转换 SET ") + sets +
+                                    QStringLiteral("CzyDH = ?, updatedate = ? WHERE 发票科目代号 = ?") + held,
+                                setValues + QVariantList{operatorId, dateTimeValue(now), code} + heldValues);
     if (!n) return failed(error, n.error());
-    if (*n == 0) return MappingOutcome::NoRow;
+    if (*n == 0) {
+        const auto exists = selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
+        if (!exists) return failed(error, exists.error());
+        return exists->empty() ? MappingOutcome::NoRow : MappingOutcome::Changed;
+    }
     if (!tx.commit()) return failed(error, tx.error());
     return MappingOutcome::Done;
 }

@@ -36,13 +36,17 @@ struct Mapping {
 DbResult<std::vector<Mapping>> conversionList();
 DbResult<std::optional<Mapping>> mappingOf(const QString& code);
 
-enum class MappingOutcome { Done, NoRow, Duplicate, Failed };
+enum class MappingOutcome { Done, NoRow, Duplicate, Changed, Failed };
 // A new mapping; Duplicate when the code is in the table already.
 MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const QDateTime& now, DbError* error);
-// The mapping found by `code` gets all seven columns; NoRow when it is gone,
-// Duplicate when its new code belongs to another mapping.
-MappingOutcome updateMapping(const QString& code, const Mapping& m, const QString& operatorId, const QDateTime& now,
-                             DbError* error);
+// The mapping found by `code` gets the columns in which `m` differs from
+// `loaded` (what the window showed), each only while it still holds the
+// loaded value, and the operator and time; the columns the user left alone
+// keep what another workstation may have written since. NoRow when it is
+// gone, Changed when one of those columns was changed meanwhile (nothing is
+// written), Duplicate when its new code belongs to another mapping.
+MappingOutcome updateMapping(const QString& code, const Mapping& loaded, const Mapping& m, const QString& operatorId,
+                             const QDateTime& now, DbError* error);
 MappingOutcome deleteMapping(const QString& code, DbError* error);
 
 DbResult<std::vector<BrowserSubject>> allSubjects();

@@ -129,6 +129,7 @@ void frm会计科目转换::List1_Click()
         reportDbError(found.error());
         return;
     }
+    m_shown = found->value_or(Mapping());
     if (*found) {
         const Mapping& m = **found;
         Text1->setText(m.发票科目代号);
@@ -193,9 +194,14 @@ void frm会计科目转换::Command2_Click()
         MsgBox(kNothingToChange, vbInformation);
         return;
     }
-    const MappingOutcome outcome = updateMapping(code, m, Login().当前工号, Now(), &error);
+    const MappingOutcome outcome = updateMapping(code, m_shown, m, Login().当前工号, Now(), &error);
     if (outcome == MappingOutcome::Failed) {
         ShowStandardError(error.number, error.description);
+        return;
+    }
+    if (outcome == MappingOutcome::Changed) {
+        // The boxes keep what the user typed.
+        MsgBox(QStringLiteral("该科目已被他人修改，本次修改没有保存，请重新选择该科目后再修改!"), vbExclamation);
         return;
     }
     if (outcome == MappingOutcome::Duplicate) {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "payments/SubjectConversion.h"
 #include "platform/Forms.h"
 #include "platform/TextBox.h"
 
@@ -44,6 +45,9 @@ private:
     void buildLayout();
     void clearBoxes();
     QString selectedCode() const;
+
+    // The mapping as shown when it was chosen: a change is held to it.
+    payments::Mapping m_shown;
 };
 
 }  // namespace corvane

@@ -1,7 +1,6 @@
 #include "platform/TextFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <iconv.h>
 
@@ -49,16 +48,37 @@ QString fromGbk(const QByteArray& bytes)
     return QString::fromUtf8(convert("UTF-8", "GBK", bytes));
 }
 
-std::optional<QString> readGbkFile(const QString& path, QString* error)
+namespace {
+
+// The text of a GBK file, line ends as "\n"; at most `limit` bytes are read
+// when `limit` is not negative, and `tooLarge` tells whether there was more.
+std::optional<QString> readGbkText(const QString& path, qint64 limit, bool* tooLarge, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = f.errorString();
         return std::nullopt;
     }
-    QString text = fromGbk(f.readAll());
+    // Read, never sized beforehand: a pipe or a device has no size on disk.
+    const QByteArray bytes = limit < 0 ? f.readAll() : f.read(limit + 1);
+    if (f.error() != QFileDevice::NoError) {
+        if (error) *error = f.errorString();
+        return std::nullopt;
+    }
+    if (limit >= 0 && bytes.size() > limit) {
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    QString text = fromGbk(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
+}
+
+}  // namespace
+
+std::optional<QString> readGbkFile(const QString& path, QString* error)
+{
+    return readGbkText(path, -1, nullptr, error);
 }
 
 std::optional<QString> firstCharNotInGbk(const QString& text)
@@ -94,14 +114,11 @@ bool writeGbkLines(const QString& path, const QStringList& lines, QString* error
 
 std::optional<QString> readSmallGbkFile(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > kSmallFileMaxBytes) {
-        if (error) *error = QStringLiteral("文件“%1”超过1 MB，不予读取").arg(path);
-        return std::nullopt;
-    }
+    bool tooLarge = false;
     QString why;
-    auto text = readGbkFile(path, &why);
-    if (!text && error) *error = path + QLatin1Char(' ') + why;
+    auto text = readGbkText(path, kSmallFileMaxBytes, &tooLarge, &why);
+    if (!text && error)
+        *error = tooLarge ? QStringLiteral("文件“%1”超过1 MB，不予读取").arg(path) : path + QLatin1Char(' ') + why;
     return text;
 }
 

@@ -26,7 +26,8 @@ bool writeGbkLines(const QString& path, const QStringList& lines, QString* error
 // file, and reading it would hold the window for minutes.
 inline constexpr qint64 kSmallFileMaxBytes = 1024 * 1024;
 // Reads a small GBK file as readGbkFile does; no value, with an error that
-// names the file, when it is larger than kSmallFileMaxBytes or cannot be read.
+// names the file, when it holds more than kSmallFileMaxBytes (a pipe or a
+// device included: no more than that and one byte is read) or cannot be read.
 std::optional<QString> readSmallGbkFile(const QString& path, QString* error = nullptr);
 
 // Small settings files of the product family hold one value per line and are

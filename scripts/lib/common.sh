@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: where things are, and the Debian
+# Shared by the scripts: where things are, and the Debian
 # packages the project needs (installed only when missing, so a second run is quick).
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -18,8 +18,26 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # A fresh machine runs its own package update at boot: wait for its lock
+    # instead of failing at once.
+    local wait_lock=(-o DPkg::Lock::Timeout=600)
+    $sudo apt-get "${wait_lock[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# What a script started is stopped when it exits, whatever its outcome, the
+# last started first: each start_… adds its own stop here, so a later start
+# never drops the stop of an earlier one (a single trap would be replaced).
+EXIT_STEPS=()
+on_exit() {
+    EXIT_STEPS=("$1" "${EXIT_STEPS[@]}")
+    trap run_exit_steps EXIT
+}
+run_exit_steps() {
+    local step
+    for step in "${EXIT_STEPS[@]}"; do eval "$step" || true; done
+    EXIT_STEPS=()
 }
 
 # CORVANE_JOBS caps the parallel build and test jobs (several builds on one machine).
@@ -35,7 +53,7 @@ start_postgres() {
     PG_BIN="$pgbin"
     chown postgres "$PG_DIR" 2>/dev/null || true
     local port=$(( 20000 + RANDOM % 20000 ))
-    trap stop_postgres EXIT
+    on_exit stop_postgres
     as_postgres "$pgbin/initdb" -D "$PG_DIR/data" -U corvane --auth=trust -E UTF8 --locale=C.UTF-8 >/dev/null
     as_postgres "$pgbin/pg_ctl" -D "$PG_DIR/data" -w -l "$PG_DIR/log" \
         -o "-p $port -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
@@ -53,7 +71,8 @@ stop_postgres() {
 # temporary folder, apart from any the machine runs) with one queue,
 # "corvane-test", its default: a raw queue whose device keeps every job as the
 # file Qt sent, job-<id>.pdf in $CORVANE_TEST_PRINT_OUT. Exports CUPS_SERVER,
-# CORVANE_TEST_PRINTER and CORVANE_TEST_PRINT_OUT; stop_cups ends it. Without
+# CORVANE_TEST_PRINTER and CORVANE_TEST_PRINT_OUT; stop_cups ends it, at the
+# latest when the calling script exits. Without
 # cupsd it says so, and the tests on a print queue skip.
 start_cups() {
     if [ ! -x /usr/sbin/cupsd ]; then
@@ -61,6 +80,7 @@ start_cups() {
         return 0
     fi
     CUPS_DIR="$(mktemp -d /tmp/corvane-cups.XXXXXX)"
+    on_exit stop_cups
     chmod 755 "$CUPS_DIR"
     mkdir -p "$CUPS_DIR/conf/ppd" "$CUPS_DIR/bin/backend" "$CUPS_DIR/spool" "$CUPS_DIR/cache" \
              "$CUPS_DIR/state" "$CUPS_DIR/log" "$CUPS_DIR/out"

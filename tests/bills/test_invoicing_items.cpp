@@ -265,7 +265,7 @@ TEST_F(InvoicingItems, SaveChecksEveryRowThenUpdatesOrInsertsInOneGo)
     EXPECT_EQ(row(w, 2)[4], "304");
 }
 
-// An insert that fails rolls back the update before it.
+// A row refused late in the save rolls back the update before it.
 TEST_F(InvoicingItems, SaveIsAllOrNothing)
 {
     auto* w = open();
@@ -276,8 +276,35 @@ TEST_F(InvoicingItems, SaveIsAllOrNothing)
     // Another workstation stored WY02 for GL01 meanwhile: the pair is unique.
     exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'WY02', '1', 'x', 1)"));
     w->Command1_Click();
-    EXPECT_TRUE(boxTexts().last().startsWith("错误号：")) << boxTexts().last().toStdString();
+    EXPECT_EQ(boxTexts().last(), "第3行的设置已被他人修改，请重新选择管理处！");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE SKXM = '改过'")), 0);
+}
+
+// Two workstations keep one 管理处's settings: a save writes what its user
+// changed, only while the stored value is still the one shown, and never
+// brings back a row the other deleted.
+TEST_F(InvoicingItems, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
+{
+    exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) "
+                        "VALUES ('GL01', 'WY02', '306', '能耗', 13, '22210101')"));
+    auto* w = open();
+    auto other = [&](const char* sql) {
+        const auto workstation = openSecondConnection(QStringLiteral("other"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QString::fromUtf8(sql)));
+    };
+    other("UPDATE 税控盘收费项目设置 SET 税率 = 9 WHERE DH = 'WY01' AND 管理处 = 'GL01'");
+    other("DELETE FROM 税控盘收费项目设置 WHERE DH = 'WY02' AND 管理处 = 'GL01'");
+    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("物业服务"));
+    w->Command1_Click();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
+    EXPECT_EQ(settings(QStringLiteral("GL01")), (QStringList{"OLD/999/旧项目/3/", "WY01/304/物业服务/9/222101"}));
+
+    other("UPDATE 税控盘收费项目设置 SET SKXM = '物业' WHERE DH = 'WY01' AND 管理处 = 'GL01'");
+    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("物业管理"));
+    w->Command1_Click();
+    EXPECT_EQ(boxTexts().last(), "第2行的设置已被他人修改，请重新选择管理处！");
+    EXPECT_EQ(settings(QStringLiteral("GL01")), (QStringList{"OLD/999/旧项目/3/", "WY01/304/物业/9/222101"}));
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 5), "物业管理");
 }
 
 TEST_F(InvoicingItems, ApplyReplacesEveryTargetSetting)

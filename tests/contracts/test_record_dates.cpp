@@ -19,11 +19,12 @@ TEST_F(RecordTest, TermLabelCountsDaysWhileBothDatesAreDates)
         {"2020-01-01", "2020-12-31", "共 366 天"},
         {"2026-03-01", "2026-03-01", "共 1 天"},
         {"2026-03-01", "", "共 1 天"},  // a cleared date leaves the last count
-        // An end before the start is no term: no count, not a negative one.
-        {"2026-03-02", "2026-03-01", ""},
-        {"2026-03-05", "2026-03-01", ""},
+        // Both ends counted: an end one day early is 0 days, earlier still negative.
+        {"2026-03-02", "2026-03-01", "共 0 天"},
+        {"2026-03-05", "2026-03-01", "共 -3 天"},
+        {"2026-03-05", "2026-02-30", "共 -3 天"},  // not a date: the label stays
         {"2025-03-05", "2026-03-01", "共 362 天"},
-        {"2026-03-05", "", ""},
+        {"", "2026-03-01", "共 362 天"},
     };
     for (const auto& c : cases) {
         f->Text1[5]->setText(c.start);

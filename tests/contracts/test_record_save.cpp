@@ -256,9 +256,9 @@ TEST_F(RecordTest, EditsReachOnlyAContractStillEditable)
         p.submitted = c.columns.count("提交日期") > 0;
         const contract::RecordButtons offered = contract::recordButtonsFor(p, false);
 
-        const auto saved = contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}});
-        EXPECT_EQ(saved.done(), offered.Command2);
-        EXPECT_EQ(saved.kind == contract::WriteOutcome::NoRow, !offered.Command2);
+        const auto saved = contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {});
+        EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::Done, offered.Command2);
+        EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::NoRow, !offered.Command2);
         EXPECT_EQ(contract::saveCounterparty(id, "乙", "", "", "").done(), offered.Command4);
         qint64 attachment = 0;
         EXPECT_EQ(contract::addAttachment(id, "a.pdf", QByteArray("%PDF-1.4"), &attachment).done(), offered.Command11);
@@ -279,6 +279,45 @@ TEST_F(RecordTest, TheCounterpartyOfAContractSubmittedMeanwhileStaysAsItWas)
     f->Command21_Click();
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_EQ(contractRow("A").text("对方单位"), "甲公司");
+}
+
+// Two workstations edit one contract: the later save must not undo the
+// earlier one's rename, and the clerk keeps what was typed.
+TEST_F(RecordTest, ASaveOverAnotherWorkstationsEditIsRefusedAndKeepsTheTypedValues)
+{
+    const std::map<QString, QVariant> term{{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}};
+    auto with = [&](std::map<QString, QVariant> columns) {
+        columns.insert(term.begin(), term.end());
+        return columns;
+    };
+    addContract("A", "D01", "T1", "未提交", with({{"合同名称", "原名"}, {"合同金额", QStringLiteral("100.00")}}));
+    auto* f = openRecord("修改", "A");
+    {
+        const auto workstation = openSecondConnection(QStringLiteral("other"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = 'A'")));
+    }
+    f->Text1[4]->setText("250.00");
+    f->Command2_Click();
+    EXPECT_EQ(lastText(), "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    EXPECT_EQ(contractRow("A").text("合同名称"), "他人改名");
+    EXPECT_EQ(contractRow("A").value("合同金额").toDouble(), 100.0);
+    EXPECT_EQ(f->Text1[4]->text(), "250.00");
+    EXPECT_EQ(f->Text1[0]->text(), "原名");
+
+    // Saves of this window alone follow one another, also after its counterparty panel wrote.
+    addContract("B", "D01", "T1", "未提交", with({{"合同名称", "乙合同"}}));
+    f = openRecord("修改", "B");
+    boxes().clear();
+    f->Text1[4]->setText("300.00");
+    f->Command2_Click();
+    f->Text4[0]->setText("丙公司");
+    f->Command21_Click();
+    f->Text1[0]->setText("乙合同二");
+    f->Command2_Click();
+    EXPECT_TRUE(boxes().empty()) << lastText().toStdString();
+    EXPECT_EQ(contractRow("B").text("合同名称"), "乙合同二");
+    EXPECT_EQ(contractRow("B").value("合同金额").toDouble(), 300.0);
+    EXPECT_EQ(contractRow("B").text("对方单位"), "丙公司");
 }
 
 // A window that cannot read its lists says so once and does not open.

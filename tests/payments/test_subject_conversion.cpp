@@ -147,6 +147,33 @@ TEST_F(ConversionTest, ChangeAndDelete)
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以删除的信息!"));
 }
 
+// Two workstations keep the mappings: a change writes only what its user
+// changed, and only while the stored value is still the one shown.
+TEST_F(ConversionTest, AChangeKeepsWhatAnotherWorkstationChangedMeanwhile)
+{
+    addMapping("9", "九");
+    auto* w = open();
+    ASSERT_EQ(w->Text1->text(), QStringLiteral("9"));
+    auto other = [&](const char* sql) {
+        const auto workstation = openSecondConnection(QStringLiteral("other"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QString::fromUtf8(sql)));
+    };
+    other("UPDATE 票据科目转换 SET 会计科目代号 = '6601', 会计科目名称 = '办公费' WHERE 发票科目代号 = '9'");
+    w->Text2->setText(QStringLiteral("玖"));
+    w->Command2_Click();
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 发票科目名称 FROM 票据科目转换")), stored("玖"));
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 会计科目代号 FROM 票据科目转换")), stored("6601"));
+
+    w->List1->item(0)->setSelected(true);
+    w->List1_Click();
+    other("UPDATE 票据科目转换 SET 发票科目名称 = '九九' WHERE 发票科目代号 = '9'");
+    w->Text2->setText(QStringLiteral("玖玖"));
+    w->Command2_Click();
+    EXPECT_EQ(boxTexts().back(), QStringLiteral("该科目已被他人修改，本次修改没有保存，请重新选择该科目后再修改!"));
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 发票科目名称 FROM 票据科目转换")), stored("九九"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("玖玖"));
+}
+
 // The browser stays open beside its opener; closed first, the opener is
 // handed nothing and nothing breaks.
 TEST_F(ConversionTest, TheBrowserOutlivingItsOpenerHandsBackNothing)
@@ -272,7 +299,9 @@ TEST_F(ConversionTest, EmptyBoxesAreStoredAsEmptyTexts)
                       stored(""));
         }
         exec(QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = 'x', 会计科目名称 = 'x', 备注 = 'x'"));
-        ASSERT_EQ(updateMapping(QStringLiteral("WY01"), m, QStringLiteral("E001"), QDateTime(kPayToday, QTime(9, 0)), &error),
+        const Mapping shown{m.发票科目代号, QStringLiteral("x"), m.会计科目代号, QStringLiteral("x"), QStringLiteral("x")};
+        ASSERT_EQ(updateMapping(QStringLiteral("WY01"), shown, m, QStringLiteral("E001"), QDateTime(kPayToday, QTime(9, 0)),
+                                &error),
                   MappingOutcome::Done);
     }
 }

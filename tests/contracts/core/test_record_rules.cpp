@@ -56,6 +56,28 @@ TEST(RecordRules, TermCountsBothEnds)
     EXPECT_EQ(termDays(QDate(2020, 1, 5), QDate(2020, 1, 1)), -3);
 }
 
+TEST(RecordRules, TermLabelWhileBothBoxesHoldDates)
+{
+    const struct {
+        const char *start, *end, *label;  // label nullptr: the label keeps its text
+    } cases[] = {
+        {"2020-01-01", "2020-12-31", "共 366 天"},
+        {"2026-03-01", "2026-03-01", "共 1 天"},
+        {"2026-03-02", "2026-03-01", "共 0 天"},
+        {"2026-03-01", "2025-03-01", "共 -364 天"},
+        {"2026/3/1", "2026.3.31", "共 31 天"},
+        {"2026-03-01", "", nullptr},
+        {"", "2026-03-01", nullptr},
+        {"2026-03-01", "2026-02-30", nullptr},
+        {"2026-03-01", "明年", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto expected = c.label ? std::optional<QString>(QString::fromUtf8(c.label)) : std::nullopt;
+        EXPECT_EQ(termLabelText(QString::fromUtf8(c.start), QString::fromUtf8(c.end)), expected)
+            << c.start << " " << c.end;
+    }
+}
+
 TEST(RecordRules, ButtonsFollowStateAndApprovalProgress)
 {
     // progress: s submitted, e circulation ended, a approved, g signed, f effective, u suspended, x past its end

@@ -262,7 +262,7 @@ TEST_F(StoreTest, EmptyBoxesAreStoredAsNullOrEmptyTextColumnByColumn)
         };
         for (const auto& col : columns) holds(col.column, col.value);
         exec(QStringLiteral("UPDATE 合同信息 SET 合同名称 = 'x', 对方签约人 = 'x', 合格供方代码 = 'x' WHERE id = ?"), id);
-        ASSERT_TRUE(updateEditableContract(inserted.id, sheetColumns(empty)).done());
+        ASSERT_EQ(updateEditableContract(inserted.id, sheetColumns(empty), {}).kind, ContractSaveOutcome::Done);
     }
 
     ASSERT_TRUE(saveCounterparty(inserted.id, QString(), QString(), QString(), QString()).done());

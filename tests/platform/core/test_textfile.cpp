@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "platform/Services.h"
 #include "platform/TextFile.h"
@@ -131,6 +137,38 @@ TEST(DelimitedFile, ASmallFileOverOneMegabyteIsRefusedByName)
     EXPECT_FALSE(readSmallGbkFile(path + QStringLiteral(".none"), &error).has_value());
     EXPECT_TRUE(error.contains(path + QStringLiteral(".none"))) << error.toStdString();
 }
+
+#ifdef Q_OS_UNIX
+// The size on disk says nothing about a pipe (or a device): the limit holds
+// for what is read, not for what the directory claims.
+TEST(DelimitedFile, APipeOverOneMegabyteIsRefusedWithoutReadingItWhole)
+{
+    const QString path = QDir(test::programFolder()).filePath(QStringLiteral("pipe.Cfg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // The reader stops early; the writer must then see a broken pipe, not die of it.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
+    qint64 written = 0;
+    std::thread writer([&] {
+        QFile w(path);
+        if (!w.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        const QByteArray chunk(64 * 1024, 'a');
+        for (int i = 0; i < 3 * 16; ++i) {  // 3 MB
+            const qint64 n = w.write(chunk);
+            if (n <= 0) break;
+            written += n;
+        }
+    });
+    QString error;
+    const auto text = readSmallGbkFile(path, &error);
+    writer.join();
+    sigaction(SIGPIPE, &before, nullptr);
+    EXPECT_FALSE(text.has_value());
+    EXPECT_EQ(error, QStringLiteral("文件“%1”超过1 MB，不予读取").arg(path));
+    EXPECT_LT(written, 3 * kSmallFileMaxBytes);
+}
+#endif
 
 // Files written by programs of a file system that ignores letter case are
 // found by the name they have on disk.
