@@ -1,6 +1,7 @@
 #include "approval/ApprovalStore.h"
 
 #include "db/Dialect.h"
+#include "db/Schema.h"
 
 namespace corvane::approval {
 
@@ -373,9 +374,7 @@ WriteOutcome swapSteps(qint64 id, int order, qint64 otherId, int otherOrder)
 std::vector<std::pair<QString, QString>> columnsNamedByStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("合同类型", {"合同类型编号", "单级流转", "部门主管审批"});
     add("合同类型流转路径设置", {"ID", "合同类型编号", "部门编号", "岗位编号", "决策权", "环节序号", "单级流转"});
     add("岗位信息new", {"岗位代号", "岗位名称", "职能部门代号", "工号", "部门主管", "终止日期"});
