@@ -11,19 +11,16 @@ namespace corvane {
 
 namespace {
 
+// A caption stands 30 twips below the top of the box beside it.
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top + 30, width, 255);
-    return l;
+    return LabelMaker{255}(parent, name, caption, left, top + 30, width);
 }
 
 QLineEdit* box(QWidget* parent, const QString& name, int left, int top, int width, int maxLength, bool readOnly = false)
 {
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
+    auto* e = TextBoxMaker{300}(parent, name, left, top, width, maxLength);
     e->setReadOnly(readOnly);
-    place(e, left, top, width, 300);
     return e;
 }
 
