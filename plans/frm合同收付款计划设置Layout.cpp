@@ -25,12 +25,6 @@ QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
     return d;
 }
 
-QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* g = named(new QGroupBox(caption, parent), name);
-    place(g, left, top, width, height);
-    return g;
-}
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {

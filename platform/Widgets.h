@@ -4,6 +4,7 @@
 // name), and geometry is given in twips.
 
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,14 @@ inline QPushButton* button(QWidget* parent, const QString& name, const QString& 
 inline void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+inline QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                           int height)
+{
+    auto* g = named(new QGroupBox(caption, parent), name);
+    place(g, left, top, width, height);
+    return g;
 }
 
 // A window gives all its captions one height, all its text boxes one and all
