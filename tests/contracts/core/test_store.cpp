@@ -21,18 +21,6 @@ namespace {
 
 class StoreTest : public ContractDataTest {
 public:
-    // Runs `work` on `threads` further connections at once.
-    void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const
-    {
-        std::vector<std::thread> running;
-        for (int t = 0; t < threads; ++t)
-            running.emplace_back([&, t] {
-                auto conn = openSecondConnection(QStringLiteral("worker-%1").arg(t));
-                work(conn->db(), t);
-            });
-        for (auto& th : running) th.join();
-    }
-
     qint64 idOf(const QString& number) const
     {
         return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
