@@ -79,7 +79,9 @@ DbResult<std::vector<ProposedStep>> proposedSteps(const QString& typeCode)
     if (!rows) return rows.error();
     std::vector<ProposedStep> out;
     for (const Row& r : *rows)
-        out.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.flag(QStringLiteral("决策权"))});
+        out.push_back({r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("职能部门名称")),
+                       r.text(QStringLiteral("岗位编号")), r.text(QStringLiteral("岗位名称")), r.text(QStringLiteral("姓名")),
+                       r.flag(QStringLiteral("决策权"))});
     return out;
 }
 
