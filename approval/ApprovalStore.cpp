@@ -1,6 +1,7 @@
 #include "approval/ApprovalStore.h"
 
 #include "db/Dialect.h"
+#include "db/Schema.h"
 
 namespace corvane::approval {
 
@@ -78,7 +79,9 @@ DbResult<std::vector<ProposedStep>> proposedSteps(const QString& typeCode)
     if (!rows) return rows.error();
     std::vector<ProposedStep> out;
     for (const Row& r : *rows)
-        out.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.flag(QStringLiteral("决策权"))});
+        out.push_back({r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("职能部门名称")),
+                       r.text(QStringLiteral("岗位编号")), r.text(QStringLiteral("岗位名称")), r.text(QStringLiteral("姓名")),
+                       r.flag(QStringLiteral("决策权"))});
     return out;
 }
 
@@ -170,7 +173,8 @@ WriteOutcome submitCountersign(const CountersignSubmission& s) { return submitCo
 DbResult<std::vector<Delivery>> deliveriesOf(const QString& documentNumber)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT D.职能部门名称, G.岗位名称, R.姓名, H.姓名, X.回复日期, X.回复内容, X.是否同意, X.附加顺序, X.公开"
+        QStringLiteral("SELECT D.职能部门名称, G.岗位名称, R.姓名 AS 查阅人姓名, H.姓名 AS 持有人姓名, X.回复日期, X.回复内容, X.是否同意,"
+                       " X.附加顺序, X.公开"
                        " FROM XZ文件流转情况 X"
                        " INNER JOIN 职能部门new D ON X.部门 = D.职能部门编号"
                        " LEFT OUTER JOIN 员工档案 R ON X.查阅人 = R.工号"
@@ -183,15 +187,15 @@ DbResult<std::vector<Delivery>> deliveriesOf(const QString& documentNumber)
     std::vector<Delivery> out;
     for (const Row& r : *rows) {
         Delivery d;
-        d.部门名称 = r.text(0);
-        d.岗位名称 = r.text(1);
-        d.查阅人姓名 = r.text(2);
-        d.持有人姓名 = r.text(3);
-        d.回复日期 = dateTimeText(r.value(4));
-        d.回复内容 = r.text(5);
-        d.同意 = !r.value(6).isNull() && r.value(6).toInt() != 0;
-        d.hasAppendedOrder = !r.value(7).isNull();
-        d.公开 = !r.value(8).isNull() && r.value(8).toInt() != 0;
+        d.部门名称 = r.text(QStringLiteral("职能部门名称"));
+        d.岗位名称 = r.text(QStringLiteral("岗位名称"));
+        d.查阅人姓名 = r.text(QStringLiteral("查阅人姓名"));
+        d.持有人姓名 = r.text(QStringLiteral("持有人姓名"));
+        d.回复日期 = dateTimeText(r.value(QStringLiteral("回复日期")));
+        d.回复内容 = r.text(QStringLiteral("回复内容"));
+        d.同意 = r.flag(QStringLiteral("是否同意"));
+        d.hasAppendedOrder = !r.isNull(QStringLiteral("附加顺序"));
+        d.公开 = r.flag(QStringLiteral("公开"));
         out.push_back(d);
     }
     return out;
@@ -209,8 +213,10 @@ DbResult<std::vector<CountersignRecord>> countersignRecordsOf(const QString& con
     if (!rows) return rows.error();
     std::vector<CountersignRecord> out;
     for (const Row& r : *rows) {
-        CountersignRecord c{r.text(0), r.text(1), r.text(2), r.text(3), dateTimeText(r.value(4)), r.text(5), {}};
-        if (!r.value(6).isNull()) c.同意 = r.value(6).toInt() != 0;
+        CountersignRecord c{r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
+                            r.text(QStringLiteral("审批人")),     r.text(QStringLiteral("姓名")),
+                            dateTimeText(r.value(QStringLiteral("日期"))), r.text(QStringLiteral("意见")), {}};
+        if (!r.isNull(QStringLiteral("同意"))) c.同意 = r.flag(QStringLiteral("同意"));
         out.push_back(c);
     }
     return out;
@@ -255,8 +261,10 @@ DbResult<std::vector<RouteRow>> routeOf(const QString& contractNumber)
     if (!rows) return rows.error();
     std::vector<RouteRow> out;
     for (const Row& r : *rows)
-        out.push_back({r.value(0).toLongLong(), r.text(1), r.text(2), r.text(3), r.text(4),
-                       r.flag(QStringLiteral("决策权")), r.value(6).toInt(), r.flag(QStringLiteral("单级流转"))});
+        out.push_back({r.value(QStringLiteral("ID")).toLongLong(), r.text(QStringLiteral("部门编号")),
+                       r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位编号")),
+                       r.text(QStringLiteral("岗位名称")), r.flag(QStringLiteral("决策权")),
+                       r.value(QStringLiteral("环节序号")).toInt(), r.flag(QStringLiteral("单级流转"))});
     return out;
 }
 
@@ -373,9 +381,7 @@ WriteOutcome swapSteps(qint64 id, int order, qint64 otherId, int otherOrder)
 std::vector<std::pair<QString, QString>> columnsNamedByStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("合同类型", {"合同类型编号", "单级流转", "部门主管审批"});
     add("合同类型流转路径设置", {"ID", "合同类型编号", "部门编号", "岗位编号", "决策权", "环节序号", "单级流转"});
     add("岗位信息new", {"岗位代号", "岗位名称", "职能部门代号", "工号", "部门主管", "终止日期"});

@@ -5,6 +5,7 @@
 
 #include "contracts/ContractStates.h"
 #include "db/Dialect.h"
+#include "db/Schema.h"
 #include "platform/Amounts.h"
 
 namespace corvane::approval {
@@ -455,9 +456,7 @@ DbError carryBack(const QSqlDatabase& db, const std::vector<FinishedDocument>& d
 std::vector<std::pair<QString, QString>> columnsNamedBySignOffStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("合同收款计划表", {"ID", "合同编号", "收款日期", "收款金额", "收款条件"});
     add("合同付款计划表", {"ID", "合同编号", "付款日期", "付款金额", "付款条件"});
     add("XZ紧急程度", {"紧急程度", "序"});

@@ -16,8 +16,7 @@ frm合同会签提交处理::frm合同会签提交处理()
     setFixedSize(px(9930), px(6500));
 
     auto label = [this](int i, const QString& caption, int left, int top, int width) {
-        Label1[i] = named(new QLabel(caption, this), QStringLiteral("Label1_%1").arg(i));
-        place(Label1[i], left, top, width, 300);
+        Label1[i] = LabelMaker{300}(this, QStringLiteral("Label1_%1").arg(i), caption, left, top, width);
     };
     label(0, QStringLiteral("合同编号"), 120, 150, 900);
     label(1, QStringLiteral("合同名称"), 3420, 150, 900);

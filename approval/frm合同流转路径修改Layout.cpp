@@ -20,9 +20,7 @@ frm合同流转路径修改::frm合同流转路径修改()
     setFixedSize(px(9660), px(6120));
 
     auto label = [this](const QString& name, const QString& caption, int left, int top, int width) {
-        auto* l = named(new QLabel(caption, this), name);
-        place(l, left, top, width, 300);
-        return l;
+        return LabelMaker{300}(this, name, caption, left, top, width);
     };
     Label21 = label(QStringLiteral("Label21"), QStringLiteral("部门"), 120, 165, 600);
     Text13 = named(new QLineEdit(this), QStringLiteral("Text13"));

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QApplication>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlError>
@@ -182,12 +183,30 @@ inline void reportCase(const char* name, qint64 rows, const Medians& m, double p
     fflush(stdout);
 }
 
+// The application of a benchmark program: offscreen unless QT_QPA_PLATFORM
+// says otherwise, with the services of the tests; WindowFace when it times
+// windows, whose text is measured in the face the clerks' screens show.
+class BenchApplication : public QApplication {
+public:
+    enum Face { DefaultFace, WindowFace };
+    BenchApplication(int& argc, char** argv, Face face = DefaultFace) : QApplication(offscreen(argc), argv)
+    {
+        if (face == WindowFace) QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+        test::installTestEnvironment();
+    }
+
+private:
+    static int& offscreen(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
 // The main of a benchmark program that needs nothing before or after its runs.
 inline int runBenchmarks(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::installTestEnvironment();
+    BenchApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

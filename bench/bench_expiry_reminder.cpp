@@ -127,10 +127,7 @@ int child(const QString& what, const DbSettings& s)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     test::doubles().clock->current = QDateTime(kToday, QTime(9, 0));
     QStringList args = app.arguments().mid(1);
 

@@ -88,11 +88,8 @@ QList<double> loginInProcess(const DbSettings& s)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     QApplication::setQuitOnLastWindowClosed(false);
-    test::installTestEnvironment();
     test::doubles().clock->current = QDateTime(kCompanyToday, QTime(9, 0));
     contract::registerContractWindows();
     plans::registerPlanWindows();

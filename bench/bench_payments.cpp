@@ -117,10 +117,7 @@ void windowOpen()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     test::doubles().clock->current = QDateTime(kCompanyToday, QTime(9, 0));
     std::unique_ptr<Database> db;
     const double built = millisecondsOf([&] { db = std::make_unique<Database>(); });

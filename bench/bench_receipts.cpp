@@ -137,10 +137,7 @@ BENCHMARK(BM_SelfNumberedBill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProbePerNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     const double built = millisecondsOf([] { database(); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
     windowOpen();

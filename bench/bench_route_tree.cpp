@@ -77,10 +77,7 @@ qint64 rawLinks()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     prepare();
     auto* f = Forms::get<frm合同流转路径修改>();
     // The window fills its tree once, at load, when it is empty: the tree of

@@ -162,10 +162,7 @@ qint64 readBare(const statistics::SqlText& q, int columns)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));

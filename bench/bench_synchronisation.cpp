@@ -154,9 +154,7 @@ void synchronisation()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv);
     printf("engine: %s\n", onPostgres() ? "PostgreSQL" : "SQLite");
     synchronisation();
     CloseConnection();

@@ -110,9 +110,7 @@ void preparedBatches(const std::vector<SettingRow>& settings)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::installTestEnvironment();
+    bench::BenchApplication app(argc, argv);
     database();
     const std::vector<SettingRow> settings = rows();
     const Medians m = alternate(

@@ -1,6 +1,7 @@
 #include "bills/BillIssueStore.h"
 
 #include "db/Dialect.h"
+#include "db/Schema.h"
 #include "platform/Amounts.h"
 
 namespace corvane::receipts {
@@ -274,9 +275,7 @@ IssueOutcome collectPreIssuedBill(qint64 billId, const QString& book, const QStr
 std::vector<std::pair<QString, QString>> columnsNamedByIssueStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("票据入库单", {"入库单编号", "票据类型编号", "入库时间"});
     add("票据", {"ID", "入库单编号", "票据编号", "开票部门编号", "开票日期", "付款人", "金额", "预开", "收款日期", "开票人",
                  "收款人", "收款方式", "管理处", "地址", "DJ_ID", "ZH_ID", "合同编号", "CW_ID", "无需打印票据", "税额", "税号",

@@ -6,6 +6,7 @@
 
 #include "app/Decimal.h"
 #include "db/Dialect.h"
+#include "db/Schema.h"
 
 namespace corvane::receipts {
 
@@ -428,9 +429,7 @@ NumberingOutcome storeExportNumbering(const QString& officeCode, qint64 prefix, 
 std::vector<std::pair<QString, QString>> columnsNamedByVatStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("设置管理处", {"gyd_dh", "gyd_name", "对应部门代号", "编号字", "起始编号"});
     add("票据类型", {"票据类型代号", "票据类型", "定额"});
     add("票据", {"ID", "入库单编号", "票据编号", "开票日期", "作废日期", "核销日期", "作废原因", "作废人"});

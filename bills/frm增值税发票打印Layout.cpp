@@ -9,19 +9,9 @@ namespace corvane {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, 300);
-    return l;
-}
+constexpr LabelMaker label{300};
 
-QPushButton* command(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* b = button(parent, name, caption);
-    place(b, left, top, width, 400);
-    return b;
-}
+constexpr CommandMaker command{400};
 
 }  // namespace
 

@@ -12,27 +12,11 @@ namespace corvane {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, 300);
-    return l;
-}
+constexpr LabelMaker label{300};
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int maxLength = 0)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
-    place(e, left, top, width, 330);
-    return e;
-}
+constexpr TextBoxMaker textBox{330};
 
-QPushButton* command(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* b = button(parent, name, caption);
-    place(b, left, top, width, 380);
-    return b;
-}
+constexpr CommandMaker command{380};
 
 QFrame* panel(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {

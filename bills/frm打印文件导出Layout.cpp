@@ -14,31 +14,17 @@ namespace corvane {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height = 255)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, height);
-    return l;
-}
+constexpr LabelMaker label{255};
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int height = 300, int maxLength = 0)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
-    place(e, left, top, width, height);
-    return e;
-}
+constexpr TextBoxMaker textBox{300};
+// The settings and completion panels take taller boxes, the small side panels lower ones.
+constexpr TextBoxMaker tallBox{330};
+constexpr TextBoxMaker lowBox{255};
 
 // The number actually printed goes to 票据.实际票据编号.
 int actualNumberLength() { return schema::textLength(QStringLiteral("票据"), QStringLiteral("实际票据编号")); }
 
-QPushButton* command(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-                     int height = 390)
-{
-    auto* b = button(parent, name, caption);
-    place(b, left, top, width, height);
-    return b;
-}
+constexpr CommandMaker command{390};
 
 QListWidget* dropList(QWidget* parent, const QString& name, const QStringList& entries, int left, int top, int width,
                       int height)
@@ -222,7 +208,7 @@ void frm打印文件导出::buildLayout()
             textBox(this, QStringLiteral("Text12_%1").arg(i + 10), kColRemark + 60, top, kColEnd - kColRemark - 120);
     }
     Text14 = textBox(this, QStringLiteral("Text14"), 1800, 6000, 4200);
-    Text13 = textBox(this, QStringLiteral("Text13"), 1800, 6450, 10200, 900);
+    Text13 = TextBoxMaker{900}(this, QStringLiteral("Text13"), 1800, 6450, 10200);
 
     List2 = dropList(this, QStringLiteral("List2"), kItems, 1800, 900, 3900, 3000);
     List1 = dropList(this, QStringLiteral("List1"), kInvoiceKinds, 7200, 900, 5100, 600);
@@ -252,10 +238,10 @@ void frm打印文件导出::buildLayout()
     // ---- settings panel
     Picture2 = panel(this, QStringLiteral("Picture2"), 1500, 1500, 9300, 2700);
     Label1[0] = label(Picture2, QStringLiteral("Label1_0"), QStringLiteral("模板文件路径及文件名"), 150, 150, 3000);
-    Text1[0] = textBox(Picture2, QStringLiteral("Text1_0"), 150, 450, 7800, 330);
+    Text1[0] = tallBox(Picture2, QStringLiteral("Text1_0"), 150, 450, 7800);
     Command6 = command(Picture2, QStringLiteral("Command6"), QStringLiteral("浏览"), 8070, 420, 1050);
     Label1[1] = label(Picture2, QStringLiteral("Label1_1"), QStringLiteral("导出文件保存文件夹"), 150, 930, 3000);
-    Text1[1] = textBox(Picture2, QStringLiteral("Text1_1"), 150, 1230, 7800, 330);
+    Text1[1] = tallBox(Picture2, QStringLiteral("Text1_1"), 150, 1230, 7800);
     Command3 = command(Picture2, QStringLiteral("Command3"), QStringLiteral("浏览"), 8070, 1200, 1050);
     Command7 = command(Picture2, QStringLiteral("Command7"), QStringLiteral("保存"), 5850, 1950, 1500, 450);
     Command2 = command(Picture2, QStringLiteral("Command2"), QStringLiteral("取消"), 7500, 1950, 1500, 450);
@@ -273,12 +259,12 @@ void frm打印文件导出::buildLayout()
     place(Combo1, 1100, 570, 5000, 330);
     Label1[7] = label(Picture6, QStringLiteral("Label1_7"), QStringLiteral("票据张数："), 1100, 990, 5000, 270);
     Label1[6] = label(Picture6, QStringLiteral("Label1_6"), QStringLiteral("票据"), 150, 1395, 900);
-    Text16 = textBox(Picture6, QStringLiteral("Text16"), 1100, 1350, 4700, 330);
+    Text16 = tallBox(Picture6, QStringLiteral("Text16"), 1100, 1350, 4700);
     Text16->setReadOnly(true);
     Command11 = command(Picture6, QStringLiteral("Command11"), QStringLiteral("▼"), 5800, 1350, 300, 330);
     Label1[2] = label(Picture6, QStringLiteral("Label1_2"), QStringLiteral("输入打印完成的票据编号"), 150, 1845, 2900);
     Label1[2]->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    Text2 = textBox(Picture6, QStringLiteral("Text2"), 3100, 1800, 3000, 330, actualNumberLength());
+    Text2 = tallBox(Picture6, QStringLiteral("Text2"), 3100, 1800, 3000, actualNumberLength());
     Command10 = command(Picture6, QStringLiteral("Command10"), QStringLiteral("确定"), 1100, 2550, 1800, 450);
     Command12 = command(Picture6, QStringLiteral("Command12"), QStringLiteral("票据作废"), 3300, 2550, 1800, 450);
     Command12->setEnabled(false);
@@ -290,14 +276,14 @@ void frm打印文件导出::buildLayout()
     // ---- editor panels, outside the client area until laid over a cell
     Picture8 = panel(this, QStringLiteral("Picture8"), kClientWidth + 300, 0, kPayerPictureWidth, kPictureHeight);
     Label2[0] = label(Picture8, QStringLiteral("Label2_0"), QStringLiteral("付款方式"), 60, 60, 720);
-    Text15[0] = textBox(Picture8, QStringLiteral("Text15_0"), 840, 60, 735, 255);
+    Text15[0] = lowBox(Picture8, QStringLiteral("Text15_0"), 840, 60, 735);
     Label2[1] = label(Picture8, QStringLiteral("Label2_1"), QStringLiteral("手机"), 1620, 60, 360);
-    Text15[1] = textBox(Picture8, QStringLiteral("Text15_1"), 2010, 60, 1545, 255);
+    Text15[1] = lowBox(Picture8, QStringLiteral("Text15_1"), 2010, 60, 1545);
     Label2[2] = label(Picture8, QStringLiteral("Label2_2"), QStringLiteral("付款方"), 60, 420, 540);
-    Text15[2] = textBox(Picture8, QStringLiteral("Text15_2"), 660, 420, 2895, 255);
+    Text15[2] = lowBox(Picture8, QStringLiteral("Text15_2"), 660, 420, 2895);
     Label2[3] = label(Picture8, QStringLiteral("Label2_3"), QStringLiteral("证件"), 60, 780, 360);
-    Text15[3] = textBox(Picture8, QStringLiteral("Text15_3"), 480, 780, 1275, 255);
-    Text15[4] = textBox(Picture8, QStringLiteral("Text15_4"), 1770, 780, 1785, 255);
+    Text15[3] = lowBox(Picture8, QStringLiteral("Text15_3"), 480, 780, 1275);
+    Text15[4] = lowBox(Picture8, QStringLiteral("Text15_4"), 1770, 780, 1785);
     Text15[0]->setReadOnly(true);
     Text15[3]->setReadOnly(true);
     Picture9[2] = pictureButton(Picture8, 2, QStringLiteral("▼"), 1380, 60, 195, 255);
@@ -310,10 +296,10 @@ void frm打印文件导出::buildLayout()
 
     Picture11 = panel(this, QStringLiteral("Picture11"), kClientWidth + 300, 1800, kBillPictureWidth, kPictureHeight);
     Label3[1] = label(Picture11, QStringLiteral("Label3_1"), QStringLiteral("票据编号："), 120, 30, 900);
-    Text17[0] = textBox(Picture11, QStringLiteral("Text17_0"), 60, 300, 1575, 255);
+    Text17[0] = lowBox(Picture11, QStringLiteral("Text17_0"), 60, 300, 1575);
     Text17[0]->setReadOnly(true);
     Label3[0] = label(Picture11, QStringLiteral("Label3_0"), QStringLiteral("实际票据编号："), 120, 600, 1260);
-    Text17[1] = textBox(Picture11, QStringLiteral("Text17_1"), 60, 870, 1575, 255, actualNumberLength());
+    Text17[1] = lowBox(Picture11, QStringLiteral("Text17_1"), 60, 870, 1575, actualNumberLength());
     Picture9[4] = pictureButton(Picture11, 4, QStringLiteral("▼"), 1440, 300, 195, 255);
     Picture9[5] = pictureButton(Picture11, 5, QStringLiteral("确定"), 60, 1185, 765, 285);
     Picture9[6] = pictureButton(Picture11, 6, QStringLiteral("取消"), 870, 1185, 765, 285);

@@ -14,10 +14,9 @@ namespace {
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width = 960)
 {
-    auto* l = named(new QLabel(caption, parent), name);
+    auto* l = LabelMaker{315}(parent, name, caption, left, top, width);
     // Placed a little below its box's top, the caption lines up with the box's text.
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setGeometry(px(left), px(top), px(width), px(315));
     return l;
 }
 

@@ -32,10 +32,7 @@ T* placed(T* w, int left, int top, int width, int height)
     return w;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    return placed(named(new QLabel(caption, parent), name), left, top, width, height);
-}
+constexpr LabelMaker label{300};
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, QButtonGroup* group, int left,
                      int top, int width)

@@ -349,8 +349,10 @@ bool frm合同信息浏览::读取节点计划(const QString& number)
     g.setColWidth(g.Cols() - 1, 0);
     for (const Row& r : *rows) {
         const int row = g.Rows();
-        g.appendRow({QString::number(row), r.text(1), r.text(2), dateText(r.value(3)), r.text(4), r.text(5),
-                     dateText(r.value(6)), r.text(0)});
+        g.appendRow({QString::number(row), r.text(QStringLiteral("阶段")), r.text(QStringLiteral("要求")),
+                     dateText(r.value(QStringLiteral("时间节点"))), r.text(QStringLiteral("完成情况")),
+                     r.text(QStringLiteral("检查人")), dateText(r.value(QStringLiteral("检查日期"))),
+                     r.text(QStringLiteral("ID"))});
         for (int c = 0; c <= 6; ++c) {
             const QString t = g.TextMatrix(row, c);
             const double w = TextWidthTwips(g.font(), t) + 90;

@@ -930,6 +930,16 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
+QStringList columnsNotInSchema(const NamedColumns& named)
+{
+    QStringList missing;
+    for (const auto& [tableName, column] : named) {
+        const Table* t = table(tableName);
+        if (!t || !t->column(column)) missing << tableName + QLatin1Char('.') + column;
+    }
+    return missing;
+}
+
 int textLength(const QString& tableName, const QString& columnName)
 {
     const Table* t = table(tableName);

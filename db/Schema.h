@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "db/Connection.h"
@@ -79,6 +81,18 @@ const Table* table(const QString& name);
 // How many characters `table`.`column` holds: the length a box whose text is
 // stored there may take; 0 for a column of unbounded text or none of that name.
 int textLength(const QString& table, const QString& column);
+// The columns a store's statements name, table by table. A test holds each
+// store's list against this description, so a misspelt column fails there.
+using NamedColumns = std::vector<std::pair<QString, QString>>;
+// What a store writes its list with: add("票据", {"ID", "票据编号"}).
+inline auto columnAdder(NamedColumns& out)
+{
+    return [&out](const char* table, std::initializer_list<const char*> columns) {
+        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
+    };
+}
+// "table.column" for each of them this description does not hold.
+QStringList columnsNotInSchema(const NamedColumns& named);
 // CREATE TABLE statements for all tables, in order, then their indexes.
 QStringList createStatements(Dialect d);
 // Creates all tables on the open connection in one transaction.

@@ -50,23 +50,25 @@ DbResult<std::vector<PaymentLine>> paymentHistory(const QString& contract, bool 
     std::vector<PaymentLine> lines;
     std::map<QString, size_t> index;
     for (const Row& r : *rows) {
-        const QString date = dayText(r.value(0));
-        const QString key = date + QChar(1) + r.text(2) + QChar(1) + r.text(3) + QChar(1) + r.text(4) + QChar(1) +
-                            (r.value(3).isNull() ? QStringLiteral("N") : QStringLiteral("V"));
+        const QString date = dayText(r.value(QStringLiteral("付款日期")));
+        const QString key = date + QChar(1) + r.text(QStringLiteral("凭证编号")) + QChar(1) +
+                            r.text(QStringLiteral("支付确认单编号")) + QChar(1) + r.text(QStringLiteral("科目代号")) +
+                            QChar(1) + (r.isNull(QStringLiteral("支付确认单编号")) ? QStringLiteral("N") : QStringLiteral("V"));
         const auto found = index.find(key);
         if (found != index.end()) {
-            lines[found->second].付款金额 += amountOf(r.value(1));
+            lines[found->second].付款金额 += amountOf(r.value(QStringLiteral("付款金额")));
             continue;
         }
         PaymentLine l;
         l.付款日期 = date;
-        l.付款金额 = amountOf(r.value(1));
-        l.凭证编号 = r.text(2);
-        l.支付确认单编号 = r.text(3);
-        l.科目代号 = r.text(4);
-        l.支付日期 = dayText(r.value(5));
-        l.state = paymentLineState(!r.value(6).isNull(), r.flag(7), !r.value(8).isNull(), r.flag(9),
-                                   !r.value(3).isNull());
+        l.付款金额 = amountOf(r.value(QStringLiteral("付款金额")));
+        l.凭证编号 = r.text(QStringLiteral("凭证编号"));
+        l.支付确认单编号 = r.text(QStringLiteral("支付确认单编号"));
+        l.科目代号 = r.text(QStringLiteral("科目代号"));
+        l.支付日期 = dayText(r.value(QStringLiteral("支付日期")));
+        l.state = paymentLineState(!r.isNull(QStringLiteral("审批日期")), r.flag(QStringLiteral("审批通过")),
+                                   !r.isNull(QStringLiteral("出纳退回日期")), r.flag(QStringLiteral("出纳退回")),
+                                   !r.isNull(QStringLiteral("支付确认单编号")));
         index.emplace(key, lines.size());
         lines.push_back(l);
     }
@@ -83,17 +85,17 @@ DbResult<std::optional<FormView>> formView(const QString& number)
     if (rows->empty()) return std::optional<FormView>();
     const Row& r = rows->front();
     FormView v;
-    v.id = r.value(0).toLongLong();
-    v.报销单编号 = r.text(1);
-    v.报销费用类别 = r.text(2);
-    v.报销类型 = r.text(3);
-    v.付款方式 = r.text(4);
-    v.报销日期 = dayText(r.value(5));
-    v.制单人 = r.text(6);
-    v.approvalDated = !r.value(7).isNull();
-    v.approved = r.flag(8);
-    v.returnDated = !r.value(9).isNull();
-    v.出纳退回原因 = r.text(10);
+    v.id = r.value(QStringLiteral("报销单ID")).toLongLong();
+    v.报销单编号 = r.text(QStringLiteral("报销单编号"));
+    v.报销费用类别 = r.text(QStringLiteral("报销费用类别"));
+    v.报销类型 = r.text(QStringLiteral("报销类型"));
+    v.付款方式 = r.text(QStringLiteral("付款方式"));
+    v.报销日期 = dayText(r.value(QStringLiteral("报销日期")));
+    v.制单人 = r.text(QStringLiteral("制单人"));
+    v.approvalDated = !r.isNull(QStringLiteral("审批日期"));
+    v.approved = r.flag(QStringLiteral("审批通过"));
+    v.returnDated = !r.isNull(QStringLiteral("出纳退回日期"));
+    v.出纳退回原因 = r.text(QStringLiteral("出纳退回原因"));
     return std::optional<FormView>(v);
 }
 
@@ -122,12 +124,12 @@ DbResult<std::vector<TrailRow>> approvalTrail(qint64 formId)
     std::vector<TrailRow> out;
     for (const Row& r : *rows) {
         TrailRow t;
-        t.部门 = r.text(0) + QLatin1Char(' ') + r.text(1);
-        t.审批人 = r.value(2).isNull() ? r.text(3) : r.text(2);
-        t.审批意见 = r.text(4);
-        const bool dated = !r.value(5).isNull();
-        t.审批日期 = dated ? dayText(r.value(5)) : QStringLiteral("在审批中");
-        const bool disagreed = !r.value(6).isNull() && r.value(6).toInt() == 0;
+        t.部门 = r.text(QStringLiteral("职能部门名称")) + QLatin1Char(' ') + r.text(QStringLiteral("岗位名称"));
+        t.审批人 = r.isNull(QStringLiteral("审批人")) ? r.text(QStringLiteral("姓名")) : r.text(QStringLiteral("审批人"));
+        t.审批意见 = r.text(QStringLiteral("审批意见"));
+        const bool dated = !r.isNull(QStringLiteral("审批日期"));
+        t.审批日期 = dated ? dayText(r.value(QStringLiteral("审批日期"))) : QStringLiteral("在审批中");
+        const bool disagreed = !r.isNull(QStringLiteral("同意")) && r.value(QStringLiteral("同意")).toInt() == 0;
         t.同意 = disagreed ? (dated ? QStringLiteral("×") : QString()) : QStringLiteral("√");
         out.push_back(t);
     }

@@ -58,17 +58,17 @@ DbResult<VoucherData> voucherData(qint64 formId, std::vector<DbError>& unreadNam
     if (head->empty()) return DbError{0, QStringLiteral("找不到报销单（ID %1）").arg(formId)};
     const Row& h = head->front();
     VoucherData v;
-    v.报销日期 = dayText(h.value(0));
-    if (!h.isNull(QStringLiteral("付款方式"))) v.付款方式 = h.text(1);
-    v.银行卡号 = h.text(2);
-    v.对方单位名称 = h.text(3);
-    v.对方帐号 = h.text(4);
-    v.对方银行 = h.text(5);
-    v.制单人 = h.text(6);
-    v.报销人 = h.text(7);
-    v.凭证编号 = h.text(8);
-    v.职能部门名称 = h.text(9);
-    if (!h.isNull(QStringLiteral("附件数量"))) v.附件数量 = QString::number(h.value(10).toLongLong());
+    v.报销日期 = dayText(h.value(QStringLiteral("报销日期")));
+    if (!h.isNull(QStringLiteral("付款方式"))) v.付款方式 = h.text(QStringLiteral("付款方式"));
+    v.银行卡号 = h.text(QStringLiteral("银行卡号"));
+    v.对方单位名称 = h.text(QStringLiteral("对方单位名称"));
+    v.对方帐号 = h.text(QStringLiteral("对方帐号"));
+    v.对方银行 = h.text(QStringLiteral("对方银行"));
+    v.制单人 = h.text(QStringLiteral("制单人"));
+    v.报销人 = h.text(QStringLiteral("报销人"));
+    v.凭证编号 = h.text(QStringLiteral("凭证编号"));
+    v.职能部门名称 = h.text(QStringLiteral("职能部门名称"));
+    if (!h.isNull(QStringLiteral("附件数量"))) v.附件数量 = QString::number(h.value(QStringLiteral("附件数量")).toLongLong());
 
     const auto lines = selectRowsQuiet(
         QStringLiteral("SELECT m.摘要, m.科目代号, s.科目名称, m.金额 FROM 报销单明细 m"

@@ -11,19 +11,16 @@ namespace corvane {
 
 namespace {
 
+// A caption stands 30 twips below the top of the box beside it.
 QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top + 30, width, 255);
-    return l;
+    return LabelMaker{255}(parent, name, caption, left, top + 30, width);
 }
 
 QLineEdit* box(QWidget* parent, const QString& name, int left, int top, int width, int maxLength, bool readOnly = false)
 {
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
+    auto* e = TextBoxMaker{300}(parent, name, left, top, width, maxLength);
     e->setReadOnly(readOnly);
-    place(e, left, top, width, 300);
     return e;
 }
 
@@ -39,12 +36,6 @@ QComboBox* list(QWidget* parent, const QString& name, int left, int top, int wid
     return c;
 }
 
-QGroupBox* groupFrame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* g = named(new QGroupBox(caption, parent), name);
-    place(g, left, top, width, height);
-    return g;
-}
 
 }  // namespace
 
@@ -72,7 +63,7 @@ void frm合同付款处理::buildLayout()
     useLayoutFace(this);
 
     // ---- contract
-    Frame1 = groupFrame(this, QStringLiteral("Frame1"), QStringLiteral("合同信息"), 120, 60, 10560, 1080);
+    Frame1 = groupBox(this, QStringLiteral("Frame1"), QStringLiteral("合同信息"), 120, 60, 10560, 1080);
     label(Frame1, QStringLiteral("Label3_0"), QStringLiteral("合同编号"), 120, 270, 900);
     Text3[0] = box(Frame1, QStringLiteral("Text3_0"), 1020, 270, 2400, 50, true);
     label(Frame1, QStringLiteral("Label3_1"), QStringLiteral("合同名称"), 3600, 270, 900);
@@ -88,7 +79,7 @@ void frm合同付款处理::buildLayout()
     for (int i : {2, 3, 4}) Text3[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // ---- instalments
-    Frame2 = groupFrame(this, QStringLiteral("Frame2"), QStringLiteral("付款计划表"), 120, 1200, 10560, 3000);
+    Frame2 = groupBox(this, QStringLiteral("Frame2"), QStringLiteral("付款计划表"), 120, 1200, 10560, 3000);
     MSFlexGrid1 = named(new FlexGrid(Frame2), QStringLiteral("MSFlexGrid1"));
     place(MSFlexGrid1, 120, 270, 10320, 2610);
     Text2 = named(new QLineEdit(Frame2), QStringLiteral("Text2"));
@@ -97,7 +88,7 @@ void frm合同付款处理::buildLayout()
     Text2->hide();
 
     // ---- this payment
-    Frame3 = groupFrame(this, QStringLiteral("Frame3"), QStringLiteral("本次付款信息"), 120, 4260, 10560, 3180);
+    Frame3 = groupBox(this, QStringLiteral("Frame3"), QStringLiteral("本次付款信息"), 120, 4260, 10560, 3180);
     constexpr int c1 = 120, b1 = 1260, c2 = 3600, b2 = 4740, c3 = 7080, b3 = 8220;
     constexpr int w1 = 2160, w2 = 2160, w3 = 2220;
     int y = 300;
@@ -156,7 +147,7 @@ void frm合同付款处理::buildLayout()
     place(Command2, 9480, 7560, 1200, 420);
 
     // ---- budget balance: written by the budget check, never shown
-    Frame4 = groupFrame(this, QStringLiteral("Frame4"), QStringLiteral("对应科目预算金额"), 120, 60, 3600, 720);
+    Frame4 = groupBox(this, QStringLiteral("Frame4"), QStringLiteral("对应科目预算金额"), 120, 60, 3600, 720);
     label(Frame4, QStringLiteral("Label1_20"), QStringLiteral("当前余额"), 120, 300, 900);
     txtMoney = box(Frame4, QStringLiteral("txtMoney"), 1080, 300, 2400, 30, true);
     Frame4->hide();

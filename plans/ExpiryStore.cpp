@@ -32,20 +32,21 @@ DbResult<std::optional<ExpiryContract>> readExpiry(Statement& st)
         if (st.error().isValid()) return st.error();
         return std::optional<ExpiryContract>();
     }
+    const Row r = st.row();
     ExpiryContract c;
-    c.id = st.value(0).toLongLong();
-    c.number = st.value(1).toString();
-    c.amount = centsOf(st.value(2));
-    c.生效日期 = optionalDate(st.value(3));
-    c.终止日期 = optionalDate(st.value(4));
-    c.中止类别 = st.value(5).toString();
-    c.中止日期 = optionalDate(st.value(6));
-    c.中止原因 = st.value(7).toString();
-    c.违约金处理方式 = st.value(8).toString();
-    c.违约金 = centsOf(st.value(9));
-    c.违约金收付日期 = optionalDate(st.value(10));
-    c.余款勾销 = storedTrue(st.value(11));
-    c.合同续签 = storedTrue(st.value(12));
+    c.id = r.value(QStringLiteral("id")).toLongLong();
+    c.number = r.value(QStringLiteral("合同编号")).toString();
+    c.amount = centsOf(r.value(QStringLiteral("合同金额")));
+    c.生效日期 = optionalDate(r.value(QStringLiteral("合同生效日期")));
+    c.终止日期 = optionalDate(r.value(QStringLiteral("合同终止日期")));
+    c.中止类别 = r.value(QStringLiteral("中止类别")).toString();
+    c.中止日期 = optionalDate(r.value(QStringLiteral("合同中止日期")));
+    c.中止原因 = r.value(QStringLiteral("中止原因")).toString();
+    c.违约金处理方式 = r.value(QStringLiteral("违约金处理方式")).toString();
+    c.违约金 = centsOf(r.value(QStringLiteral("违约金")));
+    c.违约金收付日期 = optionalDate(r.value(QStringLiteral("违约金收付日期")));
+    c.余款勾销 = storedTrue(r.value(QStringLiteral("余款勾销")));
+    c.合同续签 = storedTrue(r.value(QStringLiteral("合同续签")));
     return std::optional<ExpiryContract>(std::move(c));
 }
 
@@ -221,7 +222,7 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
     }
     o = old.row();
     }
-    const QString oldNumber = o.text(0);
+    const QString oldNumber = o.text(QStringLiteral("合同编号"));
 
     // Someone may have renewed it since the button was enabled.
     Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {oldNumber});
@@ -254,17 +255,17 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
     }
     if (n.kind != RenewalNumber::Free) return out;
 
-    const QVariant periodValue = o.value(8);
+    const QVariant periodValue = o.value(QStringLiteral("合同期限"));
     std::optional<qint64> period;
     if (!periodValue.isNull()) period = periodValue.toLongLong();
-    const auto end = renewalEndDate(start, period, o.text(9));
+    const auto end = renewalEndDate(start, period, o.text(QStringLiteral("字")));
 
-    const auto amount = centsOf(o.value(11));
+    const auto amount = centsOf(o.value(QStringLiteral("合同金额")));
     // A column the renewal takes over from the old contract as it stands.
     auto kept = [&](const QString& column) { return std::pair{column, o.value(column)}; };
     const ColumnValues row{
         {QStringLiteral("合同编号"), n.number},
-        {QStringLiteral("合同名称"), o.text(7) + QStringLiteral("(续)")},
+        {QStringLiteral("合同名称"), o.text(QStringLiteral("合同名称")) + QStringLiteral("(续)")},
         kept(QStringLiteral("对方单位")),
         kept(QStringLiteral("对方开户行")),
         kept(QStringLiteral("对方帐号")),

@@ -47,12 +47,7 @@ FlexGrid* grid(QWidget* parent, const QString& name, const QString& format, int 
     return g;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, 255);
-    return l;
-}
+constexpr LabelMaker label{255};
 
 }  // namespace
 

@@ -10,25 +10,9 @@ namespace corvane {
 
 namespace {
 
-QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* g = named(new QGroupBox(caption, parent), name);
-    place(g, left, top, width, height);
-    return g;
-}
+constexpr LabelMaker label{255};
 
-void label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    place(named(new QLabel(caption, parent), name), left, top, width, 255);
-}
-
-QLineEdit* line(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
-    place(e, left, top, width, 300);
-    return e;
-}
+constexpr TextBoxMaker line{300};
 
 QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
 {

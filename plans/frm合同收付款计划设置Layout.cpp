@@ -10,21 +10,9 @@ namespace corvane {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
-              int height = 255)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, height);
-    return l;
-}
+constexpr LabelMaker label{255};
 
-QLineEdit* line(QWidget* parent, const QString& name, int left, int top, int width, int maxLength = 0)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
-    place(e, left, top, width, 300);
-    return e;
-}
+constexpr TextBoxMaker line{300};
 
 QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
 {
@@ -37,12 +25,6 @@ QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
     return d;
 }
 
-QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* g = named(new QGroupBox(caption, parent), name);
-    place(g, left, top, width, height);
-    return g;
-}
 
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {

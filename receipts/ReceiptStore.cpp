@@ -1,6 +1,7 @@
 #include "receipts/ReceiptStore.h"
 
 #include "db/Dialect.h"
+#include "db/Schema.h"
 #include "platform/Amounts.h"
 #include "receipts/BillStore.h"
 
@@ -297,9 +298,7 @@ DbResult<int> recordReceipts(const QString& book, const QString& number, const s
 std::vector<std::pair<QString, QString>> columnsNamedByStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    auto add = [&](const char* table, std::initializer_list<const char*> columns) {
-        for (const char* c : columns) out.emplace_back(QString::fromUtf8(table), QString::fromUtf8(c));
-    };
+    const auto add = schema::columnAdder(out);
     add("设置管理处", {"对应部门代号", "gyd_dh", "gyd_name"});
     add("收款方式列表", {"id", "收款方式"});
     add("岗位信息new", {"职能部门代号", "岗位代号", "工号"});

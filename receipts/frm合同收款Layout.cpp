@@ -12,20 +12,9 @@ namespace corvane {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, 300);
-    return l;
-}
+constexpr LabelMaker label{300};
 
-QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width, int maxLength = 0)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    applyLineRules(e, maxLength);
-    place(e, left, top, width, 300);
-    return e;
-}
+constexpr TextBoxMaker textBox{300};
 
 // The boxes of the bill take what its row in 票据 holds.
 int billColumn(const char* column) { return schema::textLength(QStringLiteral("票据"), QString::fromUtf8(column)); }
@@ -47,12 +36,7 @@ QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
     return d;
 }
 
-QPushButton* command(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* b = button(parent, name, caption);
-    place(b, left, top, width, 360);
-    return b;
-}
+constexpr CommandMaker command{360};
 
 // The tick drawn in a selected instalment's 选择 cell.
 QPixmap tickPicture()

@@ -23,12 +23,7 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, i
     return c;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
-{
-    auto* l = named(new QLabel(caption, parent), name);
-    place(l, left, top, width, 300);
-    return l;
-}
+constexpr LabelMaker label{300};
 
 QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
 {

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "db/DriverError.h"
 #include "db/Provision.h"
@@ -58,6 +59,17 @@ ExtraConnection::~ExtraConnection()
 std::unique_ptr<ExtraConnection> DbTest::openSecondConnection(const QString& name) const
 {
     return std::make_unique<ExtraConnection>(m_settings, name);
+}
+
+void DbTest::atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const
+{
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            auto conn = openSecondConnection(QStringLiteral("worker-%1").arg(t));
+            work(conn->db(), t);
+        });
+    for (auto& th : running) th.join();
 }
 
 namespace {

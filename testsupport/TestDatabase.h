@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,9 @@ protected:
     const DbSettings& dbSettings() const { return m_settings; }
     // A second, independent connection; create it in the thread that uses it.
     std::unique_ptr<ExtraConnection> openSecondConnection(const QString& name) const;
+    // Runs `work` on `threads` further connections at once, each in a thread
+    // of its own, and waits for all of them.
+    void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const;
 
     // Small fixture builders. A department's category and a post's category
     // are created on first use.

@@ -4,75 +4,23 @@
 // bill types include 03 电子发票 and 01 (VAT) with book B1 of free bills
 // 00000011 to 00000015.
 
-#include <QTreeWidgetItemIterator>
-
-#include "../receipts/ReceiptFixture.h"
-#include "contracts/ContractHandovers.h"
+#include "../receipts/ReceiptWindowFixture.h"
 #include "platform/Amounts.h"
-#include "platform/Forms.h"
-#include "receipts/BillWindowSeams.h"
-#include "bills/Registration.h"
-#include "receipts/Registration.h"
-#include "receipts/frm合同收款.h"
-#include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
 
-class BillAfterReceipt : public ReceiptTest {
+class BillAfterReceipt : public ReceiptWindowTest {
 protected:
     void SetUp() override
     {
-        ReceiptTest::SetUp();
-        contract::contractHandovers() = contract::ContractHandovers();
-        receipts::billWindowSeams() = receipts::BillWindowSeams();
-        receipts::registerReceiptWindows();
-        receipts::registerBillWindows();
-        addOffice();
-        addFeeItem(QStringLiteral("WY01"), QStringLiteral("物业服务费"), QStringLiteral("物业服务"), 6);
+        ReceiptWindowTest::SetUp();
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));
         exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
                             "('01', '增值税普通发票', 0, 0), ('03', '电子发票', NULL, 0)"));
         addLentBook(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), 11, 5);
-        addContract(QStringLiteral("HT-1"), QStringLiteral("O'Brien 物业"));
-        a = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 10), QStringLiteral("300.00"));
-        b = addInstalment(QStringLiteral("HT-1"), QDate(2026, 2, 10), QStringLiteral("500.00"));
         c = addInstalment(QStringLiteral("HT-1"), QDate(2026, 3, 10), QStringLiteral("400.00"));
     }
-    void TearDown() override
-    {
-        FormRegistry::instance().unloadAll();
-        contract::contractHandovers() = contract::ContractHandovers();
-        receipts::billWindowSeams() = receipts::BillWindowSeams();
-        ReceiptTest::TearDown();
-    }
 
-    frm合同收款* open()
-    {
-        auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
-        w->Form_Activate();
-        return w;
-    }
-    static void clickPlan(frm合同收款* w, int row, int column)
-    {
-        w->MSFlexGrid1->setRow(row);
-        w->MSFlexGrid1->setCol(column);
-        w->MSFlexGrid1_Click();
-    }
-    frm合同收款* preparedBill()
-    {
-        auto* w = open();
-        clickPlan(w, 1, 1);
-        clickPlan(w, 2, 1);
-        w->Command5_Click();
-        w->MSFlexGrid2->setRow(1);
-        for (QTreeWidgetItemIterator it(w->TreeView3); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("XWY01")) w->TreeView3_NodeClick(*it);
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1_Click();
-        return w;
-    }
-    QStringList boxTexts() const { return doubles().boxes->texts(); }
     // plan id / cents / number / book of every receipt record
     QStringList receipts() const
     {
@@ -116,7 +64,7 @@ protected:
                      .arg(table));
         }
     }
-    qint64 a = 0, b = 0, c = 0;
+    qint64 c = 0;
 };
 
 }  // namespace corvane::test

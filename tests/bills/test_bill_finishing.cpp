@@ -162,11 +162,7 @@ TEST_F(BillFinishing, AFailingReceiptRecordLeavesTheBillFreeAndWithoutLines)
 
 TEST_F(BillFinishing, EveryColumnTheIssueStoreNamesIsInTheSchema)
 {
-    for (const auto& [table, column] : columnsNamedByIssueStore()) {
-        const schema::Table* t = schema::table(table);
-        ASSERT_NE(t, nullptr) << qPrintable(table);
-        EXPECT_NE(t->column(column), nullptr) << qPrintable(table + QLatin1Char('.') + column);
-    }
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByIssueStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST(CustomBillFinishing, TickedPlanRowsGoAndTheRestAreNumberedFromOne)

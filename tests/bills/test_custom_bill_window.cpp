@@ -20,22 +20,18 @@
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/TestEnvironment.h"
-#include "../receipts/ReceiptFixture.h"
+#include "../receipts/ReceiptWindowFixture.h"
 
 namespace corvane::test {
 namespace {
 
 using namespace receipts;
 
-class CustomBill : public ReceiptTest {
+class CustomBill : public ReceiptWindowTest {
 protected:
     void SetUp() override
     {
-        ReceiptTest::SetUp();
-        contract::contractHandovers() = contract::ContractHandovers();
-        billWindowSeams() = BillWindowSeams();
-        registerReceiptWindows();
-        registerBillWindows();
+        ReceiptWindowTest::SetUp();
         // What the window hands back, as the receipt window receives it.
         billWindowSeams().frm自定义票据打印 = [this, open = billWindowSeams().frm自定义票据打印](
                                                  frm合同收款& receipt, const ReceiptBillContext& context) {
@@ -43,24 +39,16 @@ protected:
             return handedBack;
         };
         printers = &installTestPrinters(dir.path());
-        addOffice();
-        addFeeItem(QStringLiteral("WY01"), QStringLiteral("物业服务费"), QStringLiteral("物业服务"), 6);
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('银行转账')"));
         own = addLayout(QStringLiteral("D01"), QStringLiteral("物业收费单"), QStringLiteral("ZD"), 0, 5);
         managed = addLayout(QStringLiteral("D02"), QStringLiteral("管理处收据"), QStringLiteral("ZG"), 1, 5);
         addLentBook(QStringLiteral("ZG1"), QStringLiteral("ZG"), QStringLiteral("D01"), 1, 5);
-        addContract(QStringLiteral("HT-1"), QStringLiteral("O'Brien 物业"));
-        a = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 10), QStringLiteral("300.00"));
-        b = addInstalment(QStringLiteral("HT-1"), QDate(2026, 2, 10), QStringLiteral("500.00"));
     }
     void TearDown() override
     {
         setStatementFaultHook({});
-        FormRegistry::instance().unloadAll();
-        contract::contractHandovers() = contract::ContractHandovers();
-        billWindowSeams() = BillWindowSeams();
+        ReceiptWindowTest::TearDown();
         Printing::setDevices(nullptr);
-        ReceiptTest::TearDown();
     }
 
     qint64 addLayout(const QString& dept, const QString& name, const QString& code, int managedFlag, int rows)
@@ -102,7 +90,6 @@ protected:
         }
         return out;
     }
-    QStringList boxTexts() const { return doubles().boxes->texts(); }
     void answer(std::initializer_list<int> answers)
     {
         for (int x : answers) doubles().boxes->answers.push_back(x);
@@ -112,20 +99,7 @@ protected:
     // the bill type chosen.
     frm合同收款* preparedReceipt(const QString& kind)
     {
-        auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
-        w->Form_Activate();
-        for (int row : {1, 2}) {
-            w->MSFlexGrid1->setRow(row);
-            w->MSFlexGrid1->setCol(1);
-            w->MSFlexGrid1_Click();
-        }
-        w->Command5_Click();
-        w->MSFlexGrid2->setRow(1);
-        for (QTreeWidgetItemIterator it(w->TreeView3); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String("XWY01")) w->TreeView3_NodeClick(*it);
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1_Click();
+        auto* w = preparedBill();
         w->Text5[0]->setText(QStringLiteral("O'Brien"));
         w->Combo2->setCurrentIndex(w->Combo2->findText(kind));
         w->Combo2_Click();
@@ -158,7 +132,7 @@ protected:
 
     QTemporaryDir dir;
     TestPrinters* printers = nullptr;
-    qint64 own = 0, managed = 0, a = 0, b = 0;
+    qint64 own = 0, managed = 0;
     std::optional<BillHandBack> handedBack;
 };
 

@@ -80,11 +80,7 @@ protected:
 
 TEST_F(InvoicingItems, EveryColumnTheStoreNamesIsInTheSchema)
 {
-    for (const auto& [table, column] : columnsNamedByVatStore()) {
-        const schema::Table* t = schema::table(table);
-        ASSERT_NE(t, nullptr) << qPrintable(table);
-        EXPECT_NE(t->column(column), nullptr) << qPrintable(table + QLatin1Char('.') + column);
-    }
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByVatStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST_F(InvoicingItems, LoadShowsTheUsersOfficesAndTheItemsInUse)

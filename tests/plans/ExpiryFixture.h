@@ -93,16 +93,6 @@ protected:
     {
         for (int a : answers) doubles().boxes->answers.push_back(a);
     }
-    void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const
-    {
-        std::vector<std::thread> running;
-        for (int t = 0; t < threads; ++t)
-            running.emplace_back([&, t] {
-                auto conn = openSecondConnection(QStringLiteral("worker-%1").arg(t));
-                work(conn->db(), t);
-            });
-        for (auto& th : running) th.join();
-    }
 
     // The expiry window as the contract list opens it; `script` runs while it is shown.
     void openExpiry(const QString& number, const std::function<void(frm合同到期处理&)>& script,

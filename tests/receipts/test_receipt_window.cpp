@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include "ReceiptFixture.h"
+#include "ReceiptWindowFixture.h"
 #include "platform/Amounts.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
@@ -31,17 +31,11 @@ using namespace corvane::receipts;
 // back what its script writes into the receipt window's slot.
 class FakePrintWindow : public Form {};
 
-class ReceiptWindow : public ReceiptTest {
+class ReceiptWindow : public ReceiptWindowTest {
 protected:
     void SetUp() override
     {
-        ReceiptTest::SetUp();
-        contract::contractHandovers() = contract::ContractHandovers();
-        billWindowSeams() = BillWindowSeams();
-        registerReceiptWindows();
-        registerBillWindows();
-        addOffice();
-        addFeeItem(QStringLiteral("WY01"), QStringLiteral("物业服务费"), QStringLiteral("物业服务"), 6);
+        ReceiptWindowTest::SetUp();
         addFeeItem(QStringLiteral("WY02"), QStringLiteral("公共能耗费"), QStringLiteral("物业服务"), 1.5);
         addFeeItem(QStringLiteral("JY01"), QStringLiteral("场地租金"), QStringLiteral("经营收入"));
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));
@@ -51,56 +45,13 @@ protected:
         exec(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 编号字, 票据管理) VALUES "
                             "('D01', '物业收费单', 'ZD', 0), ('D02', '管理处收据', 'ZG', 1), ('D02', '别人的', 'ZX', 0)"));
         addLentBook(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), 11, 5);
-        addContract(QStringLiteral("HT-1"), QStringLiteral("O'Brien 物业"));
-        a = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 10), QStringLiteral("300.00"));
-        b = addInstalment(QStringLiteral("HT-1"), QDate(2026, 2, 10), QStringLiteral("500.00"));
         c = addInstalment(QStringLiteral("HT-1"), QDate(2026, 3, 10), QStringLiteral("400.00"));
     }
-    void TearDown() override
-    {
-        FormRegistry::instance().unloadAll();
-        contract::contractHandovers() = contract::ContractHandovers();
-        billWindowSeams() = BillWindowSeams();
-        ReceiptTest::TearDown();
-    }
 
-    // The window as the contract list opens it, loaded and activated.
-    frm合同收款* open(const QString& number = QStringLiteral("HT-1"))
-    {
-        auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), QString()});
-        w->Form_Activate();
-        return w;
-    }
-    static void clickPlan(frm合同收款* w, int row, int column)
-    {
-        w->MSFlexGrid1->setRow(row);
-        w->MSFlexGrid1->setCol(column);
-        w->MSFlexGrid1_Click();
-    }
     static void chooseKind(frm合同收款* w, const QString& text)
     {
         w->Combo2->setCurrentIndex(w->Combo2->findText(text));
         w->Combo2_Click();
-    }
-    static void pick(frm合同收款* w, const QString& key)
-    {
-        for (QTreeWidgetItemIterator it(w->TreeView3); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key) return w->TreeView3_NodeClick(*it);
-        FAIL() << qPrintable(key);
-    }
-    // Ticks rows a and b (300 and 500), opens the panel and picks WY01 for line 1.
-    frm合同收款* preparedBill()
-    {
-        auto* w = open();
-        clickPlan(w, 1, 1);
-        clickPlan(w, 2, 1);
-        w->Command5_Click();
-        w->MSFlexGrid2->setRow(1);
-        pick(w, QStringLiteral("XWY01"));
-        w->Combo1->setCurrentIndex(0);
-        w->Combo1_Click();
-        return w;
     }
     static QStringList itemTexts(const QComboBox* list)
     {
@@ -108,7 +59,6 @@ protected:
         for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
         return out;
     }
-    QStringList boxTexts() const { return doubles().boxes->texts(); }
     // plan id / time / cents / number / book of every receipt record
     QStringList receipts() const
     {
@@ -126,7 +76,7 @@ protected:
         return QStringLiteral("%1/2026-12-10 09:30:15/%2/%3/%4").arg(plan).arg(QString::fromUtf8(cents),
                                                                            QString::fromUtf8(number), QString::fromUtf8(book));
     }
-    qint64 a = 0, b = 0, c = 0;
+    qint64 c = 0;
 };
 
 TEST_F(ReceiptWindow, LoadingFillsTheListsOfTheBillPanel)

@@ -107,11 +107,7 @@ namespace {
 // A misspelt column fails here, not at a customer's.
 TEST(ApprovalStore, EveryColumnItNamesIsInTheSchema)
 {
-    for (const auto& [table, column] : columnsNamedByStore()) {
-        const schema::Table* t = schema::table(table);
-        ASSERT_NE(t, nullptr) << table.toStdString();
-        EXPECT_NE(t->column(column), nullptr) << table.toStdString() << "." << column.toStdString();
-    }
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 }  // namespace

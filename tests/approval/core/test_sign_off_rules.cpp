@@ -130,11 +130,7 @@ TEST(SignOffDocument, AttachmentNamesAreCutAtTheirLastPointAndComeBackWhole)
 // A misspelt column fails here, not at a customer's.
 TEST(SignOffStore, EveryColumnItNamesIsInTheSchema)
 {
-    for (const auto& [table, column] : columnsNamedBySignOffStore()) {
-        const schema::Table* t = schema::table(table);
-        ASSERT_NE(t, nullptr) << table.toStdString();
-        EXPECT_NE(t->column(column), nullptr) << table.toStdString() << "." << column.toStdString();
-    }
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedBySignOffStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 }  // namespace

@@ -30,11 +30,7 @@ QStringList booksOf(const DbResult<std::vector<LentBook>>& books)
 
 TEST_F(BillStore, EveryColumnTheStoresNameIsInTheSchema)
 {
-    for (const auto& [table, column] : columnsNamedByStore()) {
-        const schema::Table* t = schema::table(table);
-        ASSERT_NE(t, nullptr) << qPrintable(table);
-        EXPECT_NE(t->column(column), nullptr) << qPrintable(table + QLatin1Char('.') + column);
-    }
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 TEST_F(BillStore, LentBooksAreOwnThenSharedWithDuplicatesKept)

@@ -21,18 +21,6 @@ namespace {
 
 class StoreTest : public ContractDataTest {
 public:
-    // Runs `work` on `threads` further connections at once.
-    void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const
-    {
-        std::vector<std::thread> running;
-        for (int t = 0; t < threads; ++t)
-            running.emplace_back([&, t] {
-                auto conn = openSecondConnection(QStringLiteral("worker-%1").arg(t));
-                work(conn->db(), t);
-            });
-        for (auto& th : running) th.join();
-    }
-
     qint64 idOf(const QString& number) const
     {
         return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
@@ -45,20 +33,13 @@ public:
 // A misspelt column fails here, not at a customer's.
 TEST_F(StoreTest, EveryColumnTheStoreAndTheSheetNameIsInTheSchema)
 {
-    auto known = [](const QString& table, const QString& column) {
-        const schema::Table* t = schema::table(table);
-        if (!t) return false;
-        for (const schema::Column& c : t->columns())
-            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    };
-    for (const auto& [table, column] : columnsNamedByStore())
-        EXPECT_TRUE(known(table, column)) << table.toStdString() << "." << column.toStdString();
+    schema::NamedColumns named = columnsNamedByStore();
     RecordSheet full;
     full.qualified = true;
     ColumnValues written = sheetColumns(full);
     addSupplementColumns(written, QStringLiteral("X"), true);
-    for (const auto& [column, value] : written) EXPECT_TRUE(known("合同信息", column)) << column.toStdString();
+    for (const auto& [column, value] : written) named.emplace_back(QStringLiteral("合同信息"), column);
+    EXPECT_EQ(schema::columnsNotInSchema(named).join(QStringLiteral(", ")).toStdString(), "");
 }
 
 // An action that writes several statements leaves the database as it was

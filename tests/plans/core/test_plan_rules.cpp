@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "db/Schema.h"
 #include "plans/PlanRules.h"
+#include "plans/PlanStore.h"
 
 using namespace corvane;
 using namespace corvane::plans;
@@ -78,4 +80,10 @@ TEST(PlanRules, TheEditFrameIsHeldToTheSavesAmountRule)
         EXPECT_EQ(unreadableTypedAmount(QString::fromUtf8(c.amount), QString::fromUtf8(c.balance), captions).value_or(QString()),
                   QString::fromUtf8(c.refused))
             << c.amount << " / " << c.balance;
+}
+
+// A misspelt column fails here, not at a customer's.
+TEST(PlanStore, EveryColumnItNamesIsInTheSchema)
+{
+    EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByStore()).join(QStringLiteral(", ")).toStdString(), "");
 }
