@@ -216,7 +216,7 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
                vbExclamation, kTitle);
         return false;
     }
-    w.setHandBack({code, number});
+    w.setHandBack({code, number, std::nullopt});
     w.resetBillPanel();
     return true;
 }

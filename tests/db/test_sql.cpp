@@ -68,7 +68,9 @@ TEST_F(Sql, EmptyTextIsStoredAsEmptyTextAndOnlyNullAsNull)
         ASSERT_EQ(rows->size(), 2u);
         for (const Row& row : *rows) {
             EXPECT_EQ(row.value(0).isNull(), c.storedNull);
-            if (!c.storedNull) EXPECT_EQ(row.text(0), c.value.toString());
+            if (!c.storedNull) {
+                EXPECT_EQ(row.text(0), c.value.toString());
+            }
         }
     }
 }

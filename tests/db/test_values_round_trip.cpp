@@ -39,8 +39,9 @@ TEST_F(ValuesRoundTrip, AmountsComeBackToTheCent)
         ASSERT_TRUE(row);
         const QVariant v = row->value(0);
         // SQLite keeps DECIMAL as a binary float: there the cents rule reads it back.
-        if (test::testingOnPostgres())
+        if (test::testingOnPostgres()) {
             EXPECT_NE(v.typeId(), QMetaType::Double) << amounts[i].toStdString() << " came back as a double";
+        }
         EXPECT_EQ(centsOf(v), centsOf(amounts[i])) << amounts[i].toStdString() << " came back as " << v.toString().toStdString();
     }
     // Unit prices keep six places.

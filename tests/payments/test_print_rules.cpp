@@ -199,7 +199,9 @@ TEST(VoucherRules, RowCaptionsStayBetweenTheirRules)
             const double rowTop = caption == QStringLiteral("合计") ? B - kVoucherRow : T;
             EXPECT_GT(it->y, rowTop);
             EXPECT_LE(it->y + th, rowTop + kVoucherRow + 1e-9);
-            if (lineEm == 1.0) EXPECT_DOUBLE_EQ(it->y, rowTop + th / 3);
+            if (lineEm == 1.0) {
+                EXPECT_DOUBLE_EQ(it->y, rowTop + th / 3);
+            }
         }
     }
 }
