@@ -16,6 +16,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -111,11 +112,12 @@ frmLogin::frmLogin()
     setTabOrder(cmdOK, cmdCancel);
     TxtUser->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    List1->installEventFilter(this);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    // Enter and Space on the highlighted post choose it, as a double-click does.
+    chooseFromKeyboard(*List1, KeyChoice::TakeOnly, [this] { List1_DblClick(); });
 }
 
 void frmLogin::Form_Load()
@@ -254,14 +256,6 @@ void frmLogin::进入主窗口()
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == List1 && event->type() == QEvent::KeyPress) {
-        // Enter and Space on the highlighted post choose it, as a double-click does.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            List1_DblClick();
-            return true;
-        }
-    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit) return Form::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "app/Helpers.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "platform/Xlsx.h"
@@ -104,6 +105,7 @@ frmToExcel::frmToExcel()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Grid1, &FlexGrid::Click, this, [this] { Grid1_Click(); });
+    chooseFromKeyboard(*Grid1, KeyChoice::TakeOnly, [this] { Grid1_Click(); });
     connect(Grid1, &FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
 }
 

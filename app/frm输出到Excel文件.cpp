@@ -6,6 +6,7 @@
 
 #include "app/GridToSheet.h"
 #include "app/frmToExcel.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "platform/Xlsx.h"
@@ -78,6 +79,7 @@ frm输出到Excel文件::frm输出到Excel文件()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Grid1, &FlexGrid::Click, this, [this] { Grid1_Click(); });
+    chooseFromKeyboard(*Grid1, KeyChoice::TakeOnly, [this] { Grid1_Click(); });
     connect(Grid1, &FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
 }
 

@@ -8,6 +8,7 @@
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
 #include "contracts/frmCorvane.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/TextMeasure.h"
@@ -25,7 +26,9 @@ const QString kChange = QStringLiteral("修改确定");
 void frm合同会签提交处理::connectEvents()
 {
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     for (int i = 0; i < 2; ++i) connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });

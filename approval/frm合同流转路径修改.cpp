@@ -5,6 +5,7 @@
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
 #include "db/Schema.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/TextMeasure.h"
@@ -22,8 +23,10 @@ void frm合同流转路径修改::connectEvents()
 {
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::TakeOnly, [this](QTreeWidgetItem*) { TreeView1_DblClick(); });
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     for (int i = 0; i < 2; ++i) connect(Command32[i], &QPushButton::clicked, this, [this, i] { Command32_Click(i); });

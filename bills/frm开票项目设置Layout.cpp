@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
 #include "bills/InvoicingItemRules.h"
 #include "bills/frm开票项目设置.h"
@@ -183,11 +184,13 @@ void frm开票项目设置::buildLayout()
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(Text1, &QLineEdit::returnPressed, this, [this] { Text1_KeyPress(13); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Image5, &QToolButton::clicked, Picture5, &QWidget::hide);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -205,6 +208,10 @@ void frm开票项目设置::buildLayout()
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         setDirPath(item->data(Qt::UserRole).toString());
+    });
+    // Enter opens the highlighted folder, as a click does; the arrows only move through the list.
+    chooseFromKeyboard(*Dir1, KeyChoice::TakeOnly, [this] {
+        if (QListWidgetItem* item = Dir1->currentItem()) setDirPath(item->data(Qt::UserRole).toString());
     });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });

@@ -7,6 +7,7 @@
 
 #include "db/Schema.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
 #include "bills/frm打印文件导出.h"
 
@@ -327,17 +328,24 @@ void frm打印文件导出::buildLayout()
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    chooseFromKeyboard(*List1, KeyChoice::TakeOnly, [this] { List1_Click(); });
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    chooseFromKeyboard(*List2, KeyChoice::TakeOnly, [this] { List2_Click(); });
     connect(List3, &QListWidget::itemClicked, this, [this] { List3_Click(); });
+    chooseFromKeyboard(*List3, KeyChoice::TakeOnly, [this] { List3_Click(); });
     connect(List4, &QListWidget::itemClicked, this, [this] { List4_Click(); });
+    chooseFromKeyboard(*List4, KeyChoice::TakeOnly, [this] { List4_Click(); });
     connect(List5, &QListWidget::itemClicked, this, [this] { List5_Click(); });
+    chooseFromKeyboard(*List5, KeyChoice::TakeOnly, [this] { List5_Click(); });
     connect(List6, &QListWidget::itemClicked, this, [this] { List6_Click(); });
+    chooseFromKeyboard(*List6, KeyChoice::TakeOnly, [this] { List6_Click(); });
     Picture3->Click = [this] { Picture3_Click(); };
     Picture4->Click = [this] { Picture4_Click(); };
     Picture5->Click = [this] { Picture5_Click(); };
     for (int i = 0; i < 7; ++i)
         connect(Picture9[size_t(i)], &QToolButton::clicked, this, [this, i] { Picture9_Click(i); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
 

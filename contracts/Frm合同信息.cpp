@@ -16,6 +16,7 @@
 #include "contracts/RecordSheet.h"
 #include "db/Schema.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
@@ -110,14 +111,19 @@ void Frm合同信息::connectEvents()
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option2_Click(i); });
     }
-    connect(List1, &QListWidget::itemClicked, this, [this] {
+    const auto takeType = [this] {
         m_edited = true;
         List1_Click();
-    });
+    };
+    connect(List1, &QListWidget::itemClicked, this, takeType);
+    chooseFromKeyboard(*List1, KeyChoice::TakeOnly, takeType);
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    chooseFromKeyboard(*List2, KeyChoice::TakeOnly, [this] { List2_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
+    chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { MSFlexGrid3_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_Click(); });
     connect(MonthView1, &QCalendarWidget::clicked, this, [this](const QDate& d) {
         m_edited = true;
         MonthView1_DateClick(d);

@@ -18,6 +18,7 @@
 #include "contracts/ContractListQuery.h"
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "platform/Widgets.h"
@@ -123,8 +124,10 @@ void frmCorvane::connectEvents()
     connect(Option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     // A row reached with the keyboard must not leave Command7 naming the previous row's window.
     connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { followCurrentCategory(); });
     connect(MSFlexGrid1, &FlexGrid::MouseDown, this, &frmCorvane::MSFlexGrid1_MouseDown);

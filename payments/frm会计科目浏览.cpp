@@ -6,6 +6,7 @@
 #include "app/Helpers.h"
 #include "payments/SubjectBrowserLayout.h"
 #include "payments/SubjectConversion.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -23,6 +24,7 @@ frm会计科目浏览::frm会计科目浏览()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { TreeView1_Expand(n); });
 }
 

@@ -14,6 +14,7 @@
 #include "app/LoginContext.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -49,7 +50,9 @@ frm合同付款处理::frm合同付款处理()
     connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
     connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid4, &FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
+    chooseFromKeyboard(*MSFlexGrid4, KeyChoice::MoveAndTake, [this] { MSFlexGrid4_Click(); });
     connect(MSFlexGrid4, &FlexGrid::DblClick, this, [this] { MSFlexGrid4_DblClick(); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });

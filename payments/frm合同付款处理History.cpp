@@ -12,6 +12,7 @@
 #include "payments/PrintGrid.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务凭证打印.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "platform/Widgets.h"
@@ -67,6 +68,7 @@ void frm合同付款处理::connectHistory()
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_Click(); });
     connect(MSFlexGrid2, &FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
     MSFlexGrid2->setFormatString(kListFormat);
     MSFlexGrid5->setFormatString(kLinesFormat);

@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "payments/PaymentStore.h"
 #include "payments/SubjectBrowserLayout.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -22,6 +23,7 @@ frm财务科目浏览::frm财务科目浏览()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake, [this](QTreeWidgetItem* n) { TreeView1_NodeClick(n); });
 }
 
 void frm财务科目浏览::buildLayout()

@@ -10,6 +10,7 @@
 #include "app/frmToExcel.h"
 #include "contracts/ContractHandovers.h"
 #include "platform/ColumnFit.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "plans/ExpiryRules.h"
@@ -109,9 +110,13 @@ Frm合同到期提醒::Frm合同到期提醒()
     connect(MSFlexGrid2, &FlexGrid::MouseDown, this,
             [this](int b, int s, float x, float y) { MSFlexGrid2_MouseDown(b, s, x, y); });
     connect(MSFlexGrid2, &FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_DblClick(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
+    chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { 打开合同(*MSFlexGrid3); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid4, &FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
+    chooseFromKeyboard(*MSFlexGrid4, KeyChoice::MoveAndTake, [this] { MSFlexGrid4_Click(); });
     Picture1->installEventFilter(this);
     // The tab control sizes its pages only once it is shown: the grids follow.
     Shape2->parentWidget()->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "plans/frm合同履行计划.h"
 
 #include "app/GridRowFit.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
@@ -37,7 +38,9 @@ frm合同履行计划::frm合同履行计划()
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::MoveAndTake, [this] { MSFlexGrid2_Click(); });
 }
 
 void frm合同履行计划::fit(FlexGrid& grid, int row, int firstCol, int lastCol)

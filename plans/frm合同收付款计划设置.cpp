@@ -2,6 +2,7 @@
 
 #include "app/GridRowFit.h"
 #include "platform/Amounts.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "plans/PlanRules.h"
 
@@ -36,6 +37,7 @@ frm合同收付款计划设置::frm合同收付款计划设置()
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     for (int i = 0; i < 4; ++i)
         connect(Option4[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option4_Click(i); });

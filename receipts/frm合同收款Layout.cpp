@@ -5,6 +5,7 @@
 
 #include "db/Schema.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
 #include "receipts/frm合同收款.h"
 
@@ -274,12 +275,20 @@ void frm合同收款::buildLayout()
     connect(Text2, &QLineEdit::returnPressed, this, [this] { Text2_KeyPress(13); });
     connect(Text4, &QLineEdit::returnPressed, this, [this] { Text4_KeyPress(13); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_Click(); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     Text10->installEventFilter(this);
     Text4->installEventFilter(this);
-    TreeView3->installEventFilter(this);
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView3_NodeClick(node); });
+    // Enter and Space on a category open or close it.
+    chooseFromKeyboard(*TreeView3, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) {
+        if (node && node->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('L')))
+            node->setExpanded(!node->isExpanded());
+        else
+            TreeView3_NodeClick(node);
+    });
 }
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
 #include "platform/ColumnFit.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "statistics/DepartmentTreeView.h"
@@ -51,9 +52,11 @@ frm合同汇总统计::frm合同汇总统计()
 
     connect(Command10, &QPushButton::clicked, this, [this] { 统计(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
+    chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { 明细(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
     connect(MSFlexGrid2, &FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
+    chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_DblClick(); });
     connect(Command7, &QPushButton::clicked, this, [this] { 查看(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });

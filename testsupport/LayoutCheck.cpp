@@ -1,5 +1,7 @@
 #include "testsupport/LayoutCheck.h"
 
+#include "testsupport/KeyboardDrive.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -102,6 +104,8 @@ QStringList layoutProblems(const QWidget* window, const QSet<QString>& skip)
                 problems << nameOf(w) + QStringLiteral(": text cut (%1 > %2 px): ").arg(widest).arg(room) + text;
         }
     }
+    // A list the mouse chooses from that the keyboard cannot is laid out for half the clerks.
+    problems << keyboardChoiceProblems(*window);
     return problems;
 }
 

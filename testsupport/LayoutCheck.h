@@ -16,7 +16,9 @@ namespace corvane::test {
 // One line per problem ("Label1_3: caption cut (52 > 48 px)"). Hidden
 // controls, and controls whose objectName is in `skip` (with everything
 // inside them), are passed over. A status line drawn over another control
-// beside it is a problem too.
+// beside it is a problem too, and so is a list, tree or grid that a click
+// chooses from but the keyboard does not (keyboardChoiceProblems, every list
+// shown or not: a drop-down list is hidden until it drops).
 QStringList layoutProblems(const QWidget* window, const QSet<QString>& skip = {});
 
 // The smallest screen the clerks work on.

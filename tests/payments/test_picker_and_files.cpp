@@ -6,6 +6,7 @@
 
 #include "db/Schema.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "tests/payments/PaymentFixture.h"
 
@@ -98,6 +99,32 @@ TEST_F(PickerTest, PreselectsAndHandsTheChoiceBack)
     // Every instalment row names the subject the payment is now booked to.
     ASSERT_FALSE(m_rowSubjects.isEmpty());
     EXPECT_EQ(m_rowSubjects, QStringList(m_rowSubjects.size(), QStringLiteral("550102")));
+}
+
+// The arrows choose what they highlight, and 选择 hands back what the boxes show.
+TEST_F(PickerTest, TheKeyboardChoosesWhatAClickChooses)
+{
+    addInstalment("HT-1", QDate(2026, 6, 1), "300.00");
+    pick("预算", [](P& p) {
+        EXPECT_EQ(keyboardChoiceProblems(p), QStringList());
+        p.TreeView1->expandAll();
+        p.TreeView1->setFocus();
+        pressKeys(*p.TreeView1, {Qt::Key_Down});
+        ASSERT_NE(p.TreeView1->currentItem(), nullptr);
+        EXPECT_EQ(p.TreeView1->currentItem()->text(0), QStringLiteral("550102 办公 用品"));
+        EXPECT_EQ(p.Text1[0]->text(), QStringLiteral("550102"));
+        // Back up to the group: nothing to book on, and 选择 hands nothing back.
+        pressKeys(*p.TreeView1, {Qt::Key_Up});
+        EXPECT_EQ(p.Text1[0]->text(), QString());
+        p.Command1_Click();
+        EXPECT_TRUE(p.isLoaded());
+        // A click elsewhere, then Enter on the highlighted leaf, takes the leaf.
+        p.TreeView1->setCurrentItem(p.nodeOf("550102 K"));
+        pressKeys(*p.TreeView1, {Qt::Key_Return});
+        EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
+        p.Command1_Click();
+    });
+    EXPECT_EQ(m_code, QStringLiteral("550102"));
 }
 
 TEST_F(PickerTest, NoCategoryOpensNothing)

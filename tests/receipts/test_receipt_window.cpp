@@ -19,6 +19,7 @@
 #include "bills/frm增值税发票打印.h"
 #include "testsupport/InputCheck.h"
 #include "bills/frm开票项目设置.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -764,6 +765,26 @@ TEST_F(ReceiptWindow, InvoicingSettingsOpenOnTheReceiptsOffice)
     w->Command22_Click();
     EXPECT_EQ(shown, "GL01 翠湖管理处");
     EXPECT_TRUE(savable);
+}
+
+// Esc closes the settings window only: the bill panel and the amounts typed
+// for the chosen instalments stay as they were. Open: the receipt window's
+// activation after the settings window closes reloads the instalments and
+// hides the panel, and dropping the deferred activation of the handler alone
+// did not stop it.
+TEST_F(ReceiptWindow, DISABLED_EscInTheSettingsOverTheBillPanelClosesOneLevel)
+{
+    auto* w = preparedBill();
+    w->Show();
+    const QString total = w->Text1[1]->text();
+    ASSERT_NE(total, "0");
+    onModal<frm开票项目设置>([](frm开票项目设置& s) { pressKeys(s, {Qt::Key_Escape}); });
+    w->Command22_Click();
+    EXPECT_FALSE(Forms::isLoaded<frm开票项目设置>());
+    EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+    EXPECT_EQ(w->Text1[1]->text(), total);
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "300.00");
+    EXPECT_TRUE(w->ticked(2));
 }
 
 TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)

@@ -1,0 +1,34 @@
+#pragma once
+// A list, tree or grid that a click chooses from chooses the same from the
+// keyboard. Qt moves the highlight on the arrow keys but tells only a click
+// to the window, so a window that fills its boxes on a click would show one
+// row highlighted and another chosen, and hand back the one the boxes hold.
+//
+// `MoveAndTake`: a key that moves the current row (arrows, Page Up/Down,
+// Home, End) chooses the row it lands on, and the list keeps the focus so the
+// next arrow moves on from there; Enter and Space choose the current row.
+// `TakeOnly`: the arrows only move the highlight (a drop-down list, a row that
+// opens a window, a cell that opens an editor or toggles a mark), and Enter or
+// Space do what a click on the current row or cell does.
+
+#include <functional>
+
+class QListWidget;
+class QObject;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvane {
+
+class FlexGrid;
+
+enum class KeyChoice { MoveAndTake, TakeOnly };
+
+void chooseFromKeyboard(FlexGrid& grid, KeyChoice how, std::function<void()> choose);
+void chooseFromKeyboard(QListWidget& list, KeyChoice how, std::function<void()> choose);
+void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTreeWidgetItem*)> choose);
+
+// Whether chooseFromKeyboard was set on this list (for the tests' checks).
+bool choosesFromKeyboard(const QObject& list);
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+#include "testsupport/KeyboardDrive.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include "platform/FlexGrid.h"
+#include "platform/KeyboardChoice.h"
+
+namespace corvane::test {
+
+namespace {
+
+// receivers() is protected; this reads it for any object without subclassing the list.
+struct Receivers : QObject {
+    static bool connected(const QObject& o, const char* signal)
+    {
+        return static_cast<const Receivers&>(o).receivers(signal) > 0;
+    }
+};
+
+bool clickChooses(const QObject& o)
+{
+    if (qobject_cast<const FlexGrid*>(&o)) return Receivers::connected(o, SIGNAL(Click()));
+    if (qobject_cast<const QTreeWidget*>(&o))
+        return Receivers::connected(o, SIGNAL(itemClicked(QTreeWidgetItem*, int))) ||
+               Receivers::connected(o, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)));
+    if (qobject_cast<const QListWidget*>(&o))
+        return Receivers::connected(o, SIGNAL(itemClicked(QListWidgetItem*))) ||
+               Receivers::connected(o, SIGNAL(itemDoubleClicked(QListWidgetItem*)));
+    return false;
+}
+
+}  // namespace
+
+void pressKeys(QWidget& widget, std::initializer_list<int> keys)
+{
+    for (const int key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &release);
+    }
+}
+
+QStringList keyboardChoiceProblems(const QWidget& window, const QSet<QString>& skip)
+{
+    QStringList problems;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (skip.contains(w->objectName()) || !clickChooses(*w) || choosesFromKeyboard(*w)) continue;
+        problems << w->objectName() + QStringLiteral(": a click chooses, the keyboard does not");
+    }
+    return problems;
+}
+
+}  // namespace corvane::test
