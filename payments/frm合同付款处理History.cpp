@@ -62,8 +62,10 @@ QPixmap paperClip(QSize cell)
 
 }  // namespace
 
-void frm合同付款处理::connectHistory()
+void frm合同付款处理::ensureHistoryPanels()
 {
+    if (Picture1) return;
+    buildHistoryLayout();
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
@@ -85,6 +87,7 @@ void frm合同付款处理::connectHistory()
 
 void frm合同付款处理::Command3_Click()
 {
+    ensureHistoryPanels();
     Label1[26]->setText(Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text());
     const auto lines = paymentHistory(Text3[0]->text(), Check1->isChecked());
     MSFlexGrid2->setRows(1);
@@ -118,10 +121,14 @@ void frm合同付款处理::Command3_Click()
     Picture1->raise();
 }
 
-void frm合同付款处理::Command6_Click() { Picture1->hide(); }
+void frm合同付款处理::Command6_Click()
+{
+    if (Picture1) Picture1->hide();
+}
 
 void frm合同付款处理::Command7_Click()
 {
+    ensureHistoryPanels();
     PrintGrid(*MSFlexGrid2, PrintSurface::vbTwips, QStringLiteral("合同付款清单"),
               QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期") +
                   Today().toString(QStringLiteral("yyyy-MM-dd")),
@@ -130,6 +137,7 @@ void frm合同付款处理::Command7_Click()
 
 void frm合同付款处理::MSFlexGrid2_Click()
 {
+    ensureHistoryPanels();
     if (MSFlexGrid2->Rows() <= 1) return;
     if (MSFlexGrid2->Col() == kViewCol) MSFlexGrid2_DblClick();
     const int row = MSFlexGrid2->Row();
@@ -140,6 +148,7 @@ void frm合同付款处理::MSFlexGrid2_Click()
 
 void frm合同付款处理::MSFlexGrid2_DblClick()
 {
+    ensureHistoryPanels();
     if (MSFlexGrid2->Rows() <= 1) return;
     报销单显示(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 3));
 }
@@ -148,6 +157,7 @@ void frm合同付款处理::MSFlexGrid2_DblClick()
 
 void frm合同付款处理::报销单显示(const QString& number)
 {
+    ensureHistoryPanels();
     const auto form = formView(number);
     Picture2_Tag.clear();
     Label3[2]->hide();
@@ -178,6 +188,7 @@ void frm合同付款处理::报销单显示(const QString& number)
 
 void frm合同付款处理::刷新报销单详细(qint64 formId)
 {
+    ensureHistoryPanels();
     const auto lines = formLines(formId);
     MSFlexGrid5->setRows(1);
     if (!lines) {
@@ -207,6 +218,7 @@ void frm合同付款处理::刷新报销单详细(qint64 formId)
 
 void frm合同付款处理::刷新审批情况(qint64 formId)
 {
+    ensureHistoryPanels();
     MSFlexGrid3->hide();
     MSFlexGrid3->setRows(1);
     const auto trail = approvalTrail(formId);
@@ -243,6 +255,7 @@ void frm合同付款处理::刷新审批情况(qint64 formId)
 
 void frm合同付款处理::Label3_Click(int index)
 {
+    ensureHistoryPanels();
     switch (index) {
     case 0:
         Picture7->show();
@@ -271,6 +284,7 @@ void frm合同付款处理::Label3_Click(int index)
 
 void frm合同付款处理::凭证打印()
 {
+    ensureHistoryPanels();
     auto* w = Forms::get<frm财务凭证打印>();
     w->Tag = QStringLiteral("报销单");
     w->Command1_Tag.clear();
