@@ -4,6 +4,9 @@
 // the one line per case that scripts/bench gathers into its table of results.
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
 
 #include <QString>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/StatementTrace.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::bench {
@@ -101,6 +105,63 @@ inline qint64 readBare(const QString& sql, const QVariantList& values, int colum
     }
     if (st.error().isValid()) fail(st.error().description);
     return rows;
+}
+
+// A statement as a window sent it.
+struct SentStatement {
+    QString sql;
+    QVariantList values;
+};
+
+// The statements `work` sends on its way, in order.
+template <class Work>
+std::vector<SentStatement> statementsOf(Work&& work)
+{
+    std::vector<SentStatement> sent;
+    setStatementTraceHook([&](const QString& sql, const QVariantList& values) { sent.push_back({sql, values}); });
+    work();
+    setStatementTraceHook({});
+    return sent;
+}
+
+// The reads among `sent` replayed bare, in order: forward-only, every column
+// of every row copied; the rows they gave. A window's opening writes
+// nothing; the connection's own set-up, which sends no statement through
+// the program's statement layer, is not among them.
+inline qint64 replayBare(const std::vector<SentStatement>& sent)
+{
+    qint64 rows = 0;
+    for (const SentStatement& s : sent) {
+        const QString head = s.sql.trimmed().left(6).toUpper();
+        if (head != QLatin1String("SELECT") && !head.startsWith(QLatin1String("WITH"))) continue;
+        Statement st(s.sql, s.values);
+        if (!st.exec()) fail(st.error().description);
+        while (st.next()) {
+            benchmark::DoNotOptimize(st.row());
+            ++rows;
+        }
+        if (st.error().isValid()) fail(st.error().description);
+    }
+    return rows;
+}
+
+// The reads among `sent`, for the program's own figures.
+inline int readsAmong(const std::vector<SentStatement>& sent)
+{
+    return int(std::count_if(sent.begin(), sent.end(), [](const SentStatement& s) {
+        const QString head = s.sql.trimmed().left(6).toUpper();
+        return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
+    }));
+}
+
+// The resident size of this process now, in megabytes.
+inline double residentMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    if (fields.size() < 2) return 0;
+    return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Runs this program again with `args` (a measuring process of its own) and

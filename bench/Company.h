@@ -51,8 +51,10 @@ inline void fillCompany(Plans plans, QStringList departments = {})
                        .arg(d == 0 ? QStringLiteral("职能部门") : QStringLiteral("管理项目")));
         }
     }
-    runSql(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES ('BT1', '维修合同', '付款合同'), "
-                          "('BT2', '物业服务合同', '收款合同'), ('BT3', '租赁合同', '收款合同'), ('BT4', '保洁合同', '收款合同')"));
+    // The payment type carries its budget subject, as the demo's do.
+    runSql(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目) VALUES ('BT1', '维修合同', '付款合同', '5501'), "
+                          "('BT2', '物业服务合同', '收款合同', NULL), ('BT3', '租赁合同', '收款合同', NULL), "
+                          "('BT4', '保洁合同', '收款合同', NULL)"));
     QString department = QStringLiteral("CASE i % %1").arg(departments.size());
     for (int d = 0; d < departments.size(); ++d)
         department += QStringLiteral(" WHEN %1 THEN '%2'").arg(d).arg(departments[d]);

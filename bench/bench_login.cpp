@@ -5,10 +5,11 @@
 // and 1,000,000 instalments (bench/Company.h; the reminder lists about
 // 18,000, some 8,000 of them on the receipt tab it opens on; the payment tab
 // is read when the clerk first turns to it), against the same login on the demo database itself, in
-// alternating rounds (case login-to-main: its raw column is the demo's
-// login; goal: within 1.5 times it). Each login is the first of a program
-// just started, as at a workstation: a process of its own, timed from 确定
-// to the main window with its reminder. On SQLite or, when CORVANE_TEST_PG
+// alternating rounds (case login-to-main-worst: every contract in
+// performance ends before the reminder's day; its raw column is the demo's
+// login). Each login is the first of a program just started, as at a
+// workstation: a process of its own, timed from 确定 until the main window
+// with its reminder is painted. On SQLite or, when CORVANE_TEST_PG
 // names a server ("host:port"), on PostgreSQL.
 
 #include <QApplication>
@@ -70,7 +71,12 @@ int login()
     login->txtPassword->setText(QStringLiteral("123"));
     login->cmdOK_Click();
     auto* reminder = Forms::find<Frm合同到期提醒>();
-    if (!Forms::find<MDIForm1>() || !reminder) fail(QStringLiteral("the login did not reach the main window and its reminder"));
+    auto* main = Forms::find<MDIForm1>();
+    if (!main || !reminder) fail(QStringLiteral("the login did not reach the main window and its reminder"));
+    // What the login left to the event loop runs before the first paint, as
+    // at a workstation; then the main window with the reminder in it is painted.
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(main->window()->grab());
     // The payment tab is not read yet: its grid holds only its blank row.
     return reminder->MSFlexGrid2->Rows() - 1;
 }
@@ -132,6 +138,6 @@ int main(int argc, char** argv)
     const Medians m{median(companyMs), median(demoMs)};
     printf("%s: login %.1f ms with %d contracts due, on the demo %.1f ms with %d, ratio %.2f\n",
            onPostgres() ? "PostgreSQL" : "SQLite", m.ms, listedCompany, m.rawMs, listedDemo, m.ms / m.rawMs);
-    reportCase("login-to-main", listedCompany, m, peak);
+    reportCase("login-to-main-worst", listedCompany, m, peak);
     std::_Exit(0);
 }

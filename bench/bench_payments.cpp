@@ -1,15 +1,16 @@
 // The payment window against a company's database, on SQLite or, when
 // CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL, each case
-// against the bare forward-only read of the window's own statement, in
-// alternating rounds:
+// against every statement its work sends, replayed bare (forward-only, every
+// column), in alternating rounds:
 // - budget-check: the budget check of one department and subject while
 //   报销单表 holds 500,000 forms of 200 departments and the income vouchers
 //   100,000 lines (goal: within 50 ms);
-// - payment-window-open: opening the window on a contract of 24
-//   instalments (its own 20 and its merged supplement's 4), the window
-//   closed before left to the event loop as the program leaves it, while
-//   合同付款计划表 holds 1,000,000 instalments of 100,000 other contracts
-//   with 500,000 payment records (goal: within 50 ms).
+// - payment-window-open: the window opened as the contract list opens it
+//   (handed what the list hands over, shown modally) until its first paint,
+//   on a contract of 24 instalments (its own 20 and its merged supplement's
+//   4), while 合同付款计划表 holds 1,000,000 instalments of 100,000 other
+//   contracts with 500,000 payment records (goal: within 50 ms); its
+//   peak_mb is the growth of the resident size over its rounds.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@
 #include "db/Sql.h"
 #include "payments/PaymentStore.h"
 #include "payments/frm合同付款处理.h"
+#include "payments/Registration.h"
+#include "contracts/ContractHandovers.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -68,15 +71,17 @@ void budgetCheck()
         const auto check = 检查预算余额(QStringLiteral("5501"), Decimal::whole(1), QStringLiteral("2026-12"), QStringLiteral("D142"));
         if (!check || !check->fits) fail(QStringLiteral("budget check"));
     };
-    const auto [sql, values] = budgetBalanceStatement(QStringLiteral("P142"), QStringLiteral("5501"), 2026, 12, QStringLiteral("D142"));
+    // Its raw: every statement the check sends, replayed bare.
+    const std::vector<SentStatement> sent = statementsOf(run);
+    fprintf(stderr, "budget-check: %d reads replayed as its raw\n", readsAmong(sent));
     const auto raw = [&] {
-        if (readBare(sql, values, 6) != 1) fail(QStringLiteral("the balance statement gave no line"));
+        if (replayBare(sent) < 1) fail(QStringLiteral("the balance statement gave no line"));
     };
     reportCase("budget-check", 1, alternate(21, raw, run));
 }
 
 // The window closed by the clerk is gone once the event loop runs again:
-// the last one unloaded, and what it left to the event loop done, untimed.
+// what its unloading left to the event loop done, untimed.
 void closeWindow()
 {
     Forms::unload<frm合同付款处理>();
@@ -84,19 +89,51 @@ void closeWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-int openWindow()
+// What the contract list hands over for HT-BENCH's row.
+contract::PaymentHandover benchHandover()
 {
-    auto* w = Forms::get<frm合同付款处理>();
+    const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
+    if (!id) fail(id.error().description);
     contract::PaymentHandover h;
     h.number = kBenchContract;
+    h.id = id->value(0).toString();
     h.name = QStringLiteral("基准合同");
     h.amount = QStringLiteral("24000.00");
     h.ownerDepartment = QStringLiteral("D9 第9管理处");
+    h.budgetSubject = QStringLiteral("5501");
     h.userDepartmentText = QStringLiteral("D9 第9管理处");
     h.userDepartmentCode = QStringLiteral("D9");
-    w->takeHandover(h);
-    w->Form_Activate();
-    return w->MSFlexGrid1->Rows() - 1;
+    h.counterparty = QStringLiteral("华东第9工程有限公司");
+    h.bank = QStringLiteral("中国工商银行第9支行");
+    h.account = QStringLiteral("6222000000009");
+    return h;
+}
+
+struct Opening {
+    double ms = 0;      // from the list's press to the window's first paint
+    int rows = 0;       // instalments in its grid
+    double residentMb = 0;  // this process's resident size once painted
+};
+
+// The window opened as the contract list opens it (payments/Registration.cpp:
+// the last one unloaded, the new one handed the row and shown modally),
+// timed until it is first painted; the clerk then closes it, untimed.
+Opening openThroughList(const contract::PaymentHandover& h)
+{
+    Opening o;
+    QElapsedTimer t;
+    bool painted = false;
+    test::onModal<frm合同付款处理>([&](frm合同付款处理& w) {
+        benchmark::DoNotOptimize(w.grab());
+        o.ms = double(t.nsecsElapsed()) / 1e6;
+        painted = true;
+        o.rows = w.MSFlexGrid1->Rows() - 1;
+        o.residentMb = residentMegabytes();
+    });
+    t.start();
+    contract::contractHandovers().frm合同付款处理(h);
+    if (!painted) fail(QStringLiteral("the payment window was not shown"));
+    return o;
 }
 
 void windowOpen()
@@ -104,13 +141,33 @@ void windowOpen()
     Login().当前部门编号 = QStringLiteral("D9");
     Login().当前部门名称 = QStringLiteral("第9管理处");
     Login().当前岗位代号 = QStringLiteral("P01");
-    const QString sql = payableInstalmentsSql(DbDialect());
-    const QVariantList values{kBenchContract, kBenchContract};
-    if (openWindow() != kBenchInstalments || readBare(sql, values, 4) != kBenchInstalments)
-        fail(QStringLiteral("the window lost instalments"));
-    const Medians m = alternate(15, [&] { readBare(sql, values, 4); }, [] { openWindow(); }, [] { closeWindow(); });
-    reportCase("payment-window-open", kBenchInstalments, m);
+    const contract::PaymentHandover h = benchHandover();
+    const double base = residentMegabytes();
+    // Every statement the opening sends, replayed bare as its raw.
+    Opening first;
+    const std::vector<SentStatement> sent = statementsOf([&] { first = openThroughList(h); });
     closeWindow();
+    if (first.rows != kBenchInstalments) fail(QStringLiteral("the window lost instalments"));
+    fprintf(stderr, "payment-window-open: %d reads replayed as its raw\n", readsAmong(sent));
+    double grown = 0;
+    std::vector<double> runs, raws;
+    for (int i = 0; i < 15; ++i) {
+        raws.push_back(millisecondsOf([&] { replayBare(sent); }));
+        closeWindow();
+        const Opening o = openThroughList(h);
+        runs.push_back(o.ms);
+        grown = std::max(grown, o.residentMb - base);
+        closeWindow();
+    }
+    reportCase("payment-window-open", kBenchInstalments, {median(runs), median(raws)}, grown);
+    // The window makes its connection afresh at activation: what that alone
+    // takes, beside the figure above.
+    std::vector<double> reopens;
+    for (int i = 0; i < 15; ++i)
+        reopens.push_back(millisecondsOf([] {
+            if (ReopenInPlace().isValid()) fail(QStringLiteral("cannot reopen the connection"));
+        }));
+    fprintf(stderr, "payment-window-open: reopening the connection alone %.1f ms (median)\n", median(reopens));
 }
 
 }  // namespace
@@ -122,6 +179,7 @@ int main(int argc, char** argv)
     std::unique_ptr<Database> db;
     const double built = millisecondsOf([&] { db = std::make_unique<Database>(); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
+    payments::registerPaymentWindows();
     budgetCheck();
     windowOpen();
     FormRegistry::instance().unloadAll();

@@ -1,11 +1,12 @@
 // The receipt window against a company's database, on SQLite or, when
 // CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL:
-// - opening the window on a contract of 24 instalments (its own 20 and its
-//   merged supplement's 4) while 合同收款计划表 holds 1,000,000 instalments
-//   of 100,000 other contracts with 500,000 receipts, against the bare
-//   forward-only read of the window's instalment statement, in alternating
-//   rounds, the window closed before left to the event loop as the program
-//   leaves it (case receipt-window-open);
+// - opening the window as the contract list opens it (handed the row, shown
+//   modally) until its first paint, on a contract of 24 instalments (its own
+//   20 and its merged supplement's 4) while 合同收款计划表 holds 1,000,000
+//   instalments of 100,000 other contracts with 500,000 receipts, against
+//   every statement the opening sends replayed bare (forward-only, every
+//   column), in alternating rounds (case receipt-window-open; its peak_mb
+//   is the growth of the resident size over its rounds);
 // - taking the next self-numbered bill of a layout whose 20,000 bills were
 //   recorded without printing (no 流水号), where probing one number at a
 //   time would run 20,000 queries.
@@ -27,6 +28,8 @@
 #include "receipts/BillStore.h"
 #include "receipts/ReceiptStore.h"
 #include "receipts/frm合同收款.h"
+#include "receipts/Registration.h"
+#include "contracts/ContractHandovers.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -92,7 +95,7 @@ void BM_ProbePerNumber(benchmark::State& state)
 }
 
 // The window closed by the clerk is gone once the event loop runs again:
-// the last one unloaded, and what it left to the event loop done, untimed.
+// what its unloading left to the event loop done, untimed.
 void closeWindow()
 {
     Forms::unload<frm合同收款>();
@@ -100,35 +103,67 @@ void closeWindow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The window as the contract list opens it: loaded afresh, handed the
-// contract, activated (its lists, the payer, the instalment grid).
-int openWindow()
-{
-    auto* w = Forms::get<frm合同收款>();
-    w->takeHandover({kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"), QString()});
-    w->Form_Activate();
-    return w->MSFlexGrid1->Rows() - 1;
-}
+struct Opening {
+    double ms = 0;          // from the list's press to the window's first paint
+    int rows = 0;           // instalments in its grid
+    double residentMb = 0;  // this process's resident size once painted
+};
 
-// The window's instalment statement run bare.
-int rawPlan() { return int(readBare(receiptPlanSql(), {kBenchContract, kBenchContract}, 4)); }
+// The window opened as the contract list opens it (receipts/Registration.cpp:
+// the last one unloaded, the new one handed the row and shown modally: its
+// lists, the payer, the instalment grid), timed until it is first painted;
+// the clerk then closes it, untimed.
+Opening openThroughList(const contract::ReceiptHandover& h)
+{
+    Opening o;
+    QElapsedTimer t;
+    bool painted = false;
+    test::onModal<frm合同收款>([&](frm合同收款& w) {
+        benchmark::DoNotOptimize(w.grab());
+        o.ms = double(t.nsecsElapsed()) / 1e6;
+        painted = true;
+        o.rows = w.MSFlexGrid1->Rows() - 1;
+        o.residentMb = residentMegabytes();
+    });
+    t.start();
+    contract::contractHandovers().frm合同收款(h);
+    if (!painted) fail(QStringLiteral("the receipt window was not shown"));
+    return o;
+}
 
 void windowOpen()
 {
     Login().当前部门编号 = QStringLiteral("D9");
     Login().当前部门名称 = QStringLiteral("第9管理处");
     Login().当前岗位代号 = QStringLiteral("P01");
-    if (openWindow() != kBenchInstalments || rawPlan() != kBenchInstalments) fail(QStringLiteral("the window lost instalments"));
+    const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
+    if (!id) fail(id.error().description);
+    const contract::ReceiptHandover h{kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"),
+                                      id->value(0).toString()};
+    const double base = residentMegabytes();
+    // Every statement the opening sends, replayed bare as its raw.
+    Opening first;
+    const std::vector<SentStatement> sent = statementsOf([&] { first = openThroughList(h); });
     closeWindow();
+    if (first.rows != kBenchInstalments) fail(QStringLiteral("the window lost instalments"));
+    fprintf(stderr, "receipt-window-open: %d reads replayed as its raw\n", readsAmong(sent));
     // Every second instalment holds one receipt of 500.
     const auto plan = receiptPlanOf(kBenchContract);
     if (!plan) fail(plan.error().description);
     Decimal received;
     for (const PlanRow& r : *plan) received = received + r.received;
     if (received != Decimal::whole(500 * kBenchInstalments / 2)) fail(QStringLiteral("received sums"));
-    const Medians m = alternate(15, [] { rawPlan(); }, [] { openWindow(); }, [] { closeWindow(); });
-    reportCase("receipt-window-open", kBenchInstalments, m);
-    closeWindow();
+    double grown = 0;
+    std::vector<double> runs, raws;
+    for (int i = 0; i < 15; ++i) {
+        raws.push_back(millisecondsOf([&] { replayBare(sent); }));
+        closeWindow();
+        const Opening o = openThroughList(h);
+        runs.push_back(o.ms);
+        grown = std::max(grown, o.residentMb - base);
+        closeWindow();
+    }
+    reportCase("receipt-window-open", kBenchInstalments, {median(runs), median(raws)}, grown);
 }
 
 }  // namespace
@@ -140,6 +175,7 @@ int main(int argc, char** argv)
     bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     const double built = millisecondsOf([] { database(); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
+    receipts::registerReceiptWindows();
     windowOpen();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -117,7 +117,7 @@ void build(const DbSettings& s)
             "SELECT 'HT-' || lpad(i::text, 7, '0'), '第' || (i % 3000) || '号楼合同', 'T' || lpad((1 + i % 20)::text, 2, '0'), "
             "d.code, '对方单位' || (i % 3000), ((i::bigint * 7919) % 10000000) / 100.0, DATE '2020-01-01' + i % 2000, "
             "DATE '2021-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, "
-            "(ARRAY['履行中','签约完成','已到期','已中止'])[1 + i % 4] "
+            "(ARRAY['履行中','签约完成','履行完成','已中止'])[1 + i % 4] "
             "FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200").arg(kContracts));
     } else {
         run(columns + QStringLiteral(
@@ -126,7 +126,7 @@ void build(const DbSettings& s)
             "'对方单位' || (i % 3000), ((i * 7919) % 10000000) / 100.0, date('2020-01-01', '+' || (i % 2000) || ' days'), "
             "date('2021-01-01', '+' || (i % 2000) || ' days'), date('2020-01-01', '+' || (i % 2000) || ' days'), "
             "date('2020-01-01', '+' || (i % 2000) || ' days'), "
-            "CASE i % 4 WHEN 0 THEN '履行中' WHEN 1 THEN '签约完成' WHEN 2 THEN '已到期' ELSE '已中止' END "
+            "CASE i % 4 WHEN 0 THEN '履行中' WHEN 1 THEN '签约完成' WHEN 2 THEN '履行完成' ELSE '已中止' END "
             "FROM n JOIN bench_dept d ON d.n = i % 200").arg(kContracts));
     }
     for (const bool receipt : {true, false}) {

@@ -146,8 +146,10 @@ void synchronisation()
     const auto attached = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID") + kOfWaiting);
     if (!decided || !attached || decided->value(0).toInt() != 100 || attached->value(0).toInt() != 100)
         fail(QStringLiteral("the synchronisation did not carry the 100 documents back"));
-    printf("synchronisation: %.1f ms, raw join %.1f ms, ratio %.2f\n", m.ms, m.rawMs, m.ms / m.rawMs);
-    reportCase("synchronisation", kDocuments / kFinishedEvery, m);
+    // The synchronisation writes 100 contracts and their attachments where
+    // the join only reads: no like-for-like raw, so the table shows no ratio.
+    printf("synchronisation: %.1f ms (its read alone: %.1f ms)\n", m.ms, m.rawMs);
+    reportCase("synchronisation", kDocuments / kFinishedEvery, {m.ms, -1});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "db/Sql.h"
+#include "db/StatementTrace.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>
@@ -376,6 +377,16 @@ Statement& Statement::planEachRun()
 
 void setStatementFaultHook(StatementFaultHook hook) { statementFaultHook() = std::move(hook); }
 
+namespace {
+StatementTraceHook& statementTraceHook()
+{
+    static StatementTraceHook hook;
+    return hook;
+}
+}  // namespace
+
+void setStatementTraceHook(StatementTraceHook hook) { statementTraceHook() = std::move(hook); }
+
 bool Statement::exec()
 {
     m_error = DbError();
@@ -398,6 +409,7 @@ bool Statement::exec()
             return false;
         }
     }
+    if (const StatementTraceHook& trace = statementTraceHook()) trace(m_sql, m_values);
     DatabaseWait wait;
     m_query = std::make_unique<QSqlQuery>(m_db);
     m_query->setForwardOnly(true);

@@ -59,7 +59,6 @@ frm合同付款处理::frm合同付款处理()
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
     Image2->installEventFilter(this);
-    connectHistory();
 }
 
 void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)

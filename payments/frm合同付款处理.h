@@ -78,8 +78,9 @@ public:
     QPushButton* Command12;  // 关闭
     QLabel* Image2;          // the small close picture
 
-    // ---- payment history (Picture1), form view (Picture2, Picture5), approval trail (Picture7)
-    QFrame* Picture1;
+    // ---- payment history (Picture1), form view (Picture2, Picture5), approval trail (Picture7):
+    // built when first asked for (支付情况察看 or a form shown), null before
+    QFrame* Picture1 = nullptr;
     QCheckBox* Check1;  // 显示审批未通过记录
     FlexGrid* MSFlexGrid2;
     QPushButton* Command6;  // 关闭
@@ -162,7 +163,7 @@ protected:
 private:
     void buildLayout();
     void buildHistoryLayout();
-    void connectHistory();
+    void ensureHistoryPanels();
     void setChosen(int row, bool chosen);
     void sumIntoText1();
     QString contractDepartment() const;

@@ -63,8 +63,10 @@ QPixmap paperClip(QSize cell)
 
 }  // namespace
 
-void frm合同付款处理::connectHistory()
+void frm合同付款处理::ensureHistoryPanels()
 {
+    if (Picture1) return;
+    buildHistoryLayout();
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
@@ -87,6 +89,7 @@ void frm合同付款处理::connectHistory()
 
 void frm合同付款处理::Command3_Click()
 {
+    ensureHistoryPanels();
     Label1[26]->setText(Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text());
     const auto lines = paymentHistory(Text3[0]->text(), Check1->isChecked());
     MSFlexGrid2->setRows(1);
@@ -120,10 +123,14 @@ void frm合同付款处理::Command3_Click()
     Picture1->raise();
 }
 
-void frm合同付款处理::Command6_Click() { Picture1->hide(); }
+void frm合同付款处理::Command6_Click()
+{
+    if (Picture1) Picture1->hide();
+}
 
 void frm合同付款处理::Command7_Click()
 {
+    ensureHistoryPanels();
     PrintGrid(*MSFlexGrid2, PrintSurface::vbTwips, QStringLiteral("合同付款清单"),
               QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期") +
                   Today().toString(QStringLiteral("yyyy-MM-dd")),
@@ -132,6 +139,7 @@ void frm合同付款处理::Command7_Click()
 
 void frm合同付款处理::MSFlexGrid2_Click()
 {
+    ensureHistoryPanels();
     if (MSFlexGrid2->Rows() <= 1) return;
     if (MSFlexGrid2->Col() == kViewCol) MSFlexGrid2_DblClick();
     const int row = MSFlexGrid2->Row();
@@ -142,6 +150,7 @@ void frm合同付款处理::MSFlexGrid2_Click()
 
 void frm合同付款处理::MSFlexGrid2_DblClick()
 {
+    ensureHistoryPanels();
     if (MSFlexGrid2->Rows() <= 1) return;
     报销单显示(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 3));
 }
@@ -150,6 +159,7 @@ void frm合同付款处理::MSFlexGrid2_DblClick()
 
 void frm合同付款处理::报销单显示(const QString& number)
 {
+    ensureHistoryPanels();
     const auto form = formView(number);
     Picture2_Tag.clear();
     Label3[2]->hide();
@@ -180,6 +190,7 @@ void frm合同付款处理::报销单显示(const QString& number)
 
 void frm合同付款处理::刷新报销单详细(qint64 formId)
 {
+    ensureHistoryPanels();
     const auto lines = formLines(formId);
     MSFlexGrid5->setRows(1);
     if (!lines) {
@@ -209,6 +220,7 @@ void frm合同付款处理::刷新报销单详细(qint64 formId)
 
 void frm合同付款处理::刷新审批情况(qint64 formId)
 {
+    ensureHistoryPanels();
     MSFlexGrid3->hide();
     MSFlexGrid3->setRows(1);
     const auto trail = approvalTrail(formId);
@@ -245,6 +257,7 @@ void frm合同付款处理::刷新审批情况(qint64 formId)
 
 void frm合同付款处理::Label3_Click(int index)
 {
+    ensureHistoryPanels();
     switch (index) {
     case 0:
         Picture7->show();
@@ -273,6 +286,7 @@ void frm合同付款处理::Label3_Click(int index)
 
 void frm合同付款处理::凭证打印()
 {
+    ensureHistoryPanels();
     auto* w = Forms::get<frm财务凭证打印>();
     w->Tag = QStringLiteral("报销单");
     w->Command1_Tag.clear();

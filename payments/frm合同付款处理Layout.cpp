@@ -173,11 +173,14 @@ void frm合同付款处理::buildLayout()
     Command12 = button(Picture6, QStringLiteral("Command12"), QStringLiteral("关闭"));
     place(Command12, 9060, 2640, 1380, 420);
     Picture6->hide();
-
-    buildHistoryLayout();
+    // Esc closes it as its 关闭 does (so do the history panels, once built).
+    addClosablePanel(Picture6, Command12);
 }
 
-// The history panels lie over the working area, from the top-left corner of Frame1.
+// The history panels lie over the working area, from the top-left corner of
+// Frame1. Most openings of the window never look at the payment history, so
+// they are built when it is first asked for; built after the attachment
+// panel, they lie over it as before.
 void frm合同付款处理::buildHistoryLayout()
 {
     constexpr int left = 120, top = 60, width = 10560, height = 7380;
@@ -266,7 +269,6 @@ void frm合同付款处理::buildHistoryLayout()
     labelButton(Picture7, 5, QStringLiteral("返回"), 9240, 6840);
 
     // Esc closes the panel on top as its own 关闭 or 返回 does.
-    addClosablePanel(Picture6, Command12);
     addClosablePanel(Picture1, Command6);
     addClosablePanel(Picture2, Label3[3], [this] { Label3_Click(3); });
     addClosablePanel(Picture5, Label3[4], [this] { Label3_Click(4); });
