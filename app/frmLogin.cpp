@@ -118,6 +118,14 @@ frmLogin::frmLogin()
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
 }
 
+void frmLogin::beginSwitch()
+{
+    Label2->hide();
+    List1->hide();
+    Tag = QStringLiteral("切换");
+    txtPassword->clear();
+}
+
 void frmLogin::Form_Load()
 {
     启动参数 = ProgramCommandLine();
