@@ -248,10 +248,7 @@ void MDIForm1::注销_Click()
     }
 
     auto* login = Forms::get<frmLogin>();
-    login->Label2->hide();
-    login->List1->hide();
-    login->Tag = QStringLiteral("切换");
-    login->txtPassword->clear();
+    login->beginSwitch();
     login->ShowModal();
     // The super user has no post to take rights from: it keeps every menu, as at start.
     if (IsSuperUser())

@@ -120,6 +120,14 @@ frmLogin::frmLogin()
     chooseFromKeyboard(*List1, KeyChoice::TakeOnly, [this] { List1_DblClick(); });
 }
 
+void frmLogin::beginSwitch()
+{
+    Label2->hide();
+    List1->hide();
+    Tag = QStringLiteral("切换");
+    txtPassword->clear();
+}
+
 void frmLogin::Form_Load()
 {
     启动参数 = ProgramCommandLine();

@@ -36,6 +36,10 @@ public:
     using 登录岗位 = QStringList;
     const std::vector<登录岗位>& 岗位记录() const { return m_posts; }
 
+    // Shown again from the main window to change user: the post list and
+    // the password of the last login are not shown.
+    void beginSwitch();
+
     void Form_Load() override;
 
     void cmdOK_Click();

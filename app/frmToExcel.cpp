@@ -120,10 +120,12 @@ void frmToExcel::Form_Activate()
     if (subWindow()) CenterForm(*this);
 }
 
-void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString& Title)
+void frmToExcel::takeColumns(FlexGrid* MGrid)
 {
     setGrid(MGrid);
     const int cols = MGrid->Cols();
+    // Columns an earlier export left beyond this grid's go.
+    Grid1->setCols(2);
     Grid1->setCols(cols);
     for (int c = 0; c < cols; ++c) {
         Grid1->setTextMatrix(0, c, MGrid->TextMatrix(0, c));
@@ -131,6 +133,18 @@ void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString
         Grid1->setTextMatrix(1, c, QStringLiteral("√"));
         Grid1->setColWidth(c, MGrid->ColWidth(c));
     }
+}
+
+void frmToExcel::setTitles(const QString& Title, const QString& TableName)
+{
+    Text1[1]->setText(Title);
+    Text1[2]->setText(TableName);
+}
+
+void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString& Title)
+{
+    takeColumns(MGrid);
+    const int cols = MGrid->Cols();
     if (MGrid->FixedRows() == 2) {
         for (int c = 0; c < cols; ++c) {
             const QString lower = MGrid->TextMatrix(1, c);
@@ -145,8 +159,7 @@ void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString
             Grid1->setTextMatrix(1, c, QString());
         }
     }
-    Text1[1]->setText(Title);
-    Text1[2]->setText(TableName);
+    setTitles(Title, TableName);
 }
 
 QString frmToExcel::RangeNom(int C, int J)

@@ -43,6 +43,12 @@ public:
     FlexGrid* Grid() const { return m_grid; }
     void setGrid(FlexGrid* grid) { m_grid = grid; }
 
+    // Offers every column of MGrid, each ticked, under its own heading and width.
+    void takeColumns(FlexGrid* MGrid);
+    // The document title (Text1(1)) and the sheet name (Text1(2)).
+    void setTitles(const QString& Title, const QString& TableName);
+    // takeColumns, with two heading rows joined, widths fitted to the
+    // headings and headless columns left out, then setTitles.
     void Config(FlexGrid* MGrid, const QString& TableName, const QString& Title);
     // Writes the texts of Text1(1) and Text1(2), which callers pass as Caption
     // and ExName. The reason of a failure goes to *error ("" when a message

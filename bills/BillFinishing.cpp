@@ -20,10 +20,10 @@ const QString kTitle = QStringLiteral("系统提示");
 
 QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
 
-std::vector<InvoiceLine> linesWithItem(const frm合同收款& w)
+std::vector<InvoiceLine> linesWithItem(const BillPanel& p)
 {
     std::vector<InvoiceLine> out;
-    for (const InvoiceLine& l : w.lines())
+    for (const InvoiceLine& l : p.lines)
         if (l.hasItem()) out.push_back(l);
     return out;
 }
@@ -62,28 +62,29 @@ int& eInvoiceTimeoutMs()
 void 票据最终处理(frm合同收款& w)
 {
     const BillHandBack& bill = w.handBack();
+    const BillPanel p = w.billPanel();
     PrintedBill b;
     b.book = bill.book;
     b.number = bill.number;
     b.billId = bill.billId.value_or(0);
     b.department = Login().当前部门编号;
-    if (w.Combo3->currentIndex() >= 0) b.office = firstWord(w.Combo3->currentText());
-    b.contract = w.contractNumber();
-    b.issueDate = w.DTPicker2->date();
-    b.receiptDate = w.DTPicker1->date();
-    b.payer = w.Text5[0]->text();
-    b.taxNumber = w.Text5[1]->text();
-    b.address = w.Text5[2]->text();
-    b.account = w.Text5[3]->text();
-    b.remark = w.Text5[4]->text();
-    b.issuer = w.Combo6->currentText();
-    b.receiver = w.Combo7->currentText();
-    b.method = w.Combo1->currentText();
-    b.total = w.Text1[1]->text();
-    b.taxTotal = w.Text1[3]->text();
-    b.preIssued = w.Check2->isChecked();
-    b.lines = linesWithItem(w);
-    b.collected = w.collected();
+    b.office = firstWord(p.office);
+    b.contract = p.contract;
+    b.issueDate = p.issueDate;
+    b.receiptDate = p.receiptDate;
+    b.payer = p.payer;
+    b.taxNumber = p.taxNumber;
+    b.address = p.address;
+    b.account = p.account;
+    b.remark = p.remark;
+    b.issuer = p.issuer;
+    b.receiver = p.receiver;
+    b.method = p.method;
+    b.total = p.total;
+    b.taxTotal = p.taxTotal;
+    b.preIssued = p.preIssued;
+    b.lines = linesWithItem(p);
+    b.collected = p.collected;
     b.now = Now();
 
     IssueOutcome done;
@@ -134,24 +135,25 @@ void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick)
 
 bool 电子发票处理(frm合同收款& w)
 {
-    if (w.Combo3->currentText().isEmpty()) {
+    const BillPanel p = w.billPanel();
+    if (p.office.isEmpty()) {
         MsgBox(QStringLiteral("请选择对应管理处"), vbInformation, kTitle);
         return false;
     }
     EInvoiceRequest r;
-    r.税号 = w.Text5[1]->text();
-    r.付款人 = w.Text5[0]->text();
-    r.地址 = w.Text5[2]->text();
-    r.账号 = w.Text5[3]->text();
-    r.开票人 = w.Combo6->currentText();
-    r.收款人 = w.Combo7->currentText();
-    r.合计 = w.Text1[1]->text();
-    r.合计收入 = w.Text1[2]->text();
-    r.合计税额 = w.Text1[3]->text();
-    r.备注 = w.Text5[4]->text();
-    r.手机 = w.Text1[4]->text();
-    r.邮箱 = w.Text1[5]->text();
-    r.lines = w.lines();
+    r.税号 = p.taxNumber;
+    r.付款人 = p.payer;
+    r.地址 = p.address;
+    r.账号 = p.account;
+    r.开票人 = p.issuer;
+    r.收款人 = p.receiver;
+    r.合计 = p.total;
+    r.合计收入 = p.income;
+    r.合计税额 = p.taxTotal;
+    r.备注 = p.remark;
+    r.手机 = p.mobile;
+    r.邮箱 = p.email;
+    r.lines = p.lines;
 
     QString reply;
     {
@@ -179,32 +181,29 @@ bool 电子发票开具成功处理(frm合同收款& w, const QString& reply)
 bool 保存电子发票信息(frm合同收款& w, const QString& code, const QString& number, const QString& pdfUrl,
                       const QString& spUrl)
 {
+    const BillPanel p = w.billPanel();
     ElectronicBill b;
     b.code = code;
     b.number = number;
     b.pdfUrl = pdfUrl;
     b.spUrl = spUrl;
-    for (int i = 0; i < w.Combo2->count(); ++i)
-        if (w.Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {
-            b.typeCode = firstWord(w.Combo2->itemText(i));
-            break;
-        }
+    b.typeCode = p.electronicTypeCode;
     b.department = Login().当前部门编号;
-    b.payer = w.Text5[0]->text();
-    b.taxNumber = w.Text5[1]->text();
-    b.address = w.Text5[2]->text();
-    b.account = w.Text5[3]->text();
-    b.mobile = w.Text1[4]->text();
-    b.email = w.Text1[5]->text();
-    b.total = w.Text1[1]->text();
-    b.taxTotal = w.Text1[3]->text();
-    b.issuer = w.Combo6->currentText();
-    b.receiver = w.Combo7->currentText();
-    b.method = w.Combo1->currentText();
-    b.office = firstWord(w.Combo3->currentText());
-    b.contract = w.contractNumber();
-    b.lines = linesWithItem(w);
-    b.collected = w.collected();
+    b.payer = p.payer;
+    b.taxNumber = p.taxNumber;
+    b.address = p.address;
+    b.account = p.account;
+    b.mobile = p.mobile;
+    b.email = p.email;
+    b.total = p.total;
+    b.taxTotal = p.taxTotal;
+    b.issuer = p.issuer;
+    b.receiver = p.receiver;
+    b.method = p.method;
+    b.office = firstWord(p.office);
+    b.contract = p.contract;
+    b.lines = linesWithItem(p);
+    b.collected = p.collected;
     b.now = Now();
 
     const IssueOutcome done = storeElectronicInvoice(b);

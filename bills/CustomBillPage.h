@@ -74,12 +74,6 @@ inline FieldList listOfField(const QString& name)
         if (name == QString::fromUtf8(field)) return list;
     return FieldList::Text1;
 }
-inline QString listName(FieldList list)
-{
-    static const char* const names[] = {"Text1", "TextXM", "TextZY", "TextDW", "TextSL",
-                                        "TextDJ", "TextJE", "TextSE", "TextSLV"};
-    return QString::fromLatin1(names[static_cast<int>(list)]);
-}
 
 struct PageLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -110,7 +110,6 @@ public:
     void Command5_Click();
 
     // The folder shown by the folder list.
-    const QString& dirPath() const { return m_dirPath; }
     void setDirPath(const QString& path);
 
 protected:

@@ -103,8 +103,6 @@ public:
     void Combo2_Click();
 
     bool printBlocked() const { return m_printBlocked; }
-    // The bills this window saved in this opening.
-    const std::vector<qint64>& savedBills() const { return m_ownIds; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

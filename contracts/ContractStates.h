@@ -18,7 +18,6 @@ inline const QString 已中止 = QStringLiteral("已中止");        // suspende
 inline const QString 履行完成 = QStringLiteral("履行完成");    // ended at expiry
 inline const QString 中止 = QStringLiteral("中止");            // ended early by the expiry handling
 inline const QString 已作废 = QStringLiteral("已作废");        // voided
-QStringList allStates();
 
 // 合同类型.合同类别
 inline const QString 收款合同 = QStringLiteral("收款合同");

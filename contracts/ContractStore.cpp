@@ -4,11 +4,6 @@
 
 namespace corvane::contract {
 
-QStringList allStates()
-{
-    return {未提交, 签约中, 审批中, 审批通过, 审批未通过, 签约完成, 履行中, 已中止, 履行完成, 中止, 已作废};
-}
-
 namespace {
 
 const QString kContracts = QStringLiteral("合同信息");

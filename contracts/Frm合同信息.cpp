@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/Changes.h"
@@ -273,6 +274,29 @@ void Frm合同信息::beginNewContract()
     for (QPushButton* b : {Command3, Command9, Command10, Command16}) b->setEnabled(false);
     for (QPushButton* b : {Command1, Command4, Command17, Command29}) b->setEnabled(true);
     Command9->setText(QStringLiteral("提交"));
+}
+
+void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
+{
+    const bool adding = h.mode == QStringLiteral("新增");
+    const bool sameContract = !adding && Tag != QStringLiteral("新增") && TagOf(Text1[1]) == h.id;
+    if (hasUnsavedEdits() && (sameContract || !discardEditsAllowed())) {
+        Show();
+        return;
+    }
+    if (adding) beginNewContract();
+    Tag = h.mode;
+    SetTag(Text3, h.departmentCode);
+    Text3->setText(h.departmentText);
+    if (!adding) showContract(h.number, h.id);
+
+    // Showing a window that is already the active one activates nothing, yet
+    // the hand-over must reach Form_Activate.
+    QMdiArea* area = FormRegistry::instance().mdiArea();
+    const bool shown = frame()->isVisible();
+    const bool active = area && subWindow() && area->activeSubWindow() == subWindow();
+    Show();
+    if (shown && (!area || active)) activate();
 }
 
 void Frm合同信息::showContract(const QString& number, const QString& id)

@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "app/LoginStatusBar.h"
+#include "contracts/ContractHandovers.h"
 #include "contracts/RecordSheet.h"
 #include "platform/TextBox.h"
 #include "platform/FlexGrid.h"
@@ -140,6 +141,10 @@ public:
     // contract with this number and id.
     void beginNewContract();
     void showContract(const QString& number, const QString& id);
+    // The list's hand-over as a whole: the mode, the department and, unless
+    // adding, the contract. Typing not saved yet is kept for its own
+    // contract, and given up for another one only when the clerk agrees.
+    void takeHandover(const contract::RecordWindowHandover& h);
     void 显示合同信息();
     void 清空界面();
     QString 获取字(const QString& typeName);
@@ -148,9 +153,6 @@ public:
     bool 供方列表(bool byName);
     // True when Form_Load could not read what the window needs.
     bool loadFailed() const { return m_loadFailed; }
-    // The contracts this window wrote (saved, signed, suspended, voided,
-    // deleted...), in the order first written: what the list must read again.
-    const std::vector<qint64>& changedContracts() const { return m_changed; }
     // False when nothing was written (no contract yet, an error shown, or the row gone).
     bool 保存对方资料();
     void 附件列表(qint64 contractId);

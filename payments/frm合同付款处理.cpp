@@ -374,8 +374,7 @@ void frm合同付款处理::Command5_Click()
     picker->Text1_0_Tag = Combo2->currentText();
     picker->Text1_1_Tag = Combo3->currentText();
     picker->TreeView1_Tag = QString();
-    picker->Text1[0]->setText(Text10->text());
-    picker->Text1[1]->setText(Text9->text());
+    picker->showSubject(Text10->text(), Text9->text());
     picker->currentSubject = Text10->text();
     picker->handBackTo([this](const payments::ChosenSubject& s) {
         Text10->setText(s.code);

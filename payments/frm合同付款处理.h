@@ -151,10 +151,6 @@ public:
 
     // The grid's instalment rows as the save needs them.
     std::vector<payments::GridInstalment> gridInstalments();
-    // The handler's card kept by the last cash request that passed its check.
-    const payments::Card& heldCard() const { return m_card; }
-    const std::vector<payments::PathStep>& pendingPath() const { return m_path; }
-    bool requestRunning() const { return m_busy; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

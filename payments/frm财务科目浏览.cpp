@@ -35,6 +35,12 @@ void frm财务科目浏览::buildLayout()
     Command2 = c.close;
 }
 
+void frm财务科目浏览::showSubject(const QString& code, const QString& name)
+{
+    Text1[0]->setText(code);
+    Text1[1]->setText(name);
+}
+
 void frm财务科目浏览::Form_Load() { CenterForm(*this); }
 
 void frm财务科目浏览::Form_Activate()

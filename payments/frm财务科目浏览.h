@@ -31,6 +31,8 @@ public:
     QString Text1_1_Tag;   // 费用类别
     QString TreeView1_Tag;
     QString currentSubject;  // the opener's subject code, chosen in the tree when it is there
+    // The opener's subject, shown in the code and name boxes.
+    void showSubject(const QString& code, const QString& name);
     // Called with the subject 选择 takes.
     void handBackTo(payments::SubjectHandBack handBack) { m_handBack = std::move(handBack); }
 

@@ -289,17 +289,8 @@ void Frm合同到期提醒::Command1_Click()
     FlexGrid* list = receipts ? MSFlexGrid2 : MSFlexGrid3;
     const QString sheet = receipts ? QStringLiteral("收款到期合同") : QStringLiteral("付款到期合同");
     auto* excel = Forms::get<frmToExcel>();
-    excel->Grid1->setCols(2);
-    excel->Grid1->setCols(list->Cols());
-    for (int c = 0; c < list->Cols(); ++c) {
-        excel->Grid1->setTextMatrix(0, c, list->TextMatrix(0, c));
-        excel->Grid1->setFixedAlignment(c, list->FixedAlignment(c));
-        excel->Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-        excel->Grid1->setColWidth(c, list->ColWidth(c));
-    }
-    excel->setGrid(list);
-    excel->Text1[1]->setText(到期截止日期.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("到期合同"));
-    excel->Text1[2]->setText(sheet);
+    excel->takeColumns(list);
+    excel->setTitles(到期截止日期.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("到期合同"), sheet);
     excel->ShowModal();
 }
 

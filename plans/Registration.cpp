@@ -38,9 +38,7 @@ void openInstalmentPlan(const contract::InstalmentPlanHandover& h)
 void openPerformancePlanEditing(const contract::PerformancePlanEditHandover& h)
 {
     auto* w = freshWindow<frm合同履行计划>();
-    w->Text4[0]->setText(h.Text4_0);
-    w->Text4[1]->setText(h.Text4_1);
-    w->Tag = h.mode;
+    w->takeHandover(h.Text4_0, h.Text4_1, h.mode);
     runAndUnload(w);
 }
 
@@ -48,9 +46,7 @@ void openPerformancePlanChecks(const contract::PerformancePlanHandover& h)
 {
     auto* w = freshWindow<frm合同履行计划>();
     w->setCaption(h.caption);
-    w->Text4[0]->setText(h.number);
-    w->Text4[1]->setText(h.name);
-    w->Tag = h.mode;
+    w->takeHandover(h.number, h.name, h.mode);
     runAndUnload(w);
 }
 

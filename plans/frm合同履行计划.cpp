@@ -55,6 +55,13 @@ void frm合同履行计划::enterAdding()
     Text1->setFocus();
 }
 
+void frm合同履行计划::takeHandover(const QString& number, const QString& name, const QString& mode)
+{
+    Text4[0]->setText(number);
+    Text4[1]->setText(name);
+    Tag = mode;
+}
+
 void frm合同履行计划::Form_Activate()
 {
     const auto nodes = nodesOf(Text4[0]->text());

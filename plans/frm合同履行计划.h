@@ -42,6 +42,9 @@ public:
     QPushButton* Command5;  // 确定
     QPushButton* Command6;  // 退出
 
+    // The contract the plan belongs to, and the window's mode (Tag).
+    void takeHandover(const QString& number, const QString& name, const QString& mode);
+
     void Form_Activate() override;
 
     void Command1_Click();

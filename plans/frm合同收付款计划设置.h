@@ -118,7 +118,6 @@ public:
     bool 按长期合同();
 
     bool addModeOn() const;
-    plans::PlanKind planKind() const { return m_kind; }
     // The node dates of List1's items, by index.
     const std::vector<QDate>& nodeDates() const { return m_nodeDates; }
 

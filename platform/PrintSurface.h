@@ -37,7 +37,6 @@ public:
 
     virtual ~PrintSurface() = default;
 
-    ScaleMode ScaleModeValue() const { return m_scale; }
     void setScaleMode(ScaleMode mode) { m_scale = mode; }
     // The printable area in the current unit.
     double ScaleWidth() const { return fromTwips(pageWidthTwips()); }
@@ -66,8 +65,6 @@ public:
     bool EndDoc();
     void KillDoc();
 
-    // Whether a document has been started and not yet ended.
-    bool documentOpen() const { return m_open; }
     // The pages of the document so far: 0 until something is drawn.
     int pagesStarted() const { return m_pages; }
     // The error of the last failed step (a printer that would not start).

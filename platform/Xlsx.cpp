@@ -411,12 +411,6 @@ void SheetContent::setBlank(int row, int col, const CellFormat& format)
     rows_[row][col] = {Cell::blank(), format};
 }
 
-void SheetContent::setRowFormat(int row, const CellFormat& format)
-{
-    rowFormats_[row] = format;
-    rows_[row];
-}
-
 void SheetContent::writeTo(SheetWriter& w) const
 {
     const CellFormat plain;
@@ -434,8 +428,7 @@ void SheetContent::writeTo(SheetWriter& w) const
             c.format = entry.format == plain ? kDefaultFormat : w.addFormat(entry.format);
             cells.push_back(std::move(c));
         }
-        const auto rf = rowFormats_.find(row);
-        w.writeRow(row, cells, first, rf == rowFormats_.end() ? kDefaultFormat : w.addFormat(rf->second));
+        w.writeRow(row, cells, first, kDefaultFormat);
     }
 }
 

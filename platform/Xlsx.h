@@ -150,7 +150,6 @@ public:
     void setText(int row, int col, const QString& text, const CellFormat& format = {});
     void setNumber(int row, int col, double number, const CellFormat& format = {});
     void setBlank(int row, int col, const CellFormat& format);
-    void setRowFormat(int row, const CellFormat& format);
     void setColumn(int col, double width, bool hidden = false) { columns_[col] = {width, hidden}; }
     void merge(const Range& range) { merges_.push_back(range); }
     // Replays the description into a writer.
@@ -162,7 +161,6 @@ private:
         CellFormat format;
     };
     std::map<int, std::map<int, Entry>> rows_;
-    std::map<int, CellFormat> rowFormats_;
     std::map<int, std::pair<double, bool>> columns_;
     std::vector<Range> merges_;
 };

@@ -872,6 +872,37 @@ VatInvoiceHandover frm合同收款::vatHandover() const
     return h;
 }
 
+BillPanel frm合同收款::billPanel() const
+{
+    BillPanel p;
+    if (Combo3->currentIndex() >= 0) p.office = Combo3->currentText();
+    for (int i = 0; i < Combo2->count(); ++i)
+        if (Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {
+            p.electronicTypeCode = Combo2->itemText(i).section(QLatin1Char(' '), 0, 0);
+            break;
+        }
+    p.contract = contractNumber();
+    p.issueDate = DTPicker2->date();
+    p.receiptDate = DTPicker1->date();
+    p.payer = Text5[0]->text();
+    p.taxNumber = Text5[1]->text();
+    p.address = Text5[2]->text();
+    p.account = Text5[3]->text();
+    p.remark = Text5[4]->text();
+    p.issuer = Combo6->currentText();
+    p.receiver = Combo7->currentText();
+    p.method = Combo1->currentText();
+    p.total = Text1[1]->text();
+    p.income = Text1[2]->text();
+    p.taxTotal = Text1[3]->text();
+    p.mobile = Text1[4]->text();
+    p.email = Text1[5]->text();
+    p.preIssued = Check2->isChecked();
+    p.lines = lines();
+    p.collected = collected();
+    return p;
+}
+
 ReceiptBillContext frm合同收款::billContext() const
 {
     ReceiptBillContext c;

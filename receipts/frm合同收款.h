@@ -26,6 +26,7 @@
 #include "contracts/ContractHandovers.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "receipts/BillPanel.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/ReceiptRules.h"
 #include "receipts/ReceiptStore.h"
@@ -140,7 +141,6 @@ public:
 
     // ---- what other windows and tests read
     QString contractNumber() const;
-    const QString& scanPayAddress() const { return m_scanUrl; }
     const QString& eInvoiceAddress() const { return m_eInvoiceUrl; }
     const std::vector<receipts::RateEntry>& rateTable() const { return m_rates; }
     const receipts::CurrentItem& currentItem() const { return m_current; }
@@ -154,6 +154,8 @@ public:
     // What the custom bill window reads from this window.
     receipts::ReceiptBillContext billContext() const;
     receipts::VatInvoiceHandover vatHandover() const;
+    // What the finishing of a VAT invoice or an electronic invoice reads.
+    receipts::BillPanel billPanel() const;
     // The ticked instalments with a non-zero amount collected now.
     std::vector<receipts::Collected> collected() const;
     // The chosen 管理处's code, "" without one.

@@ -87,19 +87,8 @@ QStringList tickedDepartments(QTreeWidget* tree)
 void handGridToExcel(FlexGrid* grid, const QString& title, const QString& tag)
 {
     auto* excel = Forms::get<frmToExcel>();
-    FlexGrid* list = excel->Grid1;
-    // Columns an earlier export left beyond this grid's go.
-    list->setCols(2);
-    list->setCols(grid->Cols());
-    for (int c = 0; c < grid->Cols(); ++c) {
-        list->setTextMatrix(0, c, grid->TextMatrix(0, c));
-        list->setFixedAlignment(c, grid->FixedAlignment(c));
-        list->setTextMatrix(1, c, QStringLiteral("√"));
-        list->setColWidth(c, grid->ColWidth(c));
-    }
-    excel->setGrid(grid);
-    excel->Text1[1]->setText(title);
-    excel->Text1[2]->setText(title);
+    excel->takeColumns(grid);
+    excel->setTitles(title, title);
     excel->Tag = tag;
     excel->ShowModal();
 }
