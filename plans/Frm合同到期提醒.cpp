@@ -165,6 +165,7 @@ void Frm合同到期提醒::加载到期合同()
 
     const auto setting = reminderSetting(me.当前部门编号, me.当前岗位代号);
     if (!setting) return showReminderError(setting.error());
+    m_loadedSetting = *setting;
     if (!*setting) {
         Check1->setChecked(true);
         Text1->setText(QString::number(kDefaultReminderDays));
@@ -203,8 +204,18 @@ void Frm合同到期提醒::Command3_Click()
         Text1->setFocus();
         return;
     }
-    const auto saved = saveReminderSetting(Login().当前部门编号, Login().当前岗位代号, *days, Check1->isChecked());
+    const LoginContext& me = Login();
+    const auto saved = saveReminderSetting(me.当前部门编号, me.当前岗位代号, m_loadedSetting, *days, Check1->isChecked());
     if (!saved) return showReminderError(saved.error());
+    if (*saved == ReminderSave::Changed) {
+        // The typed days stay in the box; a second 设置 is the clerk's choice
+        // over the other workstation's.
+        const auto now = reminderSetting(me.当前部门编号, me.当前岗位代号);
+        if (!now) return showReminderError(now.error());
+        m_loadedSetting = *now;
+        MsgBox(QStringLiteral("提醒设置已被他人修改，本次设置没有保存，请核对后重新设置！"));
+        return;
+    }
     加载到期合同();
 }
 

@@ -29,12 +29,17 @@ DbResult<ReminderScope> reminderScope(const QString& department, const QString& 
 struct ReminderSetting {
     std::optional<qint64> days;  // NULL read as none
     bool enabled = false;        // NULL read as false
+    bool operator==(const ReminderSetting&) const = default;
 };
 // The first setting row of the department and post by ID; none inside when
 // there is no row.
 DbResult<std::optional<ReminderSetting>> reminderSetting(const QString& department, const QString& post);
-// Edits the first row of the department and post, or adds one.
-DbResult<int> saveReminderSetting(const QString& department, const QString& post, int days, bool enabled);
+// Edits the first row of the department and post, or adds one, while that
+// row is still what the window loaded (`loaded`, none when there was no
+// row); otherwise writes nothing and says Changed.
+enum class ReminderSave { Saved, Changed };
+DbResult<ReminderSave> saveReminderSetting(const QString& department, const QString& post,
+                                           const std::optional<ReminderSetting>& loaded, int days, bool enabled);
 
 enum class ContractCategory { Receipt, Payment };
 QString categoryName(ContractCategory category);  // "收款合同" / "付款合同"

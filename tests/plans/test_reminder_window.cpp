@@ -523,3 +523,34 @@ TEST_F(ReminderTest, ExportedListReadsAsTheGridShowsIt)
                   f->MSFlexGrid2->TextMatrix(1, c));
     }
 }
+
+TEST_F(ReminderTest, ASettingChangedElsewhereSinceTheLoadIsNotOverwritten)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> before;  // the post's days when the window loads; none: no row
+    };
+    for (const Case& c : {Case{"edited", 10}, Case{"added", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM 合同提醒设置"));
+        if (c.before) setting(*c.before, 1);
+        Reminder* f = openReminder();
+
+        // Another workstation sets the same post's days meanwhile.
+        if (c.before) exec(QStringLiteral("UPDATE 合同提醒设置 SET 提前天数 = 20"));
+        else setting(20, 1);
+        doubles().boxes->shown.clear();
+        f->Text1->setText(QStringLiteral("5"));
+        f->Command3_Click();
+        EXPECT_EQ(shownTexts(), (QStringList{"提醒设置已被他人修改，本次设置没有保存，请核对后重新设置！"}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 20")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置")), 1);
+        EXPECT_EQ(f->Text1->text(), QStringLiteral("5"));
+
+        // Told, the clerk sets again: the typed days are saved.
+        f->Command3_Click();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 5")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置")), 1);
+        f->Unload();
+    }
+}
