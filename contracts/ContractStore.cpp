@@ -327,13 +327,15 @@ WriteOutcome voidContract(qint64 id, const QDate& today)
                QVariantList{today, 已作废, id} + finalStates());
 }
 
-WriteOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
-                              const QString& taxNumber)
+ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
+                                     const QString& taxNumber, const QVariantHash& asLoaded)
 {
-    return run(QStringLiteral("UPDATE 合同信息 SET 对方开户行 = ?, 对方单位 = ?, 对方帐号 = ?, 对方税号 = ? WHERE id = ?") +
-                   kEditable,
-               QVariantList{textOrNull(bank), textOrNull(name), textOrNull(account), textOrNull(taxNumber), id} +
-                   finalStates());
+    return updateEditableContract(id,
+                                  {{QStringLiteral("对方单位"), textOrNull(name)},
+                                   {QStringLiteral("对方开户行"), textOrNull(bank)},
+                                   {QStringLiteral("对方帐号"), textOrNull(account)},
+                                   {QStringLiteral("对方税号"), textOrNull(taxNumber)}},
+                                  asLoaded);
 }
 
 WriteOutcome deleteContract(qint64 id, DeletableWhile rule)

@@ -128,10 +128,10 @@ WriteOutcome takeEffect(qint64 id, const QDate& effectiveOn);
 WriteOutcome suspendContract(qint64 id, const QDate& suspendedOn, const QString& reason);
 // A contract not yet signed (never submitted, or approved) becomes 已作废.
 WriteOutcome voidContract(qint64 id, const QDate& today);
-// 保存对方资料, on an editable contract: the four counterparty columns;
-// empty texts are Null.
-WriteOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
-                              const QString& taxNumber);
+// 保存对方资料, on an editable contract: the four counterparty columns
+// (empty texts are Null), held like the save to `asLoaded`.
+ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
+                                     const QString& taxNumber, const QVariantHash& asLoaded);
 
 // Who may still delete a contract.
 enum class DeletableWhile {

@@ -942,19 +942,28 @@ bool Frm合同信息::保存对方资料()
 {
     const auto id = contractId();
     if (!id) return false;
-    const WriteOutcome out = saveCounterparty(*id, Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text());
-    if (out.kind == WriteOutcome::Failed) {
+    // Held, like the sheet's save, to the counterparty as this window read it.
+    QVariantHash asLoaded;
+    for (const QString& column : {QStringLiteral("对方单位"), QStringLiteral("对方开户行"), QStringLiteral("对方帐号"),
+                                  QStringLiteral("对方税号")}) {
+        if (m_loaded.contains(column)) asLoaded.insert(column, m_loaded.value(column));
+    }
+    const ContractSaveOutcome out =
+        saveCounterparty(*id, Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text(), asLoaded);
+    if (out.kind == ContractSaveOutcome::Failed) {
         ShowStandardError(out.error.number, out.error.description);
         return false;
     }
-    if (out.kind == WriteOutcome::NoRow) {
+    if (out.kind == ContractSaveOutcome::NoRow) {
         reportNoRow();
         return false;
     }
+    if (out.kind == ContractSaveOutcome::Changed) {
+        MsgBox(kChangedMeanwhile, vbExclamation);
+        return false;
+    }
     // What the panel wrote is what the next save finds stored.
-    const QStringList written{QStringLiteral("对方单位"), QStringLiteral("对方开户行"), QStringLiteral("对方帐号"),
-                              QStringLiteral("对方税号")};
-    for (int i = 0; i < written.size(); ++i) m_loaded.insert(written[i], Text4[size_t(i)]->text());
+    for (auto it = out.stored.cbegin(); it != out.stored.cend(); ++it) m_loaded.insert(it.key(), it.value());
     markChanged(*id);
     return true;
 }

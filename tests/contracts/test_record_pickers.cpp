@@ -176,3 +176,19 @@ TEST_F(RecordTest, CounterpartyPanelWritesASavedContractAtOnce)
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_TRUE(shown(f->Picture8));
 }
+
+TEST_F(RecordTest, CounterpartyPanelKeepsAnotherWorkstationsEditMeanwhile)
+{
+    addContract("A", "D01", "T1", "未提交", {{"对方单位", "甲"}, {"对方开户行", "工行"}});
+    auto* f = openRecord("修改", "A");
+    exec("UPDATE 合同信息 SET 对方开户行 = '农行' WHERE 合同编号 = ?", {"A"});
+    f->Command4_Click();
+    f->Text4[0]->setText("乙公司");
+    f->Command21_Click();
+    EXPECT_EQ(lastText(), "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    const Row r = contractRow("A");
+    EXPECT_EQ(r.text("对方单位"), "甲");
+    EXPECT_EQ(r.text("对方开户行"), "农行");
+    EXPECT_TRUE(shown(f->Picture8));
+    EXPECT_EQ(f->Text4[0]->text(), "乙公司");
+}

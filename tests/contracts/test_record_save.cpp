@@ -259,7 +259,8 @@ TEST_F(RecordTest, EditsReachOnlyAContractStillEditable)
         const auto saved = contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {});
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::Done, offered.Command2);
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::NoRow, !offered.Command2);
-        EXPECT_EQ(contract::saveCounterparty(id, "乙", "", "", "").done(), offered.Command4);
+        EXPECT_EQ(contract::saveCounterparty(id, "乙", "", "", "", {}).kind == contract::ContractSaveOutcome::Done,
+                  offered.Command4);
         qint64 attachment = 0;
         EXPECT_EQ(contract::addAttachment(id, "a.pdf", QByteArray("%PDF-1.4"), &attachment).done(), offered.Command11);
     }

@@ -246,7 +246,8 @@ TEST_F(StoreTest, EmptyBoxesAreStoredAsNullOrEmptyTextColumnByColumn)
         ASSERT_EQ(updateEditableContract(inserted.id, sheetColumns(empty), {}).kind, ContractSaveOutcome::Done);
     }
 
-    ASSERT_TRUE(saveCounterparty(inserted.id, QString(), QString(), QString(), QString()).done());
+    ASSERT_EQ(saveCounterparty(inserted.id, QString(), QString(), QString(), QString(), {}).kind,
+              ContractSaveOutcome::Done);
     for (const char* column : {"对方单位", "对方开户行", "对方帐号", "对方税号"}) holds(column, nullptr);
 
     exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2026-01-01', 流转结束日期 = '2026-01-02', 流转通过 = 1 WHERE id = ?"), id);
