@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "WindowOpening.h"
 #include "Company.h"
 #include "app/LoginContext.h"
 #include "db/Sql.h"
@@ -80,15 +81,6 @@ void budgetCheck()
     reportCase("budget-check", 1, alternate(21, raw, run));
 }
 
-// The window closed by the clerk is gone once the event loop runs again:
-// what its unloading left to the event loop done, untimed.
-void closeWindow()
-{
-    Forms::unload<frm合同付款处理>();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // What the contract list hands over for HT-BENCH's row.
 contract::PaymentHandover benchHandover()
 {
@@ -109,57 +101,14 @@ contract::PaymentHandover benchHandover()
     return h;
 }
 
-struct Opening {
-    double ms = 0;      // from the list's press to the window's first paint
-    int rows = 0;       // instalments in its grid
-    double residentMb = 0;  // this process's resident size once painted
-};
-
-// The window opened as the contract list opens it (payments/Registration.cpp:
-// the last one unloaded, the new one handed the row and shown modally),
-// timed until it is first painted; the clerk then closes it, untimed.
-Opening openThroughList(const contract::PaymentHandover& h)
-{
-    Opening o;
-    QElapsedTimer t;
-    bool painted = false;
-    test::onModal<frm合同付款处理>([&](frm合同付款处理& w) {
-        benchmark::DoNotOptimize(w.grab());
-        o.ms = double(t.nsecsElapsed()) / 1e6;
-        painted = true;
-        o.rows = w.MSFlexGrid1->Rows() - 1;
-        o.residentMb = residentMegabytes();
-    });
-    t.start();
-    contract::contractHandovers().frm合同付款处理(h);
-    if (!painted) fail(QStringLiteral("the payment window was not shown"));
-    return o;
-}
-
 void windowOpen()
 {
     Login().当前部门编号 = QStringLiteral("D9");
     Login().当前部门名称 = QStringLiteral("第9管理处");
     Login().当前岗位代号 = QStringLiteral("P01");
     const contract::PaymentHandover h = benchHandover();
-    const double base = residentMegabytes();
-    // Every statement the opening sends, replayed bare as its raw.
-    Opening first;
-    const std::vector<SentStatement> sent = statementsOf([&] { first = openThroughList(h); });
-    closeWindow();
-    if (first.rows != kBenchInstalments) fail(QStringLiteral("the window lost instalments"));
-    fprintf(stderr, "payment-window-open: %d reads replayed as its raw\n", readsAmong(sent));
-    double grown = 0;
-    std::vector<double> runs, raws;
-    for (int i = 0; i < 15; ++i) {
-        raws.push_back(millisecondsOf([&] { replayBare(sent); }));
-        closeWindow();
-        const Opening o = openThroughList(h);
-        runs.push_back(o.ms);
-        grown = std::max(grown, o.residentMb - base);
-        closeWindow();
-    }
-    reportCase("payment-window-open", kBenchInstalments, {median(runs), median(raws)}, grown);
+    reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments,
+                                          [&] { contract::contractHandovers().frm合同付款处理(h); });
     // The window makes its connection afresh at activation: what that alone
     // takes, beside the figure above.
     std::vector<double> reopens;

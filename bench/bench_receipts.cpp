@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "WindowOpening.h"
 #include "Company.h"
 #include "app/LoginContext.h"
 #include "db/Provision.h"
@@ -94,43 +95,6 @@ void BM_ProbePerNumber(benchmark::State& state)
     }
 }
 
-// The window closed by the clerk is gone once the event loop runs again:
-// what its unloading left to the event loop done, untimed.
-void closeWindow()
-{
-    Forms::unload<frm合同收款>();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-struct Opening {
-    double ms = 0;          // from the list's press to the window's first paint
-    int rows = 0;           // instalments in its grid
-    double residentMb = 0;  // this process's resident size once painted
-};
-
-// The window opened as the contract list opens it (receipts/Registration.cpp:
-// the last one unloaded, the new one handed the row and shown modally: its
-// lists, the payer, the instalment grid), timed until it is first painted;
-// the clerk then closes it, untimed.
-Opening openThroughList(const contract::ReceiptHandover& h)
-{
-    Opening o;
-    QElapsedTimer t;
-    bool painted = false;
-    test::onModal<frm合同收款>([&](frm合同收款& w) {
-        benchmark::DoNotOptimize(w.grab());
-        o.ms = double(t.nsecsElapsed()) / 1e6;
-        painted = true;
-        o.rows = w.MSFlexGrid1->Rows() - 1;
-        o.residentMb = residentMegabytes();
-    });
-    t.start();
-    contract::contractHandovers().frm合同收款(h);
-    if (!painted) fail(QStringLiteral("the receipt window was not shown"));
-    return o;
-}
-
 void windowOpen()
 {
     Login().当前部门编号 = QStringLiteral("D9");
@@ -140,30 +104,14 @@ void windowOpen()
     if (!id) fail(id.error().description);
     const contract::ReceiptHandover h{kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"),
                                       id->value(0).toString()};
-    const double base = residentMegabytes();
-    // Every statement the opening sends, replayed bare as its raw.
-    Opening first;
-    const std::vector<SentStatement> sent = statementsOf([&] { first = openThroughList(h); });
-    closeWindow();
-    if (first.rows != kBenchInstalments) fail(QStringLiteral("the window lost instalments"));
-    fprintf(stderr, "receipt-window-open: %d reads replayed as its raw\n", readsAmong(sent));
     // Every second instalment holds one receipt of 500.
     const auto plan = receiptPlanOf(kBenchContract);
     if (!plan) fail(plan.error().description);
     Decimal received;
     for (const PlanRow& r : *plan) received = received + r.received;
     if (received != Decimal::whole(500 * kBenchInstalments / 2)) fail(QStringLiteral("received sums"));
-    double grown = 0;
-    std::vector<double> runs, raws;
-    for (int i = 0; i < 15; ++i) {
-        raws.push_back(millisecondsOf([&] { replayBare(sent); }));
-        closeWindow();
-        const Opening o = openThroughList(h);
-        runs.push_back(o.ms);
-        grown = std::max(grown, o.residentMb - base);
-        closeWindow();
-    }
-    reportCase("receipt-window-open", kBenchInstalments, {median(runs), median(raws)}, grown);
+    reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments,
+                                       [&] { contract::contractHandovers().frm合同收款(h); });
 }
 
 }  // namespace
