@@ -117,6 +117,16 @@ protected:
 
 private:
     void buildLayout();
+    void buildLinks();
+    void buildItemGrid();
+    void buildFooter();
+    void buildApplyPanel();
+    void buildSubjectPanel();
+    void buildFolderPanel();
+    void buildFolderChooser();
+    void buildNumberingPanel();
+    void limitInput();
+    void connectControls();
     QString officeCode() const;
     QString officeName() const;
     void hidePanels();

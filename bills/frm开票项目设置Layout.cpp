@@ -59,6 +59,28 @@ void frm开票项目设置::buildLayout()
     setFixedSize(px(12600), px(8100));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
+    buildLinks();
+    buildItemGrid();
+    buildFooter();
+    buildApplyPanel();
+    buildSubjectPanel();
+    buildFolderPanel();
+    buildFolderChooser();
+    buildNumberingPanel();
+    limitInput();
+    connectControls();
+
+    // Esc closes the panel on top as its × (the folder chooser: its 取消) does.
+    addClosablePanel(Picture1, Image1);
+    addClosablePanel(Picture2, Image2);
+    addClosablePanel(Picture3, Command8);
+    addClosablePanel(Picture4, Image4);
+    addClosablePanel(Picture5, Image5);
+}
+
+// The three links along the top, each in its frame.
+void frm开票项目设置::buildLinks()
+{
     const char* links[] = {"应用到其他项目", "接口文件目录设置", "接口文件编号设置"};
     for (int i = 0; i < 3; ++i) {
         const int left = 5400 + i * 2400;
@@ -73,7 +95,11 @@ void frm开票项目设置::buildLayout()
         Label2[size_t(i)]->installEventFilter(this);
         Label2[size_t(i)]->setEnabled(false);
     }
+}
 
+// The item chosen, its rows, and the editors opened on their cells.
+void frm开票项目设置::buildItemGrid()
+{
     Label1[0] = label(this, QStringLiteral("Label1_0"), QStringLiteral("请选择项目"), 240, 210, 1100);
     Combo1 = named(new QComboBox(this), QStringLiteral("Combo1"));
     place(Combo1, 1380, 180, 3800, 330);
@@ -98,7 +124,11 @@ void frm开票项目设置::buildLayout()
     Command3 = button(this, QStringLiteral("Command3"), QStringLiteral("…"));
     place(Command3, 0, 0, 330, 300);
     Command3->hide();
+}
 
+// 保存, 退出 and the status bar.
+void frm开票项目设置::buildFooter()
+{
     Command1 = command(this, QStringLiteral("Command1"), QStringLiteral("保存"), 9300, 7020, 1400);
     Command1->setEnabled(false);
     Command2 = command(this, QStringLiteral("Command2"), QStringLiteral("退出"), 10920, 7020, 1400);
@@ -106,8 +136,11 @@ void frm开票项目设置::buildLayout()
     StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     place(StatusBar1, 0, 7560, 12600, 540);
+}
 
-    // ---- apply panel
+// ---- apply panel
+void frm开票项目设置::buildApplyPanel()
+{
     Picture1 = panel(this, QStringLiteral("Picture1"), 5400, 690, 4200, 4200);
     label(Picture1, QStringLiteral("Picture1Title"), QStringLiteral("应用到其他项目"), 120, 60, 3000);
     Image1 = closeImage(Picture1, QStringLiteral("Image1"), 4200);
@@ -116,8 +149,11 @@ void frm开票项目设置::buildLayout()
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
     place(List1, 120, 780, 3960, 2700);
     Command4 = command(Picture1, QStringLiteral("Command4"), QStringLiteral("应用"), 2700, 3660, 1380);
+}
 
-    // ---- subject panel
+// ---- subject panel
+void frm开票项目设置::buildSubjectPanel()
+{
     Picture5 = panel(this, QStringLiteral("Picture5"), 7560, 690, 4800, 5400);
     label(Picture5, QStringLiteral("Picture5Title"), QStringLiteral("应税科目选择"), 120, 60, 3000);
     Image5 = closeImage(Picture5, QStringLiteral("Image5"), 4800);
@@ -126,8 +162,11 @@ void frm开票项目设置::buildLayout()
     place(TreeView1, 120, 420, 4560, 4320);
     Text6 = textBox(Picture5, QStringLiteral("Text6"), 120, 4860, 3000, 200);
     Command11 = command(Picture5, QStringLiteral("Command11"), QStringLiteral("确定"), 3240, 4830, 1440);
+}
 
-    // ---- folder panel
+// ---- folder panel
+void frm开票项目设置::buildFolderPanel()
+{
     Picture2 = panel(this, QStringLiteral("Picture2"), 2400, 1200, 7800, 3000);
     Label1[3] = label(Picture2, QStringLiteral("Label1_3"), QStringLiteral("接口文件目录设置"), 120, 60, 3000);
     Image2 = closeImage(Picture2, QStringLiteral("Image2"), 7800);
@@ -142,8 +181,11 @@ void frm开票项目设置::buildLayout()
         place(Command6[size_t(i)], 7020, top, 600, 330);
     }
     Command5 = command(Picture2, QStringLiteral("Command5"), QStringLiteral("保存"), 6240, 2460, 1380);
+}
 
-    // ---- folder chooser
+// ---- folder chooser
+void frm开票项目设置::buildFolderChooser()
+{
     Picture3 = panel(this, QStringLiteral("Picture3"), 3000, 1500, 4500, 5000);
     Label1[7] = label(Picture3, QStringLiteral("Label1_7"), QStringLiteral("接口文件目录设置"), 120, 60, 3000);
     Image3 = closeImage(Picture3, QStringLiteral("Image3"), 4500);
@@ -159,8 +201,11 @@ void frm开票项目设置::buildLayout()
     Text4->hide();
     for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
     m_dirPath = QDir::homePath();
+}
 
-    // ---- numbering panel
+// ---- numbering panel
+void frm开票项目设置::buildNumberingPanel()
+{
     Picture4 = panel(this, QStringLiteral("Picture4"), 3000, 1500, 6600, 2700);
     Label1[8] = label(Picture4, QStringLiteral("Label1_8"), QStringLiteral("接口文件编号设置"), 120, 60, 3000);
     Image4 = closeImage(Picture4, QStringLiteral("Image4"), 6600);
@@ -172,8 +217,11 @@ void frm开票项目设置::buildLayout()
     Text5[1] = textBox(Picture4, QStringLiteral("Text5_1"), 1080, 990, 2400, 0);
     Label1[11] = label(Picture4, QStringLiteral("Label1_11"), QString(), 120, 1500, 6360);
     Command10 = command(Picture4, QStringLiteral("Command10"), QStringLiteral("确定"), 5100, 2100, 1380);
+}
 
-    // ---- what a box lets in
+// ---- what a box lets in
+void frm开票项目设置::limitInput()
+{
     keepOnly(Text5[0], [](const QString& t) { return receipts::numberingInput(t, 3); });
     keepOnly(Text5[1], [](const QString& t) { return receipts::numberingInput(t, 0); });
     keepOnly(Text1, [this](const QString& t) {
@@ -181,7 +229,10 @@ void frm开票项目设置::buildLayout()
         if (MSFlexGrid1->Col() == 6) return receipts::rateInput(t);
         return t;
     });
+}
 
+void frm开票项目设置::connectControls()
+{
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
@@ -218,13 +269,6 @@ void frm开票项目设置::buildLayout()
     connect(Image3, &QToolButton::clicked, this, [this] { Command8_Click(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
     connect(Text4, &QLineEdit::returnPressed, this, [this] { Text4_KeyPress(13); });
-
-    // Esc closes the panel on top as its × (the folder chooser: its 取消) does.
-    addClosablePanel(Picture1, Image1);
-    addClosablePanel(Picture2, Image2);
-    addClosablePanel(Picture3, Command8);
-    addClosablePanel(Picture4, Image4);
-    addClosablePanel(Picture5, Image5);
 }
 
 }  // namespace corvane

@@ -193,6 +193,14 @@ protected:
 
 private:
     void buildLayout();
+    void buildInvoiceForm();
+    void buildToolbar();
+    void buildBatchPanel();
+    void buildSettingsPanel();
+    void buildCompletionPanel();
+    void buildPayerEditor();
+    void buildBillEditor();
+    void connectControls();
     void drawPaper(QPainter& p) const;
     receipts::SingleInvoice singleInvoice() const;
     std::vector<receipts::BatchGridRow> gridRows() const;

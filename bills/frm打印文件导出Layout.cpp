@@ -176,7 +176,30 @@ void frm打印文件导出::buildLayout()
     setCaption(kCaption);
     setFixedSize(px(kClientWidth), px(kClientHeight));
 
-    // ---- the invoice form
+    buildInvoiceForm();
+    buildToolbar();
+    buildBatchPanel();
+    buildSettingsPanel();
+    buildCompletionPanel();
+    buildPayerEditor();
+    buildBillEditor();
+
+    Picture10 = QPixmap(px(kPayerPictureWidth), px(kPictureHeight));
+    Picture12 = QPixmap(px(kBillPictureWidth), px(kPictureHeight));
+    Picture10.fill(Qt::white);
+    Picture12.fill(Qt::white);
+
+    connectControls();
+
+    // Esc closes the settings and the two cell editors as their 取消 does.
+    addClosablePanel(Picture2, Command2);
+    addClosablePanel(Picture8, Picture9[1]);
+    addClosablePanel(Picture11, Picture9[6]);
+}
+
+// ---- the invoice form
+void frm打印文件导出::buildInvoiceForm()
+{
     for (int i = 0; i < 8; ++i) Label1[size_t(i)] = nullptr;
     Label1[3] = label(this, QStringLiteral("Label1_3"), QString(), 1300, 175, 1800);
     Text3 = textBox(this, QStringLiteral("Text3"), 1800, 600, 3600);
@@ -214,8 +237,11 @@ void frm打印文件导出::buildLayout()
     List2 = dropList(this, QStringLiteral("List2"), kItems, 1800, 900, 3900, 3000);
     List1 = dropList(this, QStringLiteral("List1"), kInvoiceKinds, 7200, 900, 5100, 600);
     List3 = dropList(this, QStringLiteral("List3"), kDocumentTypes, 1800, 2580, 2700, 2100);
+}
 
-    // ---- toolbar along the bottom
+// ---- toolbar along the bottom
+void frm打印文件导出::buildToolbar()
+{
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::StyledPanel);
     Picture1->setAutoFillBackground(true);
@@ -229,14 +255,20 @@ void frm打印文件导出::buildLayout()
     Command4->setEnabled(false);
     Command5->setEnabled(false);
     Command1->setEnabled(false);
+}
 
-    // ---- batch panel, over the invoice form
+// ---- batch panel, over the invoice form
+void frm打印文件导出::buildBatchPanel()
+{
     Picture7 = panel(this, QStringLiteral("Picture7"), 30, 480, 12435, 7815);
     MSFlexGrid1 = named(new FlexGrid(Picture7), QStringLiteral("MSFlexGrid1"));
     place(MSFlexGrid1, 60, 60, 12315, 7695);
     Picture7->hide();
+}
 
-    // ---- settings panel
+// ---- settings panel
+void frm打印文件导出::buildSettingsPanel()
+{
     Picture2 = panel(this, QStringLiteral("Picture2"), 1500, 1500, 9300, 2700);
     Label1[0] = label(Picture2, QStringLiteral("Label1_0"), QStringLiteral("模板文件路径及文件名"), 150, 150, 3000);
     Text1[0] = tallBox(Picture2, QStringLiteral("Text1_0"), 150, 450, 7800);
@@ -247,8 +279,11 @@ void frm打印文件导出::buildLayout()
     Command7 = command(Picture2, QStringLiteral("Command7"), QStringLiteral("保存"), 5850, 1950, 1500, 450);
     Command2 = command(Picture2, QStringLiteral("Command2"), QStringLiteral("取消"), 7500, 1950, 1500, 450);
     Picture2->hide();
+}
 
-    // ---- completion panel
+// ---- completion panel
+void frm打印文件导出::buildCompletionPanel()
+{
     Picture6 = panel(this, QStringLiteral("Picture6"), 3000, 2100, 6300, 3300);
     Label1[4] = label(Picture6, QStringLiteral("Label1_4"), QStringLiteral("票据打印完成处理"), 150, 120, 6000, 330);
     Label1[4]->setAlignment(Qt::AlignCenter);
@@ -273,8 +308,11 @@ void frm打印文件导出::buildLayout()
     Text2->hide();
     Picture6->hide();
     List4 = dropList(this, QStringLiteral("List4"), {}, 4100, 3800, 4700, 2000);
+}
 
-    // ---- editor panels, outside the client area until laid over a cell
+// ---- editor panels, outside the client area until laid over a cell: the payer's
+void frm打印文件导出::buildPayerEditor()
+{
     Picture8 = panel(this, QStringLiteral("Picture8"), kClientWidth + 300, 0, kPayerPictureWidth, kPictureHeight);
     Label2[0] = label(Picture8, QStringLiteral("Label2_0"), QStringLiteral("付款方式"), 60, 60, 720);
     Text15[0] = lowBox(Picture8, QStringLiteral("Text15_0"), 840, 60, 735);
@@ -294,7 +332,11 @@ void frm打印文件导出::buildLayout()
     List5 = dropList(Picture8, QStringLiteral("List5"), {QStringLiteral("0 个人"), QStringLiteral("1 单位")}, 840, 315,
                      735, 510);
     Picture8->hide();
+}
 
+// The bill number's editor.
+void frm打印文件导出::buildBillEditor()
+{
     Picture11 = panel(this, QStringLiteral("Picture11"), kClientWidth + 300, 1800, kBillPictureWidth, kPictureHeight);
     Label3[1] = label(Picture11, QStringLiteral("Label3_1"), QStringLiteral("票据编号："), 120, 30, 900);
     Text17[0] = lowBox(Picture11, QStringLiteral("Text17_0"), 60, 300, 1575);
@@ -306,13 +348,11 @@ void frm打印文件导出::buildLayout()
     Picture9[6] = pictureButton(Picture11, 6, QStringLiteral("取消"), 870, 1185, 765, 285);
     Picture11->hide();
     List6 = dropList(this, QStringLiteral("List6"), {}, 0, 0, 1575, 1500);
+}
 
-    Picture10 = QPixmap(px(kPayerPictureWidth), px(kPictureHeight));
-    Picture12 = QPixmap(px(kBillPictureWidth), px(kPictureHeight));
-    Picture10.fill(Qt::white);
-    Picture12.fill(Qt::white);
-
-    // ---- events
+// ---- events
+void frm打印文件导出::connectControls()
+{
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
@@ -348,11 +388,6 @@ void frm打印文件导出::buildLayout()
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
-
-    // Esc closes the settings and the two cell editors as their 取消 does.
-    addClosablePanel(Picture2, Command2);
-    addClosablePanel(Picture8, Picture9[1]);
-    addClosablePanel(Picture11, Picture9[6]);
 }
 
 void frm打印文件导出::paintEvent(QPaintEvent*)

@@ -563,19 +563,21 @@ struct WorkbookXml {
     }
 };
 
-QByteArray toUtf8(const QString& s)
-{
-    return s.toUtf8();
-}
+// ------------------------------------------------------------------ the package
 
-}  // namespace
-
-bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const SheetFill& fill, QString* error)
-{
+// A workbook package opened for one sheet to be written: the parts every
+// writing reads, as they were.
+struct OpenWorkbook {
+    QString path;
     zip::Reader package;
-    if (!package.open(path, error))
-        return false;
-    auto readPart = [&](const QString& name, QString* text) {
+    QString contentTypes;
+    QString workbookPart, workbookRelsPart;
+    WorkbookXml workbook;
+    QString workbookRels;
+    std::vector<Relationship> rels;
+
+    bool readPart(const QString& name, QString* text, QString* error)
+    {
         const int i = package.indexOf(name.toUtf8());
         if (i < 0)
             return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（缺少 %2）").arg(path, name));
@@ -584,151 +586,117 @@ bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const 
             return false;
         *text = QString::fromUtf8(bytes);
         return true;
-    };
-
-    QString contentTypes, rootRels;
-    if (!readPart(QStringLiteral("[Content_Types].xml"), &contentTypes) || !readPart(QStringLiteral("_rels/.rels"), &rootRels))
-        return false;
-    QString workbookPart;
-    for (const Relationship& rel : parseRelationships(rootRels))
-        if (rel.type == kOfficeDocumentType)
-            workbookPart = resolvePart(QString(), rel.target);
-    if (workbookPart.isEmpty())
-        return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（没有工作簿部件）").arg(path));
-    const QString workbookRelsPart = relsPartOf(workbookPart);
-    WorkbookXml workbook;
-    QString workbookRels;
-    if (!readPart(workbookPart, &workbook.xml) || !readPart(workbookRelsPart, &workbookRels) || !workbook.parse(error))
-        return false;
-    const std::vector<Relationship> rels = parseRelationships(workbookRels);
-
-    QString stylesPart;
-    for (const Relationship& rel : rels)
-        if (rel.type == kRelNs + QStringLiteral("/styles"))
-            stylesPart = resolvePart(workbookPart, rel.target);
-    StylesPatch styles;
-    QString stylesXml;
-    if (stylesPart.isEmpty())
-        return fail(error, QStringLiteral("%1 缺少样式表").arg(path));
-    if (!readPart(stylesPart, &stylesXml) || !styles.parse(stylesXml, error))
-        return false;
-
-    // The sheet with exactly this name is rewritten; otherwise one is added.
-    int target = -1;
-    for (size_t i = 0; i < workbook.sheets.size(); ++i)
-        if (workbook.sheets[i].name == sheetName)
-            target = int(i);
-    QString sheetPart;
-    QString newWorkbookXml = workbook.xml;
-    QString newWorkbookRels = workbookRels;
-    QString newContentTypes = contentTypes;
-    QString droppedPart;
-    if (target >= 0) {
-        const SheetEntry& s = workbook.sheets[size_t(target)];
-        for (const Relationship& rel : rels)
-            if (rel.id == s.relId) {
-                if (rel.type != kWorksheetType)
-                    return fail(error, QStringLiteral("“%1”不是工作表，无法写入").arg(sheetName));
-                sheetPart = resolvePart(workbookPart, rel.target);
-            }
-        if (sheetPart.isEmpty() || package.indexOf(sheetPart.toUtf8()) < 0)
-            return fail(error, QStringLiteral("工作表“%1”的部件缺失").arg(sheetName));
-        // A rewritten sheet is shown even when it was hidden.
-        QString element = workbook.xml.mid(s.begin, s.end - s.begin);
-        static const QRegularExpression state(QStringLiteral("\\sstate=\"[^\"]*\""));
-        if (element.contains(state)) {
-            element.remove(state);
-            newWorkbookXml.replace(s.begin, s.end - s.begin, element);
-        }
-        // The calculation chain may name formula cells that no longer exist;
-        // Excel rebuilds it when it is missing, but calls the file damaged when it is wrong.
-        for (const Relationship& rel : rels)
-            if (rel.type == kCalcChainType) {
-                droppedPart = resolvePart(workbookPart, rel.target);
-                const QRegularExpression relElement(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationship\\s[^>]*Id=\"%1\"[^>]*/>")
-                                                        .arg(QRegularExpression::escape(rel.id)));
-                newWorkbookRels.remove(relElement);
-                const QRegularExpression override(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Override\\s[^>]*PartName=\"/%1\"[^>]*/>")
-                                                      .arg(QRegularExpression::escape(droppedPart)));
-                newContentTypes.remove(override);
-            }
-    } else {
-        for (const SheetEntry& s : workbook.sheets)
-            if (s.name.compare(sheetName, Qt::CaseInsensitive) == 0)
-                return fail(error, QStringLiteral("工作表名称“%1”与已有的工作表“%2”重复").arg(sheetName, s.name));
-        const int slash = int(workbookPart.lastIndexOf(u'/'));
-        const QString dir = workbookPart.left(slash + 1);
-        for (int n = 1;; ++n) {
-            sheetPart = dir + QStringLiteral("worksheets/sheet%1.xml").arg(n);
-            if (package.indexOf(sheetPart.toUtf8()) < 0)
-                break;
-        }
-        int relNumber = 1;
-        for (bool taken = true; taken; ++relNumber) {
-            taken = false;
-            for (const Relationship& rel : rels)
-                taken = taken || rel.id == QStringLiteral("rId%1").arg(relNumber);
-            if (!taken)
-                break;
-        }
-        const QString relId = QStringLiteral("rId%1").arg(relNumber);
-        int sheetId = 0;
-        for (const SheetEntry& s : workbook.sheets)
-            sheetId = std::max(sheetId, s.sheetId);
-        const QString relAttr = workbook.relPrefix.isEmpty()
-                                    ? QStringLiteral("xmlns:r=\"%1\" r:id").arg(kRelNs)
-                                    : workbook.relPrefix + QStringLiteral("id");
-        newWorkbookXml.insert(workbook.sheetsCloseBegin, QStringLiteral("<%1sheet name=\"%2\" sheetId=\"%3\" %4=\"%5\"/>")
-                                                             .arg(workbook.sheetsPrefix, attrEscape(sheetName))
-                                                             .arg(sheetId + 1)
-                                                             .arg(relAttr, relId));
-        const qsizetype relsClose = rootCloseOffset(workbookRels);
-        const qsizetype typesClose = rootCloseOffset(contentTypes);
-        if (relsClose < 0 || typesClose < 0)
-            return fail(error, QStringLiteral("%1 的关系或内容类型无法解析").arg(path));
-        static const QRegularExpression relsPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationships[\\s>]"));
-        static const QRegularExpression typesPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Types[\\s>]"));
-        const QString rp = relsPrefix.match(workbookRels).captured(1);
-        const QString tp = typesPrefix.match(contentTypes).captured(1);
-        newWorkbookRels.insert(relsClose, QStringLiteral("<%1Relationship Id=\"%2\" Type=\"%3\" Target=\"%4\"/>")
-                                              .arg(rp, relId, kWorksheetType, attrEscape(relativeTarget(workbookPart, sheetPart))));
-        newContentTypes.insert(typesClose, QStringLiteral("<%1Override PartName=\"/%2\" ContentType=\"%3\"/>")
-                                               .arg(tp, attrEscape(sheetPart), kWorksheetContentType));
     }
 
-    const int position = target >= 0 ? target : int(workbook.sheets.size());
-    auto backend = std::make_unique<XmlBackend>(styles, position == workbook.activeTab);
-    if (!backend->open(error))
-        return false;
-    XmlBackend& xml = *backend;
-    SheetWriter writer(std::move(backend));
-    if (fill)
-        fill(writer);
-    if (!writer.finish())
-        return fail(error, writer.error());
+    bool open(const QString& file, QString* error)
+    {
+        path = file;
+        if (!package.open(path, error))
+            return false;
+        QString rootRels;
+        if (!readPart(QStringLiteral("[Content_Types].xml"), &contentTypes, error) || !readPart(QStringLiteral("_rels/.rels"), &rootRels, error))
+            return false;
+        for (const Relationship& rel : parseRelationships(rootRels))
+            if (rel.type == kOfficeDocumentType)
+                workbookPart = resolvePart(QString(), rel.target);
+        if (workbookPart.isEmpty())
+            return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（没有工作簿部件）").arg(path));
+        workbookRelsPart = relsPartOf(workbookPart);
+        if (!readPart(workbookPart, &workbook.xml, error) || !readPart(workbookRelsPart, &workbookRels, error) || !workbook.parse(error))
+            return false;
+        rels = parseRelationships(workbookRels);
+        return true;
+    }
 
+    bool readStyles(QString* stylesPart, StylesPatch* styles, QString* error)
+    {
+        for (const Relationship& rel : rels)
+            if (rel.type == kRelNs + QStringLiteral("/styles"))
+                *stylesPart = resolvePart(workbookPart, rel.target);
+        if (stylesPart->isEmpty())
+            return fail(error, QStringLiteral("%1 缺少样式表").arg(path));
+        QString stylesXml;
+        return readPart(*stylesPart, &stylesXml, error) && styles->parse(stylesXml, error);
+    }
+};
+
+// The workbook's own parts as a writing changes them; they begin as read.
+struct WorkbookEdit {
+    QString workbookXml, workbookRels, contentTypes;
+    QString droppedPart;  // left out of the saved package
+
+    explicit WorkbookEdit(const OpenWorkbook& w) : workbookXml(w.workbook.xml), workbookRels(w.workbookRels), contentTypes(w.contentTypes) {}
+};
+
+// A rewritten sheet is shown even when it was hidden.
+void showSheet(const OpenWorkbook& w, const SheetEntry& s, WorkbookEdit* edit)
+{
+    QString element = w.workbook.xml.mid(s.begin, s.end - s.begin);
+    static const QRegularExpression state(QStringLiteral("\\sstate=\"[^\"]*\""));
+    if (element.contains(state)) {
+        element.remove(state);
+        edit->workbookXml.replace(s.begin, s.end - s.begin, element);
+    }
+}
+
+// The calculation chain may name formula cells that no longer exist;
+// Excel rebuilds it when it is missing, but calls the file damaged when it is wrong.
+void dropCalcChain(const OpenWorkbook& w, WorkbookEdit* edit)
+{
+    for (const Relationship& rel : w.rels)
+        if (rel.type == kCalcChainType) {
+            edit->droppedPart = resolvePart(w.workbookPart, rel.target);
+            const QRegularExpression relElement(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationship\\s[^>]*Id=\"%1\"[^>]*/>")
+                                                    .arg(QRegularExpression::escape(rel.id)));
+            edit->workbookRels.remove(relElement);
+            const QRegularExpression override(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Override\\s[^>]*PartName=\"/%1\"[^>]*/>")
+                                                  .arg(QRegularExpression::escape(edit->droppedPart)));
+            edit->contentTypes.remove(override);
+        }
+}
+
+// The workbook's own parts and the styles that differ from what was read, by part name.
+std::map<QString, QByteArray> changedParts(const OpenWorkbook& w, const WorkbookEdit& edit, const QString& stylesPart,
+                                           const StylesPatch& styles)
+{
     std::map<QString, QByteArray> replaced;
-    replaced[workbookPart] = toUtf8(newWorkbookXml);
-    if (newWorkbookRels != workbookRels)
-        replaced[workbookRelsPart] = toUtf8(newWorkbookRels);
-    if (newContentTypes != contentTypes)
-        replaced[QStringLiteral("[Content_Types].xml")] = toUtf8(newContentTypes);
+    if (edit.workbookXml != w.workbook.xml)
+        replaced[w.workbookPart] = edit.workbookXml.toUtf8();
+    if (edit.workbookRels != w.workbookRels)
+        replaced[w.workbookRelsPart] = edit.workbookRels.toUtf8();
+    if (edit.contentTypes != w.contentTypes)
+        replaced[QStringLiteral("[Content_Types].xml")] = edit.contentTypes.toUtf8();
     if (styles.changed())
-        replaced[stylesPart] = toUtf8(styles.result());
-    if (newWorkbookXml == workbook.xml)
-        replaced.erase(workbookPart);
+        replaced[stylesPart] = styles.result().toUtf8();
+    return replaced;
+}
 
-    QSaveFile out(path);
+// A sheet written to a device: it takes its part's place in the package, or
+// comes last when the part is new.
+struct StreamedSheet {
+    QString part;
+    QIODevice* data = nullptr;
+    bool isNew = false;
+};
+
+// Saves the package over its file in one step: the replaced parts and the
+// streamed sheet written anew, the dropped part left out, every other part
+// copied as its original compressed bytes. On failure the file is as it was.
+bool savePackage(OpenWorkbook& w, const std::map<QString, QByteArray>& replaced, const QString& droppedPart,
+                 const StreamedSheet& sheet, QString* error)
+{
+    zip::Reader& package = w.package;
+    QSaveFile out(w.path);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(path, out.errorString()));
+        return fail(error, QStringLiteral("无法写入文件 %1：%2").arg(w.path, out.errorString()));
     zip::Writer zipOut(out);
     for (int i = 0; i < package.entries().size(); ++i) {
         const QString name = QString::fromUtf8(package.entries()[i].name);
         bool ok = true;
         if (name == droppedPart)
             continue;
-        if (name == sheetPart)
-            ok = zipOut.add(package.entries()[i].name, xml.sheet(), error);
+        if (sheet.data && name == sheet.part)
+            ok = zipOut.add(package.entries()[i].name, *sheet.data, error);
         else if (const auto it = replaced.find(name); it != replaced.end())
             ok = zipOut.add(package.entries()[i].name, it->second, error);
         else
@@ -738,7 +706,7 @@ bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const 
             return false;
         }
     }
-    if (target < 0 && !zipOut.add(sheetPart.toUtf8(), xml.sheet(), error)) {
+    if (sheet.data && sheet.isNew && !zipOut.add(sheet.part.toUtf8(), *sheet.data, error)) {
         out.cancelWriting();
         return false;
     }
@@ -747,8 +715,128 @@ bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const 
         return false;
     }
     if (!out.commit())
-        return fail(error, QStringLiteral("无法保存文件 %1：%2").arg(path, out.errorString()));
+        return fail(error, QStringLiteral("无法保存文件 %1：%2").arg(w.path, out.errorString()));
     return true;
+}
+
+// ------------------------------------------------------------------ one sheet written whole
+
+// The part of the existing sheet at index target, shown and with the
+// calculation chain dropped.
+bool reuseSheet(const OpenWorkbook& w, int target, const QString& sheetName, QString* sheetPart, WorkbookEdit* edit,
+                QString* error)
+{
+    const SheetEntry& s = w.workbook.sheets[size_t(target)];
+    for (const Relationship& rel : w.rels)
+        if (rel.id == s.relId) {
+            if (rel.type != kWorksheetType)
+                return fail(error, QStringLiteral("“%1”不是工作表，无法写入").arg(sheetName));
+            *sheetPart = resolvePart(w.workbookPart, rel.target);
+        }
+    if (sheetPart->isEmpty() || w.package.indexOf(sheetPart->toUtf8()) < 0)
+        return fail(error, QStringLiteral("工作表“%1”的部件缺失").arg(sheetName));
+    showSheet(w, s, edit);
+    dropCalcChain(w, edit);
+    return true;
+}
+
+// The first worksheets/sheetN.xml beside the workbook that the package does not hold.
+QString freeSheetPart(const OpenWorkbook& w)
+{
+    const int slash = int(w.workbookPart.lastIndexOf(u'/'));
+    const QString dir = w.workbookPart.left(slash + 1);
+    QString sheetPart;
+    for (int n = 1;; ++n) {
+        sheetPart = dir + QStringLiteral("worksheets/sheet%1.xml").arg(n);
+        if (w.package.indexOf(sheetPart.toUtf8()) < 0)
+            break;
+    }
+    return sheetPart;
+}
+
+// The first rIdN no workbook relationship has.
+QString freeRelId(const std::vector<Relationship>& rels)
+{
+    int relNumber = 1;
+    for (bool taken = true; taken; ++relNumber) {
+        taken = false;
+        for (const Relationship& rel : rels)
+            taken = taken || rel.id == QStringLiteral("rId%1").arg(relNumber);
+        if (!taken)
+            break;
+    }
+    return QStringLiteral("rId%1").arg(relNumber);
+}
+
+// A new sheet after the last: its entry in workbook.xml, its relationship and
+// its content type.
+bool addSheet(const OpenWorkbook& w, const QString& sheetName, QString* sheetPart, WorkbookEdit* edit, QString* error)
+{
+    const WorkbookXml& workbook = w.workbook;
+    for (const SheetEntry& s : workbook.sheets)
+        if (s.name.compare(sheetName, Qt::CaseInsensitive) == 0)
+            return fail(error, QStringLiteral("工作表名称“%1”与已有的工作表“%2”重复").arg(sheetName, s.name));
+    *sheetPart = freeSheetPart(w);
+    const QString relId = freeRelId(w.rels);
+    int sheetId = 0;
+    for (const SheetEntry& s : workbook.sheets)
+        sheetId = std::max(sheetId, s.sheetId);
+    const QString relAttr = workbook.relPrefix.isEmpty()
+                                ? QStringLiteral("xmlns:r=\"%1\" r:id").arg(kRelNs)
+                                : workbook.relPrefix + QStringLiteral("id");
+    edit->workbookXml.insert(workbook.sheetsCloseBegin, QStringLiteral("<%1sheet name=\"%2\" sheetId=\"%3\" %4=\"%5\"/>")
+                                                            .arg(workbook.sheetsPrefix, attrEscape(sheetName))
+                                                            .arg(sheetId + 1)
+                                                            .arg(relAttr, relId));
+    const qsizetype relsClose = rootCloseOffset(w.workbookRels);
+    const qsizetype typesClose = rootCloseOffset(w.contentTypes);
+    if (relsClose < 0 || typesClose < 0)
+        return fail(error, QStringLiteral("%1 的关系或内容类型无法解析").arg(w.path));
+    static const QRegularExpression relsPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationships[\\s>]"));
+    static const QRegularExpression typesPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Types[\\s>]"));
+    const QString rp = relsPrefix.match(w.workbookRels).captured(1);
+    const QString tp = typesPrefix.match(w.contentTypes).captured(1);
+    edit->workbookRels.insert(relsClose, QStringLiteral("<%1Relationship Id=\"%2\" Type=\"%3\" Target=\"%4\"/>")
+                                             .arg(rp, relId, kWorksheetType, attrEscape(relativeTarget(w.workbookPart, *sheetPart))));
+    edit->contentTypes.insert(typesClose, QStringLiteral("<%1Override PartName=\"/%2\" ContentType=\"%3\"/>")
+                                              .arg(tp, attrEscape(*sheetPart), kWorksheetContentType));
+    return true;
+}
+
+}  // namespace
+
+bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const SheetFill& fill, QString* error)
+{
+    OpenWorkbook w;
+    QString stylesPart;
+    StylesPatch styles;
+    if (!w.open(path, error) || !w.readStyles(&stylesPart, &styles, error))
+        return false;
+
+    // The sheet with exactly this name is rewritten; otherwise one is added.
+    int target = -1;
+    for (size_t i = 0; i < w.workbook.sheets.size(); ++i)
+        if (w.workbook.sheets[i].name == sheetName)
+            target = int(i);
+    QString sheetPart;
+    WorkbookEdit edit(w);
+    if (target >= 0 ? !reuseSheet(w, target, sheetName, &sheetPart, &edit, error)
+                    : !addSheet(w, sheetName, &sheetPart, &edit, error))
+        return false;
+
+    const int position = target >= 0 ? target : int(w.workbook.sheets.size());
+    auto backend = std::make_unique<XmlBackend>(styles, position == w.workbook.activeTab);
+    if (!backend->open(error))
+        return false;
+    XmlBackend& xml = *backend;
+    SheetWriter writer(std::move(backend));
+    if (fill)
+        fill(writer);
+    if (!writer.finish())
+        return fail(error, writer.error());
+
+    return savePackage(w, changedParts(w, edit, stylesPart, styles), edit.droppedPart, {sheetPart, &xml.sheet(), target < 0},
+                       error);
 }
 
 }  // namespace corvane::xlsx
@@ -810,79 +898,48 @@ QString cellXml(const QString& p, int row, int col, const Cell& c, int style)
     return x + QStringLiteral("/>");
 }
 
-}  // namespace
+// The columns a fill writes as text, and the style that makes them so (-1 when none).
+struct TextColumns {
+    const std::vector<int>& columns;
+    int xf = -1;
 
-bool isOpenXmlPackage(const QString& path)
+    bool has(int col) const { return std::find(columns.begin(), columns.end(), col) != columns.end(); }
+};
+
+// The sheet of exactly the fill's name: its entry, part and text. NoSheet when
+// no sheet has that name.
+TemplateFillOutcome readTemplateSheet(OpenWorkbook& w, const QString& sheetName, int* target, QString* sheetPart,
+                                      QString* sheetXml, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(4) == QByteArray("PK\x03\x04", 4);
+    *target = -1;
+    for (size_t i = 0; i < w.workbook.sheets.size() && *target < 0; ++i)
+        if (w.workbook.sheets[i].name == sheetName) *target = int(i);
+    if (*target < 0) return TemplateFillOutcome::NoSheet;
+    const SheetEntry& entry = w.workbook.sheets[size_t(*target)];
+    for (const Relationship& rel : w.rels)
+        if (rel.id == entry.relId && rel.type == kWorksheetType) *sheetPart = resolvePart(w.workbookPart, rel.target);
+    if (sheetPart->isEmpty()) {
+        fail(error, QStringLiteral("“%1”不是工作表，无法写入").arg(sheetName));
+        return TemplateFillOutcome::Failed;
+    }
+    if (!w.readPart(*sheetPart, sheetXml, error)) return TemplateFillOutcome::Failed;
+    return TemplateFillOutcome::Done;
 }
 
-TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& fill, QString* error)
-{
-    const auto failed = [&](const QString& text) {
-        fail(error, text);
-        return TemplateFillOutcome::Failed;
-    };
-    zip::Reader package;
-    if (!package.open(path, error)) return TemplateFillOutcome::Failed;
-    auto readPart = [&](const QString& name, QString* text) {
-        const int i = package.indexOf(name.toUtf8());
-        if (i < 0) return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（缺少 %2）").arg(path, name));
-        QByteArray bytes;
-        if (!package.read(i, &bytes, error)) return false;
-        *text = QString::fromUtf8(bytes);
-        return true;
-    };
-    QString contentTypes, rootRels;
-    if (!readPart(QStringLiteral("[Content_Types].xml"), &contentTypes) || !readPart(QStringLiteral("_rels/.rels"), &rootRels))
-        return TemplateFillOutcome::Failed;
-    QString workbookPart;
-    for (const Relationship& rel : parseRelationships(rootRels))
-        if (rel.type == kOfficeDocumentType) workbookPart = resolvePart(QString(), rel.target);
-    if (workbookPart.isEmpty()) return failed(QStringLiteral("%1 不是 xlsx 工作簿（没有工作簿部件）").arg(path));
-    const QString workbookRelsPart = relsPartOf(workbookPart);
-    WorkbookXml workbook;
-    QString workbookRels;
-    if (!readPart(workbookPart, &workbook.xml) || !readPart(workbookRelsPart, &workbookRels) || !workbook.parse(error))
-        return TemplateFillOutcome::Failed;
-    const std::vector<Relationship> rels = parseRelationships(workbookRels);
-
-    int target = -1;
-    for (size_t i = 0; i < workbook.sheets.size() && target < 0; ++i)
-        if (workbook.sheets[i].name == fill.sheetName) target = int(i);
-    if (target < 0) return TemplateFillOutcome::NoSheet;
-    const SheetEntry& entry = workbook.sheets[size_t(target)];
-    QString sheetPart;
-    for (const Relationship& rel : rels)
-        if (rel.id == entry.relId && rel.type == kWorksheetType) sheetPart = resolvePart(workbookPart, rel.target);
-    if (sheetPart.isEmpty()) return failed(QStringLiteral("“%1”不是工作表，无法写入").arg(fill.sheetName));
-    QString sheetXml;
-    if (!readPart(sheetPart, &sheetXml)) return TemplateFillOutcome::Failed;
-
-    QString stylesPart;
-    for (const Relationship& rel : rels)
-        if (rel.type == kRelNs + QStringLiteral("/styles")) stylesPart = resolvePart(workbookPart, rel.target);
-    if (stylesPart.isEmpty()) return failed(QStringLiteral("%1 缺少样式表").arg(path));
-    StylesPatch styles;
-    QString stylesXml;
-    if (!readPart(stylesPart, &stylesXml) || !styles.parse(stylesXml, error)) return TemplateFillOutcome::Failed;
-    CellFormat textFormat;
-    textFormat.numberFormat = QStringLiteral("@");
-    const int textXf = fill.textColumns.empty() ? -1 : styles.xfFor(textFormat);
-    auto isTextColumn = [&](int col) {
-        return std::find(fill.textColumns.begin(), fill.textColumns.end(), col) != fill.textColumns.end();
-    };
-
-    // The sheet: where sheetData, cols and dimension lie, and its rows.
-    QXmlStreamReader r(sheetXml);
+// The sheet: where sheetData, cols and dimension lie (whole elements, -1 when
+// absent), and its rows.
+struct SheetLayout {
     QString prefix;
     qsizetype dataBegin = -1, dataEnd = -1;   // the whole sheetData element
     qsizetype colsBegin = -1, colsEnd = -1;   // the whole cols element
     qsizetype dimBegin = -1, dimEnd = -1;
-    qsizetype sheetFormatEnd = -1, sheetViewsEnd = -1, sheetPrEnd = -1;
     std::vector<SheetRowXml> rows;
+};
+
+bool readSheetLayout(const QString& sheetXml, const QString& sheetName, SheetLayout* sheet, QString* error)
+{
+    QXmlStreamReader r(sheetXml);
+    std::vector<SheetRowXml>& rows = sheet->rows;
     int depth = 0;
     qsizetype rowBegin = 0, cellBegin = 0;
     while (!r.atEnd()) {
@@ -892,14 +949,14 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
             ++depth;
             const auto name = r.name();
             if (depth == 1) {
-                prefix = prefixOf(r);
+                sheet->prefix = prefixOf(r);
             } else if (depth == 2 && name == u"sheetData") {
-                dataBegin = before;
+                sheet->dataBegin = before;
             } else if (depth == 2 && name == u"cols") {
-                colsBegin = before;
+                sheet->colsBegin = before;
             } else if (depth == 2 && name == u"dimension") {
-                dimBegin = before;
-            } else if (depth == 3 && name == u"row" && dataBegin >= 0) {
+                sheet->dimBegin = before;
+            } else if (depth == 3 && name == u"row" && sheet->dataBegin >= 0) {
                 rowBegin = before;
                 SheetRowXml row;
                 row.row = r.attributes().value(QLatin1String("r")).toInt() - 1;
@@ -918,12 +975,9 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
         } else if (t == QXmlStreamReader::EndElement) {
             const auto name = r.name();
             const qsizetype after = r.characterOffset();
-            if (depth == 2 && name == u"sheetData") dataEnd = after;
-            else if (depth == 2 && name == u"cols") colsEnd = after;
-            else if (depth == 2 && name == u"dimension") dimEnd = after;
-            else if (depth == 2 && name == u"sheetFormatPr") sheetFormatEnd = after;
-            else if (depth == 2 && name == u"sheetViews") sheetViewsEnd = after;
-            else if (depth == 2 && name == u"sheetPr") sheetPrEnd = after;
+            if (depth == 2 && name == u"sheetData") sheet->dataEnd = after;
+            else if (depth == 2 && name == u"cols") sheet->colsEnd = after;
+            else if (depth == 2 && name == u"dimension") sheet->dimEnd = after;
             else if (depth == 3 && name == u"row" && !rows.empty()) {
                 const QString whole = sheetXml.mid(rowBegin, after - rowBegin);
                 rows.back().selfClosed = !whole.contains(QStringLiteral("</"));
@@ -932,11 +986,16 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
             --depth;
         }
     }
-    if (r.hasError()) return failed(QStringLiteral("工作表“%1”无法解析：%2").arg(fill.sheetName, r.errorString()));
-    if (dataBegin < 0 || dataEnd < 0) return failed(QStringLiteral("工作表“%1”没有数据区").arg(fill.sheetName));
+    if (r.hasError()) return fail(error, QStringLiteral("工作表“%1”无法解析：%2").arg(sheetName, r.errorString()));
+    if (sheet->dataBegin < 0 || sheet->dataEnd < 0) return fail(error, QStringLiteral("工作表“%1”没有数据区").arg(sheetName));
+    return true;
+}
 
-    // The new rows, merged with what the sheet keeps.
-    const QString p = prefix.isEmpty() ? QString() : prefix;
+// The sheet's rows by index, each with an open start tag, and the filled
+// columns emptied from keepRows down.
+std::map<int, SheetRowXml> rowsEmptied(std::vector<SheetRowXml>& rows, const TemplateFill& fill, const TextColumns& text,
+                                       const QString& p)
+{
     std::map<int, SheetRowXml> byRow;
     for (SheetRowXml& row : rows) {
         if (row.selfClosed && row.startTag.endsWith(QStringLiteral("/>")))
@@ -946,7 +1005,6 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
         if (row.row >= fill.keepRows) row.startTag.remove(spans);
         byRow[row.row] = std::move(row);
     }
-    int maxRow = -1, maxCol = -1;
     for (auto& [index, row] : byRow) {
         if (index < fill.keepRows) continue;
         std::vector<SheetCellXml> kept;
@@ -957,12 +1015,19 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
             }
             // Emptied: the cell keeps its place and style, not its value.
             int style = cell.style.isEmpty() ? -1 : cell.style.toInt();
-            if (isTextColumn(cell.col)) style = textXf;
+            if (text.has(cell.col)) style = text.xf;
             if (style < 0) continue;
             kept.push_back({cell.col, cellXml(p, index, cell.col, Cell::blank(), style), QString::number(style)});
         }
         row.cells = std::move(kept);
     }
+    return byRow;
+}
+
+// The fill's rows written from keepRows on; a written cell keeps the style of
+// the cell it replaces unless its column is a text column.
+void placeFilledRows(std::map<int, SheetRowXml>& byRow, const TemplateFill& fill, const TextColumns& text, const QString& p)
+{
     for (size_t i = 0; i < fill.rows.size(); ++i) {
         const int index = fill.keepRows + int(i);
         SheetRowXml& row = byRow[index];
@@ -978,7 +1043,7 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
             const bool empty = c.kind == Cell::Kind::Blank || (c.kind == Cell::Kind::Text && c.text.isEmpty());
             if (empty) continue;
             auto at = std::find_if(row.cells.begin(), row.cells.end(), [&](const SheetCellXml& x) { return x.col >= col; });
-            int style = isTextColumn(col) ? textXf : -1;
+            int style = text.has(col) ? text.xf : -1;
             if (at != row.cells.end() && at->col == col) {
                 if (style < 0 && !at->style.isEmpty()) style = at->style.toInt();
                 *at = {col, cellXml(p, index, col, c, style), style < 0 ? QString() : QString::number(style)};
@@ -987,138 +1052,149 @@ TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& f
             }
         }
     }
+}
+
+// The new sheetData element; maxRow and maxCol are the last row and column it
+// holds (-1 when none). Rows the fill would only leave empty are left out.
+QString sheetDataXml(const std::map<int, SheetRowXml>& byRow, int keepRows, const QString& p, int* maxRow, int* maxCol)
+{
     QString data = QStringLiteral("<%1sheetData>").arg(p);
     for (auto& [index, row] : byRow) {
-        if (row.cells.empty() && index >= fill.keepRows && row.startTag == QStringLiteral("<%1row r=\"%2\">").arg(p).arg(index + 1))
+        if (row.cells.empty() && index >= keepRows && row.startTag == QStringLiteral("<%1row r=\"%2\">").arg(p).arg(index + 1))
             continue;
         data += row.startTag;
         for (const SheetCellXml& cell : row.cells) {
             data += cell.xml;
-            maxCol = std::max(maxCol, cell.col);
+            *maxCol = std::max(*maxCol, cell.col);
         }
         data += QStringLiteral("</%1row>").arg(p);
-        maxRow = std::max(maxRow, index);
+        *maxRow = std::max(*maxRow, index);
     }
     data += QStringLiteral("</%1sheetData>").arg(p);
+    return data;
+}
 
-    // Column settings: the text columns carry the "@" style for cells yet to be typed.
-    QString cols;
-    if (!fill.textColumns.empty()) {
-        std::map<int, QString> perColumn;  // 1-based column -> attributes after min/max
-        if (colsBegin >= 0 && colsEnd > colsBegin) {
-            QXmlStreamReader c(sheetXml.mid(colsBegin, colsEnd - colsBegin));
-            while (!c.atEnd()) {
-                if (c.readNext() != QXmlStreamReader::StartElement || c.name() != u"col") continue;
-                const auto a = c.attributes();
-                const int lo = a.value(QLatin1String("min")).toInt(), hi = a.value(QLatin1String("max")).toInt();
-                QString rest;
-                for (const auto& attr : a) {
-                    if (attr.name() == u"min" || attr.name() == u"max") continue;
-                    rest += QStringLiteral(" %1=\"%2\"").arg(attr.qualifiedName().toString(), attrEscape(attr.value().toString()));
-                }
-                for (int k = lo; k <= hi && k - lo < kMaxCols; ++k) perColumn[k] = rest;
+// Column settings: the text columns carry the "@" style for cells yet to be
+// typed. "" when the fill has no text columns.
+QString columnsXml(const QString& sheetXml, const SheetLayout& sheet, const TextColumns& text)
+{
+    if (text.columns.empty()) return QString();
+    const QString& p = sheet.prefix;
+    std::map<int, QString> perColumn;  // 1-based column -> attributes after min/max
+    if (sheet.colsBegin >= 0 && sheet.colsEnd > sheet.colsBegin) {
+        QXmlStreamReader c(sheetXml.mid(sheet.colsBegin, sheet.colsEnd - sheet.colsBegin));
+        while (!c.atEnd()) {
+            if (c.readNext() != QXmlStreamReader::StartElement || c.name() != u"col") continue;
+            const auto a = c.attributes();
+            const int lo = a.value(QLatin1String("min")).toInt(), hi = a.value(QLatin1String("max")).toInt();
+            QString rest;
+            for (const auto& attr : a) {
+                if (attr.name() == u"min" || attr.name() == u"max") continue;
+                rest += QStringLiteral(" %1=\"%2\"").arg(attr.qualifiedName().toString(), attrEscape(attr.value().toString()));
             }
+            for (int k = lo; k <= hi && k - lo < kMaxCols; ++k) perColumn[k] = rest;
         }
-        static const QRegularExpression styleAttr(QStringLiteral("\\sstyle=\"[^\"]*\""));
-        for (int col : fill.textColumns) {
-            QString& rest = perColumn[col + 1];
-            rest.remove(styleAttr);
-            if (!rest.contains(QStringLiteral("width="))) rest += QStringLiteral(" width=\"9\"");
-            rest += QStringLiteral(" style=\"%1\"").arg(textXf);
-        }
-        cols = QStringLiteral("<%1cols>").arg(p);
-        for (auto it = perColumn.begin(); it != perColumn.end();) {
-            auto last = it;
-            for (auto next = std::next(it); next != perColumn.end() && next->first == last->first + 1 && next->second == it->second; ++next)
-                last = next;
-            cols += QStringLiteral("<%1col min=\"%2\" max=\"%3\"%4/>").arg(p).arg(it->first).arg(last->first).arg(it->second);
-            it = std::next(last);
-        }
-        cols += QStringLiteral("</%1cols>").arg(p);
     }
+    static const QRegularExpression styleAttr(QStringLiteral("\\sstyle=\"[^\"]*\""));
+    for (int col : text.columns) {
+        QString& rest = perColumn[col + 1];
+        rest.remove(styleAttr);
+        if (!rest.contains(QStringLiteral("width="))) rest += QStringLiteral(" width=\"9\"");
+        rest += QStringLiteral(" style=\"%1\"").arg(text.xf);
+    }
+    QString cols = QStringLiteral("<%1cols>").arg(p);
+    for (auto it = perColumn.begin(); it != perColumn.end();) {
+        auto last = it;
+        for (auto next = std::next(it); next != perColumn.end() && next->first == last->first + 1 && next->second == it->second; ++next)
+            last = next;
+        cols += QStringLiteral("<%1col min=\"%2\" max=\"%3\"%4/>").arg(p).arg(it->first).arg(last->first).arg(it->second);
+        it = std::next(last);
+    }
+    cols += QStringLiteral("</%1cols>").arg(p);
+    return cols;
+}
 
-    // Patched from the end of the text backwards so earlier offsets stay valid.
+// Patched from the end of the text backwards so earlier offsets stay valid.
+QString patchedSheet(const QString& sheetXml, const SheetLayout& sheet, const QString& data, const QString& cols, int maxRow,
+                     int maxCol)
+{
+    const QString& p = sheet.prefix;
     QString newSheet = sheetXml;
-    newSheet.replace(dataBegin, dataEnd - dataBegin, data);
+    newSheet.replace(sheet.dataBegin, sheet.dataEnd - sheet.dataBegin, data);
     if (!cols.isEmpty()) {
-        if (colsBegin >= 0 && colsEnd > colsBegin)
-            newSheet.replace(colsBegin, colsEnd - colsBegin, cols);
+        if (sheet.colsBegin >= 0 && sheet.colsEnd > sheet.colsBegin)
+            newSheet.replace(sheet.colsBegin, sheet.colsEnd - sheet.colsBegin, cols);
         else {
             // cols comes after sheetFormatPr/sheetViews and before sheetData.
-            newSheet.insert(dataBegin, cols);
+            newSheet.insert(sheet.dataBegin, cols);
         }
     }
-    if (dimBegin >= 0 && dimEnd > dimBegin) {
+    if (sheet.dimBegin >= 0 && sheet.dimEnd > sheet.dimBegin) {
         const QString ref = maxRow < 0 || maxCol < 0 ? QStringLiteral("A1")
                                                      : QStringLiteral("A1:%1").arg(cellName(maxRow, maxCol));
-        newSheet.replace(dimBegin, dimEnd - dimBegin, QStringLiteral("<%1dimension ref=\"%2\"/>").arg(p, ref));
+        newSheet.replace(sheet.dimBegin, sheet.dimEnd - sheet.dimBegin, QStringLiteral("<%1dimension ref=\"%2\"/>").arg(p, ref));
     }
-    Q_UNUSED(sheetFormatEnd);
-    Q_UNUSED(sheetViewsEnd);
-    Q_UNUSED(sheetPrEnd);
+    return newSheet;
+}
 
-    // The sheet and the workbook's first window are shown.
-    QString newWorkbookXml = workbook.xml;
-    static const QRegularExpression state(QStringLiteral("\\sstate=\"[^\"]*\""));
+// The sheet and the workbook's first window are shown.
+void showSheetAndFirstWindow(const OpenWorkbook& w, const SheetEntry& entry, WorkbookEdit* edit)
+{
+    showSheet(w, entry, edit);
     static const QRegularExpression visibility(QStringLiteral("\\svisibility=\"[^\"]*\""));
     static const QRegularExpression firstView(QStringLiteral("<([A-Za-z_][\\w.-]*:)?workbookView[\\s/>][^>]*>"));
-    QString element = workbook.xml.mid(entry.begin, entry.end - entry.begin);
-    if (element.contains(state)) {
-        element.remove(state);
-        newWorkbookXml.replace(entry.begin, entry.end - entry.begin, element);
-    }
-    const auto view = firstView.match(newWorkbookXml);
+    const auto view = firstView.match(edit->workbookXml);
     if (view.hasMatch() && view.captured(0).contains(visibility)) {
         QString v = view.captured(0);
         v.remove(visibility);
-        newWorkbookXml.replace(view.capturedStart(0), view.capturedLength(0), v);
+        edit->workbookXml.replace(view.capturedStart(0), view.capturedLength(0), v);
     }
+}
 
-    // Cleared formulas may be named by the calculation chain; Excel rebuilds a
-    // missing chain but calls the file damaged when it is wrong.
-    QString droppedPart;
-    QString newWorkbookRels = workbookRels;
-    QString newContentTypes = contentTypes;
-    for (const Relationship& rel : rels)
-        if (rel.type == kCalcChainType) {
-            droppedPart = resolvePart(workbookPart, rel.target);
-            const QRegularExpression relElement(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationship\\s[^>]*Id=\"%1\"[^>]*/>")
-                                                    .arg(QRegularExpression::escape(rel.id)));
-            newWorkbookRels.remove(relElement);
-            const QRegularExpression override(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Override\\s[^>]*PartName=\"/%1\"[^>]*/>")
-                                                  .arg(QRegularExpression::escape(droppedPart)));
-            newContentTypes.remove(override);
-        }
+}  // namespace
 
-    std::map<QString, QByteArray> replaced;
+bool isOpenXmlPackage(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(4) == QByteArray("PK\x03\x04", 4);
+}
+
+TemplateFillOutcome fillTemplateSheet(const QString& path, const TemplateFill& fill, QString* error)
+{
+    OpenWorkbook w;
+    if (!w.open(path, error)) return TemplateFillOutcome::Failed;
+    int target = -1;
+    QString sheetPart, sheetXml;
+    if (const auto found = readTemplateSheet(w, fill.sheetName, &target, &sheetPart, &sheetXml, error);
+        found != TemplateFillOutcome::Done)
+        return found;
+
+    QString stylesPart;
+    StylesPatch styles;
+    if (!w.readStyles(&stylesPart, &styles, error)) return TemplateFillOutcome::Failed;
+    CellFormat textFormat;
+    textFormat.numberFormat = QStringLiteral("@");
+    const TextColumns text{fill.textColumns, fill.textColumns.empty() ? -1 : styles.xfFor(textFormat)};
+
+    SheetLayout sheet;
+    if (!readSheetLayout(sheetXml, fill.sheetName, &sheet, error)) return TemplateFillOutcome::Failed;
+
+    // The new rows, merged with what the sheet keeps.
+    std::map<int, SheetRowXml> byRow = rowsEmptied(sheet.rows, fill, text, sheet.prefix);
+    placeFilledRows(byRow, fill, text, sheet.prefix);
+    int maxRow = -1, maxCol = -1;
+    const QString data = sheetDataXml(byRow, fill.keepRows, sheet.prefix, &maxRow, &maxCol);
+    const QString newSheet = patchedSheet(sheetXml, sheet, data, columnsXml(sheetXml, sheet, text), maxRow, maxCol);
+
+    WorkbookEdit edit(w);
+    showSheetAndFirstWindow(w, w.workbook.sheets[size_t(target)], &edit);
+    // Cleared formulas may be named by the calculation chain.
+    dropCalcChain(w, &edit);
+
+    std::map<QString, QByteArray> replaced = changedParts(w, edit, stylesPart, styles);
     replaced[sheetPart] = newSheet.toUtf8();
-    if (newWorkbookXml != workbook.xml) replaced[workbookPart] = newWorkbookXml.toUtf8();
-    if (newWorkbookRels != workbookRels) replaced[workbookRelsPart] = newWorkbookRels.toUtf8();
-    if (newContentTypes != contentTypes) replaced[QStringLiteral("[Content_Types].xml")] = newContentTypes.toUtf8();
-    if (styles.changed()) replaced[stylesPart] = styles.result().toUtf8();
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("无法写入文件 %1：%2").arg(path, out.errorString()));
-    zip::Writer zipOut(out);
-    for (int i = 0; i < package.entries().size(); ++i) {
-        const QString name = QString::fromUtf8(package.entries()[i].name);
-        if (name == droppedPart) continue;
-        bool ok;
-        if (const auto it = replaced.find(name); it != replaced.end())
-            ok = zipOut.add(package.entries()[i].name, it->second, error);
-        else
-            ok = zipOut.addRaw(package, i, error);
-        if (!ok) {
-            out.cancelWriting();
-            return TemplateFillOutcome::Failed;
-        }
-    }
-    if (!zipOut.finish(error)) {
-        out.cancelWriting();
-        return TemplateFillOutcome::Failed;
-    }
-    if (!out.commit()) return failed(QStringLiteral("无法保存文件 %1：%2").arg(path, out.errorString()));
+    if (!savePackage(w, replaced, edit.droppedPart, StreamedSheet(), error)) return TemplateFillOutcome::Failed;
     return TemplateFillOutcome::Done;
 }
 

@@ -167,6 +167,16 @@ protected:
 
 private:
     void buildLayout();
+    void buildContractPanel();
+    void buildPlanGrid();
+    void buildStatusBar();
+    void buildBillPanel();
+    void buildBillChoice();
+    void buildBillLines();
+    void buildBillDetails();
+    void buildScanPanel();
+    void connectControls();
+    QLabel* billCaption(const QString& text, int left, int top, int width);
     int planRows() const { return MSFlexGrid1->Rows() - 1; }
     void setTicked(int row, bool on);
     void openPlanEditor(int row);

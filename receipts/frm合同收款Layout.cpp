@@ -72,7 +72,31 @@ void frm合同收款::buildLayout()
     setFixedSize(px(kWidth), px(7440));
     useLayoutFace(this);
 
-    // ---- contract and instalments
+    buildContractPanel();
+    buildPlanGrid();
+    buildStatusBar();
+    buildBillPanel();
+    buildScanPanel();
+
+    // Esc closes the panel on show by its own button, and then the window as 关闭 does.
+    addClosablePanel(Picture4, Image4);
+    addClosablePanel(Picture7, Command19);
+    setCancelButton(Command4);
+
+    connectControls();
+}
+
+// The bill panel's captions are Label2_0, Label2_1, ... in the order they are made.
+QLabel* frm合同收款::billCaption(const QString& text, int left, int top, int width)
+{
+    const auto n = size_t(std::find(Label2.begin(), Label2.end(), nullptr) - Label2.begin());
+    Label2.at(n) = label(Picture4, QStringLiteral("Label2_%1").arg(n), text, left, top, width);
+    return Label2[n];
+}
+
+// ---- contract and instalments
+void frm合同收款::buildContractPanel()
+{
     Label1[0] = label(this, QStringLiteral("Label1_0"), QStringLiteral("合同名称"), 120, 150, 900);
     Text3[0] = textBox(this, QStringLiteral("Text3_0"), 1050, 120, 10290 + kWider);
     Label1[1] = label(this, QStringLiteral("Label1_1"), QStringLiteral("对应部门"), 120, 510, 900);
@@ -80,7 +104,11 @@ void frm合同收款::buildLayout()
     Label1[2] = label(this, QStringLiteral("Label1_2"), QStringLiteral("对应管理处"), 5760 + kWider, 510, 1100);
     Combo3 = list(this, QStringLiteral("Combo3"), 6900 + kWider, 480, 4440);
     for (QLineEdit* e : {Text3[0], Text3[1]}) e->setReadOnly(true);
+}
 
+// The instalments, the total received and the window's buttons.
+void frm合同收款::buildPlanGrid()
+{
     MSFlexGrid1 = named(new FlexGrid(this), QStringLiteral("MSFlexGrid1"));
     place(MSFlexGrid1, 120, 900, 11220 + kWider, 5280);
     MSFlexGrid1->setCols(8);
@@ -105,7 +133,10 @@ void frm合同收款::buildLayout()
     Command5 = command(this, QStringLiteral("Command5"), QStringLiteral("收款处理"), 6720 + kWider, 6300, 1400);
     Command3 = command(this, QStringLiteral("Command3"), QStringLiteral("已开票据查询"), 8220 + kWider, 6300, 1600);
     Command4 = command(this, QStringLiteral("Command4"), QStringLiteral("关闭"), 9920 + kWider, 6300, 1400);
+}
 
+void frm合同收款::buildStatusBar()
+{
     StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     place(StatusBar1, 0, 7440 - 330, kWidth, 330);
@@ -114,20 +145,17 @@ void frm合同收款::buildLayout()
         panels[size_t(i)] = named(new QLabel(captions[i], StatusBar1), QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
         StatusBar1->addWidget(panels[size_t(i)], i == 4 ? 1 : 0);
     }
+}
 
-    // ---- bill panel
+// ---- bill panel
+void frm合同收款::buildBillPanel()
+{
     Picture4 = named(new QFrame(this), QStringLiteral("Picture4"));
     Picture4->setFrameShape(QFrame::Box);
     Picture4->setAutoFillBackground(true);
     place(Picture4, 45, 900, 11400 + kWider, 6150);
     auto* p = Picture4;
-    int n = 0;
-    auto caption = [&](const QString& text, int left, int top, int width) {
-        Q_ASSERT(n < int(Label2.size()));
-        Label2.at(size_t(n)) = label(p, QStringLiteral("Label2_%1").arg(n), text, left, top, width);
-        return Label2[size_t(n++)];
-    };
-    QFont bold = caption(QStringLiteral("票据详细信息"), 120, 60, 2400)->font();
+    QFont bold = billCaption(QStringLiteral("票据详细信息"), 120, 60, 2400)->font();
     bold.setBold(true);
     Label2[0]->setFont(bold);
     Image4 = named(new QToolButton(p), QStringLiteral("Image4"));
@@ -135,26 +163,50 @@ void frm合同收款::buildLayout()
     Image4->setAutoRaise(true);
     place(Image4, 11400 + kWider - 420, 30, 330, 330);
 
-    caption(QStringLiteral("票据类型"), 120, 420, 800);
+    buildBillChoice();
+    buildBillLines();
+    buildBillDetails();
+
+    Command16 = command(p, QStringLiteral("Command16"), QStringLiteral("票据打印"), 4500 + kWider, 5460, 1500);
+    Command26 = command(p, QStringLiteral("Command26"), QStringLiteral("扫码收款"), 6120 + kWider, 5460, 1500);
+    Command1 = command(p, QStringLiteral("Command1"), QStringLiteral("收款确定"), 7740 + kWider, 5460, 1500);
+    Command22 = command(p, QStringLiteral("Command22"), QStringLiteral("开票项目设置"), 9360 + kWider, 5460, 1800);
+    Command16->setEnabled(false);
+    Command26->setEnabled(false);
+    Combo5->setEnabled(false);
+    Combo8->setEnabled(false);
+    Picture4->hide();
+}
+
+// Which bill, and whom it is made out to.
+void frm合同收款::buildBillChoice()
+{
+    auto* p = Picture4;
+    billCaption(QStringLiteral("票据类型"), 120, 420, 800);
     Combo2 = list(p, QStringLiteral("Combo2"), 920, 390, 2900);
-    caption(QStringLiteral("票据簿"), 3960, 420, 700);
+    billCaption(QStringLiteral("票据簿"), 3960, 420, 700);
     Combo5 = list(p, QStringLiteral("Combo5"), 4620, 390, 3900);
-    caption(QStringLiteral("票据"), 8660, 420, 500);
+    billCaption(QStringLiteral("票据"), 8660, 420, 500);
     Combo8 = list(p, QStringLiteral("Combo8"), 9140, 390, 1500);
-    caption(QStringLiteral("定位票据"), 10760, 420, 800);
+    billCaption(QStringLiteral("定位票据"), 10760, 420, 800);
     Text10 = textBox(p, QStringLiteral("Text10"), 11540, 390, kWider - 260, 50);
 
-    caption(QStringLiteral("付款人"), 120, 780, 800);
+    billCaption(QStringLiteral("付款人"), 120, 780, 800);
     Text5[0] = textBox(p, QStringLiteral("Text5_0"), 920, 750, 5000 + kWider / 2, billColumn("付款人"));
-    caption(QStringLiteral("税号"), 6060 + kWider / 2, 780, 600);
+    billCaption(QStringLiteral("税号"), 6060 + kWider / 2, 780, 600);
     Text5[1] = textBox(p, QStringLiteral("Text5_1"), 6660 + kWider / 2, 750, 4620 + kWider / 2, billColumn("税号"));
-    caption(QStringLiteral("地址"), 120, 1140, 800);
+    billCaption(QStringLiteral("地址"), 120, 1140, 800);
     Text5[2] = textBox(p, QStringLiteral("Text5_2"), 920, 1110, 5000 + kWider / 2, billColumn("地址"));
-    caption(QStringLiteral("账号"), 6060 + kWider / 2, 1140, 600);
+    billCaption(QStringLiteral("账号"), 6060 + kWider / 2, 1140, 600);
     Text5[3] = textBox(p, QStringLiteral("Text5_3"), 6660 + kWider / 2, 1110, 4620 + kWider / 2, billColumn("账号"));
-    caption(QStringLiteral("备注"), 120, 1500, 800);
+    billCaption(QStringLiteral("备注"), 120, 1500, 800);
     Text5[4] = textBox(p, QStringLiteral("Text5_4"), 920, 1470, 10360 + kWider, billColumn("备注"));
+}
 
+// The invoice lines and the editors opened on their cells.
+void frm合同收款::buildBillLines()
+{
+    auto* p = Picture4;
     MSFlexGrid2 = named(new FlexGrid(p), QStringLiteral("MSFlexGrid2"));
     place(MSFlexGrid2, 120, 1860, 11160 + kWider, 1800);
     MSFlexGrid2->setCols(16);
@@ -182,12 +234,18 @@ void frm合同收款::buildLayout()
     TreeView3->setHeaderHidden(true);
     place(TreeView3, 120, 2200, 3600, 2800);
     TreeView3->hide();
+}
 
-    caption(QStringLiteral("合计"), 120, 3780, 500);
+// Totals, how and when the money came, where an electronic invoice goes,
+// who issues the bill and who takes the money.
+void frm合同收款::buildBillDetails()
+{
+    auto* p = Picture4;
+    billCaption(QStringLiteral("合计"), 120, 3780, 500);
     Text1[1] = textBox(p, QStringLiteral("Text1_1"), 620, 3750, 1700);
-    caption(QStringLiteral("合计收入"), 2460, 3780, 800);
+    billCaption(QStringLiteral("合计收入"), 2460, 3780, 800);
     Text1[2] = textBox(p, QStringLiteral("Text1_2"), 3260, 3750, 1700);
-    caption(QStringLiteral("合计税额"), 5100, 3780, 800);
+    billCaption(QStringLiteral("合计税额"), 5100, 3780, 800);
     Text1[3] = textBox(p, QStringLiteral("Text1_3"), 5900, 3750, 1700);
     for (int i = 1; i <= 3; ++i) {
         Text1[size_t(i)]->setReadOnly(true);
@@ -195,9 +253,9 @@ void frm合同收款::buildLayout()
         Text1[size_t(i)]->setText(QStringLiteral("0.00"));
     }
 
-    caption(QStringLiteral("收款日期"), 120, 4170, 800);
+    billCaption(QStringLiteral("收款日期"), 120, 4170, 800);
     DTPicker1 = picker(p, QStringLiteral("DTPicker1"), 920, 4140);
-    caption(QStringLiteral("收款方式"), 2580, 4170, 800);
+    billCaption(QStringLiteral("收款方式"), 2580, 4170, 800);
     Combo1 = list(p, QStringLiteral("Combo1"), 3380, 4140, 1700);
     Option2[0] = named(new QRadioButton(QStringLiteral("电子发票"), p), QStringLiteral("Option2_0"));
     place(Option2[0], 5400, 4140, 1200, 300);
@@ -206,34 +264,27 @@ void frm合同收款::buildLayout()
     Option2[1]->setChecked(true);
     for (QRadioButton* o : Option2) o->setEnabled(false);
 
-    caption(QStringLiteral("电子发票附加信息："), 120, 4530, 1800);
-    caption(QStringLiteral("移动电话号码"), 1920, 4530, 1200);
+    billCaption(QStringLiteral("电子发票附加信息："), 120, 4530, 1800);
+    billCaption(QStringLiteral("移动电话号码"), 1920, 4530, 1200);
     Text1[4] = textBox(p, QStringLiteral("Text1_4"), 3120, 4500, 1960, billColumn("手机号码"));
-    caption(QStringLiteral("邮箱地址"), 5400, 4530, 800);
+    billCaption(QStringLiteral("邮箱地址"), 5400, 4530, 800);
     Text1[5] = textBox(p, QStringLiteral("Text1_5"), 6200, 4500, 3000, billColumn("邮箱地址"));
 
-    caption(QStringLiteral("开票日期"), 120, 4920, 800);
+    billCaption(QStringLiteral("开票日期"), 120, 4920, 800);
     DTPicker2 = picker(p, QStringLiteral("DTPicker2"), 920, 4890);
-    caption(QStringLiteral("开票人"), 2580, 4920, 700);
+    billCaption(QStringLiteral("开票人"), 2580, 4920, 700);
     Combo6 = list(p, QStringLiteral("Combo6"), 3280, 4890, 1500);
-    caption(QStringLiteral("收款人"), 4920, 4920, 700);
+    billCaption(QStringLiteral("收款人"), 4920, 4920, 700);
     Combo7 = list(p, QStringLiteral("Combo7"), 5620, 4890, 1500);
     Check2 = named(new QCheckBox(QStringLiteral(" 预开票据"), p), QStringLiteral("Check2"));
     place(Check2, 7380, 4890, 1300, 300);
     Check6 = named(new QCheckBox(QStringLiteral("无需打印票据"), p), QStringLiteral("Check6"));
     place(Check6, 8760, 4890, 1600, 300);
+}
 
-    Command16 = command(p, QStringLiteral("Command16"), QStringLiteral("票据打印"), 4500 + kWider, 5460, 1500);
-    Command26 = command(p, QStringLiteral("Command26"), QStringLiteral("扫码收款"), 6120 + kWider, 5460, 1500);
-    Command1 = command(p, QStringLiteral("Command1"), QStringLiteral("收款确定"), 7740 + kWider, 5460, 1500);
-    Command22 = command(p, QStringLiteral("Command22"), QStringLiteral("开票项目设置"), 9360 + kWider, 5460, 1800);
-    Command16->setEnabled(false);
-    Command26->setEnabled(false);
-    Combo5->setEnabled(false);
-    Combo8->setEnabled(false);
-    Picture4->hide();
-
-    // ---- scan panel
+// ---- scan panel
+void frm合同收款::buildScanPanel()
+{
     Picture7 = named(new QFrame(this), QStringLiteral("Picture7"));
     Picture7->setAutoFillBackground(true);
     Picture7->setFrameShape(QFrame::Box);
@@ -246,13 +297,11 @@ void frm合同收款::buildLayout()
     Label12 = label(Picture7, QStringLiteral("Label12"), QStringLiteral("扫码前请把光标置于条码框内"), 4320 + kWider / 2, 3540, 3600);
     Command19 = command(Picture7, QStringLiteral("Command19"), QStringLiteral("取消"), 5400 + kWider / 2, 4020, 1300);
     Picture7->hide();
+}
 
-    // Esc closes the panel on show by its own button, and then the window as 关闭 does.
-    addClosablePanel(Picture4, Image4);
-    addClosablePanel(Picture7, Command19);
-    setCancelButton(Command4);
-
-    // ---- what the user does
+// ---- what the user does
+void frm合同收款::connectControls()
+{
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

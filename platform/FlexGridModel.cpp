@@ -1,0 +1,505 @@
+// The grid's storage: cells kept by column and by storage slot, rows as an
+// order of slots, and the roles the views read.
+
+#include "platform/FlexGridModel.h"
+
+#include <QCollator>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+#include "platform/Amounts.h"
+
+namespace corvane {
+
+using namespace flexgrid;
+
+namespace {
+
+bool numberOf(QStringView text, double* value)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (ok && value) *value = v;
+    return ok;
+}
+
+Qt::Alignment alignmentFlags(int code, const QString& text)
+{
+    if (code == flexAlignGeneral)
+        return Qt::AlignVCenter | (numberOf(text, nullptr) ? Qt::AlignRight : Qt::AlignLeft);
+    if (code < 0 || code > 8) code = flexAlignLeftCenter;
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+// Bottom-up merge sort on positions: stable, and safe with a comparison that
+// is not a strict weak order (the generic order mixes numbers and texts).
+template <class Less>
+void stableSort(std::vector<int>& v, Less less)
+{
+    const size_t n = v.size();
+    std::vector<int> buf(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
+            while (i < mid) buf[k++] = v[i++];
+            while (j < hi) buf[k++] = v[j++];
+        }
+        v.swap(buf);
+    }
+}
+
+QCollator& collator(bool caseSensitive)
+{
+    static QCollator sensitive = [] {
+        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+        c.setCaseSensitivity(Qt::CaseSensitive);
+        return c;
+    }();
+    static QCollator insensitive = [] {
+        QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return caseSensitive ? sensitive : insensitive;
+}
+
+// A value's text as its kind shows it; false for no value (an empty cell).
+bool valueText(int kind, qint64 v, CellTextBuffer& buf, QStringView* out)
+{
+    if (v == kNoValue) return false;
+    switch (kind) {
+    case flexKindAmount: *out = writeCents(v, buf); return true;
+    case flexKindDate: *out = writeDateTime(v, buf); return true;
+    case flexKindFlag: *out = v ? QStringView(u"True") : QStringView(u"False"); return true;
+    default: return false;
+    }
+}
+
+// The value a text stands for in a value column, when the text is exactly
+// how that value is shown.
+std::optional<qint64> valueOf(int kind, QStringView text)
+{
+    CellTextBuffer buf;
+    QStringView shown;
+    std::optional<qint64> v;
+    switch (kind) {
+    case flexKindAmount: v = parseCents(text); break;
+    case flexKindDate: v = packStoredDate(text); break;
+    case flexKindFlag:
+        if (text == u"True") v = 1;
+        else if (text == u"False") v = 0;
+        break;
+    default: break;
+    }
+    if (v && valueText(kind, *v, buf, &shown) && shown == text) return v;
+    return std::nullopt;
+}
+
+bool isValueKind(int kind) { return kind == flexKindAmount || kind == flexKindDate || kind == flexKindFlag; }
+
+}  // namespace
+
+QStringView FlexGridModel::view(int r, int c, CellTextBuffer& buf) const
+{
+    const GridCol& col = cols[size_t(c)];
+    const quint32 slot = order[size_t(r)];
+    if (col.kind == flexKindText) {
+        const Span s = col.spans[slot];
+        return QStringView(col.chars.data() + s.at, qsizetype(s.size));
+    }
+    if (!col.texts.empty()) {
+        const auto it = col.texts.find(slot);
+        if (it != col.texts.end()) return it->second;
+    }
+    QStringView out;
+    if (col.kind == flexKindRowNumber) {
+        if (r < fixedRows) return {};
+        buf.at = 32;
+        qint64 v = r;
+        do {
+            buf.chars[--buf.at] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v);
+        return buf.view();
+    }
+    valueText(col.kind, col.values[slot], buf, &out);
+    return out;
+}
+
+QString FlexGridModel::text(int r, int c) const
+{
+    CellTextBuffer buf;
+    return view(r, c, buf).toString();
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int r = index.row(), c = index.column();
+    const CellAttr* a = attr(r, c);
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(r, c);
+    case Qt::ToolTipRole:
+        return cutText(r, c);
+    case Qt::TextAlignmentRole: {
+        const GridCol& col = cols[size_t(c)];
+        const bool fixed = r < fixedRows || c < fixedCols;
+        return QVariant::fromValue(alignmentFlags(fixed ? col.fixedAlignment : col.alignment, text(r, c)));
+    }
+    case Qt::FontRole:
+        if (a && a->italic) return italicFont();
+        return {};
+    case Qt::BackgroundRole:
+        if (a && a->back.isValid()) return a->back;
+        return {};
+    case Qt::ForegroundRole:
+        if (a && a->fore.isValid()) return a->fore;
+        return {};
+    case Qt::DecorationRole:
+        if (a && !a->picture.isNull()) return a->picture;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QFont FlexGridModel::italicFont() const
+{
+    QFont f = m_grid->font();
+    f.setItalic(true);
+    return f;
+}
+
+// The whole text of a cell too narrow for it, for its tooltip.
+QVariant FlexGridModel::cutText(int r, int c) const
+{
+    const QString t = text(r, c);
+    if (t.isEmpty()) return {};
+    const CellAttr* a = attr(r, c);
+    const QFontMetrics fm(a && a->italic ? italicFont() : m_grid->font());
+    if (!FlexGrid::textCut(fm.horizontalAdvance(t), m_grid->colPixels(c))) return {};
+    return t;
+}
+
+quint32 FlexGridModel::newSlot()
+{
+    for (GridCol& col : cols) {
+        if (col.kind == flexKindText) col.spans.push_back({});
+        else if (col.kind != flexKindRowNumber) col.values.push_back(kNoValue);
+    }
+    rowData.push_back(0);
+    return quint32(rowData.size() - 1);
+}
+
+void FlexGridModel::put(quint32 slot, int c, QStringView text, int row, bool shareWithPrevious)
+{
+    GridCol& col = cols[size_t(c)];
+    if (col.kind == flexKindText) {
+        Span& s = col.spans[slot];
+        col.unused += s.size;
+        s = {};
+        if (text.isEmpty()) return;
+        if (shareWithPrevious && slot > 0) {
+            const Span prev = col.spans[slot - 1];
+            if (QStringView(col.chars.data() + prev.at, qsizetype(prev.size)) == text) {
+                s = prev;
+                return;
+            }
+        }
+        s = {quint32(col.chars.size()), quint32(text.size())};
+        col.chars.insert(col.chars.end(), text.utf16(), text.utf16() + text.size());
+        if (col.unused > (1u << 20) && col.unused > col.chars.size() / 2) compactText(col);
+        return;
+    }
+    if (col.kind == flexKindRowNumber) {
+        if (row >= fixedRows && text == QString::number(row)) col.texts.erase(slot);
+        else if (row >= 0 && row < fixedRows && text.isEmpty()) col.texts.erase(slot);
+        else col.texts[slot] = text.toString();
+        return;
+    }
+    const std::optional<qint64> v = text.isEmpty() ? std::optional<qint64>() : valueOf(col.kind, text);
+    col.values[slot] = v.value_or(kNoValue);
+    if (text.isEmpty() || v) col.texts.erase(slot);
+    else col.texts[slot] = text.toString();
+}
+
+void FlexGridModel::putValue(quint32 slot, int c, int kind, qint64 v)
+{
+    GridCol& col = cols[size_t(c)];
+    if (col.kind != kind) {
+        CellTextBuffer buf;
+        QStringView t;
+        valueText(kind, v, buf, &t);
+        return put(slot, c, t);
+    }
+    col.values[slot] = v;
+    if (!col.texts.empty()) col.texts.erase(slot);
+}
+
+// A buffer holding mostly replaced texts is rewritten with the live ones.
+void FlexGridModel::compactText(GridCol& col)
+{
+    std::vector<char16_t> chars;
+    chars.reserve(col.chars.size() - col.unused);
+    std::vector<char> live(col.spans.size(), 0);
+    for (quint32 slot : order) live[slot] = 1;
+    for (size_t slot = 0; slot < col.spans.size(); ++slot) {
+        Span& s = col.spans[slot];
+        if (!live[slot] || s.size == 0) {
+            s = {};
+            continue;
+        }
+        const quint32 at = quint32(chars.size());
+        chars.insert(chars.end(), col.chars.begin() + s.at, col.chars.begin() + s.at + s.size);
+        s.at = at;
+    }
+    col.chars.swap(chars);
+    col.unused = 0;
+}
+
+// Storage of rows that are gone is reused. Emptying the list to a few
+// rows keeps the buffers' capacity for the next fill, and nothing is
+// freed cell by cell: buffers and spans are plain numbers.
+void FlexGridModel::reclaim()
+{
+    const size_t live = order.size(), total = slotCount();
+    if (total - live < 4096 || total - live < live) return;
+    struct Kept {
+        std::vector<QString> cells;
+        int data;
+        std::vector<CellAttr> attrs;
+    };
+    if (live <= 256) {
+        std::vector<Kept> kept;
+        for (int r = 0; r < int(live); ++r) {
+            Kept k;
+            for (int c = 0; c < int(cols.size()); ++c) k.cells.push_back(text(r, c));
+            k.data = rowData[order[size_t(r)]];
+            const auto it = attrs.find(order[size_t(r)]);
+            if (it != attrs.end()) k.attrs = std::move(it->second);
+            kept.push_back(std::move(k));
+        }
+        for (GridCol& col : cols) {
+            col.chars.clear();
+            col.spans.clear();
+            col.values.clear();
+            col.texts.clear();
+            col.unused = 0;
+        }
+        rowData.clear();
+        attrs.clear();
+        for (size_t r = 0; r < kept.size(); ++r) {
+            const quint32 slot = newSlot();
+            order[r] = slot;
+            for (int c = 0; c < int(cols.size()); ++c) put(slot, c, kept[r].cells[size_t(c)], int(r));
+            rowData[slot] = kept[r].data;
+            if (!kept[r].attrs.empty()) attrs[slot] = std::move(kept[r].attrs);
+        }
+        return;
+    }
+    // Many rows stay: the live slots move to the front, in row order.
+    std::vector<quint32> newOf(total, quint32(-1));
+    for (size_t r = 0; r < live; ++r) newOf[order[r]] = quint32(r);
+    for (GridCol& col : cols) {
+        if (col.kind == flexKindText) {
+            std::vector<Span> spans(live);
+            for (size_t r = 0; r < live; ++r) spans[r] = col.spans[order[r]];
+            col.spans.swap(spans);
+            compactText(col);
+        } else if (col.kind != flexKindRowNumber) {
+            std::vector<qint64> values(live);
+            for (size_t r = 0; r < live; ++r) values[r] = col.values[order[r]];
+            col.values.swap(values);
+        }
+        std::unordered_map<quint32, QString> texts;
+        for (auto& [slot, t] : col.texts)
+            if (newOf[slot] != quint32(-1)) texts.emplace(newOf[slot], std::move(t));
+        col.texts.swap(texts);
+    }
+    std::vector<int> data(live);
+    for (size_t r = 0; r < live; ++r) data[r] = rowData[order[r]];
+    rowData.swap(data);
+    std::unordered_map<quint32, std::vector<CellAttr>> a;
+    for (auto& [slot, cells] : attrs)
+        if (newOf[slot] != quint32(-1)) a.emplace(newOf[slot], std::move(cells));
+    attrs.swap(a);
+    for (size_t r = 0; r < live; ++r) order[r] = quint32(r);
+}
+
+void FlexGridModel::setKind(int c, int kind)
+{
+    GridCol& col = cols[size_t(c)];
+    if (col.kind == kind) return;
+    std::vector<QString> shown(slotCount());
+    for (int r = 0; r < int(order.size()); ++r) shown[order[size_t(r)]] = text(r, c);
+    col.kind = kind;
+    col.chars.clear();
+    col.spans.assign(kind == flexKindText ? slotCount() : 0, Span{});
+    col.values.assign(isValueKind(kind) ? slotCount() : 0, kNoValue);
+    col.texts.clear();
+    col.unused = 0;
+    for (int r = 0; r < int(order.size()); ++r) put(order[size_t(r)], c, shown[order[size_t(r)]], r);
+}
+
+void FlexGridModel::setRowCount(int n)
+{
+    const int old = int(order.size());
+    if (n > old) {
+        beginInsertRows({}, old, n - 1);
+        order.reserve(size_t(n));
+        for (int i = old; i < n; ++i) order.push_back(newSlot());
+        endInsertRows();
+    } else if (n < old) {
+        beginRemoveRows({}, n, old - 1);
+        order.resize(size_t(n));
+        reclaim();
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::setColCount(int n)
+{
+    const int old = int(cols.size());
+    if (n == old) return;
+    if (n > old) beginInsertColumns({}, old, n - 1);
+    else beginRemoveColumns({}, n, old - 1);
+    cols.resize(size_t(n));
+    for (int c = old; c < n; ++c) cols[size_t(c)].spans.resize(slotCount());
+    for (auto& [slot, a] : attrs) a.resize(size_t(n));
+    if (n > old) endInsertColumns();
+    else endRemoveColumns();
+}
+
+void FlexGridModel::insertRow(int at, quint32 slot)
+{
+    beginInsertRows({}, at, at);
+    order.insert(order.begin() + at, slot);
+    endInsertRows();
+}
+
+void FlexGridModel::removeRow(int at)
+{
+    beginRemoveRows({}, at, at);
+    order.erase(order.begin() + at);
+    reclaim();
+    endRemoveRows();
+}
+
+void FlexGridModel::showSlotsFrom(quint32 first)
+{
+    const int n = int(slotCount()) - int(first);
+    if (n <= 0) return;
+    beginInsertRows({}, int(order.size()), int(order.size()) + n - 1);
+    for (quint32 s = first; s < quint32(slotCount()); ++s) order.push_back(s);
+    endInsertRows();
+}
+// --- sorting ----------------------------------------------------------------------
+
+void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
+{
+    const int n = last - first + 1, keys = c1 - c0 + 1;
+
+    const bool generic = sortOrder <= flexSortGenericDescending;
+    const bool numeric = sortOrder == flexSortNumericAscending || sortOrder == flexSortNumericDescending;
+    const bool caseSensitive = sortOrder >= flexSortStringAscending;
+    const bool descending = sortOrder % 2 == 0;
+
+    // Values sort by value where that is the order of their texts: amounts
+    // as the numbers they show, dates and flags in the order of their texts
+    // (fixed-width digits), empty cells first. Any other cell (a text, a
+    // value column holding texts, a case-sensitive or text order) sorts by
+    // its text as before.
+    struct Key {
+        bool isNumber = false;
+        bool empty = false;
+        double number = 0;
+        qint64 ordinal = 0;
+        std::optional<QCollatorSortKey> text;
+    };
+    std::vector<Key> k(size_t(n) * size_t(keys));
+    QCollator& coll = collator(caseSensitive);
+    for (int j = 0; j < keys; ++j) {
+        const int c = c0 + j;
+        const GridCol& col = cols[size_t(c)];
+        bool byValue = (generic || numeric) && isValueKind(col.kind);
+        for (int i = 0; byValue && !col.texts.empty() && i < n; ++i)
+            if (col.texts.count(order[size_t(first + i)])) byValue = false;
+        if (byValue) {
+            for (int i = 0; i < n; ++i) {
+                Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
+                const qint64 v = col.values[order[size_t(first + i)]];
+                key.empty = v == kNoValue;
+                if (key.empty) continue;
+                if (col.kind == flexKindAmount) {
+                    key.isNumber = true;
+                    key.number = double(v) / 100.0;
+                } else {
+                    key.ordinal = v;
+                }
+            }
+            continue;
+        }
+        // Equal texts (often one stored copy) share one collation key.
+        QHash<QStringView, int> seen;
+        CellTextBuffer buf;
+        bool textsNeeded = !generic && !numeric;
+        for (int i = 0; i < n; ++i) {
+            Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
+            const QStringView s = view(first + i, c, buf);
+            key.empty = s.isEmpty();
+            key.isNumber = numberOf(s, &key.number);
+            if (numeric && !key.isNumber) key.number = 0;
+            if (generic && !key.isNumber && !key.empty) textsNeeded = true;
+        }
+        // Numbers meet texts only when the column holds texts that are no numbers.
+        for (int i = 0; textsNeeded && i < n; ++i) {
+            Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
+            const QStringView s = view(first + i, c, buf);
+            const auto it = seen.constFind(s);
+            if (it != seen.constEnd()) {
+                key.text = k[size_t(*it) * size_t(keys) + size_t(j)].text;
+                continue;
+            }
+            key.text = coll.sortKey(s.toString());
+            if (col.kind == flexKindText) seen.insert(s, i);
+        }
+    }
+    auto compare = [&](int a, int b) {
+        for (int j = 0; j < keys; ++j) {
+            const Key& x = k[size_t(a) * size_t(keys) + size_t(j)];
+            const Key& y = k[size_t(b) * size_t(keys) + size_t(j)];
+            int r = 0;
+            if (numeric || (generic && x.isNumber && y.isNumber))
+                r = x.number < y.number ? -1 : (y.number < x.number ? 1 : 0);
+            else if (x.empty || y.empty)
+                r = int(y.empty) - int(x.empty);
+            else if (!x.text || !y.text)
+                r = x.ordinal < y.ordinal ? -1 : (y.ordinal < x.ordinal ? 1 : 0);
+            else
+                r = x.text->compare(*y.text);
+            if (r != 0) return r;
+        }
+        return 0;
+    };
+    std::vector<int> perm(static_cast<size_t>(n));
+    std::iota(perm.begin(), perm.end(), 0);
+    stableSort(perm, [&](int a, int b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+
+    // Rows move by their slot numbers; their cells stay where they are stored.
+    std::vector<quint32> sorted(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) sorted[size_t(i)] = order[size_t(first + perm[size_t(i)])];
+    std::copy(sorted.begin(), sorted.end(), order.begin() + first);
+}
+
+}  // namespace corvane
