@@ -11,6 +11,8 @@
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
 #include "app/MainWindowHooks.h"
+#include "app/MenuRights.h"
+#include "app/ReminderSettingStore.h"
 #include "app/frmAbout.h"
 #include "app/frmLogin.h"
 #include "db/Sql.h"
@@ -22,26 +24,9 @@ namespace corvane {
 
 namespace {
 
-// An empty login value binds as empty text, never as NULL: the super user's
-// empty post must match rows whose post is empty.
-QVariant textValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
-
 // Menus that stay usable whatever the post's rights.
 const QStringList kAlwaysEnabled{QStringLiteral("注销"), QStringLiteral("关于"), QStringLiteral("退出"),
                                  QStringLiteral("其它模块")};
-
-// Rows ordered so that a denial comes before a grant of the same menu: a menu
-// named by several groups of the post ends enabled when any of them grants it.
-const QString kRightsQuery = QStringLiteral(
-    "SELECT DISTINCT 岗位权限设置.ID, 岗位权限设置.组代号, 岗位权限设置.岗位代号, 岗位权限设置.授权,"
-    " GroupPrivilege.FormName, GroupPrivilege.Popedom"
-    " FROM 岗位权限设置 INNER JOIN GroupPrivilege ON 岗位权限设置.组代号 = GroupPrivilege.GroupID"
-    " WHERE 岗位权限设置.授权 = 1 AND 岗位权限设置.岗位代号 = ?"
-    " ORDER BY GroupPrivilege.Popedom, 岗位权限设置.ID, GroupPrivilege.FormName");
-
-const QString kReminderQuery = QStringLiteral(
-    "SELECT 启用提醒 FROM 合同提醒设置 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? ORDER BY ID");
-
 
 QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& caption)
 {
@@ -133,10 +118,12 @@ void MDIForm1::Form_Load()
     Forms::unload<frmLogin>();
 
     const LoginContext& login = Login();
-    const auto setting = selectFirst(kReminderQuery, {QStringLiteral("普通合同"), textValue(login.当前部门编号),
-                                                      textValue(login.当前岗位代号)});
-    if (!setting) return;
-    if (setting->count() == 0 || setting->value(0).toBool()) 打开合同到期提醒();
+    const auto setting = reminderSetting(login.当前部门编号, login.当前岗位代号);
+    if (!setting) {
+        reportDbError(setting.error());
+        return;
+    }
+    if (!*setting || (*setting)->enabled) 打开合同到期提醒();
 }
 
 void MDIForm1::权限设置()
@@ -144,22 +131,15 @@ void MDIForm1::权限设置()
     for (QAction* menu : 菜单顺序())
         if (!kAlwaysEnabled.contains(menu->objectName()) && menu->text() != QLatin1String("-")) menu->setEnabled(false);
 
-    const auto rows = selectRows(kRightsQuery, {textValue(Login().当前岗位代号)});
-    if (!rows) return;
-    std::vector<std::pair<QString, bool>> entries;
-    for (const Row& row : *rows) {
-        const QVariant popedom = row.value(5);
-        if (popedom.isNull() || popedom.toString().isEmpty()) {
-            // A right that is neither granted nor denied is a damaged row.
-            ShowStandardError(94, QStringLiteral("无效使用 Null"));
-            return;
-        }
-        entries.emplace_back(row.text(4), popedom.toBool());
+    const auto rights = menuRightsOf(Login().当前岗位代号);
+    if (!rights) {
+        reportDbError(rights.error());
+        return;
     }
-    for (const auto& [formName, popedom] : entries) {
-        if (QAction* menu = 菜单(formName)) {
+    for (const MenuRight& right : *rights) {
+        if (QAction* menu = 菜单(right.menu)) {
             menu->setEnabled(false);
-            menu->setEnabled(popedom);
+            menu->setEnabled(right.enabled);
         }
     }
 }

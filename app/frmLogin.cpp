@@ -12,6 +12,7 @@
 #include "app/Banner.h"
 #include "app/CommandLine.h"
 #include "app/LoginContext.h"
+#include "app/LoginStore.h"
 #include "app/MDIForm1.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
@@ -22,22 +23,6 @@
 namespace corvane {
 
 namespace {
-
-// The user's current posts: the employee has not left and the assignment has
-// not ended. Ordered by department and post code so every server lists them alike.
-const QString kPostQuery = QStringLiteral(
-    "SELECT 员工档案.姓名, 职能部门类别.部门类别代号, 职能部门类别.部门类别名称,"
-    " 岗位类别.岗位类别编号, 岗位类别.岗位类别名称,"
-    " 职能部门new.职能部门编号, 职能部门new.职能部门名称, 岗位信息new.岗位代号, 岗位信息new.岗位名称,"
-    " 岗位员工new.主要岗位"
-    " FROM 岗位员工new"
-    " INNER JOIN 岗位信息new ON 岗位员工new.岗位代号 = 岗位信息new.岗位代号"
-    " INNER JOIN 职能部门new ON 岗位信息new.职能部门代号 = 职能部门new.职能部门编号"
-    " INNER JOIN 岗位类别 ON 岗位信息new.岗位类别代号 = 岗位类别.岗位类别编号"
-    " INNER JOIN 职能部门类别 ON 职能部门new.职能部门类别代号 = 职能部门类别.部门类别代号"
-    " INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-    " WHERE 岗位员工new.员工代号 = ? AND 员工档案.离职日期 IS NULL AND 岗位员工new.离岗日期 IS NULL"
-    " ORDER BY 职能部门new.职能部门编号, 岗位信息new.岗位代号");
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
@@ -193,18 +178,21 @@ void frmLogin::cmdOK_Click()
         return;
     }
 
-    // Both values are bound, so a quote in the employee number is just a
-    // character that matches nobody.
-    const auto staff = selectRows(QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"),
-                                  {user, password.trimmed()});
-    if (!staff) return;
-    if (staff->empty()) {
+    const auto staff = passwordMatches(user, password.trimmed());
+    if (!staff) {
+        reportDbError(staff.error());
+        return;
+    }
+    if (!*staff) {
         MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
         return;
     }
 
-    const auto posts = selectRows(kPostQuery, {user});
-    if (!posts) return;
+    const auto posts = currentPosts(user);
+    if (!posts) {
+        reportDbError(posts.error());
+        return;
+    }
     if (posts->empty()) {
         MsgBox(QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
         return;
@@ -212,13 +200,13 @@ void frmLogin::cmdOK_Click()
 
     List1->clear();
     m_posts.assign(1, 登录岗位());
-    for (const Row& row : *posts) {
-        const bool main = row.value(9).toInt() != 0;
-        List1->addItem(row.text(6) + QLatin1Char(' ') + row.text(8) + QLatin1Char('(') +
-                       (main ? QStringLiteral("主要") : QStringLiteral("兼职")) + QLatin1Char(')'));
+    for (const LoginPost& post : *posts) {
+        List1->addItem(post.职能部门名称 + QLatin1Char(' ') + post.岗位名称 + QLatin1Char('(') +
+                       (post.主要岗位 ? QStringLiteral("主要") : QStringLiteral("兼职")) + QLatin1Char(')'));
         m_posts.resize(List1->count() + 1);
-        m_posts[List1->count() - 1] = {user,         row.text(0), row.text(5), row.text(6), row.text(7),
-                                       row.text(8),  row.text(1), row.text(2), row.text(3), row.text(4)};
+        m_posts[List1->count() - 1] = {user,          post.姓名,         post.职能部门编号, post.职能部门名称,
+                                       post.岗位代号, post.岗位名称,     post.部门类别代号, post.部门类别名称,
+                                       post.岗位类别编号, post.岗位类别名称};
     }
 
     if (List1->count() == 1) {

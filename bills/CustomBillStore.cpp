@@ -211,4 +211,6 @@ CustomVoidOutcome voidCustomBill(qint64 id, const QDateTime& when, const QString
     return {SaveStatus::Done, {}};
 }
 
+DbError serverAnswers() { return selectFirstQuiet(QStringLiteral("SELECT 1")).error(); }
+
 }  // namespace corvane::receipts

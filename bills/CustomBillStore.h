@@ -61,4 +61,10 @@ struct CustomVoidOutcome {
 CustomVoidOutcome voidCustomBill(qint64 id, const QDateTime& when, const QString& reason, const QString& who,
                            const std::vector<qint64>& ownIds);
 
+// Asks the server for nothing but an answer: after a bill has printed, the
+// receipt window records the receipts, and a connection that is gone by
+// then should be found while the bill can still be voided. The error that
+// came back, or an empty one.
+DbError serverAnswers();
+
 }  // namespace corvane::receipts

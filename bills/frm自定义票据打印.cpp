@@ -342,9 +342,8 @@ void frm自定义票据打印::Command1_Click()
         return;
     }
     // The receipt window records the receipts next: the server must still answer.
-    auto probe = selectFirstQuiet(QStringLiteral("SELECT 1"));
-    if (!probe) {
-        reportDbError(probe.error());
+    if (const DbError lost = serverAnswers(); lost.isValid()) {
+        reportDbError(lost);
         enterSpoiledState();
         return;
     }

@@ -377,11 +377,6 @@ DbResult<Row> contractById(qint64 id)
     return selectFirstQuiet(QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
 }
 
-DbResult<Row> contractByNumber(const QString& number)
-{
-    return selectFirstQuiet(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
-}
-
 DbResult<Row> contractWithCategoryByNumber(const QString& number)
 {
     return selectFirstQuiet(QStringLiteral("SELECT 合同信息.*, 合同类型.合同类别 FROM 合同信息 INNER JOIN 合同类型 "

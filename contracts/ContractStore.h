@@ -147,9 +147,8 @@ WriteOutcome deleteContract(qint64 id, DeletableWhile rule);
 
 // ---- Reads
 
-// The row of 合同信息 with this id, or number; an empty Row when there is none.
+// The row of 合同信息 with this id; an empty Row when there is none.
 DbResult<Row> contractById(qint64 id);
-DbResult<Row> contractByNumber(const QString& number);
 // The same with the category of its type (合同类型.合同类别); contracts
 // whose type is missing from 合同类型 are not found.
 DbResult<Row> contractWithCategoryByNumber(const QString& number);

@@ -55,10 +55,6 @@ const QStringList& monthNames()
     return names;
 }
 
-int monthIndex(const QString& name) { return int(monthNames().indexOf(name)) + 1; }
-
-QString planExpression(int k) { return monthNames().mid(0, k).join(QLatin1Char('+')); }
-
 QString planSumExpression(int k)
 {
     QStringList parts;

@@ -45,11 +45,7 @@ QString formNumber(int year, const QString& department, qint64 serial);
 
 // "一月" … "十二月"; position 1 to 12.
 const QStringList& monthNames();
-// 1 to 12, or 0 for a text that names no month.
-int monthIndex(const QString& name);
-// Months 1 to k joined with "+" ("一月+二月+三月").
-QString planExpression(int k);
-// The same sum with a month left empty counting as 0.
+// Months 1 to k summed ("一月+二月+三月"), a month left empty counting as 0.
 QString planSumExpression(int k);
 // Months 1 to k (the values of 预算调整详细.月份 that count).
 QStringList monthList(int k);

@@ -48,7 +48,6 @@ std::optional<QDate> renewalEndDate(const QDate& start, std::optional<qint64> pe
 
 // ---- Reminder
 
-inline const QString kReminderKind = QStringLiteral("普通合同");
 inline constexpr int kDefaultReminderDays = 60;
 inline constexpr int kMostReminderDays = 36500;
 // The days box as the save takes it: a whole number from 0 to 36500 (blanks

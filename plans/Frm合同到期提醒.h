@@ -82,7 +82,7 @@ private:
     // the clerk sees the receipt tab, and a company's payment contracts
     // need not be read before the main window appears.
     plans::ReminderScope m_scope;
-    std::optional<plans::ReminderSetting> m_loadedSetting;  // as read at the last load
+    std::optional<ReminderSetting> m_loadedSetting;  // as read at the last load
     int m_unfilledTab = -1;
     // The press on the receipt list lay in its header row.
     bool m_pressInHeader = false;

@@ -1,8 +1,8 @@
 #pragma once
-// What the expiry reminder reads: the user's department scope, the reminder
-// setting of a department and post (合同提醒设置), and the contracts in
-// performance that end on or before a cut-off date. Windows call these; only
-// these call db/.
+// What the expiry reminder reads: the user's department scope and the
+// contracts in performance that end on or before a cut-off date (its setting
+// of a department and post is app/ReminderSettingStore). Windows call these;
+// only these call db/.
 
 #include <QDate>
 #include <QString>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/ReminderSettingStore.h"
 #include "db/Sql.h"
 
 namespace corvane::plans {
@@ -25,21 +26,6 @@ struct ReminderScope {
 // "分公司区域" department: its managed projects and itself; otherwise
 // the own department.
 DbResult<ReminderScope> reminderScope(const QString& department, const QString& post);
-
-struct ReminderSetting {
-    std::optional<qint64> days;  // NULL read as none
-    bool enabled = false;        // NULL read as false
-    bool operator==(const ReminderSetting&) const = default;
-};
-// The first setting row of the department and post by ID; none inside when
-// there is no row.
-DbResult<std::optional<ReminderSetting>> reminderSetting(const QString& department, const QString& post);
-// Edits the first row of the department and post, or adds one, while that
-// row is still what the window loaded (`loaded`, none when there was no
-// row); otherwise writes nothing and says Changed.
-enum class ReminderSave { Saved, Changed };
-DbResult<ReminderSave> saveReminderSetting(const QString& department, const QString& post,
-                                           const std::optional<ReminderSetting>& loaded, int days, bool enabled);
 
 enum class ContractCategory { Receipt, Payment };
 QString categoryName(ContractCategory category);  // "收款合同" / "付款合同"

@@ -401,16 +401,6 @@ void SheetContent::setText(int row, int col, const QString& text, const CellForm
     rows_[row][col] = {Cell::fromText(text), format};
 }
 
-void SheetContent::setNumber(int row, int col, double number, const CellFormat& format)
-{
-    rows_[row][col] = {Cell::fromNumber(number), format};
-}
-
-void SheetContent::setBlank(int row, int col, const CellFormat& format)
-{
-    rows_[row][col] = {Cell::blank(), format};
-}
-
 void SheetContent::writeTo(SheetWriter& w) const
 {
     const CellFormat plain;

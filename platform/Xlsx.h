@@ -148,8 +148,6 @@ public:
     explicit SheetContent(QString name = QStringLiteral("Sheet1")) : name(std::move(name)) {}
     QString name;
     void setText(int row, int col, const QString& text, const CellFormat& format = {});
-    void setNumber(int row, int col, double number, const CellFormat& format = {});
-    void setBlank(int row, int col, const CellFormat& format);
     void setColumn(int col, double width, bool hidden = false) { columns_[col] = {width, hidden}; }
     void merge(const Range& range) { merges_.push_back(range); }
     // Replays the description into a writer.

@@ -96,13 +96,6 @@ QString groupingHeader(Grouping g)
     return {};
 }
 
-std::optional<Grouping> groupingOfHeader(const QString& header)
-{
-    for (Grouping g : {Grouping::Department, Grouping::Counterparty, Grouping::ContractType})
-        if (groupingHeader(g) == header.trimmed()) return g;
-    return std::nullopt;
-}
-
 QString moneySum(Dialect d, const QString& column)
 {
     if (d == Dialect::SQLite) return QStringLiteral("SUM(CAST(ROUND(") + column + QStringLiteral(" * 100) AS INTEGER))");

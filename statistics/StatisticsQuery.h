@@ -40,9 +40,8 @@ QString stageValue(Dialect d);
 
 enum class Grouping { Department, Counterparty, ContractType };
 
-// The header of the summary grid's column 2 for a grouping, and back.
+// The header of the summary grid's column 2 for a grouping.
 QString groupingHeader(Grouping g);
-std::optional<Grouping> groupingOfHeader(const QString& header);
 
 struct DateRange {
     QDate from, to;

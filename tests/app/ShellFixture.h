@@ -1,5 +1,6 @@
 #pragma once
-// A small organisation and the helpers the login and main window tests share.
+// The helpers the login and main window tests share, over the small
+// organisation of core/ShellData.h.
 
 #include <QApplication>
 #include <QSet>
@@ -9,7 +10,7 @@
 #include "app/MDIForm1.h"
 #include "app/MainWindowHooks.h"
 #include "app/frmLogin.h"
-#include "testsupport/TestDatabase.h"
+#include "core/ShellData.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
@@ -20,35 +21,15 @@ class OtherFakeChild : public Form {};
 
 inline QStringList contextValues() { return Login().values(); }
 
-class ShellTest : public DbTest {
+class ShellTest : public ShellData {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ShellData::SetUp();
         SetProgramCommandLine(QString());
         启动参数.clear();
         Login() = LoginContext();
         mainWindowHooks() = MainWindowHooks();
-
-        addDepartment(QStringLiteral("D01"), QStringLiteral("财务部"), QStringLiteral("C1"));
-        addDepartment(QStringLiteral("D02"), QStringLiteral("工程部"), QStringLiteral("C2"));
-        addPost(QStringLiteral("P01"), QStringLiteral("会计"), QStringLiteral("D01"), QStringLiteral("K1"));
-        addPost(QStringLiteral("P02"), QStringLiteral("主管"), QStringLiteral("D02"), QStringLiteral("K2"));
-        addPost(QStringLiteral("P03"), QStringLiteral("出纳"), QStringLiteral("D01"), QStringLiteral("K1"));
-        // One current post.
-        addStaff(QStringLiteral("E001"), QStringLiteral("张三"), QStringLiteral("secret"));
-        assignPost(QStringLiteral("E001"), QStringLiteral("P01"));
-        // Two current posts, stored in the reverse of the listing order, and an ended one.
-        addStaff(QStringLiteral("E002"), QStringLiteral("李四"), QStringLiteral("pw2"));
-        assignPost(QStringLiteral("E002"), QStringLiteral("P02"), true);
-        assignPost(QStringLiteral("E002"), QStringLiteral("P03"), false);
-        assignPost(QStringLiteral("E002"), QStringLiteral("P01"), true, true);
-        // Only an ended assignment.
-        addStaff(QStringLiteral("E003"), QStringLiteral("王五"), QStringLiteral("pw3"));
-        assignPost(QStringLiteral("E003"), QStringLiteral("P01"), true, true);
-        // Left the company, assignment never ended.
-        addStaff(QStringLiteral("E004"), QStringLiteral("赵六"), QStringLiteral("pw4"), true);
-        assignPost(QStringLiteral("E004"), QStringLiteral("P03"));
     }
 
     void TearDown() override
@@ -57,7 +38,7 @@ protected:
         SetProgramCommandLine(QString());
         启动参数.clear();
         mainWindowHooks() = MainWindowHooks();
-        DbTest::TearDown();
+        ShellData::TearDown();
     }
 
     static void typeLogin(frmLogin& login, const QString& user, const QString& password)

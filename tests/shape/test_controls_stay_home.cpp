@@ -1,6 +1,7 @@
 // A window's controls are used only in that window's own files (its .h, its
 // .cpp and its Layout.cpp). Other windows, seams and procedures pass typed
 // hand-overs instead; this walks every source the program is built from.
+// And windows call stores: no source of a window library holds SQL.
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,9 +136,9 @@ QStringList strangersTouchingControls(const std::vector<Source>& sources, const 
     return problems;
 }
 
-std::vector<Source> programSources(QString* root)
+std::vector<Source> sourcesListedIn(const QString& list, QString* root)
 {
-    const QStringList lines = readAll(QStringLiteral(CORVANE_SOURCE_LIST)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = readAll(list).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     std::vector<Source> out;
     if (lines.isEmpty()) return out;
     *root = lines.first();
@@ -148,7 +149,7 @@ std::vector<Source> programSources(QString* root)
 TEST(ControlsStayHome, NoFileUsesAnotherWindowsControls)
 {
     QString root;
-    const std::vector<Source> sources = programSources(&root);
+    const std::vector<Source> sources = sourcesListedIn(QStringLiteral(CORVANE_SOURCE_LIST), &root);
     ASSERT_GT(sources.size(), 100u) << "the list of the program's sources is missing";
     // The submission from the record window still reads and fills the
     // window's boxes, its progress grid and panel; it is the one left to
@@ -204,6 +205,61 @@ TEST(ControlsStayHome, CatchesAWindowsControlsUsedElsewhere)
                          QStringLiteral("#include \"a/frmA.h\"\n// fills w.Text1[0] like the window would\n")};
     EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention}, root).join(QLatin1Char('\n')).toStdString(),
               "b/Reader.cpp: frmA::Text5\nb/frmB.cpp: frmA::Grid1");
+}
+
+// "file: text" for every string in a window's code that reads as a statement.
+QStringList sqlInWindows(const std::vector<Source>& sources, const QString& root)
+{
+    // A character literal ('"') would start a string that is none.
+    static const QRegularExpression character(QStringLiteral(R"re('(?:[^'\\\n]|\\[^\n]{1,4}?)')re"));
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    // A statement's first word, or a clause of one continued in the next string.
+    static const QRegularExpression opening(QStringLiteral(R"re(^\s*(?:select|insert|update|delete|with)\s)re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clause(QStringLiteral(R"re((?:^|\s)(?:FROM|WHERE|JOIN|ORDER BY|GROUP BY|VALUES|SET)\s)re"));
+    QStringList problems;
+    for (const Source& s : sources) {
+        const QString code = withoutComments(s.text).replace(character, QStringLiteral("' '"));
+        auto it = literal.globalMatch(code);
+        while (it.hasNext()) {
+            const QString text = it.next().captured(1);
+            if (text.contains(opening) || text.contains(clause))
+                problems << s.path.mid(root.size() + 1) + QStringLiteral(": ") + text;
+        }
+    }
+    return problems;
+}
+
+TEST(WindowsHoldNoSql, NoSourceOfAWindowLibraryHoldsAStatement)
+{
+    QString root;
+    const std::vector<Source> sources = sourcesListedIn(QStringLiteral(CORVANE_WINDOW_SOURCE_LIST), &root);
+    ASSERT_GT(sources.size(), 50u) << "the list of the windows' sources is missing";
+    EXPECT_EQ(sqlInWindows(sources, root).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The check itself: statements and their continued clauses are caught,
+// texts a window shows are not.
+TEST(WindowsHoldNoSql, CatchesStatementsButNotMessages)
+{
+    const QString root = QStringLiteral("/src");
+    const Source window{root + QStringLiteral("/a/frmA.cpp"), QStringLiteral(R"(
+        void frmA::Load() {
+            auto r = selectRows(QStringLiteral("Select 姓名 From 员工档案"));
+            const QString q = QStringLiteral("SELECT a,"
+                                             " b FROM t"
+                                             " WHERE c = ?");
+            exec(QStringLiteral("update t set a = 1"));
+            MsgBox(QStringLiteral("请选择要删除的记录"));  // "select nothing from here"
+            MsgBox(QStringLiteral("Selected: ") + QLatin1Char('"') + name + QStringLiteral("\" deleted"));
+            open(QStringLiteral("https://www.example/"));
+        })")};
+    EXPECT_EQ(sqlInWindows({window}, root).join(QLatin1Char('\n')).toStdString(),
+              "a/frmA.cpp: Select 姓名 From 员工档案\n"
+              "a/frmA.cpp: SELECT a,\n"
+              "a/frmA.cpp:  b FROM t\n"
+              "a/frmA.cpp:  WHERE c = ?\n"
+              "a/frmA.cpp: update t set a = 1");
 }
 
 }  // namespace

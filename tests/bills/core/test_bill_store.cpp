@@ -263,5 +263,18 @@ TEST_F(EmptyValues, CustomBillsStoreEmptyFieldsAsNamed)
     expectBillColumns(paper, {{"付款人", ""}, {"地址", ""}, {"备注", ""}, {"合同编号", nullptr}, {"开票人", ""}});
 }
 
+// After a bill has printed, the hand-back waits for a server that answers.
+TEST_F(BillStore, TheServerProbeSaysWhenTheServerIsGone)
+{
+    EXPECT_FALSE(serverAnswers().isValid());
+    setStatementFaultHook([](const QString&) -> std::optional<DriverFault> {
+        return DriverFault{QStringLiteral("server gone"), {}, true};
+    });
+    const DbError lost = serverAnswers();
+    setStatementFaultHook({});
+    EXPECT_TRUE(lost.isValid());
+    EXPECT_TRUE(lost.connectionLost) << lost.description.toStdString();
+}
+
 }  // namespace
 }  // namespace corvane::test

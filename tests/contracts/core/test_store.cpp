@@ -80,7 +80,7 @@ TEST_F(StoreTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
              (testingOnPostgres() ? QStringLiteral(" ON ") + QString::fromUtf8(c.table) : QString()));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同单元信息")), 1);
-        EXPECT_TRUE(contractByNumber(QStringLiteral("OLD"))->isNull(QStringLiteral("对应续约合同编号")));
+        EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")), std::nullopt);
     }
 }
 
@@ -179,7 +179,8 @@ TEST_F(StoreTest, TwoWorkstationsRenewingOneContractMakeOneRenewal)
     EXPECT_EQ(inserted.load(), 1);
     EXPECT_EQ(refused.load(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
-    const QString renewal = contractByNumber(QStringLiteral("OLD"))->text(QStringLiteral("对应续约合同编号"));
+    const QString renewal =
+        storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")).value_or(QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = '") + renewal + QLatin1Char('\'')), 1);
 }
 

@@ -64,10 +64,6 @@ TEST(PaymentRules, FormNumberHasAtLeastSixDigits)
 
 TEST(PaymentRules, MonthNamesGiveTheBudgetPeriod)
 {
-    EXPECT_EQ(monthIndex(QStringLiteral("三月")), 3);
-    EXPECT_EQ(monthIndex(QStringLiteral("十二月")), 12);
-    EXPECT_EQ(monthIndex(QStringLiteral("13月")), 0);
-    EXPECT_EQ(planExpression(3), QStringLiteral("一月+二月+三月"));
     EXPECT_EQ(planSumExpression(2), QStringLiteral("COALESCE(一月, 0)+COALESCE(二月, 0)"));
     EXPECT_EQ(monthList(3), (QStringList{"一月", "二月", "三月"}));
     const BudgetPeriod feb = budgetPeriod(2024, 2);

@@ -239,8 +239,6 @@ TEST_F(Xlsx, DescribedWorkbookAndAutoFit)
     SheetContent a(QStringLiteral("甲"));
     a.setText(0, 0, QStringLiteral("标题"), kTitle);
     a.merge({0, 0, 1, 0});
-    a.setNumber(2, 3, -0.5, kAmount);
-    a.setBlank(2, 1, kCode);
     a.setColumn(5, 0);
     SheetContent b(QStringLiteral("乙"));
     b.setText(0, 0, QStringLiteral("x"));
@@ -250,8 +248,6 @@ TEST_F(Xlsx, DescribedWorkbookAndAutoFit)
     EXPECT_EQ(sheetNames(file), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     const ReadSheet s = readSheet(file, QStringLiteral("甲"));
     EXPECT_EQ(s.merges, (std::vector<Range>{{0, 0, 1, 0}}));
-    EXPECT_EQ(s.text(2, 3), QStringLiteral("-0.5"));
-    EXPECT_EQ(s.cell(2, 1)->format, kCode);
     EXPECT_TRUE(s.column(5).value().hidden);
 
     // Wide characters count double; merged cells and rows above the range are left out.

@@ -106,7 +106,6 @@ TEST(Queries, EveryValueIsBoundAndDaysAreWhole)
     EXPECT_EQ(d.sql.count(u'?'), d.values.size());
     const SqlText i = instalmentQuery(Dialect::SQLite, false, {"D1"}, QDate(2026, 1, 1), QDate(2026, 1, 1));
     EXPECT_EQ(i.sql.count(u'?'), i.values.size());
-    EXPECT_EQ(groupingOfHeader(groupingHeader(Grouping::Counterparty)), Grouping::Counterparty);
 }
 
 }  // namespace corvane::statistics
