@@ -116,7 +116,7 @@ void build(const DbSettings& s, int rows)
             "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
             "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (i % 900) || '建设工程有限公司', "
             "'中国工商银行第' || (i % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + i % 3), %7, %8, "
-            "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM %11")
+            "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
             .arg(bench::eightDigits(QStringLiteral("i")), department, account, amount, signedOn, effective, ends,
                  bench::companyState(QStringLiteral("i")), submitted, finished, bench::series(rows)));
     if (pg) run(QStringLiteral("ANALYZE"));
