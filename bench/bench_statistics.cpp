@@ -345,5 +345,8 @@ int main(int argc, char** argv)
         fflush(stdout);
         bench::reportCase(name.constData(), rows, mc);
     }
+    // A database made in the temporary folder goes with it; ending skips the
+    // rest of the teardown.
+    dir.remove();
     std::_Exit(0);
 }
