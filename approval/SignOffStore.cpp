@@ -328,8 +328,6 @@ constexpr int kNumbersPerRead = 500;
 
 }  // namespace
 
-QString finishedDocumentsSql(Dialect d) { return finishedDocumentsOf(d, {}) + QStringLiteral(" ORDER BY X.结束日期, X.UniqueID"); }
-
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db)
 {
     const Dialect d = dialectOf(db);

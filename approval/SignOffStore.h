@@ -78,9 +78,6 @@ struct FinishedDocument {
 // The finished documents made for the number of a waiting contract (行政审批编号
 // set, 流转结束日期 empty), the earliest finished first.
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db);
-// The same documents in one statement (no values to bind), for measuring
-// the read bare.
-QString finishedDocumentsSql(Dialect d);
 
 // 处理附件: the document's attachments the contract lacks by name, added with
 // 类别 "文件"; the caller holds the transaction. The error that stopped it, or

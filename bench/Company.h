@@ -1,17 +1,25 @@
 #pragma once
 // A company's size for the benchmarks of windows that show one contract or
-// the contracts due: 100,000 contracts over the departments (a fifth in
-// performance and ending before the reminder's cut-off, one in fifty of those
-// a lease; every hundredth contract a merged supplement of the one before;
-// all but one in fifty, entered before contracts went to sign-off, approved
-// through a finished sign-off document, and one in a thousand still waiting
-// for its document to come back),
-// 1,000,000 instalments in the plan table a benchmark names (ten per
-// contract) with a settlement record on every second one, and the contract
-// HT-BENCH whose 20 instalments and its merged supplement's 4 the windows
-// show. The database makes the rows itself, in one transaction.
+// the contracts due: 100,000 contracts over the departments, every hundredth
+// contract a merged supplement of the one before, 1,000,000 instalments in
+// the plan table a benchmark names (ten per contract) with a settlement
+// record on every second one, and the contract HT-BENCH whose 20
+// instalments and its merged supplement's 4 the windows show. The database
+// makes the rows itself, in one transaction. Two mixes of states and dates:
+// - Mix::ReminderWorst: a fifth in performance and ending before the
+//   reminder's cut-off (one in fifty of those a lease), the rest 履行完成;
+//   all but one in fifty, entered before contracts went to sign-off,
+//   approved through a finished sign-off document, and one in a thousand
+//   still waiting (审批中) for its document to come back;
+// - Mix::Spread: the states and dates of a company (see companyState): those
+//   in performance end from a quarter before the reminder's day to three
+//   years after it, finished ones ended in the years before it, and those
+//   not yet in force start around it; 审批中 ones wait for their document,
+//   未提交 ones have none.
 
+#include <QDate>
 #include <QStringList>
+#include <utility>
 
 #include "BenchDatabase.h"
 #include "db/Sql.h"
@@ -26,6 +34,22 @@ inline const QString kBenchContract = QStringLiteral("HT-BENCH");
 inline const QDate kCompanyToday(2026, 12, 10);
 
 enum class Plans { Receipt, Payment };
+enum class Mix { ReminderWorst, Spread };
+
+// The state of contract `i` in a spread company, by i % 100: 履行完成 45,
+// 履行中 25, 签约完成 7, 审批通过 4, 签约中 2, 审批中 1, 未提交 3, 已中止 5,
+// 中止 3, 审批未通过 2, 已作废 3 in a hundred (the states the schema's
+// contracts take).
+inline QString companyState(const QString& i)
+{
+    static const std::pair<int, const char*> upTo[] = {{44, "履行完成"}, {69, "履行中"},   {76, "签约完成"}, {80, "审批通过"},
+                                                       {82, "签约中"},   {83, "审批中"},   {86, "未提交"},   {91, "已中止"},
+                                                       {94, "中止"},     {96, "审批未通过"}, {99, "已作废"}};
+    QString e = QStringLiteral("CASE");
+    for (const auto& [last, state] : upTo)
+        e += QStringLiteral(" WHEN (%1) % 100 <= %2 THEN '%3'").arg(i).arg(last).arg(QString::fromUtf8(state));
+    return e + QStringLiteral(" END");
+}
 
 inline QString eightDigits(const QString& e)
 {
@@ -40,7 +64,7 @@ inline QString daysAfter(const QString& day, const QString& days)
 
 // `departments`: the codes contracts are spread over; empty makes ten
 // (D0 a functional department, whose reminder covers every department).
-inline void fillCompany(Plans plans, QStringList departments = {})
+inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix::ReminderWorst)
 {
     Transaction tx;
     if (departments.isEmpty()) {
@@ -61,31 +85,52 @@ inline void fillCompany(Plans plans, QStringList departments = {})
     department += QStringLiteral(" END");
     const QString number = QStringLiteral("'HT-' || ") + eightDigits(QStringLiteral("i"));
     const QString main = QStringLiteral("'HT-' || ") + eightDigits(QStringLiteral("i - 1"));
+    const bool spread = mix == Mix::Spread;
     // Sent for sign-off some days before the start, back a few days later.
-    const QString unsent = QStringLiteral("i % 50 = 7"), waiting = QStringLiteral("i % 1000 = 3");
+    const QString unsent = spread ? QStringLiteral("(i % 50 = 7 OR i % 100 BETWEEN 84 AND 86)") : QStringLiteral("i % 50 = 7");
+    const QString waiting = spread ? QStringLiteral("i % 100 = 83") : QStringLiteral("i % 1000 = 3");
+    const QString passed = spread ? QStringLiteral("CASE WHEN i % 100 IN (95, 96) THEN 0 ELSE 1 END") : QStringLiteral("1");
     const QString signOff = QStringLiteral("CASE WHEN ") + unsent + QStringLiteral(" THEN NULL ELSE 'HTHQ-B' || ") +
                             eightDigits(QStringLiteral("i")) + QStringLiteral(" END, CASE WHEN ") + unsent +
                             QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-01"), QStringLiteral("i % 300")) +
                             QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
                             QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-20"), QStringLiteral("i % 300")) +
                             QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
-                            QStringLiteral(" THEN NULL ELSE 1 END");
+                            QStringLiteral(" THEN NULL ELSE ") + passed + QStringLiteral(" END");
+    QString start, end, state;
+    if (spread) {
+        // In performance: three years each, ending from a quarter before the
+        // reminder's day on; not yet in force: a year from about today;
+        // the rest ended in the years before.
+        const QString inForce = QStringLiteral("i % 100 BETWEEN 45 AND 69"), pending = QStringLiteral("i % 100 BETWEEN 70 AND 86");
+        const QString when = QStringLiteral("CASE WHEN %1 THEN %3 WHEN %2 THEN %4 ELSE %5 END").arg(inForce, pending);
+        const QDate today = kCompanyToday;
+        const auto day = [](QDate d) { return d.toString(Qt::ISODate); };
+        start = when.arg(daysAfter(day(today.addDays(-90).addYears(-3)), QStringLiteral("(i * 7) % 1185")),
+                         daysAfter(day(today.addDays(-30)), QStringLiteral("i % 120")),
+                         daysAfter(QStringLiteral("2018-01-01"), QStringLiteral("(i * 7) % 2500")));
+        end = when.arg(daysAfter(day(today.addDays(-90)), QStringLiteral("(i * 7) % 1185")),
+                       daysAfter(day(today.addDays(335)), QStringLiteral("i % 120")),
+                       daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("(i * 7) % 2500")));
+        state = QStringLiteral("CASE WHEN %1 THEN '审批中' ELSE %2 END").arg(waiting, companyState(QStringLiteral("i")));
+    } else {
+        start = daysAfter(QStringLiteral("2024-01-01"), QStringLiteral("i % 300"));
+        end = QStringLiteral("CASE WHEN i % 5 = 0 THEN %1 ELSE %2 END")
+                  .arg(daysAfter(QStringLiteral("2025-06-01"), QStringLiteral("i % 500")),
+                       daysAfter(QStringLiteral("2028-01-01"), QStringLiteral("i % 300")));
+        state = QStringLiteral("CASE WHEN i % 5 = 0 THEN '履行中' WHEN %1 THEN '审批中' ELSE '履行完成' END").arg(waiting);
+    }
     runSql(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, "
                           "合同生效日期, 合同终止日期, 合同状态, 补充, 主合同编号, 收付款计划合并, "
                           "行政审批编号, 提交日期, 流转结束日期, 流转通过) "
                           "SELECT %1, '第' || (i % 3000) || '号楼公共设施合同', "
                           "CASE WHEN i % 50 = 25 THEN 'BT3' WHEN i % 2 = 0 THEN 'BT1' WHEN i % 3 = 0 THEN 'BT4' ELSE 'BT2' END, "
-                          "%2, '华东第' || (i % 900) || '工程有限公司', 120000, %3, %3, "
-                          "CASE WHEN i % 5 = 0 THEN %4 ELSE %5 END, "
-                          "CASE WHEN i % 5 = 0 THEN '履行中' WHEN %8 THEN '审批中' ELSE '履行完成' END, "
+                          "%2, '华东第' || (i % 900) || '工程有限公司', 120000, %3, %3, %4, %5, "
                           "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, "
                           "CASE WHEN i % 100 = 1 AND i > 1 THEN %6 END, "
-                          "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, %9 "
+                          "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, %8 "
                           "FROM (SELECT n AS i FROM %7) c")
-               .arg(number, department, daysAfter(QStringLiteral("2024-01-01"), QStringLiteral("i % 300")),
-                    daysAfter(QStringLiteral("2025-06-01"), QStringLiteral("i % 500")),
-                    daysAfter(QStringLiteral("2028-01-01"), QStringLiteral("i % 300")), main, series(kCompanyContracts),
-                    waiting, signOff));
+               .arg(number, department, start, end, state, main, series(kCompanyContracts), signOff));
     // Each sign-off document of a contract; the waiting contracts' still go round.
     runSql(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 文件类型, 文件标题, 对应合同编号, 是否发送, 是否结束, "
                           "结束日期, 是否同意) "

@@ -1,8 +1,10 @@
 // Refreshing the contract list (Command1_Click: the list's statement, the
 // grid fill and the column fit) against the bare forward-only read of the
-// same statement, over 100,000, 200,000 and 1,000,000 contracts of one
-// department, on SQLite or, when CORVANE_TEST_PG names a server
-// ("host:port"), on PostgreSQL.
+// same statement, over companies of 100,000, 200,000 and 1,000,000
+// contracts spread over ten departments, the states of companyState
+// (bench/Company.h) and eight years of dates, listed whole (按全公司显示,
+// 全部) so the window shows every contract, on SQLite or, when
+// CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL.
 //
 // The timings alternate one raw read and one refresh, so both meet the same
 // state of a shared machine; the medians and their ratio are reported. Peak
@@ -37,6 +39,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include "BenchDatabase.h"
+#include "Company.h"
 
 using namespace corvane;
 
@@ -70,7 +73,8 @@ void run(const QString& sql)
     if (!q.exec(sql)) fail(sql + QLatin1Char('\n') + q.lastError().text());
 }
 
-// One department's contracts, all in force, made by the database itself.
+// A company's contracts over its departments, states and dates, made by the
+// database itself.
 void build(const DbSettings& s, int rows)
 {
     bool created = false;
@@ -84,35 +88,38 @@ void build(const DbSettings& s, int rows)
     }
     DbError e;
     if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
-    run(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D01', '第一管理处')"));
+    QString department = QStringLiteral("CASE i % 10");
+    for (int d = 1; d <= 10; ++d) {
+        run(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D%1', '第%1管理处')")
+                .arg(d, 2, 10, QLatin1Char('0')));
+        department += QStringLiteral(" WHEN %1 THEN 'D%2'").arg(d - 1).arg(d, 2, 10, QLatin1Char('0'));
+    }
+    department += QStringLiteral(" END");
     run(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) "
                        "VALUES ('T1', '维修合同', '付款合同', 'WX', '5501'), ('T2', '物业服务合同', '收款合同', 'WY', '')"));
-    const QString columns = QStringLiteral(
-        "INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, 对方帐号, 合同金额, "
-        "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, 流转结束日期, 流转通过) ");
-    if (onPostgres()) {
-        run(columns + QStringLiteral(
-            "SELECT 'WX-' || lpad(i::text, 8, '0'), i, '第' || (i % 3000) || '号楼公共设施维修合同', "
-            "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, 'D01', '华东第' || (i % 900) || '建设工程有限公司', "
-            "'中国工商银行第' || (i % 120) || '支行', '62220' || lpad(((i::bigint * 7919) % 100000000000)::text, 11, '0'), "
-            "((i::bigint * 7919) % 10000000) / 100.0, DATE '2025-01-01' + i % 700, DATE '2025-01-04' + i % 700, 12, "
-            "DATE '2026-01-01' + i % 700, '履行中', '经办人' || (i % 50), '对方代表' || (i % 400), "
-            "TIMESTAMP '2024-12-22 10:20:30' + (i % 700) * INTERVAL '1 day', "
-            "TIMESTAMP '2024-12-27 16:00:00' + (i % 700) * INTERVAL '1 day', 1 "
-            "FROM generate_series(1, %1) AS i").arg(rows));
-        run(QStringLiteral("ANALYZE"));
-    } else {
-        run(columns + QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT printf('WX-%08d', i), i, '第' || (i % 3000) || '号楼公共设施维修合同', "
-            "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, 'D01', '华东第' || (i % 900) || '建设工程有限公司', "
-            "'中国工商银行第' || (i % 120) || '支行', printf('62220%011d', (i * 7919) % 100000000000), "
-            "((i * 7919) % 10000000) / 100.0, date('2025-01-01', '+' || (i % 700) || ' days'), "
-            "date('2025-01-04', '+' || (i % 700) || ' days'), 12, date('2026-01-01', '+' || (i % 700) || ' days'), "
-            "'履行中', '经办人' || (i % 50), '对方代表' || (i % 400), "
-            "datetime('2024-12-22 10:20:30', '+' || (i % 700) || ' days'), "
-            "datetime('2024-12-27 16:00:00', '+' || (i % 700) || ' days'), 1 FROM n").arg(rows));
-    }
+    const bool pg = onPostgres();
+    const QString account = pg ? QStringLiteral("lpad(((i::bigint * 7919) % 100000000000)::text, 11, '0')")
+                               : QStringLiteral("printf('%011d', (i * 7919) % 100000000000)");
+    const QString amount = pg ? QStringLiteral("((i::bigint * 7919) % 10000000) / 100.0") : QStringLiteral("((i * 7919) % 10000000) / 100.0");
+    // Signed over eight years, a term of one to three years; the timestamps
+    // of the sign-off as the days before.
+    const QString signedOn = bench::daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("(i * 7) % 2900"));
+    const QString effective = bench::daysAfter(QStringLiteral("2019-01-04"), QStringLiteral("(i * 7) % 2900"));
+    const QString ends = bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("(i * 7) % 2900 + (i % 3) * 365"));
+    const QString submitted = pg ? QStringLiteral("TIMESTAMP '2018-12-22 10:20:30' + ((i * 7) % 2900) * INTERVAL '1 day'")
+                                 : QStringLiteral("datetime('2018-12-22 10:20:30', '+' || ((i * 7) % 2900) || ' days')");
+    const QString finished = pg ? QStringLiteral("TIMESTAMP '2018-12-27 16:00:00' + ((i * 7) % 2900) * INTERVAL '1 day'")
+                                : QStringLiteral("datetime('2018-12-27 16:00:00', '+' || ((i * 7) % 2900) || ' days')");
+    run(QStringLiteral(
+            "INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, 对方帐号, 合同金额, "
+            "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, 流转结束日期, 流转通过) "
+            "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
+            "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (i % 900) || '建设工程有限公司', "
+            "'中国工商银行第' || (i % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + i % 3), %7, %8, "
+            "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
+            .arg(bench::eightDigits(QStringLiteral("i")), department, account, amount, signedOn, effective, ends,
+                 bench::companyState(QStringLiteral("i")), submitted, finished, bench::series(rows)));
+    if (pg) run(QStringLiteral("ANALYZE"));
     CloseConnection();
 }
 
@@ -124,6 +131,9 @@ frmCorvane* openList(const DbSettings& s)
     Login().当前岗位代号 = QStringLiteral("P01");
     auto* list = Forms::get<frmCorvane>();
     list->Show();  // first activation: tree, scope, first list
+    // The whole company, every state.
+    list->Check1->setChecked(true);
+    list->Option2->setChecked(true);
     return list;
 }
 
@@ -150,7 +160,8 @@ int child(const QString& what, const DbSettings& s, int rows)
         // The list window is not opened: the raw read's peak is the read's alone.
         if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
         contract::ListSelection sel;
-        sel.department = QStringLiteral("D01");
+        sel.companyScope = true;
+        sel.filter = contract::ListFilter::全部;
         sel.today = QDate::currentDate();
         for (int i = 0; i < 2; ++i) rawRead(contract::contractListStatement(sel));
         printf("%.1f\n", peakMegabytes());

@@ -2,18 +2,24 @@
 // start-up synchronisation and the expiry reminder that opens by itself) as
 // 1001 (总经理 of a functional department, whose reminder covers the whole
 // company), on the demo database extended to a company of 100,000 contracts
-// and 1,000,000 instalments (bench/Company.h; the reminder lists about
-// 18,000, some 8,000 of them on the receipt tab it opens on; the payment tab
-// is read when the clerk first turns to it), against the same login on the demo database itself, in
-// alternating rounds (case login-to-main-worst: every contract in
-// performance ends before the reminder's day; its raw column is the demo's
-// login). Each login is the first of a program just started, as at a
-// workstation: a process of its own, timed from 确定 until the main window
-// with its reminder is painted. On SQLite or, when CORVANE_TEST_PG
-// names a server ("host:port"), on PostgreSQL.
+// and 1,000,000 instalments (bench/Company.h), in two cases:
+// - login-to-main: the company's contracts spread over its departments,
+//   states and dates (Mix::Spread);
+// - login-to-main-worst: every contract in performance ends before the
+//   reminder's day (Mix::ReminderWorst; the reminder lists about 18,000,
+//   some 8,000 of them on the receipt tab it opens on).
+// The payment tab is read when the clerk first turns to it. Each login is
+// the first of a program just started, as at a workstation: a process of its
+// own, timed from 确定 until the main window with its reminder is painted.
+// Its raw, in the same round: the demo's login plus the reminder's own
+// statements on the company's data, replayed bare in the company's login
+// process once it is done. The program also prints the login's ratio to the
+// demo's alone. On SQLite or, when CORVANE_TEST_PG names a server
+// ("host:port"), on PostgreSQL.
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "BenchDatabase.h"
 #include "Company.h"
@@ -37,7 +43,8 @@ using namespace corvane::bench;
 
 namespace {
 
-DbSettings demoDatabase(const QString& name, const QTemporaryDir& dir, bool company)
+// The demo database; with `company`, the company of that mix added.
+DbSettings demoDatabase(const QString& name, const QTemporaryDir& dir, std::optional<Mix> company)
 {
     const DbSettings s = openFreshDatabase(name, dir);
     DbError e;
@@ -47,7 +54,7 @@ DbSettings demoDatabase(const QString& name, const QTemporaryDir& dir, bool comp
         if (!departments) fail(departments.error().description);
         QStringList codes;
         for (const Row& r : *departments) codes << r.text(0);
-        fillCompany(Plans::Receipt, codes);
+        fillCompany(Plans::Receipt, codes, *company);
     }
     CloseConnection();
     return s;
@@ -81,12 +88,21 @@ int login()
     return reminder->MSFlexGrid2->Rows() - 1;
 }
 
-// One login in a process of its own: its ms, the contracts due, its peak MB.
+// The reminder's own statements of the login just done, replayed bare: its ms.
+double reminderBare()
+{
+    auto* reminder = Forms::find<Frm合同到期提醒>();
+    const std::vector<SentStatement> sent = statementsOf([&] { reminder->加载到期合同(); });
+    return millisecondsOf([&] { replayBare(sent); });
+}
+
+// One login in a process of its own: its ms, the contracts due, its peak MB,
+// the reminder's statements bare.
 QList<double> loginInProcess(const DbSettings& s)
 {
     const QList<double> out =
         numbersOf(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), s.driver, s.server, s.database});
-    if (out.size() < 3) fail(QStringLiteral("a login process said nothing"));
+    if (out.size() < 4) fail(QStringLiteral("a login process said nothing"));
     return out;
 }
 
@@ -111,33 +127,53 @@ int main(int argc, char** argv)
         useDatabase(args[1], args[2], args[3]);
         int listed = 0;
         const double ms = millisecondsOf([&] { listed = login(); });
-        printf("%.1f %d %.1f\n", ms, listed, peakMegabytes());
+        const double peak = peakMegabytes();
+        printf("%.1f %d %.1f %.1f\n", ms, listed, peak, reminderBare());
         fflush(stdout);
         std::_Exit(0);
     }
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
-    DbSettings demo, company;
+    DbSettings demo, spread, worst;
     const double built = millisecondsOf([&] {
-        demo = demoDatabase(QStringLiteral("login_demo"), dir, false);
-        company = demoDatabase(QStringLiteral("login_company"), dir, true);
+        demo = demoDatabase(QStringLiteral("login_demo"), dir, std::nullopt);
+        spread = demoDatabase(QStringLiteral("login_company"), dir, Mix::Spread);
+        worst = demoDatabase(QStringLiteral("login_worst"), dir, Mix::ReminderWorst);
     });
     fprintf(stderr, "databases built in %.1f s\n", built / 1000);
 
-    std::vector<double> demoMs, companyMs;
-    int listedDemo = 0, listedCompany = 0;
-    double peak = 0;
+    struct Company {
+        const char* name;
+        DbSettings settings;
+        std::vector<double> ms = {}, raw = {};
+        int listed = 0;
+        double peak = 0;
+    };
+    Company companies[] = {{"login-to-main", spread}, {"login-to-main-worst", worst}};
+    std::vector<double> demoMs;
+    int listedDemo = 0;
     for (int i = 0; i < 7; ++i) {
-        const QList<double> d = loginInProcess(demo), c = loginInProcess(company);
+        const QList<double> d = loginInProcess(demo);
         demoMs.push_back(d[0]);
-        companyMs.push_back(c[0]);
         listedDemo = int(d[1]);
-        listedCompany = int(c[1]);
-        peak = std::max(peak, c[2]);
+        for (Company& c : companies) {
+            const QList<double> out = loginInProcess(c.settings);
+            c.ms.push_back(out[0]);
+            c.raw.push_back(d[0] + out[3]);
+            c.listed = int(out[1]);
+            c.peak = std::max(c.peak, out[2]);
+        }
     }
-    const Medians m{median(companyMs), median(demoMs)};
-    printf("%s: login %.1f ms with %d contracts due, on the demo %.1f ms with %d, ratio %.2f\n",
-           onPostgres() ? "PostgreSQL" : "SQLite", m.ms, listedCompany, m.rawMs, listedDemo, m.ms / m.rawMs);
-    reportCase("login-to-main-worst", listedCompany, m, peak);
+    const double demoMedian = median(demoMs);
+    for (const Company& c : companies) {
+        const Medians m{median(c.ms), median(c.raw)};
+        printf("%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
+               "demo + the reminder's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
+               onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs,
+               m.ms / m.rawMs, m.ms / demoMedian, c.settings.database == spread.database ? " (goal <= 1.5)" : "");
+        reportCase(c.name, c.listed, m, c.peak);
+    }
+    // The databases go with the folder; ending skips the rest of the teardown.
+    dir.remove();
     std::_Exit(0);
 }

@@ -109,8 +109,8 @@ void windowOpen()
     const contract::PaymentHandover h = benchHandover();
     reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments,
                                           [&] { contract::contractHandovers().frm合同付款处理(h); });
-    // The window makes its connection afresh at activation: what that alone
-    // takes, beside the figure above.
+    // The window closes and reopens its connection at activation: what that
+    // alone takes, beside the figure above.
     std::vector<double> reopens;
     for (int i = 0; i < 15; ++i)
         reopens.push_back(millisecondsOf([] {

@@ -1,5 +1,6 @@
 // The two statistics windows on a large database: 100,000 contracts of both
 // categories (some leases) in 200 departments of three levels and 20 types,
+// in the states of companyState (bench/Company.h), signed over five years,
 // 1,000,000 instalments (ten monthly ones per contract) and 600,000
 // settlement records (some payments void). Timed, each a whole run
 // (statements, grid fill, column sizing):
@@ -17,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +34,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include "BenchDatabase.h"
+#include "Company.h"
 #include "statistics/DepartmentTreeView.h"
 
 using namespace corvane;
@@ -112,22 +116,23 @@ void build(const DbSettings& s)
     const QString columns = QStringLiteral(
         "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, 合同终止日期, "
         "合同签订日期, 合同生效日期, 合同状态) ");
+    const QString state = bench::companyState(QStringLiteral("i"));
     if (pg) {
         run(columns + QStringLiteral(
             "SELECT 'HT-' || lpad(i::text, 7, '0'), '第' || (i % 3000) || '号楼合同', 'T' || lpad((1 + i % 20)::text, 2, '0'), "
             "d.code, '对方单位' || (i % 3000), ((i::bigint * 7919) % 10000000) / 100.0, DATE '2020-01-01' + i % 2000, "
             "DATE '2021-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, "
-            "(ARRAY['履行中','签约完成','履行完成','已中止'])[1 + i % 4] "
-            "FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200").arg(kContracts));
+            "%2 FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200")
+                .arg(QString::number(kContracts), state));
     } else {
         run(columns + QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "SELECT printf('HT-%07d', i), '第' || (i % 3000) || '号楼合同', printf('T%02d', 1 + i % 20), d.code, "
             "'对方单位' || (i % 3000), ((i * 7919) % 10000000) / 100.0, date('2020-01-01', '+' || (i % 2000) || ' days'), "
             "date('2021-01-01', '+' || (i % 2000) || ' days'), date('2020-01-01', '+' || (i % 2000) || ' days'), "
-            "date('2020-01-01', '+' || (i % 2000) || ' days'), "
-            "CASE i % 4 WHEN 0 THEN '履行中' WHEN 1 THEN '签约完成' WHEN 2 THEN '履行完成' ELSE '已中止' END "
-            "FROM n JOIN bench_dept d ON d.n = i % 200").arg(kContracts));
+            "date('2020-01-01', '+' || (i % 2000) || ' days'), ")
+                .arg(kContracts) +
+            state + QStringLiteral(" FROM n JOIN bench_dept d ON d.n = i % 200"));
     }
     for (const bool receipt : {true, false}) {
         const QString plan = receipt ? QStringLiteral("合同收款计划表 (合同编号, 收款日期, 收款金额, 余额)")
@@ -151,6 +156,67 @@ void build(const DbSettings& s)
     run(pg ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
+// A statement's text with its values written in as literals, for a client
+// that binds none.
+QString withLiterals(const statistics::SqlText& q)
+{
+    QString out;
+    qsizetype next = 0;
+    for (const QChar ch : q.sql) {
+        if (ch != QLatin1Char('?')) {
+            out += ch;
+            continue;
+        }
+        if (next >= q.values.size()) fail(QStringLiteral("more placeholders than values"));
+        const QVariant v = q.values[next++];
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            out += v.toString();
+        } else {
+            QString text = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+            out += QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        }
+    }
+    if (next != q.values.size()) fail(QStringLiteral("values left over"));
+    return out;
+}
+
+// The statement run once by the engine's own command-line client (sqlite3,
+// psql) on the database `s`, in a session set as the program sets its own
+// (the page cache; the time-outs and no JIT); the time the client itself
+// reports for it, its rows written to /dev/null.
+double clientMs(const DbSettings& s, const statistics::SqlText& q)
+{
+    if (!q.staged.empty()) fail(QStringLiteral("a staged list: the client cannot run the statement alone"));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString script;
+    if (onPostgres()) {
+        const QString server = s.server;
+        const int colon = server.lastIndexOf(QLatin1Char(':'));
+        p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                        QStringLiteral("-h"), server.left(colon), QStringLiteral("-p"), server.mid(colon + 1),
+                                        QStringLiteral("-U"), s.login, QStringLiteral("-d"), s.database, QStringLiteral("-o"),
+                                        QStringLiteral("/dev/null")});
+        script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n\\timing on\n").arg(CommandTimeoutMs());
+    } else {
+        p.start(QStringLiteral("sqlite3"), {s.database});
+        script = QStringLiteral("PRAGMA cache_size = -65536;\n.output /dev/null\n.timer on\n");
+    }
+    script += withLiterals(q) + QStringLiteral(";\n");
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("the command-line client failed"));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    // psql: "Time: 1234.567 ms (00:01.235)"; sqlite3: "Run Time: real 1.234 user ...".
+    static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms")),
+        sqliteTime(QStringLiteral("Run Time: real ([0-9.]+)"));
+    QRegularExpressionMatch m = psqlTime.match(out);
+    if (m.hasMatch()) return m.captured(1).toDouble();
+    m = sqliteTime.match(out);
+    if (m.hasMatch()) return m.captured(1).toDouble() * 1000;
+    fail(QStringLiteral("the client gave no time: ") + out);
+}
+
 // A statement of the statistics store run bare; lists too long to bind
 // read from the staging table the window's last run filled.
 qint64 readBare(const statistics::SqlText& q, int columns)
@@ -171,7 +237,8 @@ int main(int argc, char** argv)
     building.start();
     // CORVANE_BENCH_DIR keeps the SQLite database for a later run.
     const QString folder = qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
-    build(settingsFor(folder));
+    const DbSettings settings = settingsFor(folder);
+    build(settings);
     fprintf(stderr, "database built in %.1f s\n", double(building.elapsed()) / 1000.0);
 
     Login().当前部门编号 = QStringLiteral("A01");
@@ -193,7 +260,8 @@ int main(int argc, char** argv)
         const char* name;
         std::function<void()> run;
         std::function<qint64()> raw;
-        bool gated;
+        // The year cases: the tab's statement, for the engine's own client.
+        std::function<statistics::SqlText()> statement = {};
     };
     auto grouping = [&](QRadioButton* option) {
         return [=] {
@@ -219,22 +287,24 @@ int main(int argc, char** argv)
             if (g->Rows() < 2) fail(QStringLiteral("no instalments"));
         };
     };
-    auto tabRaw = [&](int index, QDate from, QDate to) {
+    auto tabStatement = [&](int index, QDate from, QDate to) {
         return [=] {
-            return readBare(statistics::instalmentQuery(DbDialect(), index == 0,
-                                                        statistics::tickedDepartments(instalments->TreeView1), from, to),
-                            12);
+            return statistics::instalmentQuery(DbDialect(), index == 0, statistics::tickedDepartments(instalments->TreeView1),
+                                               from, to);
         };
+    };
+    auto tabRaw = [&](int index, QDate from, QDate to) {
+        return [=] { return readBare(tabStatement(index, from, to)(), 12); };
     };
     const QDate month(2023, 1, 1), monthEnd = month.addMonths(1).addDays(-1), yearEnd = month.addYears(1).addDays(-1);
     const std::vector<Case> cases{
-        {"statistics-summary-department", grouping(summary->Option1), summaryRaw, true},
-        {"statistics-summary-counterparty", grouping(summary->Option2), summaryRaw, true},
-        {"statistics-summary-type", grouping(summary->Option3), summaryRaw, true},
-        {"statistics-month-receipts", tab(0, month, monthEnd), tabRaw(0, month, monthEnd), true},
-        {"statistics-month-payments", tab(1, month, monthEnd), tabRaw(1, month, monthEnd), true},
-        {"statistics-year-receipts", tab(0, month, yearEnd), tabRaw(0, month, yearEnd), false},
-        {"statistics-year-payments", tab(1, month, yearEnd), tabRaw(1, month, yearEnd), false},
+        {"statistics-summary-department", grouping(summary->Option1), summaryRaw},
+        {"statistics-summary-counterparty", grouping(summary->Option2), summaryRaw},
+        {"statistics-summary-type", grouping(summary->Option3), summaryRaw},
+        {"statistics-month-receipts", tab(0, month, monthEnd), tabRaw(0, month, monthEnd)},
+        {"statistics-month-payments", tab(1, month, monthEnd), tabRaw(1, month, monthEnd)},
+        {"statistics-year-receipts", tab(0, month, yearEnd), tabRaw(0, month, yearEnd), tabStatement(0, month, yearEnd)},
+        {"statistics-year-payments", tab(1, month, yearEnd), tabRaw(1, month, yearEnd), tabStatement(1, month, yearEnd)},
     };
 
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
@@ -254,9 +324,29 @@ int main(int argc, char** argv)
         else
             rows = (instalments->SSTab1->currentIndex() == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2)->Rows() - 1;
         printf("%-11s %-32s %8d %10.1f %10.1f %7.2f %11d %5s\n", qPrintable(engine), c.name, rows, m.ms, m.rawMs,
-               m.ms / m.rawMs, statements, c.gated ? (m.ms <= 1000 ? "ok" : "MISS") : "-");
+               m.ms / m.rawMs, statements, m.ms <= 1000 ? "ok" : "MISS");
         fflush(stdout);
         bench::reportCase(c.name, rows, m);
+        if (!c.statement) continue;
+        // The same statement in the engine's own client, in rounds alternating
+        // with the window's 统计 (case <name>-client: ms the window's, raw_ms
+        // the client's own timing).
+        const statistics::SqlText q = c.statement();
+        std::vector<double> clients, windows;
+        for (int i = 0; i < rounds; ++i) {
+            clients.push_back(clientMs(settings, q));
+            windows.push_back(bench::millisecondsOf(c.run));
+        }
+        const bench::Medians mc{bench::median(windows), bench::median(clients)};
+        const QByteArray name = QByteArray(c.name) + "-client";
+        printf("%-11s %-32s %8d %10.1f %10.1f %7.2f %11s %5s\n", qPrintable(engine), name.constData(), rows, mc.ms,
+               mc.rawMs, mc.ms / mc.rawMs, onPostgres() ? "psql" : "sqlite3",
+               mc.ms <= 1000 && mc.ms <= 1.2 * mc.rawMs ? "ok" : "MISS");
+        fflush(stdout);
+        bench::reportCase(name.constData(), rows, mc);
     }
+    // A database made in the temporary folder goes with it; ending skips the
+    // rest of the teardown.
+    dir.remove();
     std::_Exit(0);
 }

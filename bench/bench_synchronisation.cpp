@@ -1,10 +1,14 @@
 // The start-up synchronisation over 200,000 sign-off documents, of which 100
 // are finished documents of waiting contracts (each with one attachment the
 // approval program added; the decided contracts carry their document's end
-// time, and 50,000 of them a file of their own), against the bare forward-only read of its own statement that finds
-// them, in alternating rounds (case synchronisation). On SQLite,
-// or on PostgreSQL when CORVANE_TEST_PG names a server. Each run of the
-// synchronisation starts from the same waiting state.
+// time, and 50,000 of them a file of their own). On SQLite, or on
+// PostgreSQL when CORVANE_TEST_PG names a server. Each run starts from the
+// same waiting state. Two cases:
+// - synchronisation: the whole run, which writes the 100 contracts and their
+//   attachments (no like-for-like raw, so no ratio);
+// - synchronisation-read: its read of the finished documents (the waiting
+//   contracts, then their documents 500 numbers at a time), against the
+//   same statements replayed bare, in alternating rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -126,30 +130,35 @@ void rewind()
     run(QStringLiteral("DELETE FROM 合同信息附件 WHERE 合同ID") + kOfWaiting);
 }
 
-// The synchronisation's own read, read bare.
-qint64 rawJoin() { return bench::readBare(approval::finishedDocumentsSql(DbDialect()), {}, 5); }
-
 void synchronisation()
 {
     prepare();
     rewind();
-    if (rawJoin() != kDocuments / kFinishedEvery) fail(QStringLiteral("the join lost rows"));
-    const Medians m = alternate(
-        9, [] { rawJoin(); },
-        [] {
+    const auto read = [] {
+        const auto documents = approval::finishedDocuments(DbConnection());
+        if (!documents) fail(documents.error().description);
+        if (documents->size() != size_t(kDocuments / kFinishedEvery)) fail(QStringLiteral("the read lost documents"));
+    };
+    const std::vector<SentStatement> sent = statementsOf(read);
+    fprintf(stderr, "synchronisation-read: %d reads replayed as its raw\n", readsAmong(sent));
+    const Medians r = alternate(9, [&] { replayBare(sent); }, read);
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i) {
+        rewind();
+        runs.push_back(millisecondsOf([] {
             const DbError e = approval::行政合同审批同步().error;
             if (e.isValid()) fail(e.description);
-        },
-        [] { rewind(); });
+        }));
+    }
+    const Medians m{median(runs), -1};
     const auto decided = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 流水号 % %1 = 0 AND 流转结束日期 IS NOT NULL")
                                               .arg(kWaitingEvery));
     const auto attached = selectFirstQuiet(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID") + kOfWaiting);
     if (!decided || !attached || decided->value(0).toInt() != 100 || attached->value(0).toInt() != 100)
         fail(QStringLiteral("the synchronisation did not carry the 100 documents back"));
-    // The synchronisation writes 100 contracts and their attachments where
-    // the join only reads: no like-for-like raw, so the table shows no ratio.
-    printf("synchronisation: %.1f ms (its read alone: %.1f ms)\n", m.ms, m.rawMs);
-    reportCase("synchronisation", kDocuments / kFinishedEvery, {m.ms, -1});
+    printf("synchronisation: %.1f ms; its read %.1f ms, the read's statements bare %.1f ms\n", m.ms, r.ms, r.rawMs);
+    reportCase("synchronisation", kDocuments / kFinishedEvery, m);
+    reportCase("synchronisation-read", kDocuments / kFinishedEvery, r);
 }
 
 }  // namespace

@@ -124,6 +124,30 @@ bool openConnection(QSqlDatabase& db, const DbSettings& s, DbError* error = null
     return true;
 }
 
+// PostgreSQL through its own driver: the session is begun afresh on the
+// link it has, as a pooled connection is handed out again, instead of
+// starting a new server process (a reopen is then a matter of a few round
+// trips, not the tens of milliseconds a new process takes). DISCARD ALL
+// leaves nothing of the old session (statements, temporary tables, settings,
+// locks); it refuses to run inside a transaction, and fails on a lost link:
+// then the caller makes the connection afresh. Its statements go straight to
+// the driver, past the statement layer that reopens a lost connection.
+bool resetSession(QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || !db.isOpen()) return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DISCARD ALL"))) return false;
+    // What the driver sets when it connects, and the time-outs in force now.
+    const int timeoutMs = g_commandTimeoutMs;
+    for (const QString& sql : {QStringLiteral("SET CLIENT_ENCODING TO 'UNICODE'"), QStringLiteral("SET DATESTYLE TO 'ISO'"),
+                               QStringLiteral("SET bytea_output TO escape"),
+                               QStringLiteral("SET statement_timeout = %1").arg(timeoutMs),
+                               QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(timeoutMs)), QStringLiteral("SET jit = off")})
+        if (!q.exec(sql)) return false;
+    db.driver()->setProperty(kOpenCountProperty, OpenCount(db) + 1);
+    return true;
+}
+
 void dropConnection()
 {
     if (!QSqlDatabase::contains(kConnectionName)) return;
@@ -282,6 +306,7 @@ DbError ReopenInPlace()
     QSqlDatabase db = DbConnection();
     if (!db.isValid()) return cannot;
     forgetPreparedStatements(db);
+    if (resetSession(db)) return {};
     db.close();
     DbError error;
     if (openConnection(db, g_settings, &error)) return {};

@@ -179,9 +179,9 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     // once per contract with an instalment in the range (one aggregate over
     // them, rather than once per listed instalment). Only the receipt tab
     // reads an instalment's own settled sum (its balance is worked out from
-    // it): summed once over the records of the instalments in the range and
-    // joined, rather than looked up once per instalment; the payment tab
-    // shows the stored balance and reads none.
+    // it), looked up through the index of the records: on PostgreSQL that
+    // ran faster than one sum over the range's records joined; the payment
+    // tab shows the stored balance and reads none.
     SqlText q;
     q.planEachRun = true;
     q.values << (receipt ? kReceiptCategory : kPaymentCategory);
@@ -190,14 +190,9 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
         const QString column = alias + QLatin1Char('.') + date;
         return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     };
-    const QString ownSettled =
-        receipt ? QStringLiteral("ps.已结算") : QStringLiteral("NULL");
-    const QString ownSettledJoin =
-        receipt ? QStringLiteral(" LEFT JOIN (SELECT r.") + planId + QStringLiteral(" AS 计划ID, ") + settled +
-                      QStringLiteral(" AS 已结算 FROM ") + record + QStringLiteral(" r INNER JOIN ") + plan +
-                      QStringLiteral(" pi ON pi.ID = r.") + planId + QStringLiteral(" WHERE ") + inRange(QStringLiteral("pi")) +
-                      QStringLiteral(" GROUP BY r.") + planId + QStringLiteral(") ps ON ps.计划ID = p.ID")
-                : QString();
+    const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
+                                             QStringLiteral(" r WHERE r.") + planId + QStringLiteral(" = p.ID)")
+                                       : QStringLiteral("NULL");
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
             dialect::dateTimeText(d, QStringLiteral("c.合同生效日期")) + QStringLiteral(", ") +
             dialect::dateTimeText(d, QStringLiteral("c.合同终止日期")) + QStringLiteral(", c.合同金额, cs.已结算, ") +
@@ -209,19 +204,14 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
             settled + QStringLiteral(" AS 已结算 FROM ") + plan + QStringLiteral(" pp INNER JOIN ") + record +
             QStringLiteral(" r ON r.") + planId + QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") +
             plan + QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
-            QStringLiteral(" GROUP BY pp.合同编号) cs ON cs.合同编号 = c.合同编号") + ownSettledJoin +
-            QStringLiteral(" WHERE t.合同类别 = ? AND ") +
+            QStringLiteral(" GROUP BY pp.合同编号) cs ON cs.合同编号 = c.合同编号"
+                           " WHERE t.合同类别 = ? AND ") +
             inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) +
             QStringLiteral(" ORDER BY c.合同编号, p.") + date + QStringLiteral(", p.ID");
-    // The range binds first in the contracts' totals, then in the
-    // instalments' own (receipts), then in the listing;
+    // The range binds first in the contracts' totals, then in the listing;
     // the category and the departments lie between.
     q.values.insert(0, dateValue(d, from));
     q.values.insert(1, dateValue(d, to.addDays(1)));
-    if (receipt) {
-        q.values.insert(2, dateValue(d, from));
-        q.values.insert(3, dateValue(d, to.addDays(1)));
-    }
     q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
     return q;
 }

@@ -189,5 +189,32 @@ TEST_F(ConnectionOnDatabase, ReopenInPlaceReachesTheSameDatabase)
     EXPECT_EQ(row->text("Value"), "0");
 }
 
+// Whatever the engine does to reopen, nothing of the old session is left:
+// its temporary tables, and the writes of a transaction it had open, whose
+// commit then fails rather than reporting a success.
+TEST_F(ConnectionOnDatabase, ReopenInPlaceBeginsAFreshSession)
+{
+    exec("CREATE TEMP TABLE scratch (n INTEGER)");
+    exec("INSERT INTO scratch (n) VALUES (1)");
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    EXPECT_FALSE(selectFirstQuiet("SELECT COUNT(*) FROM scratch")) << "the temporary table outlived its session";
+
+    {
+        Transaction tx;
+        ASSERT_TRUE(tx.isActive());
+        exec("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)", {"合同同步", "0"});
+        ASSERT_FALSE(ReopenInPlace().isValid());
+        EXPECT_FALSE(tx.commit());
+    }
+    const auto rows = selectFirst("SELECT COUNT(*) FROM SystemSetup");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->value(0).toInt(), 0) << "the old session's write was kept";
+    // The reopened session writes and reads as a new one does.
+    exec("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)", {"合同同步", "1"});
+    const auto row = selectFirst("SELECT Value FROM SystemSetup WHERE Code = ?", {"合同同步"});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text("Value"), "1");
+}
+
 }  // namespace
 }  // namespace corvane

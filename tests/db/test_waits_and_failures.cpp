@@ -78,6 +78,18 @@ TEST_F(SqlFailures, APostgreSQLSessionHasNoJustInTimeCompilingAfterEveryOpen)
     }
 }
 
+// A reopen takes the time-out in force now, as a connection made now would.
+TEST_F(SqlFailures, AReopenedPostgreSQLSessionHasTheTimeOutInForceNow)
+{
+    if (DbDialect() != Dialect::PostgreSQL) GTEST_SKIP() << "PostgreSQL's settings";
+    shortenCommandTimeout(1500);
+    const auto statement = selectFirstQuiet(QStringLiteral("SHOW statement_timeout"));
+    const auto lock = selectFirstQuiet(QStringLiteral("SHOW lock_timeout"));
+    ASSERT_TRUE(statement && lock);
+    EXPECT_EQ(statement->text(0), QStringLiteral("1500ms"));
+    EXPECT_EQ(lock->text(0), QStringLiteral("1350ms"));
+}
+
 // Another workstation holds the numbering lock and a row: a save gives up
 // soon with words a clerk understands, and leaves the database as it was.
 TEST_F(SqlFailures, SaveWhileAnotherWorkstationHoldsTheLockGivesUpAndRollsBack)
