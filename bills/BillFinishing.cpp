@@ -155,6 +155,12 @@ bool 电子发票处理(frm合同收款& w)
     r.邮箱 = p.email;
     r.lines = p.lines;
 
+    // A setting row without an address enables the choice but names no
+    // service: say so, instead of a bare "地址无效" and a server that "did not work".
+    if (w.eInvoiceAddress().trimmed().isEmpty()) {
+        MsgBox(kEInvoiceNoAddressText);
+        return false;
+    }
     QString reply;
     {
         DisabledWhile waiting(&w);

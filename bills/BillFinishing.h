@@ -40,6 +40,9 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
 int& eInvoiceTimeoutMs();
 inline const QString kEInvoiceTimeoutText =
     QStringLiteral("电子发票接口60秒内没有应答，发票可能已经开具，请核实后再处理");
+// The setting 电子发票接口URL is there but holds no address.
+inline const QString kEInvoiceNoAddressText =
+    QStringLiteral("电子发票开具失败，系统设置中没有电子发票接口地址（电子发票接口URL），请改用纸质发票开具");
 
 // Fills 票据最终处理, 电子发票处理 and frm票据查询 of billWindowSeams().
 void registerBillFinishing();

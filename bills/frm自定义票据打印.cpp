@@ -1,5 +1,7 @@
 #include "bills/frm自定义票据打印.h"
 
+#include <algorithm>
+
 #include <QSignalBlocker>
 
 #include "app/LoginContext.h"
@@ -182,7 +184,8 @@ void frm自定义票据打印::Combo2_Click()
 void frm自定义票据打印::Command4_Click()
 {
     const int right = Picture3->x() + Command4->x() + Command4->width();
-    Picture4->move(right - Picture4->width(), Picture3->y() - Picture4->height());
+    // On the narrowest window the panel keeps to its left edge instead.
+    Picture4->move(std::max(0, right - Picture4->width()), Picture3->y() - Picture4->height());
     Picture4->show();
     Picture4->raise();
 }

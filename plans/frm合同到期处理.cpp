@@ -70,12 +70,17 @@ void frm合同到期处理::Form_Activate()
         Check2->setChecked(c.合同续签);
     }
     applyRenewalRule();
+    showBalance();
+}
 
-    const auto balance = paymentPlanBalance(c.number);
+void frm合同到期处理::showBalance()
+{
+    if (!m_loaded) return;
+    const auto balance = paymentPlanBalance(m_loaded->number);
     if (!balance) return reportDbError(balance.error());
     Text1[4]->setText(*balance ? centsText(**balance) : QString());
     if (balance->value_or(0) != 0) {
-        Text1[5]->setText(centsText(c.amount.value_or(0) - **balance));
+        Text1[5]->setText(centsText(m_loaded->amount.value_or(0) - **balance));
         Check1->setEnabled(true);
     } else {
         Text1[5]->setText(QStringLiteral("0"));
@@ -139,6 +144,8 @@ void frm合同到期处理::Command1_Click()
         m_loaded->余款勾销 = t.writeOff;
         m_loaded->合同续签 = t.renewal;
     }
+    // The window stays open: after a write-off its balance is what is left.
+    showBalance();
 
     emit changes().contractProgressed(m_id);
 }

@@ -52,6 +52,8 @@ private:
     void buildLayout();
     // The renewal button's rule: ticked and not yet renewed.
     void applyRenewalRule();
+    // 余款 and 已付 from the contract's payment plan as it stands now.
+    void showBalance();
     qint64 m_id = 0;
     // The contract as loaded, or as this window last wrote it.
     std::optional<plans::ExpiryContract> m_loaded;

@@ -325,6 +325,37 @@ void Form::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+namespace {
+
+// A control that other controls of the window lie over whole, middle and
+// corners: one beneath a panel shown over it. A caption or a cell editor
+// over part of it leaves it in reach.
+bool coveredIn(const QWidget& window, const QWidget& control)
+{
+    const QRect r = control.rect().adjusted(2, 2, -2, -2);
+    for (const QPoint& at : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        const QWidget* top = window.childAt(control.mapTo(&window, at));
+        if (!top || top == &control || control.isAncestorOf(top) || top->isAncestorOf(&control)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A clerk who tabs through a panel lying over other controls would otherwise
+// land in the hidden ones beneath it: the cursor vanishes, and what is typed
+// or pressed there goes where nobody sees it.
+bool Form::focusNextPrevChild(bool next)
+{
+    const QWidget* start = focusWidget();
+    for (int step = 0; step < 1000; ++step) {
+        if (!QWidget::focusNextPrevChild(next)) return false;
+        const QWidget* now = focusWidget();
+        if (!now || now == start || !isAncestorOf(now) || !coveredIn(*this, *now)) return true;
+    }
+    return true;
+}
+
 FormRegistry& FormRegistry::instance()
 {
     static FormRegistry registry;

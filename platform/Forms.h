@@ -136,6 +136,10 @@ private:
     bool m_activationPending = false;
     // The activation after a modal window it opened has closed.
     void activateAfterModal();
+
+protected:
+    // Tab and Shift+Tab pass over controls that a panel shown over them hides.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // Runs modal windows. The real runner shows the window and spins an event

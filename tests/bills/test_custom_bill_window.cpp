@@ -503,12 +503,16 @@ TEST_F(CustomBill, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 
 TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
 {
+    // A book code as long as the ones the bill store hands out.
+    addLentBook(QStringLiteral("ZG2026001"), QStringLiteral("ZG"), QStringLiteral("D01"), 1, 5);
     for (const char* kind : {"ZD 物业收费单", "ZG 管理处收据"}) {
         auto* w = preparedReceipt(QString::fromUtf8(kind));
         onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
             if (f.Command4->isVisibleTo(&f)) {
                 f.Command4_Click();
                 f.Command6->setVisible(true);
+                f.Combo1->setCurrentIndex(f.Combo1->findText(QStringLiteral("ZG2026001 管理处收据")));
+                EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("ZG2026001 管理处收据"));
             }
             // The page may be larger than its viewport: the scroll bars move it.
             EXPECT_EQ(layoutProblems(&f, {QStringLiteral("Picture2")}), QStringList()) << kind;

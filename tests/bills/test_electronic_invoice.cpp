@@ -213,6 +213,25 @@ TEST_F(ElectronicInvoice, AServiceThatIsNotThereIsReported)
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
 }
 
+// The setting is there but names no service: the clerk reads that, and
+// nothing is sent or written.
+TEST_F(ElectronicInvoice, ASettingWithoutAnAddressIsNamed)
+{
+    for (const char* address : {"", "  "}) {
+        exec(QStringLiteral("UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '电子发票接口URL'"), {QString::fromUtf8(address)});
+        auto* w = electronicBill();
+        w->Command1_Click();
+        EXPECT_EQ(boxTexts(), QStringList{kEInvoiceNoAddressText}) << '"' << address << '"';
+        EXPECT_TRUE(server.received.isEmpty());
+        EXPECT_EQ(bills() + books(), 0);
+        EXPECT_TRUE(receipts().isEmpty());
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+        FormRegistry::instance().unloadAll();
+        doubles().boxes->shown.clear();
+    }
+}
+
 TEST_F(ElectronicInvoice, ContentInLinesIsDecodedWhole)
 {
     reply(serviceReply(kIssuedText, kInvoice, 16), "text/xml");

@@ -240,7 +240,13 @@ TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdat
     EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行中"));
     exec(QStringLiteral("DROP TRIGGER injected") + (testingOnPostgres() ? QStringLiteral(" ON 合同信息") : QString()));
 
-    openExpiry(kNumber, confirm);
+    openExpiry(kNumber, [&](Expiry& f) {
+        EXPECT_EQ(f.Text1[4]->text(), QStringLiteral("7000.00"));
+        confirm(f);
+        // The window stays open: it shows the balance that is left, not the one it opened with.
+        EXPECT_EQ(f.Text1[4]->text(), QStringLiteral("2000.00"));
+        EXPECT_EQ(f.Text1[5]->text(), QStringLiteral("8000.00"));
+    });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {unpaid}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {partly}), 1);
     EXPECT_EQ(contractRow(kNumber).value("余款勾销").toInt(), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlanFixture.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -151,6 +152,29 @@ TEST_F(PlanTest, ChecksAreRecordedUntrimmed)
     EXPECT_EQ(r.text(0), QStringLiteral(" "));
     EXPECT_EQ(r.text(1), QStringLiteral("王五 "));
     EXPECT_EQ(toDate(r.value(2)), QDate(2024, 2, 1));
+}
+
+// The check face lies over the editing face: Tab goes round the check face's
+// controls only, never into the hidden boxes and buttons beneath it, where a
+// Space would have deleted or changed a node unseen.
+TEST_F(PlanTest, TabInTheCheckFaceStaysOnItsOwnControls)
+{
+    addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
+    openNodes(QStringLiteral("浏览"), [&](Nodes& f) {
+        f.MSFlexGrid2->setRow(1);
+        f.MSFlexGrid2_Click();
+        f.Text4[0]->setFocus();
+        QSet<QString> reached;
+        for (int i = 0; i < 40; ++i) {
+            pressKeys(*f.focusWidget(), {Qt::Key_Tab});
+            reached << f.focusWidget()->objectName();
+        }
+        for (const QWidget* beneath : std::initializer_list<const QWidget*>{
+                 f.MSFlexGrid1, f.Text1, f.Text2, f.Text3, f.Command1, f.Command2, f.Command3, f.Command4})
+            EXPECT_FALSE(reached.contains(beneath->objectName())) << beneath->objectName().toStdString();
+        for (const QWidget* own : std::initializer_list<const QWidget*>{f.MSFlexGrid2, f.Text5, f.Text6, f.Command5, f.Command6})
+            EXPECT_TRUE(reached.contains(own->objectName())) << own->objectName().toStdString();
+    });
 }
 
 // A node changed on another workstation after the window loaded it is not

@@ -1,3 +1,4 @@
+#include <array>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Forms.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -243,6 +245,63 @@ TEST_F(FormLifecycle, AWindowLargerThanTheScreenScrollsToEveryControl)
     small->resize(400, 300);
     EXPECT_FALSE(small->fitIntoRoom(QRect(0, 0, 1024, 768)));
     EXPECT_EQ(small->frame(), small);
+}
+
+// Two rows of buttons, the lower one under a panel with buttons of its own
+// when the panel is shown.
+class Covered : public Form {
+public:
+    Covered()
+    {
+        setObjectName(QStringLiteral("Covered"));
+        setFixedSize(400, 300);
+        for (int i = 0; i < 3; ++i) {
+            below[i] = new QPushButton(QStringLiteral("B%1").arg(i), this);
+            below[i]->setObjectName(below[i]->text());
+            below[i]->setGeometry(10 + 100 * i, 150, 80, 30);
+        }
+        top = new QPushButton(QStringLiteral("T"), this);
+        top->setObjectName(QStringLiteral("T"));
+        top->setGeometry(10, 10, 80, 30);
+        panel = new QFrame(this);
+        panel->setGeometry(0, 100, 400, 200);
+        for (int i = 0; i < 2; ++i) {
+            onPanel[i] = new QPushButton(QStringLiteral("P%1").arg(i), panel);
+            onPanel[i]->setObjectName(onPanel[i]->text());
+            onPanel[i]->setGeometry(10 + 100 * i, 150, 80, 30);
+        }
+        panel->hide();
+    }
+    // Where the focus goes from `from` on each of `tabs` presses of Tab (or Shift+Tab).
+    QStringList walk(QWidget* from, int tabs, bool back = false)
+    {
+        from->setFocus();
+        QStringList visited;
+        for (int i = 0; i < tabs; ++i) {
+            QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::sendEvent(focusWidget(), &press);
+            visited << focusWidget()->objectName();
+        }
+        return visited;
+    }
+    std::array<QPushButton*, 3> below{};
+    std::array<QPushButton*, 2> onPanel{};
+    QPushButton* top;
+    QFrame* panel;
+};
+
+TEST_F(FormLifecycle, TabPassesOverControlsAPanelLiesOver)
+{
+    auto* w = Forms::get<Covered>();
+    w->Show();
+    QApplication::setActiveWindow(w->frame()->window());
+    // Without the panel every button is in the round.
+    EXPECT_EQ(w->walk(w->top, 4), (QStringList{"B0", "B1", "B2", "T"}));
+    w->panel->show();
+    w->panel->raise();
+    EXPECT_EQ(w->walk(w->top, 3), (QStringList{"P0", "P1", "T"}));
+    EXPECT_EQ(w->walk(w->top, 3, true), (QStringList{"P1", "P0", "T"}));
 }
 
 TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
