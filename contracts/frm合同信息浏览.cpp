@@ -300,24 +300,27 @@ bool frm合同信息浏览::读取收付款计划(bool payment, const QString& n
     QSet<qint64> counted;
     const QDate today = Today();
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    const ColumnPositions at(*rows);
+    const int idAt = at(u"ID"), dateAt = at(u"日期"), amountAt = at(u"金额"), balanceAt = at(u"余额"),
+              subjectAt = at(u"科目代号");
     for (const Row& r : *rows) {
-        const QDate on = toDate(r.value(1));
-        const auto cents = centsOf(r.value(2));
+        const QDate on = toDate(r.value(dateAt));
+        const auto cents = centsOf(r.value(amountAt));
         if (!on.isValid() || !cents) {
             fail(QStringLiteral("收付款计划的日期或金额为空"));
             return false;
         }
-        const auto rest = centsOf(r.value(3));
+        const auto rest = centsOf(r.value(balanceAt));
         const qint64 open = rest.value_or(0);
-        const qint64 id = r.value(0).toLongLong();
+        const qint64 id = r.value(idAt).toLongLong();
         if (!counted.contains(id)) {
             counted.insert(id);
             total += *cents;
             balance += open;
         }
         const int row = g.Rows();
-        g.appendRow({QString::number(row), dateText(r.value(1)), centsText(*cents), centsText(*cents - open),
-                     centsText(open), r.text(4), QString::number(id)});
+        g.appendRow({QString::number(row), dateText(r.value(dateAt)), centsText(*cents), centsText(*cents - open),
+                     centsText(open), r.text(subjectAt), QString::number(id)});
         if (on <= today && rest && *rest != 0) {
             g.setRow(row);
             g.setCol(1);
