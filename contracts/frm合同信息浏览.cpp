@@ -183,7 +183,7 @@ frm合同信息浏览::frm合同信息浏览()
     QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     QObject::connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
 
-    // The focus order of the old window.
+    // The order Tab walks the window in, the order its boxes are read.
     QList<QWidget*> order = {Command4, SSTab1, Text[10], Text11, Text[9], Text[6], Text[5], Text[4], Combo[4],
                              Combo[3], Combo[2], Text[3], Text[2], Combo[1], Text[1], Check1, Text[7], Text[8],
                              Text[12], DTPicker[1], DTPicker[2], DTPicker[3], DTPicker[4], MSFlexGrid1, MSFlexGrid2};
@@ -326,8 +326,8 @@ bool frm合同信息浏览::读取收付款计划(bool payment, const QString& n
             g.setCol(1);
             g.setCellBackColor(buttonFace);
         }
-        // Measured in the face the grid draws with (the old window and its
-        // grids shared one face; here they do not).
+        // Measured in the face the grid draws with, which is not the
+        // window's.
         for (int c = 1; c <= 6; ++c) {
             const double w = TextWidthTwips(g.font(), g.TextMatrix(row, c)) + 90;
             if (g.ColWidth(c) < w) g.setColWidth(c, int(std::lround(w)));

@@ -743,8 +743,8 @@ void FlexGrid::setFormatString(const QString& format)
     const QStringList entries = colPart.split(QLatin1Char('|'));
     setCols(int(entries.size()));
     if (Rows() == 0) setRows(1);
-    // Widths fit the heading as written, trailing blanks included: the old
-    // designs widen columns with blanks.
+    // Widths fit the heading as written, trailing blanks included: a format
+    // string widens a column by padding its heading with blanks.
     constexpr int padding = 120;
     for (int c = 0; c < int(entries.size()); ++c) {
         QString text = entries[c];
@@ -1506,7 +1506,7 @@ void FlexGrid::setSort(int order)
     // as the numbers they show, dates and flags in the order of their texts
     // (fixed-width digits), empty cells first. Any other cell (a text, a
     // value column holding texts, a case-sensitive or text order) sorts by
-    // its text as before.
+    // its text.
     struct Key {
         bool isNumber = false;
         bool empty = false;
@@ -1833,8 +1833,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         if (!event->text().isEmpty()) ascii = event->text().at(0).unicode();
     }
     if (ascii != 0) emit KeyPress(ascii);
-    // Esc is also the window's, as the cancel button took it in the old
-    // grids: it closes the panel or the window the grid lies in.
+    // Esc is also the window's: pressed in a grid, it closes the panel or
+    // the window the grid lies in, as from any other control.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;
