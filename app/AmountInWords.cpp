@@ -18,8 +18,8 @@ bool ignorable(QChar c)
 }
 
 // The magnitude rounded to ten-thousandths (halves away from zero), as decimal
-// digits without leading zeros ("" for zero). Reads like the old Val(): the
-// longest number at the start of the text, blanks anywhere skipped. No value
+// digits without leading zeros ("" for zero). Reads the longest number at
+// the start of the text, whatever follows it, blanks anywhere skipped. No value
 // when the amount is too large for the unit table.
 std::optional<std::string> tenThousandths(const QString& text)
 {

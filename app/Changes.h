@@ -5,8 +5,8 @@
 // controls, so a window's layout (a list column, a button) is its own.
 //
 // Notices go out on the GUI thread and are delivered at once, before the
-// announcing call returns: a subscriber shows the change at the same moment
-// the old direct writes did.
+// announcing call returns: a subscriber shows the change before the writing
+// window's handler goes on, as if that window had shown it itself.
 
 #include <QObject>
 #include <vector>

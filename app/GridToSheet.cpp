@@ -20,8 +20,8 @@ using xlsx::Cell;
 using xlsx::CellFormat;
 using xlsx::FormatId;
 
-// Whether two sheet values are equal the way the old comparison of cell
-// values saw them: a number never equals a text, and two empty cells do.
+// Whether two heading cells are equal, so that they are merged: a number
+// never equals a text, and two empty cells do.
 bool sameValue(const Cell& a, const Cell& b)
 {
     if (a.kind != b.kind) return false;
@@ -154,8 +154,8 @@ public:
 private:
     FormatId formatOf(bool amount, bool heading, bool italic, const QColor& back, bool date = false)
     {
-        // The old grid's colour 0 meant "no colour of its own", and black
-        // was that same 0.
+        // A cell colour 0 means "no colour of its own" to the grids, and black
+        // is that same 0: neither gets a fill.
         const int64_t rgb = back.isValid() ? int64_t(back.rgb() & 0xFFFFFF) : 0;
         const int64_t key =
             rgb | int64_t(italic) << 24 | int64_t(amount) << 25 | int64_t(heading) << 26 | int64_t(date) << 27;

@@ -1,7 +1,7 @@
 #pragma once
 // The status bar of the contract windows: who is working (部门, the
 // department, 岗位, the post) and the workstation's date and time, which keep
-// running as the old status bar's clock panels did.
+// running while the window is open.
 
 #include <QLabel>
 #include <QStatusBar>

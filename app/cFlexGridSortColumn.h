@@ -21,7 +21,8 @@ public:
     long SortOrder();
 
     // A variant as a 32-bit integer: empty is 0, halves go to the even
-    // number; Null and texts that are no number raise the old errors.
+    // number; Null raises error 94, a text that is no number 13, and a
+    // number too large 6.
     static long toLong(const QVariant& value);
 
 private:

@@ -41,7 +41,7 @@ frmLogin::frmLogin()
     setFixedSize(420, 300);
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
 
-    // The old window had a painted background; a soft gradient stands in for it.
+    // The login window has a painted background: a soft gradient.
     QLinearGradient gradient(0, 0, 0, 300);
     gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
     gradient.setColorAt(0.35, QColor(0xdc, 0xe6, 0xf0));

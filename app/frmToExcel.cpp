@@ -69,7 +69,7 @@ frmToExcel::frmToExcel()
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     // The labels are as wide as their texts in CJK fonts, which run wider
-    // than the old system font; the boxes begin after a gap.
+    // than the layout's widths allow; the boxes begin after a gap.
     Label2 = new QLabel(QStringLiteral("文档标题"), this);
     place(named(Label2, QStringLiteral("Label2")), 120, 870, 1125, 255);
     Text1[1] = new QLineEdit(this);
@@ -218,8 +218,9 @@ bool frmToExcel::To_Execl(FlexGrid* Grid, const QString& Caption, const QString&
 
 void frmToExcel::Command1_Click()
 {
-    // The old filter's texts; the workbooks written here end in ".xlsx", so
-    // the Excel entry lists those too.
+    // The filter's texts as the clerks know them, "Flie" and all; the
+    // workbooks written here end in ".xlsx", so the Excel entry lists those
+    // too.
     const QString chosen = Services::dialogs().openFileName(
         QStringLiteral("打开"), QStringLiteral("Excel Flie *.xls (*.xls *.xlsx);;All flie *.* (*)"), ProgramFolder(),
         DialogService::NewNameAllowed);

@@ -113,8 +113,8 @@ bool frm输出到Excel文件::To_Execl(FlexGrid* Grid, const QString& Caption, c
 
     WaitCursor wait;
     if (!writeGridToSheet(*Grid, path, Text1[2]->text(), layout)) return false;
-    // Callers find their grid on its last cell after an export, as the old
-    // window's walk over the cells left it; it is put there once.
+    // Callers find their grid on its last cell after an export; it is put
+    // there once, not walked there cell by cell.
     if (Grid->Rows() > 0) {
         Grid->setRow(Grid->Rows() - 1);
         Grid->setCol(Grid->Cols() - 1);

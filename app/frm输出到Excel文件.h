@@ -16,8 +16,8 @@
 namespace corvane {
 
 // Appended to the second column's texts of the maintenance-item settings
-// list: what the old program's character 255 of the Windows Chinese code
-// page (936) is in Unicode.
+// list: the character whose code is 255 in the Windows Chinese code page
+// (936), as it is in Unicode.
 inline constexpr char16_t kAnsiCharacter255 = u'\uF8F5';
 
 // moc cannot read a class name outside ASCII, so this window has no

@@ -59,9 +59,10 @@ DbResult<std::vector<TemplateStep>> templateSteps(const QString& typeCode)
                                                      " WHERE 合同类型编号 = ? ORDER BY 环节序号, ID"),
                                       {typeCode});
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int department = at(u"部门编号"), post = at(u"岗位编号"), decides = at(u"决策权"), step = at(u"环节序号");
     std::vector<TemplateStep> out;
-    for (const Row& r : *rows)
-        out.push_back({r.text(0), r.text(1), r.flag(QStringLiteral("决策权")), r.value(3).toInt()});
+    for (const Row& r : *rows) out.push_back({r.text(department), r.text(post), r.flag(decides), r.value(step).toInt()});
     return out;
 }
 
@@ -230,22 +231,36 @@ const QString kLinks = QStringLiteral(
     " LEFT JOIN 上级部门new L ON D.职能部门编号 = L.职能部门编号"
     " WHERE L.终止日期 IS NULL AND D.终止日期 IS NULL");
 const QString kLinksOrder = QStringLiteral(" ORDER BY D.职能部门编号, COALESCE(L.上级部门编号, '')");
-}  // namespace
 
-DbError readDepartmentLinks(const std::function<void(const Statement&)>& row)
+// The links kLinks gives, narrowed by `condition`, one by one.
+DbError readLinks(const QString& condition, const QVariantList& values,
+                  const std::function<void(const DepartmentLink&)>& row)
 {
-    Statement st(kLinks + kLinksOrder);
+    Statement st(kLinks + condition + kLinksOrder, values);
     if (!st.exec()) return st.error();
-    while (st.next()) row(st);
+    const ColumnPositions at(st);
+    const int code = at(u"职能部门编号"), name = at(u"职能部门名称"), superior = at(u"上级部门编号"),
+              invoices = at(u"发票领用");
+    DepartmentLink link;
+    while (st.next()) {
+        link.code = st.value(code).toString();
+        link.name = st.value(name).toString();
+        link.superior = st.value(superior).toString();
+        link.发票领用 = st.value(invoices).toInt() == 1;
+        row(link);
+    }
     return st.error();
 }
+}  // namespace
+
+DbError readDepartmentLinks(const std::function<void(const DepartmentLink&)>& row) { return readLinks({}, {}, row); }
 
 DbResult<std::vector<DepartmentLink>> departmentLinksOf(const QString& code)
 {
-    const auto rows = selectRowsQuiet(kLinks + QStringLiteral(" AND D.职能部门编号 = ?") + kLinksOrder, {code});
-    if (!rows) return rows.error();
     std::vector<DepartmentLink> out;
-    for (const Row& r : *rows) out.push_back({r.text(0), r.text(1), r.text(2), r.flag(QStringLiteral("发票领用"))});
+    const DbError error = readLinks(QStringLiteral(" AND D.职能部门编号 = ?"), {code},
+                                    [&](const DepartmentLink& link) { out.push_back(link); });
+    if (error.isValid()) return error;
     return out;
 }
 

@@ -94,12 +94,11 @@ DbResult<std::vector<CountersignRecord>> countersignRecordsOf(const QString& con
 // several open links comes once per link, the lowest superior code first.
 struct DepartmentLink {
     QString code, name, superior;
-    bool 发票领用 = false;
+    bool 发票领用 = false;  // stored as 1; any other value takes no invoices
 };
-// Every active department whose links have not all ended, by code; `row`
-// reads the columns 0 code, 1 name, 2 superior, 3 发票领用. The error that
-// stopped it, or an empty one.
-DbError readDepartmentLinks(const std::function<void(const Statement&)>& row);
+// Every active department whose links have not all ended, by code, handed
+// to `row` link by link. The error that stopped it, or an empty one.
+DbError readDepartmentLinks(const std::function<void(const DepartmentLink&)>& row);
 DbResult<std::vector<DepartmentLink>> departmentLinksOf(const QString& code);
 
 struct RouteRow {

@@ -317,7 +317,7 @@ const QString kWaiting = QStringLiteral("H.流转结束日期 IS NULL AND H.行�
 QString finishedDocumentsOf(Dialect d, const QString& condition)
 {
     return QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
-           QStringLiteral(", X.是否同意, H.ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = H.合同编号"
+           QStringLiteral(" AS 结束日期, X.是否同意, H.ID AS 合同ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = H.合同编号"
                           " WHERE X.结束日期 IS NOT NULL AND ") +
            kWaiting + condition;
 }
@@ -349,13 +349,16 @@ DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db
                                                 QStringLiteral(")")),
                      batch);
         if (!st.exec()) return st.error();
+        const ColumnPositions at(st);
+        const int id = at(u"UniqueID"), number = at(u"编号"), ended = at(u"结束日期"), agreed = at(u"是否同意"),
+                  contract = at(u"合同ID");
         while (st.next()) {
             FinishedDocument doc;
-            doc.documentId = st.value(0).toLongLong();
-            doc.编号 = st.value(1).toString();
-            doc.结束日期 = toDateTime(st.value(2));
-            doc.同意 = !st.value(3).isNull() && st.value(3).toInt() != 0;
-            doc.contractId = st.value(4).toLongLong();
+            doc.documentId = st.value(id).toLongLong();
+            doc.编号 = st.value(number).toString();
+            doc.结束日期 = toDateTime(st.value(ended));
+            doc.同意 = !st.value(agreed).isNull() && st.value(agreed).toInt() != 0;
+            doc.contractId = st.value(contract).toLongLong();
             out.push_back(doc);
         }
         if (st.error().isValid()) return st.error();

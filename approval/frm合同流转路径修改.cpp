@@ -125,13 +125,12 @@ void frm合同流转路径修改::DataToTreeView()
     // Every open link is read once; superiors are then found by code.
     std::vector<QString> listed;
     QString previous;
-    const DbError error = readDepartmentLinks([&](const Statement& row) {
-        QString code = row.value(0).toString();
+    const DbError error = readDepartmentLinks([&](const DepartmentLink& link) {
         // The links of one department come together, its first link first.
-        if (code == previous) return;
-        previous = code;
-        m_departments.insert(code, Department{row.value(1).toString(), row.value(2).toString(), nullptr});
-        if (row.value(3).toInt() == 1) listed.push_back(std::move(code));
+        if (link.code == previous) return;
+        previous = link.code;
+        m_departments.insert(link.code, Department{link.name, link.superior, nullptr});
+        if (link.发票领用) listed.push_back(link.code);
     });
     if (error.isValid()) {
         TreeView1->setUpdatesEnabled(true);

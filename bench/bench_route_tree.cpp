@@ -65,8 +65,8 @@ void prepare()
 qint64 rawLinks()
 {
     qint64 rows = 0;
-    const DbError e = approval::readDepartmentLinks([&](const Statement& st) {
-        for (int c = 0; c < 4; ++c) benchmark::DoNotOptimize(st.value(c));
+    const DbError e = approval::readDepartmentLinks([&](const approval::DepartmentLink& link) {
+        benchmark::DoNotOptimize(link);
         ++rows;
     });
     if (e.isValid()) fail(e.description);

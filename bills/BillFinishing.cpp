@@ -91,7 +91,7 @@ void 票据最终处理(frm合同收款& w)
     {
         WaitCursor wait;
         // The write runs on a fresh connection, as the printing may have
-        // taken long enough for the old one to be dropped.
+        // taken long enough for the server to drop the one it had.
         if (const DbError closed = ReopenInPlace(); closed.isValid()) return reportDbError(closed);
         done = finishPrintedBill(b);
     }

@@ -187,34 +187,41 @@ DbResult<std::vector<QueriedBill>> billsOfContract(const QString& contract, cons
     Statement st(
         QStringLiteral("SELECT 票据.ID, 票据.入库单编号, 票据.票据编号, 票据.开票部门编号, ") +
             dialect::dateTimeText(d, QStringLiteral("票据.开票日期")) +
-            QStringLiteral(", 票据.付款人, 票据.金额, 票据.预开, ") + dialect::dateTimeText(d, QStringLiteral("票据.收款日期")) +
-            QStringLiteral(", 票据.开票人, 票据.收款人, 票据.税额, 票据.税号, 票据.账号, 票据.地址, 票据.PDFURL, 票据.SPURL"
+            QStringLiteral(" AS 开票日期, 票据.付款人, 票据.金额, 票据.预开, ") +
+            dialect::dateTimeText(d, QStringLiteral("票据.收款日期")) +
+            QStringLiteral(" AS 收款日期, 票据.开票人, 票据.收款人, 票据.税额, 票据.税号, 票据.账号, 票据.地址, 票据.PDFURL, 票据.SPURL"
                            " FROM 票据 INNER JOIN (SELECT DISTINCT r.票据编号, r.入库单编号 FROM 合同收款记录 r"
                            " INNER JOIN 合同收款计划表 p ON r.合同收款计划ID = p.ID WHERE p.合同编号 = ?) HP"
                            " ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
                            " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.票据编号, 票据.ID"),
         {contract, department});
     if (!st.exec()) return st.error();
+    const ColumnPositions at(st);
+    const int id = at(u"ID"), book = at(u"入库单编号"), number = at(u"票据编号"), issuingDepartment = at(u"开票部门编号"),
+              issued = at(u"开票日期"), payer = at(u"付款人"), amount = at(u"金额"), preIssued = at(u"预开"),
+              collected = at(u"收款日期"), issuer = at(u"开票人"), receiver = at(u"收款人"), tax = at(u"税额"),
+              taxNumber = at(u"税号"), account = at(u"账号"), address = at(u"地址"), pdf = at(u"PDFURL"),
+              sp = at(u"SPURL");
     std::vector<QueriedBill> out;
     while (st.next()) {
         QueriedBill b;
-        b.id = st.value(0).toLongLong();
-        b.入库单编号 = st.value(1).toString();
-        b.票据编号 = st.value(2).toString();
-        b.开票部门编号 = st.value(3).toString();
-        b.开票日期 = toDateTime(st.value(4));
-        b.付款人 = st.value(5).toString();
-        b.金额 = moneyText(st.value(6));
-        b.预开 = st.value(7).toInt() != 0;
-        b.收款日期 = st.value(8).isNull() ? QDateTime() : toDateTime(st.value(8));
-        b.开票人 = st.value(9).toString();
-        b.收款人 = st.value(10).toString();
-        b.税额 = moneyText(st.value(11));
-        b.税号 = st.value(12).toString();
-        b.账号 = st.value(13).toString();
-        b.地址 = st.value(14).toString();
-        b.PDFURL = st.value(15).toString();
-        b.SPURL = st.value(16).toString();
+        b.id = st.value(id).toLongLong();
+        b.入库单编号 = st.value(book).toString();
+        b.票据编号 = st.value(number).toString();
+        b.开票部门编号 = st.value(issuingDepartment).toString();
+        b.开票日期 = toDateTime(st.value(issued));
+        b.付款人 = st.value(payer).toString();
+        b.金额 = moneyText(st.value(amount));
+        b.预开 = st.value(preIssued).toInt() != 0;
+        b.收款日期 = st.value(collected).isNull() ? QDateTime() : toDateTime(st.value(collected));
+        b.开票人 = st.value(issuer).toString();
+        b.收款人 = st.value(receiver).toString();
+        b.税额 = moneyText(st.value(tax));
+        b.税号 = st.value(taxNumber).toString();
+        b.账号 = st.value(account).toString();
+        b.地址 = st.value(address).toString();
+        b.PDFURL = st.value(pdf).toString();
+        b.SPURL = st.value(sp).toString();
         out.push_back(b);
     }
     if (st.error().isValid()) return st.error();
@@ -227,19 +234,22 @@ DbResult<std::vector<QueriedLine>> billLines(const QString& book, const QString&
                                                " FROM 票据开票数据 WHERE 票据编号 = ? AND 入库单编号 = ? ORDER BY ID"),
                                 {number, book});
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int id = at(u"ID"), item = at(u"项目"), summary = at(u"摘要"), unit = at(u"单位"), quantity = at(u"数量"),
+              price = at(u"单价"), amount = at(u"金额"), rate = at(u"税率"), tax = at(u"税额"), subject = at(u"科目代号");
     std::vector<QueriedLine> out;
     for (const Row& r : *rows) {
         QueriedLine l;
-        l.id = r.value(0).toLongLong();
-        l.项目 = r.text(1);
-        l.摘要 = r.text(2);
-        l.单位 = r.text(3);
-        l.数量 = r.value(4);
-        l.单价 = r.value(5);
-        l.金额 = r.value(6);
-        l.税率 = r.value(7);
-        l.税额 = r.value(8);
-        l.科目代号 = r.text(9);
+        l.id = r.value(id).toLongLong();
+        l.项目 = r.text(item);
+        l.摘要 = r.text(summary);
+        l.单位 = r.text(unit);
+        l.数量 = r.value(quantity);
+        l.单价 = r.value(price);
+        l.金额 = r.value(amount);
+        l.税率 = r.value(rate);
+        l.税额 = r.value(tax);
+        l.科目代号 = r.text(subject);
         out.push_back(l);
     }
     return out;

@@ -83,8 +83,8 @@ DbResult<std::optional<BillLayout>> readBillLayout(const QString& name, const QS
     const Row& h = heads->front();
     if (!holdsAll(h, {"ID", "高", "宽", "编号字"}, "票据自定义格式", error)) return error;
     BillLayout layout;
-    layout.head = {h.value(0).toLongLong(), txt(h, "部门编号"), txt(h, "格式名称"), num(h, "宽"), num(h, "高"),
-                   txt(h, "编号字"), h.value(QStringLiteral("票据管理")).toInt() != 0};
+    layout.head = {h.value(QStringLiteral("ID")).toLongLong(), txt(h, "部门编号"), txt(h, "格式名称"), num(h, "宽"),
+                   num(h, "高"), txt(h, "编号字"), h.value(QStringLiteral("票据管理")).toInt() != 0};
     const qint64 id = layout.head.id;
 
     auto lines = selectRowsQuiet(QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ? ORDER BY ID"),

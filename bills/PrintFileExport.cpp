@@ -218,9 +218,9 @@ bool writeExportSettings(const QString& path, const QStringList& values, QString
     return writeGbkValues(path, values, error);
 }
 
-QString dialogFilter(const QString& oldFilter)
+QString dialogFilter(const QString& barFilter)
 {
-    const QStringList parts = oldFilter.split(u'|');
+    const QStringList parts = barFilter.split(u'|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) continue;

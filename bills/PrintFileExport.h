@@ -109,9 +109,10 @@ inline constexpr int kExportSettingsValues = 8;
 // 主管税务机关, 付款方证件 type, in this order; a shorter file gives fewer.
 std::optional<QStringList> readExportSettings(const QString& path, QString* error = nullptr);
 bool writeExportSettings(const QString& path, const QStringList& values, QString* error = nullptr);
-// The browse buttons' filter as the old dialog took it, and as ours takes it.
+// The browse buttons' filter, written as pairs of a name and its patterns
+// between bars, and turned into the form the file dialog takes.
 inline const QString kExcelFilter = QStringLiteral("Excel 文件|*.xls;*.xlsx|所有文件|*.*|");
-QString dialogFilter(const QString& oldFilter);
+QString dialogFilter(const QString& barFilter);
 inline QString excelFileFilter() { return dialogFilter(kExcelFilter); }
 // The folder of a file picked inside it, ending with the separator; "" for no file.
 QString folderOfPickedFile(const QString& file);

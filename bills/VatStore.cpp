@@ -220,8 +220,12 @@ DbResult<std::vector<FeeItem>> activeFeeItems()
         " FROM SETUPSFXM LEFT JOIN 财务科目 ON SETUPSFXM.应税科目 = 财务科目.科目代号"
         " WHERE SETUPSFXM.终止日期 IS NULL ORDER BY SETUPSFXM.DH"));
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int code = at(u"DH"), name = at(u"XM"), shown = at(u"显示名称"), subject = at(u"科目代号"),
+              subjectName = at(u"科目名称");
     std::vector<FeeItem> out;
-    for (const Row& r : *rows) out.push_back({r.text(0), r.text(1), r.text(2), subjectText(r, 3, 4)});
+    for (const Row& r : *rows)
+        out.push_back({r.text(code), r.text(name), r.text(shown), subjectText(r, subject, subjectName)});
     return out;
 }
 
@@ -246,10 +250,13 @@ DbResult<std::vector<StoredSetting>> storedSettingsOf(const QString& officeCode)
                        " WHERE S.管理处 = ? ORDER BY S.ID"),
         {officeCode});
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int id = at(u"ID"), code = at(u"DH"), taxCode = at(u"SKDH"), taxName = at(u"SKXM"), rate = at(u"税率"),
+              subject = at(u"科目代号"), subjectName = at(u"科目名称");
     std::vector<StoredSetting> out;
     for (const Row& r : *rows)
-        out.push_back({r.value(0).toLongLong(), r.text(1), r.text(2), r.text(3), rateText(r.value(4)),
-                       subjectText(r, 5, 6)});
+        out.push_back({r.value(id).toLongLong(), r.text(code), r.text(taxCode), r.text(taxName), rateText(r.value(rate)),
+                       subjectText(r, subject, subjectName)});
     return out;
 }
 
@@ -327,10 +334,13 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
             sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
             values << bound;
         };
-        take("应税科目", before.subjectCode, stored.value(0), r.subjectCode, textOrNull(r.subjectCode));
-        take("SKDH", before.skdh, stored.value(1), r.skdh, r.skdh);
-        take("SKXM", before.skxm, stored.value(2), r.skxm, r.skxm);
-        const QVariant rateNow = stored.isNull(3) ? QVariant() : QVariant(rateText(stored.value(3)));
+        take("应税科目", before.subjectCode, stored.value(QStringLiteral("应税科目")), r.subjectCode,
+             textOrNull(r.subjectCode));
+        take("SKDH", before.skdh, stored.value(QStringLiteral("SKDH")), r.skdh, r.skdh);
+        take("SKXM", before.skxm, stored.value(QStringLiteral("SKXM")), r.skxm, r.skxm);
+        const QVariant rateNow = stored.isNull(QStringLiteral("税率"))
+                                     ? QVariant()
+                                     : QVariant(rateText(stored.value(QStringLiteral("税率"))));
         take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
         if (changedMeanwhile) return refuse(SettingsSaveOutcome::RowChanged, i);
         if (sets.isEmpty()) continue;

@@ -23,7 +23,8 @@ const QString kPayerTypeUnit = QStringLiteral("1 单位");
 const QString kPayerTypePerson = QStringLiteral("0 个人");
 const QString kAssigned = QStringLiteral("pclok");
 
-// Header texts of the batch grid, as wide as the old grid's padded headings.
+// Header texts of the batch grid padded with blanks: a heading's blanks widen
+// its column.
 QString padded(const QString& text, int characters) { return text + QString(std::max(0, characters - int(text.size())), u' '); }
 
 void toggle(QWidget* w)

@@ -414,7 +414,7 @@ DbResult<Rows> instalmentsWithRecords(bool payment, const QString& number)
     const QString date = payment ? QStringLiteral("付款日期") : QStringLiteral("收款日期");
     const QString amount = payment ? QStringLiteral("付款金额") : QStringLiteral("收款金额");
     const QString link = payment ? QStringLiteral("合同付款计划ID") : QStringLiteral("合同收款计划ID");
-    return selectRowsQuiet(QStringLiteral("SELECT %1.ID, %1.%3, %1.%4, %1.余额, %2.科目代号 FROM %1 "
+    return selectRowsQuiet(QStringLiteral("SELECT %1.ID, %1.%3 AS 日期, %1.%4 AS 金额, %1.余额, %2.科目代号 FROM %1 "
                                           "LEFT JOIN %2 ON %1.ID = %2.%5 WHERE %1.合同编号 = ? "
                                           "ORDER BY %1.%3, %1.ID, %2.ID")
                                .arg(plan, record, date, amount, link),

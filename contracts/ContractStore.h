@@ -164,9 +164,8 @@ DbError readContractList(const ListSelection& selection, const std::function<voi
 DbResult<QStringList> counterpartiesHolding(const QString& typed);
 
 // The instalments of a contract (by number) with the records that settled
-// them, for the read-only view: ID, date, amount, balance (余额), account
-// code of the record (科目代号); one row per record, an instalment without
-// records once.
+// them, for the read-only view: columns ID, 日期, 金额, 余额 and the record's
+// 科目代号; one row per record, an instalment without records once.
 DbResult<Rows> instalmentsWithRecords(bool payment, const QString& number);
 // Performance plan nodes: ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期.
 DbResult<Rows> performanceNodes(const QString& number);

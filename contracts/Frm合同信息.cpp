@@ -983,8 +983,8 @@ void Frm合同信息::openCalendar(int index)
     }
     MonthView1->setVisible(MonthView1->isHidden());
     SetTag(MonthView1, QString::number(index));
-    // Every calendar opens whole and in front, even where the old window
-    // left the 生效日期 one behind the frame and cut off at the sheet's edge.
+    // Every calendar opens whole and in front, the 生效日期 one too, whose
+    // place would leave it behind the frame and cut off at the sheet's edge.
     bringInside(MonthView1);
 }
 

@@ -5,8 +5,8 @@
 #include "app/LoginStatusBar.h"
 #include "platform/Widgets.h"
 
-// The window's control tree and its geometry, in twips as the old window
-// laid it out for a nine-point face on a 96 dpi screen.
+// The window's control tree and its geometry, in twips, laid out for a
+// nine-point face on a 96 dpi screen.
 
 namespace corvane {
 
@@ -32,7 +32,7 @@ QFrame* popUpPanel(QWidget* parent, const QString& name, int left, int top, int 
     return panel;
 }
 
-// The month calendar of the old window: Chinese month and day names, no week numbers.
+// The record window's month calendar: Chinese month and day names, no week numbers.
 void chineseCalendar(QCalendarWidget* calendar)
 {
     calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
@@ -109,7 +109,7 @@ void Frm合同信息::buildSheet()
         place(Text1[size_t(i)], left, top, width, height);
     };
     // A thin frame drawn around a box (and its button); the box inside has
-    // no border of its own, as on the old sheet.
+    // no border of its own: one line around each field, not two.
     auto frameAround = [&](int i, TextBox* inside, int width) {
         QWidget* parent = inside->parentWidget();
         Shape1[size_t(i)] = named(new QFrame(parent), QStringLiteral("Shape1_%1").arg(i));

@@ -5,7 +5,7 @@
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
-// The list window's control tree and its geometry, in twips for the old
+// The list window's control tree and its geometry, in twips for a
 // nine-point face; the grid, the button bar and the status bar follow the
 // window's size (layoutBar).
 
@@ -68,7 +68,7 @@ void frmCorvane::buildLayout()
     setObjectName(QStringLiteral("frmCorvane"));
     setCaption(QStringLiteral("合同信息"));
     resize(px(14400), px(9600));
-    // The panels are laid out in twips for the old nine-point face, and the
+    // The panels are laid out in twips for a nine-point face, and the
     // bar's ten buttons must fit a 1024-pixel screen.
     useLayoutFace(this);
 

@@ -183,7 +183,7 @@ frm合同信息浏览::frm合同信息浏览()
     QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     QObject::connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
 
-    // The focus order of the old window.
+    // The order Tab walks the window in, the order its boxes are read.
     QList<QWidget*> order = {Command4, SSTab1, Text[10], Text11, Text[9], Text[6], Text[5], Text[4], Combo[4],
                              Combo[3], Combo[2], Text[3], Text[2], Combo[1], Text[1], Check1, Text[7], Text[8],
                              Text[12], DTPicker[1], DTPicker[2], DTPicker[3], DTPicker[4], MSFlexGrid1, MSFlexGrid2};
@@ -300,31 +300,34 @@ bool frm合同信息浏览::读取收付款计划(bool payment, const QString& n
     QSet<qint64> counted;
     const QDate today = Today();
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    const ColumnPositions at(*rows);
+    const int idAt = at(u"ID"), dateAt = at(u"日期"), amountAt = at(u"金额"), balanceAt = at(u"余额"),
+              subjectAt = at(u"科目代号");
     for (const Row& r : *rows) {
-        const QDate on = toDate(r.value(1));
-        const auto cents = centsOf(r.value(2));
+        const QDate on = toDate(r.value(dateAt));
+        const auto cents = centsOf(r.value(amountAt));
         if (!on.isValid() || !cents) {
             fail(QStringLiteral("收付款计划的日期或金额为空"));
             return false;
         }
-        const auto rest = centsOf(r.value(3));
+        const auto rest = centsOf(r.value(balanceAt));
         const qint64 open = rest.value_or(0);
-        const qint64 id = r.value(0).toLongLong();
+        const qint64 id = r.value(idAt).toLongLong();
         if (!counted.contains(id)) {
             counted.insert(id);
             total += *cents;
             balance += open;
         }
         const int row = g.Rows();
-        g.appendRow({QString::number(row), dateText(r.value(1)), centsText(*cents), centsText(*cents - open),
-                     centsText(open), r.text(4), QString::number(id)});
+        g.appendRow({QString::number(row), dateText(r.value(dateAt)), centsText(*cents), centsText(*cents - open),
+                     centsText(open), r.text(subjectAt), QString::number(id)});
         if (on <= today && rest && *rest != 0) {
             g.setRow(row);
             g.setCol(1);
             g.setCellBackColor(buttonFace);
         }
-        // Measured in the face the grid draws with (the old window and its
-        // grids shared one face; here they do not).
+        // Measured in the face the grid draws with, which is not the
+        // window's.
         for (int c = 1; c <= 6; ++c) {
             const double w = TextWidthTwips(g.font(), g.TextMatrix(row, c)) + 90;
             if (g.ColWidth(c) < w) g.setColWidth(c, int(std::lround(w)));

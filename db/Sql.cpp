@@ -461,6 +461,36 @@ int Statement::rowsAffected() const { return m_query ? m_query->numRowsAffected(
 
 QVariant Statement::lastInsertId() const { return m_insertId; }
 
+// ---- ColumnPositions
+
+namespace {
+QStringList namesOf(const QSqlRecord& record)
+{
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) names << record.fieldName(i);
+    return names;
+}
+}  // namespace
+
+ColumnPositions::ColumnPositions(const Statement& ran)
+    : m_names(ran.m_query ? namesOf(ran.m_query->record()) : QStringList())
+{
+}
+
+ColumnPositions::ColumnPositions(const Rows& rows)
+    : m_names(rows.empty() || !rows.front().m_record ? QStringList() : namesOf(*rows.front().m_record))
+{
+}
+
+int ColumnPositions::operator()(QStringView name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (name.compare(m_names[i], Qt::CaseInsensitive) == 0) return i;
+    Q_ASSERT_X(m_names.isEmpty(), "ColumnPositions", qPrintable(name.toString() + QStringLiteral(" is not a column")));
+    return -1;
+}
+
 // ---- Helpers over DbConnection
 
 DbResult<Rows> selectRowsQuiet(const QSqlDatabase& db, const QString& sql, const QVariantList& values)

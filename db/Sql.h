@@ -3,6 +3,7 @@
 // every value is a positional "?" parameter.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -47,6 +48,7 @@ public:
     int count() const;
 
 private:
+    friend class ColumnPositions;
     // Rows are copied freely and never changed: one record shared.
     std::shared_ptr<const QSqlRecord> m_record;
 };
@@ -93,6 +95,7 @@ public:
     const DbError& error() const { return m_error; }
 
 private:
+    friend class ColumnPositions;
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_values;
@@ -102,6 +105,26 @@ private:
     bool m_prepared = false;  // m_query was prepared, so it may be kept
     bool m_keep = true;       // a prepared query is taken from and given back to the kept ones
     bool prepare();
+};
+
+// Where each column of a result stands, found by name once: a read of many
+// rows names the columns it takes and reads every row by position, without
+// searching the row's names again. Names match whatever their letter case
+// (PostgreSQL gives unquoted names back in small letters); a column the
+// statement computes is named with AS, so that every engine gives it the
+// same name.
+class ColumnPositions {
+public:
+    // The columns of a statement that ran.
+    explicit ColumnPositions(const Statement& ran);
+    // The columns of the rows; none when there is no row (nothing is read).
+    explicit ColumnPositions(const Rows& rows);
+    // The position of `name`, -1 when the result has no such column: a
+    // statement that does not name what its reader reads (asserted).
+    int operator()(QStringView name) const;
+
+private:
+    QStringList m_names;
 };
 
 // What a helper gives back: its value, or the error that stopped it. Reads

@@ -106,8 +106,11 @@ DbResult<std::vector<FormLine>> formLines(qint64 formId)
                        " LEFT JOIN 财务科目 s ON m.科目代号 = s.科目代号 WHERE m.报销单ID = ? ORDER BY m.ID"),
         {formId});
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int summary = at(u"摘要"), subject = at(u"科目代号"), subjectName = at(u"科目名称"), amount = at(u"金额");
     std::vector<FormLine> out;
-    for (const Row& r : *rows) out.push_back({r.text(0), r.text(1), r.text(2), amountOf(r.value(3))});
+    for (const Row& r : *rows)
+        out.push_back({r.text(summary), r.text(subject), r.text(subjectName), amountOf(r.value(amount))});
     return out;
 }
 

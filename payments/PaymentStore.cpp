@@ -62,7 +62,7 @@ DbResult<std::optional<BudgetLine>> budgetLine(const QSqlDatabase& db, const QSt
     if (!r) return r.error();
     if (r->empty()) return std::optional<BudgetLine>();
     const Row& f = r->front();
-    return std::optional<BudgetLine>(BudgetLine{f.text(0), !f.isNull(QStringLiteral("公式")),
+    return std::optional<BudgetLine>(BudgetLine{f.text(QStringLiteral("计划编号")), !f.isNull(QStringLiteral("公式")),
                                                 !f.isNull(QStringLiteral("数据代号"))});
 }
 
@@ -112,7 +112,7 @@ DbResult<QString> planContractOf(const QString& number)
     if (!r) return r.error();
     if (r->empty()) return QString();
     const Row& f = r->front();
-    if (f.flag(QStringLiteral("补充")) && f.flag(QStringLiteral("收付款计划合并"))) return f.text(1);
+    if (f.flag(QStringLiteral("补充")) && f.flag(QStringLiteral("收付款计划合并"))) return f.text(QStringLiteral("主合同编号"));
     return number;
 }
 
@@ -135,15 +135,17 @@ DbResult<std::vector<PayableInstalment>> payableInstalments(const QString& planC
 {
     Statement st(DbConnection(), payableInstalmentsSql(DbDialect()), {planContract, planContract});
     if (!st.exec()) return st.error();
+    const ColumnPositions at(st);
+    const int id = at(u"计划ID"), date = at(u"付款日期"), amount = at(u"付款金额"), paid = at(u"已付金额");
     std::vector<PayableInstalment> out;
     while (st.next()) {
         PayableInstalment i;
-        i.id = st.value(0).toLongLong();
-        const QString text = st.value(1).toString();
+        i.id = st.value(id).toLongLong();
+        const QString text = st.value(date).toString();
         i.dateText = text.left(10);
-        i.date = dateOf(st.value(1));
-        i.amount = amountOf(st.value(2));
-        i.paid = amountOf(st.value(3));
+        i.date = dateOf(st.value(date));
+        i.amount = amountOf(st.value(amount));
+        i.paid = amountOf(st.value(paid));
         out.push_back(i);
     }
     if (st.error().isValid()) return st.error();
@@ -231,9 +233,10 @@ DbResult<Decimal> 计算预算余额(const QSqlDatabase& db, const QString& plan
     if (!r) return r.error();
     if (r->empty()) return Decimal();
     const Row& f = r->front();
-    BudgetSources s{amountOf(f.value(0)), amountOf(f.value(1)), amountOf(f.value(2)), amountOf(f.value(3)),
-                    amountOf(f.value(5))};
-    return budgetBalance(f.text(4), s);
+    BudgetSources s{amountOf(f.value(QStringLiteral("计划数"))), amountOf(f.value(QStringLiteral("调整数"))),
+                    amountOf(f.value(QStringLiteral("支出额"))), amountOf(f.value(QStringLiteral("收入数"))),
+                    amountOf(f.value(QStringLiteral("支出数")))};
+    return budgetBalance(f.text(QStringLiteral("数据来源")), s);
 }
 
 DbResult<Decimal> 计算预算余额(const QString& plan, const QString& subject, int year, int month,
@@ -347,7 +350,7 @@ DbResult<PathLookup> 获取审批路径(const QString& category, const QString& 
     if (!rule) return rule.error();
     if (rule->empty()) return out;
     const Row& r = rule->front();
-    out.审批路径代号 = r.text(0);
+    out.审批路径代号 = r.text(QStringLiteral("审批路径代号"));
     if (r.flag(QStringLiteral("本部门主管审批"))) {
         const auto head = selectRowsQuiet(
             QStringLiteral("SELECT 岗位代号 FROM 岗位信息new WHERE 职能部门代号 = ? AND 部门主管 = 1 "
@@ -362,7 +365,7 @@ DbResult<PathLookup> 获取审批路径(const QString& category, const QString& 
     }
     const auto steps = selectRowsQuiet(
         QStringLiteral("SELECT 审批环节序号, 部门代号, 岗位代号 FROM 报销审批路径 WHERE 报销审批ID = ? ORDER BY ID"),
-        {r.value(2)});
+        {r.value(QStringLiteral("ID"))});
     if (!steps) return steps.error();
     for (const Row& s : *steps) out.steps.push_back({s.value(0).toInt(), s.text(1), s.text(2)});
     out.kind = out.steps.empty() ? PathLookup::NoSteps : PathLookup::Found;

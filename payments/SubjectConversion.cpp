@@ -7,12 +7,20 @@ namespace corvane::payments {
 
 namespace {
 
-Mapping mappingFrom(const Row& r)
-{
-    return {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)};
-}
-
 const QString kColumns = QStringLiteral("发票科目代号, 发票科目名称, 会计科目代号, 会计科目名称, 备注");
+
+// The mappings of rows read as kColumns.
+std::vector<Mapping> mappingsFrom(const Rows& rows)
+{
+    const ColumnPositions at(rows);
+    const int invoiceCode = at(u"发票科目代号"), invoiceName = at(u"发票科目名称"), ledgerCode = at(u"会计科目代号"),
+              ledgerName = at(u"会计科目名称"), note = at(u"备注");
+    std::vector<Mapping> out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.push_back({r.text(invoiceCode), r.text(invoiceName), r.text(ledgerCode), r.text(ledgerName), r.text(note)});
+    return out;
+}
 
 MappingOutcome failed(DbError* out, const DbError& e)
 {
@@ -64,8 +72,7 @@ DbResult<std::vector<Mapping>> conversionList()
 {
     const auto rows = selectRowsQuiet(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM 票据科目转换"));
     if (!rows) return rows.error();
-    std::vector<Mapping> out;
-    for (const Row& r : *rows) out.push_back(mappingFrom(r));
+    std::vector<Mapping> out = mappingsFrom(*rows);
     std::stable_sort(out.begin(), out.end(),
                      [](const Mapping& a, const Mapping& b) { return codeOrderLess(a.发票科目代号, b.发票科目代号); });
     return out;
@@ -77,7 +84,7 @@ DbResult<std::optional<Mapping>> mappingOf(const QString& code)
         QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
     if (!rows) return rows.error();
     if (rows->empty()) return std::optional<Mapping>();
-    return std::optional<Mapping>(mappingFrom(rows->front()));
+    return std::optional<Mapping>(mappingsFrom(*rows).front());
 }
 
 MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const QDateTime& now, DbError* error)

@@ -75,10 +75,12 @@ DbResult<VoucherData> voucherData(qint64 formId, std::vector<DbError>& unreadNam
                        " LEFT JOIN 财务科目 s ON m.科目代号 = s.科目代号 WHERE m.报销单ID = ? ORDER BY m.ID"),
         {formId});
     if (!lines) return lines.error();
+    const ColumnPositions at(*lines);
+    const int summary = at(u"摘要"), subject = at(u"科目代号"), subjectName = at(u"科目名称"), amount = at(u"金额");
     for (const Row& r : *lines) {
-        VoucherLine l{r.text(0), r.text(1), r.text(2), std::nullopt};
-        if (!r.isNull(QStringLiteral("金额")))
-            if (const auto c = centsOf(r.value(3))) l.金额 = Decimal::fromCents(*c);
+        VoucherLine l{r.text(summary), r.text(subject), r.text(subjectName), std::nullopt};
+        if (!r.isNull(amount))
+            if (const auto c = centsOf(r.value(amount))) l.金额 = Decimal::fromCents(*c);
         v.lines.push_back(l);
     }
 

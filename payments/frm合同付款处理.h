@@ -98,7 +98,7 @@ public:
     // The check mark of a chosen instalment (Image1(0)); Image1(1) is empty.
     static const QPixmap& checkMark();
 
-    // Tags of the old controls.
+    // Values kept as tags of the window's controls.
     QString Text3_0_Tag;  // the contract's id
     QString Text8_Tag;    // the user's department code
     QString DTPicker1_Tag;  // the department category found by 获取部门类别

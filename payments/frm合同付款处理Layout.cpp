@@ -180,7 +180,7 @@ void frm合同付款处理::buildLayout()
 // The history panels lie over the working area, from the top-left corner of
 // Frame1. Most openings of the window never look at the payment history, so
 // they are built when it is first asked for; built after the attachment
-// panel, they lie over it as before.
+// panel, they still lie over it.
 void frm合同付款处理::buildHistoryLayout()
 {
     constexpr int left = 120, top = 60, width = 10560, height = 7380;

@@ -28,7 +28,7 @@ public:
     QPushButton* Command1;  // 打印
     QPushButton* Command3;  // 取消
 
-    // Tags of the old controls.
+    // Values kept as tags of the window's controls.
     QString Command4_0_Tag;  // current voucher number, from "1"
     QString Command4_1_Tag;  // the form id from the opener
     QString Label1_Tag;      // number of vouchers

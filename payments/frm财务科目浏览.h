@@ -24,7 +24,7 @@ public:
     QPushButton* Command1;  // 选择
     QPushButton* Command2;  // 退出
 
-    // The opener's inputs (the old controls' tags).
+    // The opener's inputs, kept as the controls' tags.
     QString Command1_Tag;  // "合同付款": pre-select the payment window's subject
     QString Command2_Tag;  // "yusuan", or "分摊单"
     QString Text1_0_Tag;   // 报销类型

@@ -97,15 +97,18 @@ DbResult<std::vector<StoredInstalment>> instalmentsOf(PlanKind kind, const QStri
                      QStringLiteral(" IS NULL THEN 0 ELSE 1 END, ") + t.date + QStringLiteral(", ID"),
                  {number});
     if (!st.exec()) return st.error();
+    const ColumnPositions at(st);
+    const int id = at(u"ID"), contract = at(u"合同编号"), date = at(t.date), amount = at(t.amount),
+              balance = at(t.balance), condition = at(t.condition);
     std::vector<StoredInstalment> out;
     while (st.next()) {
         StoredInstalment s;
-        s.id = st.value(0).toLongLong();
-        s.number = st.value(1).toString();
-        s.date = optionalDate(st.value(2));
-        s.amount = centsOf(st.value(3));
-        s.balance = centsOf(st.value(4));
-        s.condition = st.value(5).toString();
+        s.id = st.value(id).toLongLong();
+        s.number = st.value(contract).toString();
+        s.date = optionalDate(st.value(date));
+        s.amount = centsOf(st.value(amount));
+        s.balance = centsOf(st.value(balance));
+        s.condition = st.value(condition).toString();
         out.push_back(std::move(s));
     }
     if (st.error().isValid()) return st.error();
@@ -267,16 +270,19 @@ DbResult<std::vector<Node>> nodesOf(const QString& number)
                                     "时间节点, ID"),
                  {number});
     if (!st.exec()) return st.error();
+    const ColumnPositions at(st);
+    const int id = at(u"ID"), stage = at(u"阶段"), requirement = at(u"要求"), due = at(u"时间节点"),
+              progress = at(u"完成情况"), checker = at(u"检查人"), checked = at(u"检查日期");
     std::vector<Node> out;
     while (st.next()) {
         Node n;
-        n.id = st.value(0).toLongLong();
-        n.阶段 = st.value(1).toString();
-        n.要求 = st.value(2).toString();
-        n.时间节点 = optionalDate(st.value(3));
-        n.完成情况 = st.value(4).toString();
-        n.检查人 = st.value(5).toString();
-        n.检查日期 = optionalDate(st.value(6));
+        n.id = st.value(id).toLongLong();
+        n.阶段 = st.value(stage).toString();
+        n.要求 = st.value(requirement).toString();
+        n.时间节点 = optionalDate(st.value(due));
+        n.完成情况 = st.value(progress).toString();
+        n.检查人 = st.value(checker).toString();
+        n.检查日期 = optionalDate(st.value(checked));
         out.push_back(std::move(n));
     }
     if (st.error().isValid()) return st.error();

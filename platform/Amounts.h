@@ -32,8 +32,8 @@ QString centsText(qint64 cents);
 // "#.00": no leading zero before the point (0 gives ".00").
 QString amountTextNoLeadingZero(qint64 cents);
 
-// The number at the start of a text, as the old Val() read it (blanks
-// skipped, a sign, digits, a decimal part); 0 when there is none.
+// The number at the start of a text (blanks skipped, a sign, digits, a
+// decimal part), whatever follows it; 0 when there is none.
 double leadingNumber(const QString& text);
 
 }  // namespace corvane

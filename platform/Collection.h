@@ -1,7 +1,8 @@
 #pragma once
 // An ordered collection of shared objects with optional text keys and
-// 1-based positions, with the errors the old program's collections raised:
-// a text names an element by key (case-insensitive), a number by position.
+// 1-based positions: a text names an element by key (case-insensitive), a
+// number by position. A key taken twice, a key or position not there and an
+// index that is no number each raise their own numbered error.
 
 #include <QString>
 #include <QVariant>
@@ -13,7 +14,8 @@
 
 namespace corvane {
 
-// The old program's Null, as opposed to an empty (invalid) QVariant.
+// Null: a value set to nothing on purpose, told apart from an empty
+// (invalid) QVariant, a value never given.
 inline QVariant Null() { return QVariant::fromValue(nullptr); }
 inline bool isNull(const QVariant& v) { return v.metaType() == QMetaType::fromType<std::nullptr_t>(); }
 

@@ -1,4 +1,4 @@
-// The grid's facade: the old grid control's vocabulary (shape, texts,
+// The grid's facade: the vocabulary window code is written in (shape, texts,
 // current cell, scrolling, cell attributes, merging, sorting, mouse and keys)
 // over the model that keeps the cells and the views that draw them.
 
@@ -167,8 +167,8 @@ void FlexGrid::setFormatString(const QString& format)
     const QStringList entries = colPart.split(QLatin1Char('|'));
     setCols(int(entries.size()));
     if (Rows() == 0) setRows(1);
-    // Widths fit the heading as written, trailing blanks included: the old
-    // designs widen columns with blanks.
+    // Widths fit the heading as written, trailing blanks included: a format
+    // string widens a column by padding its heading with blanks.
     constexpr int padding = 120;
     for (int c = 0; c < int(entries.size()); ++c) {
         QString text = entries[c];
@@ -861,8 +861,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         if (!event->text().isEmpty()) ascii = event->text().at(0).unicode();
     }
     if (ascii != 0) emit KeyPress(ascii);
-    // Esc is also the window's, as the cancel button took it in the old
-    // grids: it closes the panel or the window the grid lies in.
+    // Esc is also the window's: pressed in a grid, it closes the panel or
+    // the window the grid lies in, as from any other control.
     if (event->key() == Qt::Key_Escape) {
         event->ignore();
         return;

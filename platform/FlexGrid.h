@@ -1,5 +1,5 @@
 #pragma once
-// The grid with the old grid control's vocabulary, so window code can say
+// The grid in the vocabulary the window code is written in, so it can say
 // grid.TextMatrix(r, c). Fixed rows and columns are ordinary rows and columns
 // of the model (row 0 is a heading row that can be read and written); they
 // are painted like headings and stay in place, the fixed rows at the top and
@@ -22,8 +22,8 @@
 // relative to the grid control, so a floating editor placed at grid left +
 // CellLeft covers the cell.
 //
-// Invalid rows, columns or settings throw RuntimeError with the old grid's
-// numbers, as the old control raised them to its caller.
+// Invalid rows, columns or settings throw RuntimeError with the grid's own
+// error numbers, to a caller that may catch them by number.
 
 #include <QColor>
 #include <QDate>
@@ -85,7 +85,7 @@ enum FlexColKind : int {
     flexKindRowNumber = 4,
 };
 
-// Mouse buttons and shift state as the old events passed them.
+// Mouse buttons and shift state as the grid's events pass them: bit masks.
 enum FlexButton : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 enum FlexShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
@@ -243,11 +243,11 @@ public:
     bool Redraw() const;
     void setRedraw(bool redraw);
 
-    // Texts too long for their cell are cut off at its edge, as the old grid
-    // did, instead of ending in "…". Without it a text ends in "…" only when
-    // it is wider than its whole cell, so a column fitted the old way (its
-    // text plus 90 twips) shows its texts whole; a cut text's whole text is
-    // the cell's tooltip either way.
+    // Texts too long for their cell are cut off at its edge instead of ending
+    // in "…", so a narrow column shows as much of each text as fits. Without
+    // it a text ends in "…" only when it is wider than its whole cell, so a
+    // column fitted to its texts (text plus 90 twips) shows them whole; a
+    // cut text's whole text is the cell's tooltip either way.
     void clipLongTexts();
 
     // Pixels of a cell the views keep clear beside its text.

@@ -419,7 +419,7 @@ void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
     // as the numbers they show, dates and flags in the order of their texts
     // (fixed-width digits), empty cells first. Any other cell (a text, a
     // value column holding texts, a case-sensitive or text order) sorts by
-    // its text as before.
+    // its text.
     struct Key {
         bool isNumber = false;
         bool empty = false;

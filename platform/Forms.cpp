@@ -162,8 +162,8 @@ void Form::Show()
     if (!m_subWindow && reg.mdiArea() && !m_modal && !m_ownWindow && !isAncestorOf(reg.mdiArea())) {
         m_subWindow = reg.mdiArea()->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
-        // A window of fixed size, like the old fixed dialogs, cannot be
-        // minimised or maximised.
+        // A window of fixed size is a dialog: minimising or maximising it
+        // would only hide or stretch its fixed layout.
         if (minimumSize() == maximumSize())
             m_subWindow->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint);
@@ -394,8 +394,8 @@ void FormRegistry::setMdiArea(QMdiArea* area)
     if (m_mdi == area) return;
     m_mdi = area;
     if (!area) return;
-    // A child that becomes the active one is activated, as the old windows
-    // were. The area also reports a child that is active already (when it is
+    // A child that becomes the active one runs its Form_Activate, which the
+    // windows count on each time the clerk turns to them. The area also reports a child that is active already (when it is
     // maximised or shown again, or the main window gets the activation back
     // from a message box, a dialog or another program): no second activation.
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {

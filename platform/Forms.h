@@ -18,7 +18,8 @@
 
 namespace corvane {
 
-// Geometry in the old program's units.
+// Geometry in twips, the unit the window layouts are given in (15 to a pixel
+// at 96 dots per inch).
 inline constexpr int TwipsPerPixel = 15;
 inline constexpr int twipsToPixels(int twips) { return twips / TwipsPerPixel; }
 inline constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
@@ -84,7 +85,8 @@ public:
     bool fitIntoRoom(const QRect& room);
     QMdiSubWindow* subWindow() const { return m_subWindow; }
 
-    // Lifecycle, as the old program's windows had it.
+    // Lifecycle: the steps a window's code hooks into (loading, activation,
+    // and unloading, which the window may refuse).
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel); }

@@ -1,6 +1,6 @@
 #pragma once
-// The one printing layer. A drawing surface with the old printer's
-// vocabulary: a scale in twips or millimetres, font name, size and bold, a
+// The one printing layer. A drawing surface in the words the printing code
+// is written in: a scale in twips or millimetres, font name, size and bold, a
 // line width, TextWidth/TextHeight, a print position (CurrentX/CurrentY) that
 // Print moves one line down, Line, NewPage and EndDoc. The same calls draw on
 // a printer, a PDF file, an off-screen preview canvas or a recording that

@@ -1,7 +1,8 @@
 #pragma once
-// An error as the old program raised and re-raised it: a number, the source
-// that raised it and a description. Grid errors and the errors that classes
-// pass on to their callers are thrown as this.
+// An error with a number, the source that raised it and a description, so
+// that a caller can tell errors apart by number and pass one on unchanged.
+// Grid errors and the errors that classes pass on to their callers are
+// thrown as this.
 
 #include <QByteArray>
 #include <QString>

@@ -15,8 +15,8 @@
 
 namespace corvane {
 
-// Message box styles and answers, with the values the old program used so
-// that window code reads like its behaviour (vbYesNo + vbQuestion, ...).
+// Message box styles and answers as numbers that add up (vbYesNo +
+// vbQuestion, ...), so window code states a box's buttons and icon at once.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,
@@ -100,8 +100,8 @@ public:
 class SettingsService {
 public:
     virtual ~SettingsService() = default;
-    // The per-user program settings of the product family
-    // (GetSetting(app, section, key, default) of the old program).
+    // The per-user program settings of the product family, by app, section
+    // and key, where the family's other programs keep theirs too.
     virtual QString get(const QString& app, const QString& section, const QString& key,
                         const QString& defaultValue) = 0;
     virtual bool contains(const QString& app, const QString& section, const QString& key) = 0;
@@ -144,7 +144,8 @@ struct ScreenServices {
 void setScreenServices(ScreenServices real);
 }  // namespace Services
 
-// MsgBox(text, style, title) as the old program called it.
+// A box of `style` (MsgBoxStyle values added up) over `text`; the answer
+// (MsgBoxResult).
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 
 // The standard error box: "提示", "错误号：" n line break "错误描述：" text, information icon.

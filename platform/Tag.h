@@ -1,6 +1,8 @@
 #pragma once
-// The Tag text the old controls carried, kept as a property of the widget:
-// windows hand values to each other through it.
+// The free text (Tag) every control and window carries beside what it shows,
+// kept as a property of the widget: a window keeps values on its own
+// controls with it, and an opener tells a window what it opens it for
+// through the window's Tag.
 
 #include <QObject>
 #include <QString>

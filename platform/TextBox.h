@@ -5,8 +5,8 @@
 
 namespace corvane {
 
-// A text box of the old window: one line unless made multi-line. text() and
-// setText() as the old box had them; Change fires only when the text changes.
+// A window's text box: one line unless made multi-line. text() and setText()
+// as the window code uses them; Change fires only when the text changes.
 // What a user types or pastes follows the box's input rules (InputRules.h);
 // what the program sets is shown as it is.
 class TextBox : public QPlainTextEdit {

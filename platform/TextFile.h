@@ -42,7 +42,8 @@ QStringList readDelimitedFields(const QString& text);
 QStringList firstFieldOfEachLine(const QString& text);
 // A value as such a file must hold it to come back whole: in double quotes
 // when it has a comma, a quote or blanks at its start or end; as it is
-// otherwise, so plain values stay readable by the older programs.
+// otherwise, so plain values stay readable by the other programs that read
+// these files.
 QString quotedField(const QString& value);
 // Writes the values one per line, each quoted as needed (writeGbkLines).
 bool writeGbkValues(const QString& path, const QStringList& values, QString* error = nullptr);

@@ -43,7 +43,8 @@ public:
             buttons.push_back(box.addButton(QString::fromUtf8(c.caption), QMessageBox::AcceptRole));
         const size_t def = (style & vbDefaultButton2) && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def]);
-        // Escape answers like the old boxes: Cancel or No where there is one.
+        // Escape gives the answer that changes nothing: Cancel or No where
+        // there is one.
         box.setEscapeButton(buttons.back());
         box.exec();
         for (size_t i = 0; i < buttons.size(); ++i)

@@ -1,5 +1,5 @@
 #pragma once
-// Building a window's control tree in the old windows' terms: each control
+// Building a window's control tree in the terms its layout is given in: each control
 // carries its project name as objectName (tests and scripts find it by that
 // name), and geometry is given in twips.
 

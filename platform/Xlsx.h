@@ -68,8 +68,8 @@ struct Range {
     }
 };
 
-// Column widths are in Excel's character units (ColumnWidth). The old export
-// divided the grid's twips by 100, which keeps the on-screen width close.
+// Column widths are in Excel's character units (ColumnWidth): the grid's
+// twips divided by 100, which keeps a column about as wide as on screen.
 inline double columnWidthFromTwips(int twips) { return twips / 100.0; }
 // "A1"-style name of a cell; "" outside the sheet.
 QString cellName(int row, int col);

@@ -132,17 +132,20 @@ DbResult<std::vector<RateEntry>> feeItemsOf(const QString& officeCode)
                        " ORDER BY CASE WHEN SETUPSFXM.收费类别 IS NULL THEN 0 ELSE 1 END, SETUPSFXM.收费类别, SETUPSFXM.DH"),
         {officeCode});
     if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int code = at(u"DH"), name = at(u"XM"), subject = at(u"对应科目"), kind = at(u"收费类别"), rate = at(u"税率"),
+              taxSubject = at(u"应税科目"), taxCode = at(u"SKDH"), taxName = at(u"SKXM");
     std::vector<RateEntry> out;
     for (const Row& r : *rows) {
         RateEntry e;
-        e.DH = r.text(0);
-        e.XM = r.text(1);
-        e.对应科目 = r.text(2);
-        e.收费类别 = r.text(3);
-        e.税率 = r.value(4).isNull() ? Decimal() : leadingDecimal(r.value(4).toString()).value_or(Decimal());
-        e.应税科目 = r.text(5);
-        e.SKDH = r.text(6);
-        e.SKXM = r.text(7);
+        e.DH = r.text(code);
+        e.XM = r.text(name);
+        e.对应科目 = r.text(subject);
+        e.收费类别 = r.text(kind);
+        e.税率 = r.isNull(rate) ? Decimal() : leadingDecimal(r.value(rate).toString()).value_or(Decimal());
+        e.应税科目 = r.text(taxSubject);
+        e.SKDH = r.text(taxCode);
+        e.SKXM = r.text(taxName);
         out.push_back(e);
     }
     return out;
@@ -182,13 +185,16 @@ DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number)
     if (!contract) return contract.error();
     if (contract->empty()) return DbError{0, QStringLiteral("合同 %1 不存在").arg(number)};
     const Row& c = contract->front();
-    const bool merged = c.value(0).toInt() != 0 && c.value(2).toInt() != 0;
-    const QString key = merged ? c.text(1) : number;
+    const bool merged = c.flag(QStringLiteral("补充")) && c.flag(QStringLiteral("收付款计划合并"));
+    const QString key = merged ? c.text(QStringLiteral("主合同编号")) : number;
     Statement st(receiptPlanSql(), {key, key});
     if (!st.exec()) return st.error();
+    const ColumnPositions at(st);
+    const int id = at(u"ID"), date = at(u"收款日期"), amount = at(u"收款金额"), received = at(u"已收金额");
     std::vector<PlanRow> out;
     while (st.next())
-        out.push_back({st.value(0).toLongLong(), toDate(st.value(1)), decimalOf(st.value(2)), decimalOf(st.value(3))});
+        out.push_back({st.value(id).toLongLong(), toDate(st.value(date)), decimalOf(st.value(amount)),
+                       decimalOf(st.value(received))});
     if (st.error().isValid()) return st.error();
     return out;
 }

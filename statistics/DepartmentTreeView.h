@@ -34,7 +34,7 @@ bool loadDepartmentScope(QTreeWidget* tree, QHash<QString, QTreeWidgetItem*>& no
 // The department codes of the ticked nodes, in node order.
 QStringList tickedDepartments(QTreeWidget* tree);
 
-// Every item of the tree, depth first (the old tree's node order).
+// Every item of the tree, depth first: the order the tree shows them in.
 std::vector<QTreeWidgetItem*> allItems(QTreeWidget* tree);
 
 // The export window filled with the grid, every column marked, under the

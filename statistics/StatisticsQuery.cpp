@@ -115,20 +115,21 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
     QString groupBy, orderBy;
     switch (c.grouping) {
     case Grouping::Department:
-        q.sql = QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称");
+        q.sql = QStringLiteral("SELECT 职能部门new.职能部门编号 AS 分组, 职能部门new.职能部门名称 AS 分组名称");
         groupBy = QStringLiteral("职能部门new.职能部门编号, 职能部门new.职能部门名称");
         orderBy = groupBy;
         break;
     case Grouping::Counterparty:
-        q.sql = QStringLiteral("SELECT 合同信息.对方单位, NULL");
+        q.sql = QStringLiteral("SELECT 合同信息.对方单位 AS 分组, NULL AS 分组名称");
         groupBy = orderBy = QStringLiteral("合同信息.对方单位");
         break;
     case Grouping::ContractType:
-        q.sql = QStringLiteral("SELECT 合同类型.合同类型, NULL");
+        q.sql = QStringLiteral("SELECT 合同类型.合同类型 AS 分组, NULL AS 分组名称");
         groupBy = orderBy = QStringLiteral("合同类型.合同类型");
         break;
     }
-    q.sql += QStringLiteral(", COUNT(*), ") + moneySum(d, QStringLiteral("合同信息.合同金额"));
+    q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + moneySum(d, QStringLiteral("合同信息.合同金额")) +
+             QStringLiteral(" AS 合同金额");
     append(q, criteriaText(d, c));
     q.sql += QStringLiteral(" AND 合同类型.合同类别 = ? GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") + orderBy;
     q.values << category;
@@ -140,10 +141,10 @@ SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& grou
     SqlText q;
     q.sql = QStringLiteral("SELECT 合同信息.id, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, ") +
             dialect::dateTimeText(d, QStringLiteral("合同信息.合同终止日期")) +
-            QStringLiteral(", 合同类型.合同类型, 职能部门new.职能部门名称, ") +
-            dialect::dateTimeText(d, QStringLiteral("合同信息.合同签订日期")) + QStringLiteral(", ") +
+            QStringLiteral(" AS 合同终止日期, 合同类型.合同类型, 职能部门new.职能部门名称, ") +
+            dialect::dateTimeText(d, QStringLiteral("合同信息.合同签订日期")) + QStringLiteral(" AS 合同签订日期, ") +
             dialect::dateTimeText(d, QStringLiteral("合同信息.合同起始日期")) +
-            QStringLiteral(", 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号");
+            QStringLiteral(" AS 合同起始日期, 合同信息.合同状态, 合同信息.合同金额, 职能部门new.职能部门编号");
     append(q, criteriaText(d, c));
     if (!group.wholeCategory) {
         QString column;
@@ -191,13 +192,14 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
         return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     };
     const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
-                                             QStringLiteral(" r WHERE r.") + planId + QStringLiteral(" = p.ID)")
-                                       : QStringLiteral("NULL");
+                                             QStringLiteral(" r WHERE r.") + planId + QStringLiteral(" = p.ID) AS 计划已结算")
+                                       : QStringLiteral("NULL AS 计划已结算");
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
-            dialect::dateTimeText(d, QStringLiteral("c.合同生效日期")) + QStringLiteral(", ") +
-            dialect::dateTimeText(d, QStringLiteral("c.合同终止日期")) + QStringLiteral(", c.合同金额, cs.已结算, ") +
-            dialect::dateTimeText(d, QStringLiteral("p.") + date) + QStringLiteral(", p.") + amount +
-            QStringLiteral(", p.余额, ") + ownSettled + QStringLiteral(" FROM ") + plan +
+            dialect::dateTimeText(d, QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
+            dialect::dateTimeText(d, QStringLiteral("c.合同终止日期")) +
+            QStringLiteral(" AS 合同终止日期, c.合同金额, cs.已结算 AS 合同已结算, ") +
+            dialect::dateTimeText(d, QStringLiteral("p.") + date) + QStringLiteral(" AS 计划日期, p.") + amount +
+            QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled + QStringLiteral(" FROM ") + plan +
             QStringLiteral(" p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                            " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号"
                            " LEFT JOIN (SELECT pp.合同编号 AS 合同编号, ") +

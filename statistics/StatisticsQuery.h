@@ -71,8 +71,8 @@ std::optional<qint64> sumCents(Dialect d, const QVariant& value);
 // One category block of the summary: columns 名称 (code and name for
 // departments), whether the name is NULL, 合同总数 (every contract of the
 // group, with or without a counterparty) and 合同总额; groups by name.
-// Columns: 0 name or code, 1 department name (department grouping only,
-// else NULL), 2 count, 3 amount sum.
+// Columns: 分组 (name or code), 分组名称 (the department's name, department
+// grouping only, else NULL), 合同数 and 合同金额 (the sum).
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category);
 
 // The group a drill-down lists: a group row's value (and whether it was
@@ -83,20 +83,21 @@ struct DetailGroup {
     bool isNull = false;
 };
 
-// The contracts behind a summary row, by 合同编号. Columns: 0 id, 1 合同类别,
-// 2 合同编号, 3 合同名称, 4 对方单位, 5 合同终止日期, 6 type name,
-// 7 职能部门名称, 8 合同签订日期, 9 合同起始日期, 10 合同状态, 11 合同金额,
-// 12 职能部门编号; dates as text.
+// The contracts behind a summary row, by 合同编号. Columns: id, 合同类别,
+// 合同编号, 合同名称, 对方单位, 合同终止日期, 合同类型 (the type's name),
+// 职能部门名称, 合同签订日期, 合同起始日期, 合同状态, 合同金额,
+// 职能部门编号; dates as text.
 SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& group, const QString& category);
 
 // The instalments of a tab whose planned day lies in [from, to], of the
 // category's contracts of the departments, by 合同编号, date and ID; lease
-// contracts included. Columns: 0 合同编号, 1 合同名称, 2 type name,
-// 3 合同状态, 4 合同生效日期, 5 合同终止日期, 6 合同金额, 7 the contract's
-// settled total over all its instalments and all time (NULL when nothing is
-// settled; void payments left out), 8 planned date, 9 planned amount,
-// 10 stored 余额, 11 what the instalment itself has settled (NULL when
-// nothing). Dates as text; 7 and 11 as moneySum() gives them. Planned for
+// contracts included. Columns: 合同编号, 合同名称, 合同类型 (the type's
+// name), 合同状态, 合同生效日期, 合同终止日期, 合同金额, 合同已结算 (the
+// contract's settled total over all its instalments and all time, NULL when
+// nothing is settled; void payments left out), 计划日期, 计划金额, the stored
+// 余额, 计划已结算 (what the instalment itself has settled, NULL when nothing;
+// always NULL on the payment tab). Dates as text; the settled sums as
+// moneySum() gives them. Planned for
 // each run's range: PostgreSQL's plan for any range read the settlements
 // instalment by instalment, 1.3 s against 0.9 s over a year of 100,000
 // contracts.

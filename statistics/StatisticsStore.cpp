@@ -36,8 +36,9 @@ DbError stage(const std::vector<QStringList>& lists)
     return {};
 }
 
-// Runs a statement and hands its rows on one by one, forward only.
-DbError each(const SqlText& q, const std::function<void(const Statement&)>& row)
+// Runs a statement and hands it to `read`, which steps through its rows
+// forward only, finding its columns by name once before the first.
+DbError run(const SqlText& q, const std::function<void(Statement&, const ColumnPositions&)>& read)
 {
     if (!q.staged.empty()) {
         const DbError e = stage(q.staged);
@@ -47,7 +48,7 @@ DbError each(const SqlText& q, const std::function<void(const Statement&)>& row)
     Statement st(q.sql, q.values);
     if (q.planEachRun) st.planEachRun();
     if (!st.exec()) return st.error();
-    while (st.next()) row(st);
+    read(st, ColumnPositions(st));
     return st.error();
 }
 
@@ -158,15 +159,19 @@ DbResult<std::vector<SummaryGroup>> readSummary(const SummaryCriteria& criteria,
 {
     const Dialect d = DbDialect();
     std::vector<SummaryGroup> out;
-    const DbError error = each(summaryQuery(d, criteria, category), [&](const Statement& st) {
-        SummaryGroup g;
-        const QVariant first = st.value(0);
-        g.valueNull = first.isNull();
-        g.value = textOf(first);
-        g.name = criteria.grouping == Grouping::Department ? g.value + QLatin1Char(' ') + textOf(st.value(1)) : g.value;
-        g.count = st.value(2).toLongLong();
-        g.amountCents = sumCents(d, st.value(3));
-        out.push_back(std::move(g));
+    const DbError error = run(summaryQuery(d, criteria, category), [&](Statement& st, const ColumnPositions& at) {
+        const int value = at(u"分组"), name = at(u"分组名称"), count = at(u"合同数"), amount = at(u"合同金额");
+        while (st.next()) {
+            SummaryGroup g;
+            const QVariant first = st.value(value);
+            g.valueNull = first.isNull();
+            g.value = textOf(first);
+            g.name = criteria.grouping == Grouping::Department ? g.value + QLatin1Char(' ') + textOf(st.value(name))
+                                                               : g.value;
+            g.count = st.value(count).toLongLong();
+            g.amountCents = sumCents(d, st.value(amount));
+            out.push_back(std::move(g));
+        }
     });
     if (error.isValid()) return error;
     return out;
@@ -177,21 +182,27 @@ DbError readDetail(const SummaryCriteria& criteria, const DetailGroup& group, co
 {
     const Dialect d = DbDialect();
     DetailValues v;
-    return each(detailQuery(d, criteria, group, category), [&](const Statement& st) {
-        v.id = st.value(0).toLongLong();
-        v.category = textOf(st.value(1));
-        v.number = textOf(st.value(2));
-        v.name = textOf(st.value(3));
-        v.counterparty = textOf(st.value(4));
-        v.ending = textOf(st.value(5));
-        v.typeName = textOf(st.value(6));
-        v.departmentName = textOf(st.value(7));
-        v.signing = textOf(st.value(8));
-        v.start = textOf(st.value(9));
-        v.state = textOf(st.value(10));
-        v.amountCents = centsOf(st.value(11));
-        v.departmentCode = textOf(st.value(12));
-        row(v);
+    return run(detailQuery(d, criteria, group, category), [&](Statement& st, const ColumnPositions& at) {
+        const int id = at(u"id"), contractCategory = at(u"合同类别"), number = at(u"合同编号"), name = at(u"合同名称"),
+                  counterparty = at(u"对方单位"), ending = at(u"合同终止日期"), typeName = at(u"合同类型"),
+                  departmentName = at(u"职能部门名称"), signing = at(u"合同签订日期"), start = at(u"合同起始日期"),
+                  state = at(u"合同状态"), amount = at(u"合同金额"), departmentCode = at(u"职能部门编号");
+        while (st.next()) {
+            v.id = st.value(id).toLongLong();
+            v.category = textOf(st.value(contractCategory));
+            v.number = textOf(st.value(number));
+            v.name = textOf(st.value(name));
+            v.counterparty = textOf(st.value(counterparty));
+            v.ending = textOf(st.value(ending));
+            v.typeName = textOf(st.value(typeName));
+            v.departmentName = textOf(st.value(departmentName));
+            v.signing = textOf(st.value(signing));
+            v.start = textOf(st.value(start));
+            v.state = textOf(st.value(state));
+            v.amountCents = centsOf(st.value(amount));
+            v.departmentCode = textOf(st.value(departmentCode));
+            row(v);
+        }
     });
 }
 
@@ -200,28 +211,34 @@ DbError readInstalments(bool receipt, const QStringList& departments, const QDat
 {
     const Dialect d = DbDialect();
     InstalmentValues v;
-    bool first = true;
-    return each(instalmentQuery(d, receipt, departments, from, to), [&](const Statement& st) {
-        // The rows come by 合同编号, and columns 1 to 7 are the contract's:
-        // a contract's later instalments keep what its first one read.
-        QString number = textOf(st.value(0));
-        v.newContract = first || number != v.number;
-        first = false;
-        if (v.newContract) {
-            v.number = std::move(number);
-            v.name = textOf(st.value(1));
-            v.typeName = textOf(st.value(2));
-            v.state = textOf(st.value(3));
-            v.effective = textOf(st.value(4));
-            v.ending = textOf(st.value(5));
-            v.contractAmount = centsOf(st.value(6));
-            v.contractSettled = sumCents(d, st.value(7));
+    return run(instalmentQuery(d, receipt, departments, from, to), [&](Statement& st, const ColumnPositions& at) {
+        const int number = at(u"合同编号"), name = at(u"合同名称"), typeName = at(u"合同类型"), state = at(u"合同状态"),
+                  effective = at(u"合同生效日期"), ending = at(u"合同终止日期"), contractAmount = at(u"合同金额"),
+                  contractSettled = at(u"合同已结算"), planned = at(u"计划日期"), plannedAmount = at(u"计划金额"),
+                  storedBalance = at(u"余额"), instalmentSettled = at(u"计划已结算");
+        bool first = true;
+        while (st.next()) {
+            // The rows come by 合同编号: a contract's later instalments keep
+            // what its first one read of the contract.
+            QString contract = textOf(st.value(number));
+            v.newContract = first || contract != v.number;
+            first = false;
+            if (v.newContract) {
+                v.number = std::move(contract);
+                v.name = textOf(st.value(name));
+                v.typeName = textOf(st.value(typeName));
+                v.state = textOf(st.value(state));
+                v.effective = textOf(st.value(effective));
+                v.ending = textOf(st.value(ending));
+                v.contractAmount = centsOf(st.value(contractAmount));
+                v.contractSettled = sumCents(d, st.value(contractSettled));
+            }
+            v.planned = textOf(st.value(planned));
+            v.plannedAmount = centsOf(st.value(plannedAmount));
+            v.storedBalance = centsOf(st.value(storedBalance));
+            v.instalmentSettled = sumCents(d, st.value(instalmentSettled));
+            row(v);
         }
-        v.planned = textOf(st.value(8));
-        v.plannedAmount = centsOf(st.value(9));
-        v.storedBalance = centsOf(st.value(10));
-        v.instalmentSettled = sumCents(d, st.value(11));
-        row(v);
     });
 }
 

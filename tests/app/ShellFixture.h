@@ -15,7 +15,8 @@
 
 namespace corvane::test {
 
-// A child window standing in for the windows of later subsystems.
+// A child window in the place of a subsystem's window: the shell's tests
+// need only a window to open, activate and close.
 class FakeChild : public Form {};
 class OtherFakeChild : public Form {};
 

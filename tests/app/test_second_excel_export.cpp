@@ -108,7 +108,7 @@ TEST_F(SecondExport, EveryColumnWithItalicAndFillUnderTwoTitles)
     source->setCellBackColor(QColor(0xFF, 0xCC, 0x00));
     source->setRow(2);
     source->setCol(0);
-    source->setCellBackColor(QColor(0, 0, 0));  // the old grid's 0: no colour of its own
+    source->setCellBackColor(QColor(0, 0, 0));  // colour 0: no colour of its own
     source->setRow(0);
 
     auto* f = prepared(*source, dir.filePath(QStringLiteral("项目")));

@@ -31,7 +31,7 @@ TEST(Formats, AmountsDatesAndFlags)
 }
 
 // The list keeps amounts, dates and flags as values in the grid; every cell
-// must read exactly as the text the list used to store.
+// must read exactly as the text of its value in the list's format.
 TEST(Formats, AGridShowsValuesWithTheSameTexts)
 {
     using Fill = void (*)(FlexGridFill&, int, const QVariant&);

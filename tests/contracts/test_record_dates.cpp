@@ -102,7 +102,7 @@ TEST_F(RecordTest, MainTermsTemplatesAreGbkFilesPerDepartmentAndType)
     EXPECT_EQ(f->Text1[7]->text(), "甲\n\n乙");
 }
 
-// A template an older program saved as ".txt" is the same file.
+// A template another program saved as ".txt" is the same file.
 TEST_F(RecordTest, MainTermsTemplateIsFoundWhateverItsLetterCase)
 {
     const QString lower = QDir(programFolder()).filePath("D01 财务部T1 工程合同主要条款.txt");

@@ -206,7 +206,7 @@ TEST_F(RecordTest, ATypedNumberIsTrimmedAndAnOpenedContractIsTheOneChosen)
     f->Command2_Click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'WF-00000004'"), 1);
 
-    // Two rows that differ only by a blank (left by older programs): the
+    // Two rows that differ only by a blank (left by other programs): the
     // window shows and acts on the row whose id it was handed.
     addContract("WF-00000005 ", "D01", "T1", "未提交", {{"合同名称", "带空格"}});
     addContract("WF-00000005", "D01", "T1", "未提交", {{"合同名称", "不带空格"}});

@@ -41,6 +41,32 @@ TEST_F(Sql, BoundTextArrivesAsTyped)
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM 员工档案 WHERE 工号 = ?", {"' or '1'='1"}), 0);
 }
 
+// PostgreSQL gives an unquoted name back in small letters (ID as "id"): a
+// reader that names its columns as the statement spells them finds them on
+// every engine, from the statement as from its rows.
+TEST_F(Sql, ColumnsAreFoundByTheNameTheStatementGivesThem)
+{
+    addStaff("7", "张三", "pw");
+    const QString sql = QStringLiteral("SELECT 姓名, 工号 AS ID FROM 员工档案 WHERE 工号 = ?");
+    Statement st(sql, {"7"});
+    ASSERT_TRUE(st.exec());
+    const ColumnPositions fromStatement(st);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(fromStatement(u"ID")).toString(), "7");
+    EXPECT_EQ(st.value(fromStatement(u"姓名")).toString(), "张三");
+
+    const auto rows = selectRowsQuiet(sql, {"7"});
+    ASSERT_TRUE(rows);
+    const ColumnPositions fromRows(*rows);
+    EXPECT_EQ(rows->front().text(fromRows(u"id")), "7");
+    EXPECT_EQ(rows->front().text(fromRows(u"姓名")), "张三");
+
+    // No row: nothing is read, and no name is looked for.
+    const auto none = selectRowsQuiet(sql, {"8"});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(ColumnPositions(*none)(u"ID"), -1);
+}
+
 // A text binds as a text, an empty one as '' however it was made (a box
 // never typed into gives a QString that Qt calls null); only a null value
 // binds as NULL.

@@ -419,7 +419,7 @@ TEST(FlexGrid, BulkFillOfManyRows)
     EXPECT_EQ(g.TextMatrix(100000, 24), QString::number(99999 * 25 + 24));
     EXPECT_EQ(g.model()->rowCount(), 100001);
 
-    // Cell by cell through the old vocabulary, as the list windows fill.
+    // Cell by cell (setRow, setCol, setText), as the list windows fill.
     g.setRows(1);
     g.reserveRows(100001);
     for (int i = 1; i <= 100000; ++i) {

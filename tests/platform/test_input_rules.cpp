@@ -44,7 +44,7 @@ TEST(InputRules, APasteLongerThanTheBoxIsRefusedWithAMessage)
     box.insertTyped(QStringLiteral("丙丁"));
     EXPECT_EQ(box.text(), QStringLiteral("甲 乙丙丁"));
 
-    // A one-line QLineEdit: Qt's own limit used to cut a long paste short without a word.
+    // A one-line QLineEdit: Qt's own limit would cut a long paste short without a word.
     QLineEdit line;
     applyLineRules(&line, 200);
     line.setText(QStringLiteral("原文"));

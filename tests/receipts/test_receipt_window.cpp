@@ -28,8 +28,8 @@ namespace {
 
 using namespace corvane::receipts;
 
-// A print window of bill printing, standing in until that is built: it hands
-// back what its script writes into the receipt window's slot.
+// A modal window in the place of a bill print window, so that the test
+// chooses the book and number handed back.
 class FakePrintWindow : public Form {};
 
 class ReceiptWindow : public ReceiptWindowTest {
@@ -705,13 +705,13 @@ TEST_F(ReceiptWindow, VatInvoiceWindowReceivesEveryLine)
     EXPECT_EQ(seen.tag, "前台收款");
 }
 
-TEST_F(ReceiptWindow, UnbuiltWindowsSayTheyAreNotAvailableAndKindFourDoesNothing)
+TEST_F(ReceiptWindow, WindowsWithoutASeamSayTheyAreNotAvailableAndKindFourDoesNothing)
 {
     billWindowSeams().frm票据查询 = nullptr;
     billWindowSeams().frm增值税发票打印 = nullptr;
     billWindowSeams().frm开票项目设置 = nullptr;
     auto* w = preparedBill();
-    w->Command16_Click();  // kind 1, no VAT window yet
+    w->Command16_Click();  // kind 1, with no VAT window to open
     w->Command3_Click();
     w->Command22_Click();
     EXPECT_EQ(boxTexts(), (QStringList{contract::windowNotAvailableText("增值税发票打印"),

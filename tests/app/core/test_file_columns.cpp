@@ -53,7 +53,8 @@ QByteArray randomBytes(int n)
 
 TEST_F(FileColumnsTest, FilesRoundTripByteForByte)
 {
-    // Sizes around the old 2048-byte chunks, and one of several megabytes.
+    // Sizes on both sides of 2048 and 4096 bytes, where a copy in blocks
+    // would break, and one of several megabytes.
     for (int size : {100, 4096, 5000, 3 * 1024 * 1024 + 17}) {
         exec(QStringLiteral("DELETE FROM 合同信息附件"));
         const QByteArray original = randomBytes(size);

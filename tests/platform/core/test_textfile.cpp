@@ -33,7 +33,8 @@ TEST(TextFile, UnreadableFileGivesNoText)
     EXPECT_FALSE(error.isEmpty());
 }
 
-// A character GBK cannot hold used to be written as "?" without a word.
+// A character GBK cannot hold is refused by name, not written as "?" without
+// a word.
 TEST(TextFile, TextGbkCannotHoldIsRefusedAndNamed)
 {
     const struct {
@@ -54,7 +55,7 @@ TEST(TextFile, TextGbkCannotHoldIsRefusedAndNamed)
 }
 
 // The small settings files: every value written comes back whole through
-// either reader, and plain values stay as the older programs write them.
+// either reader, and plain values stay as the other programs write them.
 TEST(DelimitedFile, EveryValueComesBackWhole)
 {
     const struct {
@@ -119,7 +120,7 @@ TEST(DelimitedFile, LinesOfOtherProgramsAreReadAsCommaDelimitedFields)
     }
 }
 
-// A 30 MB "settings file" used to hold the window for a minute.
+// A 30 MB "settings file" would hold the window for a minute: it is refused.
 TEST(DelimitedFile, ASmallFileOverOneMegabyteIsRefusedByName)
 {
     const QString path = QDir(test::programFolder()).filePath(QStringLiteral("big.Cfg"));
