@@ -253,27 +253,58 @@ std::optional<qint64> Frm合同信息::contractId() const
     return id;
 }
 
+void Frm合同信息::startAsCreated()
+{
+    for (TextBox* t : Text1) t->setText(QString());
+    for (QLineEdit* t : Text4) t->clear();
+    for (QLineEdit* t : Text5) t->clear();
+    Text2->clear();
+    for (QWidget* w : {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]),
+                       static_cast<QWidget*>(Label1[16]), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command9)})
+        SetTag(w, QString());
+    Label1[17]->clear();
+    Label1[18]->clear();
+    for (QWidget* w : {static_cast<QWidget*>(Picture6), static_cast<QWidget*>(Picture8), static_cast<QWidget*>(Picture9),
+                       static_cast<QWidget*>(Picture10), static_cast<QWidget*>(MonthView1),
+                       static_cast<QWidget*>(MonthView2), static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
+        w->hide();
+    List1->setCurrentRow(-1);
+    MSFlexGrid1->setRows(1);
+    MSFlexGrid2->setRows(1);
+
+    for (QWidget* w : {static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command5),
+                       static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
+                       static_cast<QWidget*>(Command18), static_cast<QWidget*>(Command19), static_cast<QWidget*>(Command20),
+                       static_cast<QWidget*>(Command31), static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command8)})
+        w->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command7),
+                       static_cast<QWidget*>(Command17), static_cast<QWidget*>(Command29), static_cast<QWidget*>(Frame1),
+                       static_cast<QWidget*>(Frame3)})
+        w->setEnabled(true);
+    Command10->hide();
+    for (QPushButton* b : {Command12, Command13, Command14, Command15, Command26}) b->hide();
+    Label1[16]->hide();
+    Command7->setText(QStringLiteral("收付款计划"));
+    Command9->setText(QStringLiteral("提交"));
+    Command18->setText(QStringLiteral("合同生效"));
+    Check1->setChecked(false);
+    Check2->setChecked(true);
+    Text1[1]->setText(kAskNumber);
+    Text1[1]->setLocked(false);
+
+    供方开户行.clear();
+    供方帐号.clear();
+    供方税号.clear();
+    m_supplierPicked = false;
+    m_edited = false;
+    m_loaded.clear();
+}
+
 void Frm合同信息::beginNewContract()
 {
     // A new contract starts from an empty sheet, as in a fresh window: none
     // of the previous contract's texts, state or attachments stay.
-    清空界面();
-    m_edited = false;
-    m_supplierPicked = false;
-    Text1[1]->setText(kAskNumber);
-    SetTag(Text1[2], QString());
-    Label1[16]->hide();
-    SetTag(Label1[16], QString());
-    Label1[17]->clear();
-    List1->setCurrentRow(-1);
-    MSFlexGrid2->setRows(1);
-    Check2->setChecked(true);
-    // A window still holding another contract must not act on it any more,
-    // and the new contract is edited and submitted as in a fresh window.
-    SetTag(Text1[1], QString());
-    for (QPushButton* b : {Command3, Command9, Command10, Command16}) b->setEnabled(false);
-    for (QPushButton* b : {Command1, Command4, Command17, Command29}) b->setEnabled(true);
-    Command9->setText(QStringLiteral("提交"));
+    startAsCreated();
 }
 
 void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
@@ -284,7 +315,10 @@ void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
         Show();
         return;
     }
+    // Whatever the window showed before, this contract starts from the
+    // state a fresh window has; its own row decides the rest.
     if (adding) beginNewContract();
+    else startAsCreated();
     Tag = h.mode;
     SetTag(Text3, h.departmentCode);
     Text3->setText(h.departmentText);

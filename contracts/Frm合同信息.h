@@ -229,6 +229,9 @@ private:
     void buildRenewalPanel();
     void buildBar();
     void connectEvents();  // in the behaviour file, beside the handlers
+    // The controls, boxes and marks as the window is created: where every
+    // open starts, so nothing of the contract shown before stays.
+    void startAsCreated();
     void applyInputRules();
 
     // The id in Text1[1]'s Tag; no value when the contract does not exist yet.
