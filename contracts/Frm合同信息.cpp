@@ -789,15 +789,56 @@ void Frm合同信息::Command3_Click()
     MsgBox(QStringLiteral("删除操作完成！"));
 }
 
+ApprovalHandover Frm合同信息::approvalHandover() const
+{
+    ApprovalHandover h;
+    h.number = Text1[1]->text();
+    h.id = TagOf(Text1[1]);
+    h.name = Text1[0]->text();
+    h.typeEntry = Text1[3]->text();
+    const int index = List1->currentRow();
+    if (index >= 0 && index < 类型类别.size()) h.category = 类型类别[index];
+    h.departmentText = Text3->text();
+    h.counterparty = Text1[2]->text();
+    h.qualified = TagOf(Label1[16]) == QStringLiteral("1");
+    h.amount = Text1[4]->text();
+    h.start = Text1[5]->text();
+    h.end = Text1[6]->text();
+    h.mainTerms = Text1[7]->text();
+    h.administrativeNumber = TagOf(Command9);
+    h.font = font();
+    h.replyColumnWidth = MSFlexGrid1->ColWidth(4);
+    return h;
+}
+
+void Frm合同信息::showCirculation(const CirculationList& list)
+{
+    FlexGrid& grid = *MSFlexGrid1;
+    grid.setRows(1);
+    for (const int c : list.leftAligned) grid.setColAlignment(c, flexAlignLeftCenter);
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        grid.appendRow(list.rows[i]);
+        // A long reply makes its row higher, never lower.
+        const int r = grid.Rows() - 1;
+        if (i < list.heights.size() && list.heights[i] && *list.heights[i] > grid.RowHeight(r))
+            grid.setRowHeight(r, *list.heights[i]);
+    }
+    const int inner = pixelsToTwips(Picture3->contentsRect().height());
+    const int top = inner - pixelsToTwips(Picture10->height()) - 45;
+    Picture10->move(px(30), px(top));
+    Picture10->show();
+    Picture10->raise();
+}
+
 void Frm合同信息::Command9_Click()
 {
     auto& seams = recordWindowSeams();
     if (Command9->text() == QStringLiteral("提交")) {
         if (!seams.提交) return showMissing(QStringLiteral("合同会签提交"));
-        seams.提交(*this);
+        seams.提交(*this, approvalHandover());
     } else {
         if (!seams.流转情况) return showMissing(QStringLiteral("流转情况"));
-        seams.流转情况(*this);
+        if (const auto list = seams.流转情况(approvalHandover())) showCirculation(*list);
     }
 }
 

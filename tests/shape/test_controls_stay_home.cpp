@@ -150,29 +150,7 @@ TEST(ControlsStayHome, NoFileUsesAnotherWindowsControls)
     QString root;
     const std::vector<Source> sources = programSources(&root);
     ASSERT_GT(sources.size(), 100u) << "the list of the program's sources is missing";
-    // The submission from the record window still reads and fills the
-    // window's boxes, its progress grid and panel; it is the one left to
-    // move onto a hand-over. The names of the contract list and the
-    // countersign window come with it: their controls share its names.
-    const QStringList submission{
-        "approval/ContractSubmission.cpp: Frm合同信息::Command9",
-        "approval/ContractSubmission.cpp: Frm合同信息::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: Frm合同信息::Picture10",
-        "approval/ContractSubmission.cpp: Frm合同信息::Picture3",
-        "approval/ContractSubmission.cpp: Frm合同信息::Text1",
-        "approval/ContractSubmission.cpp: frmCorvane::Command9",
-        "approval/ContractSubmission.cpp: frmCorvane::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: frmCorvane::Picture3",
-        "approval/ContractSubmission.cpp: frmCorvane::Text1",
-        "approval/ContractSubmission.cpp: frm合同会签提交处理::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: frm合同会签提交处理::Text1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Label1",
-        "approval/SignOffRoad.cpp: Frm合同信息::List1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Text1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Text3",
-    };
-    EXPECT_EQ(strangersTouchingControls(sources, root).join(QLatin1Char('\n')).toStdString(),
-              submission.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(strangersTouchingControls(sources, root).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The check itself, on a window and the kinds of strangers it must catch.
