@@ -1,6 +1,7 @@
 // A window's controls are used only in that window's own files (its .h, its
-// .cpp and its Layout.cpp). Other windows, seams and procedures pass typed
-// hand-overs instead; this walks every source the program is built from.
+// .cpp, its Layout.cpp and the rooms its behaviour is split into). Other
+// windows, seams and procedures pass typed hand-overs instead; this walks
+// every source the program is built from.
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,17 @@ QString ownerStem(const QString& path)
     QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     if (stem.endsWith(QStringLiteral("Layout"))) stem.chop(6);
     return stem;
+}
+
+// A window's own files: its header, its behaviour, its layout, and the rooms
+// its behaviour is split into, named after the window and the room's job
+// (frm合同付款处理History.cpp, Frm合同信息Save.cpp).
+bool ownFileOf(const QString& fileStem, const QString& windowStem)
+{
+    if (!fileStem.startsWith(windowStem)) return false;
+    if (fileStem.size() == windowStem.size()) return true;
+    const QChar next = fileStem.at(windowStem.size());
+    return next >= QLatin1Char('A') && next <= QLatin1Char('Z');
 }
 
 struct Window {
@@ -122,7 +134,7 @@ QStringList strangersTouchingControls(const std::vector<Source>& sources, const 
         const QString stem = ownerStem(s.path);
         for (const QString& header : reachedHeaders(s, byInclude))
             for (const Window& w : windowsOfHeader.value(header)) {
-                if (w.stem == stem) continue;
+                if (ownFileOf(stem, w.stem)) continue;
                 for (const QString& control : w.controls) {
                     const QRegularExpression use(QStringLiteral(R"((?:->|\.)\s*%1\b)").arg(control));
                     if (code.contains(use))
@@ -180,8 +192,14 @@ TEST(ControlsStayHome, CatchesAWindowsControlsUsedElsewhere)
                                        "f->Grid1->setTextMatrix(1, 1, x); f->Config(nullptr); f->Caption; }")};
     const Source mention{root + QStringLiteral("/b/Note.cpp"),
                          QStringLiteral("#include \"a/frmA.h\"\n// fills w.Text1[0] like the window would\n")};
-    EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention}, root).join(QLatin1Char('\n')).toStdString(),
-              "b/Reader.cpp: frmA::Text5\nb/frmB.cpp: frmA::Grid1");
+    const Source room{root + QStringLiteral("/a/frmASave.cpp"),
+                      QStringLiteral("#include \"a/frmA.h\"\nvoid frmA::save(const Buttons& b) { Grid1->setEnabled(b.Grid1); }")};
+    const Source namesake{root + QStringLiteral("/a/frmAbc.cpp"),
+                          QStringLiteral("#include \"a/frmA.h\"\nvoid h(frmA& w) { w.Grid1->clear(); }")};
+    EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention, room, namesake}, root)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "a/frmAbc.cpp: frmA::Grid1\nb/Reader.cpp: frmA::Text5\nb/frmB.cpp: frmA::Grid1");
 }
 
 }  // namespace
