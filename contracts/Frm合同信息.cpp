@@ -218,39 +218,48 @@ std::optional<qint64> Frm合同信息::contractId() const
     return id;
 }
 
-void Frm合同信息::startAsCreated()
+void Frm合同信息::清空界面()
 {
     for (TextBox* t : Text1) t->setText(QString());
     for (QLineEdit* t : Text4) t->clear();
     for (QLineEdit* t : Text5) t->clear();
     Text2->clear();
+    Text3->clear();
+    Label1[18]->clear();
+    Picture8->hide();
+    Picture9->hide();
+    MonthView1->hide();
+    for (QPushButton* b : {Command3, Command5, Command8, Command9, Command10, Command11, Command16, Command18, Command19,
+                           Command20})
+        b->setEnabled(false);
+    for (QPushButton* b : {Command12, Command15, Command26}) b->hide();
+    Command21->show();
+    Command9->setText(QStringLiteral("提交"));
+}
+
+void Frm合同信息::startAsCreated()
+{
+    清空界面();
     for (QWidget* w : {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]),
                        static_cast<QWidget*>(Label1[16]), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command9)})
         SetTag(w, QString());
     Label1[17]->clear();
-    Label1[18]->clear();
-    for (QWidget* w : {static_cast<QWidget*>(Picture6), static_cast<QWidget*>(Picture8), static_cast<QWidget*>(Picture9),
-                       static_cast<QWidget*>(Picture10), static_cast<QWidget*>(MonthView1),
+    for (QWidget* w : {static_cast<QWidget*>(Picture6), static_cast<QWidget*>(Picture10),
                        static_cast<QWidget*>(MonthView2), static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
         w->hide();
     List1->setCurrentRow(-1);
     MSFlexGrid1->setRows(1);
     MSFlexGrid2->setRows(1);
 
-    for (QWidget* w : {static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command5),
-                       static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
-                       static_cast<QWidget*>(Command18), static_cast<QWidget*>(Command19), static_cast<QWidget*>(Command20),
-                       static_cast<QWidget*>(Command31), static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command8)})
-        w->setEnabled(false);
+    for (QPushButton* b : {Command2, Command31}) b->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command7),
                        static_cast<QWidget*>(Command17), static_cast<QWidget*>(Command29), static_cast<QWidget*>(Frame1),
                        static_cast<QWidget*>(Frame3)})
         w->setEnabled(true);
     Command10->hide();
-    for (QPushButton* b : {Command12, Command13, Command14, Command15, Command26}) b->hide();
+    for (QPushButton* b : {Command13, Command14}) b->hide();
     Label1[16]->hide();
     Command7->setText(QStringLiteral("收付款计划"));
-    Command9->setText(QStringLiteral("提交"));
     Command18->setText(QStringLiteral("合同生效"));
     Check1->setChecked(false);
     Check2->setChecked(true);

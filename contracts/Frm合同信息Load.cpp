@@ -118,23 +118,4 @@ void Frm合同信息::applyButtons(const RecordButtons& b)
     Label1[18]->setText(b.stateText);
 }
 
-void Frm合同信息::清空界面()
-{
-    for (TextBox* t : Text1) t->setText(QString());
-    for (QLineEdit* t : Text4) t->clear();
-    for (QLineEdit* t : Text5) t->clear();
-    Text2->clear();
-    Text3->clear();
-    Label1[18]->clear();
-    Picture8->hide();
-    Picture9->hide();
-    MonthView1->hide();
-    for (QPushButton* b : {Command3, Command5, Command8, Command9, Command10, Command11, Command16, Command18, Command19,
-                           Command20})
-        b->setEnabled(false);
-    for (QPushButton* b : {Command12, Command15, Command26}) b->hide();
-    Command21->show();
-    Command9->setText(QStringLiteral("提交"));
-}
-
 }  // namespace corvane
