@@ -285,9 +285,11 @@ void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
 {
     const bool adding = h.mode == QStringLiteral("新增");
     const bool sameContract = !adding && Tag != QStringLiteral("新增") && TagOf(Text1[1]) == h.id;
-    if (hasUnsavedEdits() && (sameContract || !discardEditsAllowed())) {
+    if (hasUnsavedEdits()) {
+        // The typing in question is in front of the clerk when asked about,
+        // not behind the list.
         Show();
-        return;
+        if (sameContract || !discardEditsAllowed()) return;
     }
     // Whatever the window showed before, this contract starts from the
     // state a fresh window has; its own row decides the rest.
