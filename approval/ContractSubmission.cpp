@@ -1,54 +1,32 @@
 #include "approval/ContractSubmission.h"
 
+#include "app/Changes.h"
 #include "app/LoginContext.h"
 #include "approval/ApprovalStore.h"
 #include "approval/frm合同会签提交处理.h"
 #include "contracts/ContractHandovers.h"
-#include "contracts/Frm合同信息.h"
 #include "contracts/frmCorvane.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextMeasure.h"
-#include "platform/Widgets.h"
 
 namespace corvane::approval {
 
 namespace {
 
-// Kept as a child of the record window, so it ends with the window.
+// Kept as a child of the window submitted from, so it ends with the window.
 class SubmissionHolder : public QObject {
 public:
     using QObject::QObject;
     SubmissionState state;
 };
 
-ContractKey keyOf(const Frm合同信息& w)
-{
-    ContractKey key;
-    const QString id = TagOf(w.Text1[1]);
-    if (!id.isEmpty()) key.id = id.toLongLong();
-    key.number = w.Text1[1]->text();
-    return key;
-}
-
-void openCountersign(Frm合同信息& w)
+void openCountersign(const contract::ApprovalHandover& c)
 {
     const frmCorvane& list = *Forms::get<frmCorvane>();
     auto* f = Forms::get<frm合同会签提交处理>();
-    const QString type = w.Text1[3]->text();
-    f->takeHandover({QStringLiteral("合同信息"), w.Text1[1]->text(), TagOf(w.Text1[1]), w.Text1[0]->text(),
-                     nameAfterCode(type), codeOf(type)},
+    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry), codeOf(c.typeEntry)},
                     list);
     f->ShowModal();
-}
-
-void placeProgressPanel(Frm合同信息& w)
-{
-    const int inner = pixelsToTwips(w.Picture3->contentsRect().height());
-    const int top = inner - pixelsToTwips(w.Picture10->height()) - 45;
-    w.Picture10->move(px(30), px(top));
-    w.Picture10->show();
-    w.Picture10->raise();
 }
 
 }  // namespace
@@ -59,11 +37,24 @@ AdministrativeRoad& administrativeRoad()
     return road;
 }
 
-SubmissionState& submissionStateOf(Frm合同信息& window)
+SubmissionState& submissionStateOf(QObject& window)
 {
     for (QObject* child : window.children())
         if (auto* holder = dynamic_cast<SubmissionHolder*>(child)) return holder->state;
     return (new SubmissionHolder(&window))->state;
+}
+
+ContractKey keyOf(const contract::ApprovalHandover& c)
+{
+    ContractKey key;
+    if (!c.id.isEmpty()) key.id = c.id.toLongLong();
+    key.number = c.number;
+    return key;
+}
+
+void announceProgress(const contract::ApprovalHandover& c)
+{
+    if (const auto key = keyOf(c); key.id) emit changes().contractProgressed(*key.id);
 }
 
 void showHandlerError(const DbError& error)
@@ -71,21 +62,21 @@ void showHandlerError(const DbError& error)
     MsgBox(QString::number(error.number) + QLatin1Char('|') + error.description);
 }
 
-void Command9_Click(Frm合同信息& w)
+std::optional<contract::CirculationList> 流转情况(const contract::ApprovalHandover& c)
 {
-    if (w.Command9->text() != QStringLiteral("提交")) {
-        const bool shown = TagOf(w.Command9).isEmpty() ? 审批列表(w) : XZ审批列表(w);
-        if (shown) placeProgressPanel(w);
-        return;
-    }
-    const QString typeText = w.Text1[3]->text();
-    if (!typeText.contains(QLatin1Char(' '))) {
+    if (c.administrativeNumber.isEmpty()) return 审批列表(c);
+    return XZ审批列表(c);
+}
+
+void 提交合同(QObject& window, const contract::ApprovalHandover& c)
+{
+    if (!c.typeEntry.contains(QLatin1Char(' '))) {
         // No code can be taken from the type text: nothing is read or written.
         showHandlerError({5, QStringLiteral("无效的过程调用或参数")});
         return;
     }
-    const QString typeCode = codeOf(typeText);
-    SubmissionState& state = submissionStateOf(w);
+    const QString typeCode = codeOf(c.typeEntry);
+    SubmissionState& state = submissionStateOf(window);
     state.会签路径.clear();
 
     const auto settings = typeSettings(typeCode);
@@ -111,7 +102,7 @@ void Command9_Click(Frm合同信息& w)
     const auto steps = templateSteps(typeCode);
     if (!steps) return showHandlerError(steps.error());
     state.会签路径 = 会签路径(headFlag, Login().当前部门编号, headPost, *steps);
-    if (state.会签路径.empty()) return 未设置处理(w);
+    if (state.会签路径.empty()) return 未设置处理(c);
 
     QString signOff, plan;
     const auto administrative = 在行政办公审批(signOff, plan);
@@ -122,25 +113,24 @@ void Command9_Click(Frm合同信息& w)
             MsgBox(contract::windowNotAvailableText(QStringLiteral("行政办公审批")), vbInformation);
             return;
         }
-        road(w, signOff, plan);
+        road(c, state, signOff, plan);
         return;
     }
-    openCountersign(w);
+    openCountersign(c);
 }
 
-void 未设置处理(Frm合同信息& w)
+void 未设置处理(const contract::ApprovalHandover& c)
 {
     if (MsgBox(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？"), vbYesNo) == vbYes) {
-        w.Command9->setText(QStringLiteral("流转信息"));
-        const WriteOutcome out = approveDirectly(keyOf(w), Today());
-        if (out.kind == WriteOutcome::Failed) showHandlerError(out.error);
+        const WriteOutcome out = approveDirectly(keyOf(c), Today());
+        if (out.kind == WriteOutcome::Failed) return showHandlerError(out.error);
         if (out.kind == WriteOutcome::NoRow) MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
-        w.显示合同信息();
+        // Approved now, or submitted by someone else first: shown as stored.
+        announceProgress(c);
         return;
     }
     if (MsgBox(QStringLiteral("是否采用自定义审批路径？"), vbYesNo) != vbYes) return;
-    openCountersign(w);
-    w.显示合同信息();
+    openCountersign(c);
 }
 
 std::optional<bool> 在行政办公审批(QString& signOffTemplate, QString& planTemplate)
@@ -161,52 +151,46 @@ std::optional<bool> 在行政办公审批(QString& signOffTemplate, QString& pla
     return true;
 }
 
-bool XZ审批列表(Frm合同信息& w)
+contract::CirculationList XZ审批列表(const contract::ApprovalHandover& c)
 {
-    FlexGrid& grid = *w.MSFlexGrid1;
-    grid.setRows(1);
-    grid.setColAlignment(1, flexAlignLeftCenter);
-    grid.setColAlignment(2, flexAlignLeftCenter);
-    const auto deliveries = deliveriesOf(TagOf(w.Command9));
+    contract::CirculationList list;
+    list.leftAligned = {1, 2};
+    const auto deliveries = deliveriesOf(c.administrativeNumber);
     // The panel shows whatever was listed, also after an error.
     if (!deliveries) {
         showHandlerError(deliveries.error());
-        return true;
+        return list;
     }
-    const QFont font = w.font();
-    const double lineHeight = TextHeightTwips(font, QStringLiteral("国"));
+    const double lineHeight = TextHeightTwips(c.font, QStringLiteral("国"));
     for (const Delivery& d : *deliveries) {
         if (!listed(d)) continue;
-        const int row = grid.Rows();
-        const QStringList cells = deliveryCells(d);
-        std::vector<QString> texts{QString::number(row)};
-        for (const QString& c : cells) texts.push_back(c);
-        grid.appendRow(std::move(texts));
-        if (d.回复内容.isEmpty()) continue;
-        const auto height = replyRowHeight(
-            d.回复内容, grid.ColWidth(4), [&](const QString& line) { return TextWidthTwips(font, line); }, lineHeight,
-            grid.RowHeight(row));
-        if (height) grid.setRowHeight(row, *height);
+        std::vector<QString> texts{QString::number(list.rows.size() + 1)};
+        for (const QString& cell : deliveryCells(d)) texts.push_back(cell);
+        list.rows.push_back(std::move(texts));
+        list.heights.push_back(d.回复内容.isEmpty() ? std::nullopt
+                                                 : replyRowHeight(
+                                                       d.回复内容, c.replyColumnWidth,
+                                                       [&](const QString& line) { return TextWidthTwips(c.font, line); },
+                                                       lineHeight, 0));
     }
-    return true;
+    return list;
 }
 
-bool 审批列表(Frm合同信息& w)
+std::optional<contract::CirculationList> 审批列表(const contract::ApprovalHandover& c)
 {
-    FlexGrid& grid = *w.MSFlexGrid1;
-    grid.setRows(1);
-    const auto records = countersignRecordsOf(w.Text1[1]->text());
+    const auto records = countersignRecordsOf(c.number);
     if (!records) {
         showHandlerError(records.error());
-        return false;
+        return std::nullopt;
     }
+    contract::CirculationList list;
+    list.leftAligned = {3};
     for (const CountersignRecord& r : *records) {
-        std::vector<QString> texts{QString::number(grid.Rows())};
-        for (const QString& c : countersignCells(r)) texts.push_back(c);
-        grid.appendRow(std::move(texts));
+        std::vector<QString> texts{QString::number(list.rows.size() + 1)};
+        for (const QString& cell : countersignCells(r)) texts.push_back(cell);
+        list.rows.push_back(std::move(texts));
     }
-    grid.setColAlignment(3, flexAlignLeftCenter);
-    return true;
+    return list;
 }
 
 }  // namespace corvane::approval

@@ -5,16 +5,18 @@
 #include "approval/SignOffRoad.h"
 #include "approval/Synchronisation.h"
 #include "contracts/ContractRecordWindow.h"
+#include "platform/Forms.h"
 
 namespace corvane::approval {
 
 void registerApprovalWindows()
 {
     auto& seams = contract::recordWindowSeams();
-    seams.提交 = [](Frm合同信息& w) { Command9_Click(w); };
-    seams.流转情况 = [](Frm合同信息& w) { Command9_Click(w); };
-    administrativeRoad().提交 = [](Frm合同信息& w, const QString& signOff, const QString& plan) {
-        提交行政审批(w, signOff, plan);
+    seams.提交 = [](Form& window, const contract::ApprovalHandover& c) { 提交合同(window, c); };
+    seams.流转情况 = [](const contract::ApprovalHandover& c) { return 流转情况(c); };
+    administrativeRoad().提交 = [](const contract::ApprovalHandover& c, const SubmissionState& state,
+                                   const QString& signOff, const QString& plan) {
+        提交行政审批(c, state, signOff, plan);
     };
     mainWindowHooks().行政合同审批同步 = [] { return 行政合同审批同步(); };
 }

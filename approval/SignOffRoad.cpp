@@ -4,9 +4,7 @@
 #include "approval/ContractSubmission.h"
 #include "approval/SignOffStore.h"
 #include "contracts/ContractStates.h"
-#include "contracts/Frm合同信息.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 
 namespace corvane::approval {
 
@@ -16,36 +14,35 @@ const QString kNoType = QStringLiteral("请选择合同类型");
 const QString kBadPlanTemplate = QStringLiteral("合同收付款计划模板格式不正确");
 const QString kEmptyInstalment = QStringLiteral("收付款计划中有日期或金额为空的记录");
 
-SignOffValues valuesOf(const Frm合同信息& w)
+SignOffValues valuesOf(const contract::ApprovalHandover& c)
 {
     SignOffValues v;
-    v.合同名称 = w.Text1[0]->text();
-    v.编号 = w.Text1[1]->text();
-    v.合同部门 = w.Text3->text();
-    v.合同类型 = w.Text1[3]->text();
-    v.起始日期 = w.Text1[5]->text();
-    v.终止日期 = w.Text1[6]->text();
-    v.合同金额 = w.Text1[4]->text();
-    v.对方单位 = w.Text1[2]->text();
-    v.供 = TagOf(w.Label1[16]) == QStringLiteral("1") ? QStringLiteral("是") : QString();
-    v.合同主要条款或要点 = w.Text1[7]->text();
+    v.合同名称 = c.name;
+    v.编号 = c.number;
+    v.合同部门 = c.departmentText;
+    v.合同类型 = c.typeEntry;
+    v.起始日期 = c.start;
+    v.终止日期 = c.end;
+    v.合同金额 = c.amount;
+    v.对方单位 = c.counterparty;
+    v.供 = c.qualified ? QStringLiteral("是") : QString();
+    v.合同主要条款或要点 = c.mainTerms;
     return v;
 }
 
 }  // namespace
 
-bool OA审批文件生成(Frm合同信息& w, QString& signOff, QString& plan)
+bool OA审批文件生成(const contract::ApprovalHandover& c, QString& signOff, QString& plan)
 {
-    signOff = fillSignOff(signOff, valuesOf(w));
+    signOff = fillSignOff(signOff, valuesOf(c));
     if (plan.isEmpty()) return true;
 
-    const int index = w.List1->currentRow();
-    if (index < 0 || index >= w.类型类别.size()) {
+    if (!c.category) {
         MsgBox(kNoType, vbOKOnly);
         return false;
     }
-    const bool receipts = w.类型类别[index] == contract::收款合同;
-    const auto instalments = planInstalmentsOf(w.Text1[1]->text(), receipts);
+    const bool receipts = *c.category == contract::收款合同;
+    const auto instalments = planInstalmentsOf(c.number, receipts);
     if (!instalments) {
         showHandlerError(instalments.error());
         return false;
@@ -60,15 +57,13 @@ bool OA审批文件生成(Frm合同信息& w, QString& signOff, QString& plan)
     return true;
 }
 
-QString 生成会签文件(Frm合同信息& w, const QString& signOff, const QString& plan)
+QString 生成会签文件(const contract::ApprovalHandover& c, const SubmissionState& state, const QString& signOff,
+                     const QString& plan)
 {
     WaitCursor wait;
-    const SubmissionState& state = submissionStateOf(w);
     SignOffSubmission s;
-    const QString id = TagOf(w.Text1[1]);
-    if (!id.isEmpty()) s.contract.id = id.toLongLong();
-    s.contract.number = w.Text1[1]->text();
-    s.文件标题 = w.Text1[0]->text();
+    s.contract = keyOf(c);
+    s.文件标题 = c.name;
     s.signOff = signOff;
     s.plan = plan;
     s.steps = state.会签路径;
@@ -83,20 +78,21 @@ QString 生成会签文件(Frm合同信息& w, const QString& signOff, const QSt
     case WriteOutcome::NoRow:
         MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
         // The window shows the road the contract took meanwhile.
-        w.显示合同信息();
+        announceProgress(c);
         return QString();
     case WriteOutcome::Failed: MsgBox(result.outcome.error.description, vbInformation); return QString();
     }
     return QString();
 }
 
-void 提交行政审批(Frm合同信息& w, const QString& signOffTemplate, const QString& planTemplate)
+void 提交行政审批(const contract::ApprovalHandover& c, const SubmissionState& state, const QString& signOffTemplate,
+                  const QString& planTemplate)
 {
     QString signOff = signOffTemplate, plan = planTemplate;
-    if (!OA审批文件生成(w, signOff, plan)) return;
-    const QString number = 生成会签文件(w, signOff, plan);
+    if (!OA审批文件生成(c, signOff, plan)) return;
+    const QString number = 生成会签文件(c, state, signOff, plan);
     if (number.isEmpty()) return;
-    w.显示合同信息();
+    announceProgress(c);
     MsgBox(QStringLiteral("提交完成"));
 }
 

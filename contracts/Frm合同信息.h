@@ -21,6 +21,7 @@
 
 #include "app/LoginStatusBar.h"
 #include "contracts/ContractHandovers.h"
+#include "contracts/ContractRecordWindow.h"
 #include "contracts/RecordSheet.h"
 #include "platform/TextBox.h"
 #include "platform/FlexGrid.h"
@@ -229,6 +230,9 @@ private:
     void buildRenewalPanel();
     void buildBar();
     void connectEvents();  // in the behaviour file, beside the handlers
+    // The controls, boxes and marks as the window is created: where every
+    // open starts, so nothing of the contract shown before stays.
+    void startAsCreated();
     void applyInputRules();
 
     // The id in Text1[1]'s Tag; no value when the contract does not exist yet.
@@ -243,6 +247,10 @@ private:
     void placePanelCalendar(int index);
     void addAttachmentRow(qint64 id, const QString& name);
     void applyButtons(const contract::RecordButtons& buttons);
+    // The contract shown, as the approval subsystem takes it.
+    contract::ApprovalHandover approvalHandover() const;
+    // The approval circulation in the panel over the sheet.
+    void showCirculation(const contract::CirculationList& list);
     // The typed sheet as the saves write it.
     contract::RecordSheet sheet(const QString& name, const QString& typeEntry, std::optional<qint64> amount,
                                 const QDate& start, const QDate& end) const;

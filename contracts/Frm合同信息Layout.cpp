@@ -63,19 +63,7 @@ Frm合同信息::Frm合同信息()
     connectEvents();
     applyInputRules();
 
-    // The controls as the window is created.
-    for (QWidget* w : {static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command5),
-                       static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command16),
-                       static_cast<QWidget*>(Command18), static_cast<QWidget*>(Command19), static_cast<QWidget*>(Command20),
-                       static_cast<QWidget*>(Command31), static_cast<QWidget*>(Command11), static_cast<QWidget*>(Command8)})
-        w->setEnabled(false);
-    Command10->hide();
-    for (QPushButton* b : {Command12, Command13, Command14, Command15, Command26}) b->hide();
-    Label1[16]->hide();
-    List1->hide();
-    Check1->setChecked(false);
-    Check2->setChecked(true);
-    Text1[1]->setText(kAskNumber);
+    startAsCreated();
 }
 
 void Frm合同信息::buildBar()

@@ -96,6 +96,10 @@ TEST_F(Submission, MissingHeadAsksAndAnEmptyRouteAsksWhetherApproved)
 TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
 {
     auto* w = record();
+    auto* list = Forms::find<frmCorvane>();
+    list->Command1_Click();
+    const int row = rowOf(*list, "HT-1");
+    ASSERT_GT(row, 0);
     doubles().boxes->answers = {vbYes};
     w->Command9_Click();
     const Row r = contractRow("HT-1");
@@ -104,6 +108,8 @@ TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
     EXPECT_EQ(toDateTime(r.value("提交日期")), QDateTime(kToday, QTime(0, 0)));
     EXPECT_EQ(toDateTime(r.value("流转结束日期")), QDateTime(kToday, QTime(0, 0)));
     EXPECT_EQ(w->Command9->text(), "流转情况");
+    // The list shows the approval at once, as after a countersign submission.
+    EXPECT_EQ(list->MSFlexGrid1->TextMatrix(row, frmCorvane::Col::合同状态), "审批通过");
 }
 
 TEST_F(Submission, DirectApprovalOfAContractSubmittedMeanwhileIsRefused)

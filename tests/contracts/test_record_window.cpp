@@ -5,6 +5,7 @@
 
 #include "RecordFixture.h"
 #include "app/Changes.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -292,6 +293,103 @@ TEST_F(RecordTest, NewModeForgetsTheContractShownBefore)
     openRecord("新增");
     EXPECT_EQ(f->Command9->text(), "提交");
     for (QWidget* w : {f->Command1, f->Command4, f->Command17, f->Command29}) EXPECT_TRUE(on(w)) << w->objectName().toStdString();
+}
+
+// 退出 ends the window and what it held: every open starts from what its
+// contract gives, whatever the window showed before.
+TEST_F(RecordTest, EveryOpenStartsFromWhatItsContractGives)
+{
+    addContract("WF-00000001", "D01", "T1", "未提交", {{"合同名称", "翠湖花园"}});
+    // A new contract typed as a clerk types it, not saved.
+    auto typeANewContract = [&] {
+        auto* f = openRecord("新增");
+        f->Text1[0]->insertTyped("办公楼维修");
+        f->Check1->click();
+        f->Command5->click();
+        pressKeys(*f->List1, {Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(f->Text1[3]->text(), "T1 工程合同");
+        f->Text1[4]->insertTyped("1000");
+        f->Text1[5]->insertTyped("2026-01-01");
+        f->Text1[6]->insertTyped("2026-12-31");
+        return f;
+    };
+    // The list's 修改/查看 on WF-00000001: the stored contract, and what an
+    // unsubmitted one offers, attachments included.
+    auto expectTheStoredContract = [&](const char* road) {
+        auto* f = Forms::find<Frm合同信息>();
+        ASSERT_NE(f, nullptr) << road;
+        EXPECT_EQ(f->Text1[0]->text(), "翠湖花园") << road;
+        EXPECT_EQ(f->Label1[18]->text(), "未提交") << road;
+        EXPECT_FALSE(f->Check1->isChecked()) << road;
+        EXPECT_TRUE(f->Text1[1]->Locked()) << road;
+        EXPECT_TRUE(f->Frame3->isEnabled()) << road;
+        EXPECT_TRUE(f->Command11->isEnabled()) << road;
+        EXPECT_TRUE(f->Command2->isEnabled()) << road;
+        EXPECT_FALSE(f->hasUnsavedEdits()) << road;
+    };
+
+    // 退出 asks about the typing, and once given up the window is gone: the
+    // next open asks nothing more.
+    auto* f = typeANewContract();
+    doubles().boxes->answers = {vbNo, vbYes};
+    f->Command6->click();
+    EXPECT_TRUE(Forms::isLoaded<Frm合同信息>());
+    f->Command6->click();
+    EXPECT_EQ(texts(), QStringList(2, "合同信息已修改，是否放弃修改？"));
+    EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
+    doubles().boxes->shown.clear();
+    openRecord("修改", "WF-00000001");
+    EXPECT_EQ(texts(), QStringList());
+    expectTheStoredContract("after 退出");
+    Forms::unload<Frm合同信息>();
+
+    // The list's 修改/查看 while the new contract is still open asks about it,
+    // and the contract then shows as a fresh window shows it.
+    typeANewContract();
+    doubles().boxes->answers = {vbYes};
+    openRecord("修改", "WF-00000001");
+    EXPECT_EQ(texts(), QStringList{"合同信息已修改，是否放弃修改？"});
+    expectTheStoredContract("over the open new contract");
+}
+
+// What one contract's state showed (date buttons, 作废, captions, panels)
+// does not stay for the next contract opened in the same window.
+TEST_F(RecordTest, TheNextContractDoesNotInheritTheButtonsOfTheOneBefore)
+{
+    addContract("A", "D01", "T1", "审批通过", {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}});
+    addContract("B", "D01", "T1", "履行中",
+                {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1},
+                 {"合同签订日期", QDate(2026, 2, 1)}, {"合同生效日期", QDate(2026, 2, 1)},
+                 {"合同终止日期", QDate(2027, 1, 1)}});
+    addContract("C", "D01", "T1", "未提交");
+    FormRegistry::instance().unloadAll();
+    const auto fresh = [&](const char* number) {
+        FormRegistry::instance().unloadAll();
+        auto* f = openRecord("修改", number);
+        std::map<QString, bool> seen;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty()) seen[w->objectName()] = !w->isHidden() && on(w);
+        seen["Command9 " + f->Command9->text()] = true;
+        seen["Command18 " + f->Command18->text()] = true;
+        return seen;
+    };
+    const std::map<QString, std::map<QString, bool>> clean = {{"B", fresh("B")}, {"C", fresh("C")}};
+    FormRegistry::instance().unloadAll();
+
+    auto* f = openRecord("修改", "A");
+    f->Command13->click();  // the approved contract's pop-ups left open
+    f->Command15->click();
+    for (const char* number : {"B", "C"}) {
+        openRecord("修改", number);
+        std::map<QString, bool> seen;
+        for (QWidget* w : f->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty()) seen[w->objectName()] = !w->isHidden() && on(w);
+        seen["Command9 " + f->Command9->text()] = true;
+        seen["Command18 " + f->Command18->text()] = true;
+        for (const auto& [name, state] : clean.at(number))
+            EXPECT_EQ(seen[name], state) << number << " " << name.toStdString();
+        f->Command20->click();  // B's renewal panel left open for C
+    }
 }
 
 // Captions are not cut off, controls of one container do not overlap, and

@@ -1,6 +1,7 @@
 // A window's controls are used only in that window's own files (its .h, its
-// .cpp and its Layout.cpp). Other windows, seams and procedures pass typed
-// hand-overs instead; this walks every source the program is built from.
+// .cpp, its Layout.cpp and the rooms its behaviour is split into). Other
+// windows, seams and procedures pass typed hand-overs instead; this walks
+// every source the program is built from.
 // And windows call stores: no source of a window library holds SQL.
 
 #include <QFile>
@@ -41,6 +42,17 @@ QString ownerStem(const QString& path)
     QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
     if (stem.endsWith(QStringLiteral("Layout"))) stem.chop(6);
     return stem;
+}
+
+// A window's own files: its header, its behaviour, its layout, and the rooms
+// its behaviour is split into, named after the window and the room's job
+// (frm合同付款处理History.cpp, Frm合同信息Save.cpp).
+bool ownFileOf(const QString& fileStem, const QString& windowStem)
+{
+    if (!fileStem.startsWith(windowStem)) return false;
+    if (fileStem.size() == windowStem.size()) return true;
+    const QChar next = fileStem.at(windowStem.size());
+    return next >= QLatin1Char('A') && next <= QLatin1Char('Z');
 }
 
 struct Window {
@@ -123,7 +135,7 @@ QStringList strangersTouchingControls(const std::vector<Source>& sources, const 
         const QString stem = ownerStem(s.path);
         for (const QString& header : reachedHeaders(s, byInclude))
             for (const Window& w : windowsOfHeader.value(header)) {
-                if (w.stem == stem) continue;
+                if (ownFileOf(stem, w.stem)) continue;
                 for (const QString& control : w.controls) {
                     const QRegularExpression use(QStringLiteral(R"((?:->|\.)\s*%1\b)").arg(control));
                     if (code.contains(use))
@@ -151,29 +163,7 @@ TEST(ControlsStayHome, NoFileUsesAnotherWindowsControls)
     QString root;
     const std::vector<Source> sources = sourcesListedIn(QStringLiteral(CORVANE_SOURCE_LIST), &root);
     ASSERT_GT(sources.size(), 100u) << "the list of the program's sources is missing";
-    // The submission from the record window still reads and fills the
-    // window's boxes, its progress grid and panel; it is the one left to
-    // move onto a hand-over. The names of the contract list and the
-    // countersign window come with it: their controls share its names.
-    const QStringList submission{
-        "approval/ContractSubmission.cpp: Frm合同信息::Command9",
-        "approval/ContractSubmission.cpp: Frm合同信息::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: Frm合同信息::Picture10",
-        "approval/ContractSubmission.cpp: Frm合同信息::Picture3",
-        "approval/ContractSubmission.cpp: Frm合同信息::Text1",
-        "approval/ContractSubmission.cpp: frmCorvane::Command9",
-        "approval/ContractSubmission.cpp: frmCorvane::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: frmCorvane::Picture3",
-        "approval/ContractSubmission.cpp: frmCorvane::Text1",
-        "approval/ContractSubmission.cpp: frm合同会签提交处理::MSFlexGrid1",
-        "approval/ContractSubmission.cpp: frm合同会签提交处理::Text1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Label1",
-        "approval/SignOffRoad.cpp: Frm合同信息::List1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Text1",
-        "approval/SignOffRoad.cpp: Frm合同信息::Text3",
-    };
-    EXPECT_EQ(strangersTouchingControls(sources, root).join(QLatin1Char('\n')).toStdString(),
-              submission.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(strangersTouchingControls(sources, root).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The check itself, on a window and the kinds of strangers it must catch.
@@ -203,8 +193,14 @@ TEST(ControlsStayHome, CatchesAWindowsControlsUsedElsewhere)
                                        "f->Grid1->setTextMatrix(1, 1, x); f->Config(nullptr); f->Caption; }")};
     const Source mention{root + QStringLiteral("/b/Note.cpp"),
                          QStringLiteral("#include \"a/frmA.h\"\n// fills w.Text1[0] like the window would\n")};
-    EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention}, root).join(QLatin1Char('\n')).toStdString(),
-              "b/Reader.cpp: frmA::Text5\nb/frmB.cpp: frmA::Grid1");
+    const Source room{root + QStringLiteral("/a/frmASave.cpp"),
+                      QStringLiteral("#include \"a/frmA.h\"\nvoid frmA::save(const Buttons& b) { Grid1->setEnabled(b.Grid1); }")};
+    const Source namesake{root + QStringLiteral("/a/frmAbc.cpp"),
+                          QStringLiteral("#include \"a/frmA.h\"\nvoid h(frmA& w) { w.Grid1->clear(); }")};
+    EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention, room, namesake}, root)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "a/frmAbc.cpp: frmA::Grid1\nb/Reader.cpp: frmA::Text5\nb/frmB.cpp: frmA::Grid1");
 }
 
 // "file: text" for every string in a window's code that reads as a statement.

@@ -1,0 +1,262 @@
+// The record window's renewal and supplement panel: a new contract made
+// from the one shown, numbered and linked to it.
+
+#include "contracts/Frm合同信息.h"
+
+#include "contracts/ContractFormats.h"
+#include "contracts/ContractNumbering.h"
+#include "contracts/ContractRecordRules.h"
+#include "contracts/ContractStore.h"
+#include "contracts/Frm合同信息Texts.h"
+#include "platform/Amounts.h"
+#include "platform/Services.h"
+#include "platform/Tag.h"
+#include "platform/Widgets.h"
+
+namespace corvane {
+
+using namespace contract;
+using namespace contract::record;
+
+namespace {
+
+const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
+const QString kContinueSupplement = QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
+
+}  // namespace
+
+QString Frm合同信息::月底日期(const QString& dateText) const
+{
+    const auto d = parseDateText(dateText);
+    if (!d) return QString();
+    return lastDayOfMonthText(d->year(), d->month());
+}
+
+void Frm合同信息::Command20_Click()
+{
+    Label1[34]->clear();
+    if (!Text1[14]->text().isEmpty()) {
+        MsgBox(QStringLiteral("已经有续签合同，不能生成多份续签合同"), vbOKOnly);
+        return;
+    }
+    Option2[0]->setChecked(true);
+    QString name = Text1[0]->text();
+    name.remove(QStringLiteral("\r\n"));
+    name.remove(QLatin1Char('\n'));
+    Label1[24]->setText(QStringLiteral("续签合同处理"));
+    Label1[33]->setText(QStringLiteral("您正在处理 ") + name + QStringLiteral(" 的续签信息"));
+    Picture6->show();
+    bringInside(Picture6);
+    Command28->setEnabled(true);
+    Text5[0]->setText(name);
+    Text5[4]->setText(Text1[4]->text());
+    const auto oldEnd = parseDateText(Text1[6]->text());
+    if (oldEnd) Text5[2]->setText(shortDateText(oldEnd->addDays(1)));
+    if (!oldEnd || !parseDateText(Text1[5]->text())) {
+        MsgBox(QStringLiteral("原合同的起止日期不正确，无法推算续签合同期，请直接输入新合同期"), vbOKOnly);
+        return;
+    }
+    Text5[3]->setText(renewalEndText(Text1[5]->text(), Text1[6]->text(), Text5[2]->text()).value_or(QString()));
+}
+
+void Frm合同信息::Command31_Click()
+{
+    Option2[1]->setChecked(true);
+    // The category shows once a type is chosen.
+    Label1[34]->clear();
+    Picture6->show();
+    bringInside(Picture6);
+    Label1[24]->setText(QStringLiteral("补充合同处理"));
+    Label1[33]->setText(QStringLiteral("您正在处理 ") + Text1[0]->text() + QStringLiteral(" 合同的补充合同"));
+    Command28->setEnabled(true);
+    Text5[0]->clear();
+    Text5[2]->clear();
+    Text5[3]->clear();
+    Text5[4]->setText(QStringLiteral("0"));
+}
+
+void Frm合同信息::Option2_Click(int index)
+{
+    const bool supplement = index != 0;
+    for (QWidget* w : {static_cast<QWidget*>(Check4), static_cast<QWidget*>(Label1[25]), static_cast<QWidget*>(Text5[5]),
+                       static_cast<QWidget*>(Command23[0])})
+        w->setVisible(supplement);
+}
+
+void Frm合同信息::placePanelCalendar(int index)
+{
+    const QLineEdit* box = Text5[size_t(index)];
+    MonthView2->move(Picture6->x() + box->x() + box->width() - MonthView2->width(),
+                     Picture6->y() + box->y() - MonthView2->height() - px(15));
+    if (const auto d = parseDateText(box->text())) MonthView2->setSelectedDate(*d);
+}
+
+void Frm合同信息::Command23_Click(int index)
+{
+    if (index == 0) {
+        List2->move(Picture6->x() + Text5[5]->x(), Picture6->y() + Text5[5]->y() - List2->height() - px(15));
+        List2->setVisible(List2->isHidden());
+        bringInside(List2);
+        return;
+    }
+    const int box = index == 1 ? 2 : 3;
+    placePanelCalendar(box);
+    SetTag(MonthView2, QString::number(box));
+    MonthView2->setVisible(MonthView2->isHidden());
+    bringInside(MonthView2);
+}
+
+void Frm合同信息::List2_Click()
+{
+    const int index = List2->currentRow();
+    if (index < 0) return;
+    Text5[5]->setText(List2->item(index)->text());
+    Label1[34]->setText(index < 类型类别.size() ? 类型类别[index] : QString());
+    List2->hide();
+}
+
+void Frm合同信息::Text5_GotFocus(int index)
+{
+    Command23[1]->hide();
+    Command23[2]->hide();
+    MonthView2->hide();
+    if (index != 2 && index != 3) return;
+    QPushButton* b = Command23[index == 2 ? 1 : 2];
+    b->show();
+    b->raise();
+    SetTag(MonthView2, QString::number(index));
+    placePanelCalendar(index);
+    MonthView2->show();
+    bringInside(MonthView2);
+}
+
+void Frm合同信息::MonthView2_DateClick(const QDate& date)
+{
+    const QString tag = TagOf(MonthView2);
+    if (tag == QStringLiteral("2")) Text5[2]->setText(shortDateText(date));
+    else if (tag == QStringLiteral("3")) Text5[3]->setText(shortDateText(date));
+    MonthView2->hide();
+}
+
+void Frm合同信息::Command28_Click()
+{
+    const bool renewal = Option2[0]->isChecked();
+    if (!(renewal ? 续签合同确定() : 补充合同确定())) return;
+    显示合同信息();
+    if (renewal) {
+        Picture6->hide();
+        MsgBox(kContinue, vbOKOnly);
+    } else {
+        MsgBox(kContinueSupplement, vbOKOnly);
+        Picture6->hide();
+    }
+}
+
+void Frm合同信息::Command30_Click() { Picture6->hide(); }
+void Frm合同信息::Image1_Click() { Picture6->hide(); }
+
+bool Frm合同信息::续签合同确定() { return 保存后续合同(true); }
+bool Frm合同信息::补充合同确定() { return 保存后续合同(false); }
+
+bool Frm合同信息::保存后续合同(bool renewal)
+{
+    if (Text5[0]->text().isEmpty()) {
+        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"), vbOKOnly);
+        return false;
+    }
+    const QString typedNumber = Text5[1]->text().trimmed();
+    if (!Check3->isChecked()) {
+        if (typedNumber.isEmpty()) {
+            MsgBox(QStringLiteral("请输入合同编号"), vbOKOnly);
+            return false;
+        }
+        if (const auto problem = typedNumberProblem(typedNumber)) {
+            MsgBox(*problem, vbOKOnly);
+            return false;
+        }
+    }
+    if (TagOf(Text3).isEmpty()) {
+        MsgBox(kNoDepartment, vbOKOnly);
+        return false;
+    }
+    const auto start = parseDateText(Text5[2]->text());
+    const auto end = parseDateText(Text5[3]->text());
+    if (!start || !end) {
+        MsgBox(kBadTerm, vbOKOnly);
+        return false;
+    }
+    if (*end < *start) {
+        MsgBox(kEndBeforeStart, vbOKOnly);
+        return false;
+    }
+    if (!renewal) {
+        // A type typed by hand must still read "code name".
+        if (Text5[5]->text().isEmpty() || !Text5[5]->text().contains(QLatin1Char(' '))) {
+            MsgBox(QStringLiteral("请确定补充合同的合同类型"), vbOKOnly);
+            return false;
+        }
+        if (leadingNumber(Text5[4]->text()) == 0 &&
+            MsgBox(QStringLiteral("确认补充合同的金额为0"), vbYesNo + vbQuestion) != vbYes)
+            return false;
+    }
+    std::optional<qint64> amount;
+    if (!Text5[4]->text().trimmed().isEmpty()) {
+        amount = parseTypedCents(Text5[4]->text());
+        if (!amount) {
+            MsgBox(kBadAmount, vbOKOnly);
+            return false;
+        }
+    }
+
+    Command28->setEnabled(false);
+    FollowUp f;
+    f.renewal = renewal;
+    f.fromId = contractId().value_or(0);
+    NewContract& c = f.contract;
+    c.automatic = Check3->isChecked();
+    c.form = PrefixForm::DigitsAloneWhenNoPrefix;
+    c.typedNumber = typedNumber;
+    if (c.automatic) {
+        // A supplement is numbered with its main contract's prefix.
+        const auto prefix = numberingPrefix();
+        if (!prefix) {
+            Command28->setEnabled(true);
+            return false;
+        }
+        c.prefix = *prefix;
+    }
+    c.columns = sheetColumns(sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), amount, *start, *end));
+    c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
+    if (!renewal) addSupplementColumns(c.columns, Text1[1]->text(), Check4->isChecked());
+
+    const FollowUpOutcome out = insertFollowUp(f);
+    switch (out.kind) {
+    case FollowUpOutcome::Inserted: break;
+    case FollowUpOutcome::NumberTaken:
+        MsgBox(out.number + kNumberTaken, vbOKOnly);
+        Command28->setEnabled(true);
+        return false;
+    case FollowUpOutcome::AlreadyRenewed:
+        MsgBox(QStringLiteral("已经有续签合同，不能生成多份续签合同"), vbOKOnly);
+        Command28->setEnabled(true);
+        return false;
+    case FollowUpOutcome::OldGone:
+        reportNoRow();
+        Command28->setEnabled(true);
+        return false;
+    case FollowUpOutcome::Failed:
+        ShowStandardError(out.error.number, out.error.description);
+        Command28->setEnabled(true);
+        return false;
+    }
+    // The old contract's row shows its renewal; the new one is not listed yet.
+    if (const auto old = contractId()) markChanged(*old);
+    markChanged(out.id);
+    if (c.automatic) Text5[1]->setText(out.number);
+    SetTag(Text1[1], QString::number(out.id));
+    Text1[1]->setText(out.number);
+    Tag = QStringLiteral("修改");
+    return true;
+}
+
+}  // namespace corvane

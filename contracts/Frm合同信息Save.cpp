@@ -1,0 +1,210 @@
+// The record window's 确定: the sheet checked and saved, a new contract
+// numbered, a stored one held to what the window loaded.
+
+#include "contracts/Frm合同信息.h"
+
+#include "app/LoginContext.h"
+#include "contracts/ContractFormats.h"
+#include "contracts/ContractLookups.h"
+#include "contracts/ContractNumbering.h"
+#include "contracts/ContractRecordRules.h"
+#include "contracts/ContractStore.h"
+#include "contracts/Frm合同信息Texts.h"
+#include "platform/Amounts.h"
+#include "platform/Services.h"
+#include "platform/Tag.h"
+
+namespace corvane {
+
+using namespace contract;
+using namespace contract::record;
+
+namespace {
+
+const QString kAutoNumber = QStringLiteral("<保存时自动生成编号>");
+const QString kAskName = QStringLiteral("<请输入合同名称>");
+const QString kNoRow = QStringLiteral("该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+
+}  // namespace
+
+QString Frm合同信息::获取字(const QString& typeName)
+{
+    const auto prefix = typePrefix(typeName);
+    if (!prefix) reportDbError(prefix.error());
+    return prefix.value_or(QString());
+}
+
+std::optional<QString> Frm合同信息::numberingPrefix()
+{
+    const auto prefix = typePrefix(nameOf(Text1[3]->text()));
+    if (!prefix) {
+        reportDbError(prefix.error());
+        return std::nullopt;
+    }
+    return *prefix;
+}
+
+RecordSheet Frm合同信息::sheet(const QString& name, const QString& typeEntry, std::optional<qint64> amount,
+                                const QDate& start, const QDate& end) const
+{
+    const Counterparty cp = counterparty();
+    RecordSheet s;
+    s.name = name;
+    s.counterparty = Text1[2]->text();
+    s.bank = cp.bank;
+    s.account = cp.account;
+    s.taxNumber = cp.taxNumber;
+    s.qualified = cp.qualified;
+    s.supplierCode = TagOf(Text1[2]);
+    s.typeCode = codeOf(typeEntry);
+    s.amount = amount;
+    s.start = start;
+    s.end = end;
+    s.mainTerms = Text1[7]->text();
+    s.counterpartySignatory = Text1[8]->text();
+    s.ownSignatory = Text1[9]->text();
+    return s;
+}
+
+Frm合同信息::Counterparty Frm合同信息::counterparty() const
+{
+    Counterparty c;
+    c.qualified = !Label1[16]->isHidden();
+    if (c.qualified && m_supplierPicked) {
+        c.bank = 供方开户行;
+        c.account = 供方帐号;
+        c.taxNumber = 供方税号;
+    } else {
+        // Without a pick since the load, the panel holds the stored bank data.
+        c.bank = Text4[1]->text();
+        c.account = Text4[2]->text();
+        c.taxNumber = Text4[3]->text();
+    }
+    return c;
+}
+
+void Frm合同信息::reportNoRow() { MsgBox(kNoRow, vbExclamation); }
+
+void Frm合同信息::Command2_Click()
+{
+    const bool adding = Tag == QStringLiteral("新增");
+    const QString name = Text1[0]->text();
+    if (name.isEmpty() || name == kAskName) {
+        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"));
+        return;
+    }
+    // A blank typed after the number would make a second contract that
+    // looks like the first.
+    const QString number = Text1[1]->text().trimmed();
+    if (number.isEmpty() || number == kAskNumber) {
+        MsgBox(QStringLiteral("请输入合同编号"));
+        return;
+    }
+    if (adding && !Check1->isChecked()) {
+        if (const auto problem = typedNumberProblem(number)) {
+            MsgBox(*problem);
+            return;
+        }
+    }
+    if (Text1[3]->text().isEmpty()) {
+        MsgBox(kChooseType);
+        return;
+    }
+    if (adding && TagOf(Text3).isEmpty()) {
+        MsgBox(kNoDepartment);
+        return;
+    }
+    const auto start = parseDateText(Text1[5]->text());
+    const auto end = parseDateText(Text1[6]->text());
+    if (!start || !end) {
+        MsgBox(kBadTerm);
+        return;
+    }
+    if (*end < *start) {
+        MsgBox(kEndBeforeStart);
+        return;
+    }
+    std::optional<qint64> amount;
+    if (!Text1[4]->text().trimmed().isEmpty()) {
+        amount = parseTypedCents(Text1[4]->text());
+        if (!amount) {
+            MsgBox(kBadAmount);
+            return;
+        }
+    }
+
+    ColumnValues columns = sheetColumns(sheet(name, Text1[3]->text(), amount, *start, *end));
+    columns.emplace_back(QStringLiteral("CzyDH"), textOrNull(Login().当前工号));
+
+    if (adding) {
+        NewContract c;
+        c.automatic = Check1->isChecked();
+        if (c.automatic) {
+            const auto prefix = numberingPrefix();
+            if (!prefix) return;
+            c.prefix = *prefix;
+        }
+        c.form = PrefixForm::DashAlways;
+        c.typedNumber = number;
+        c.columns = columns;
+        c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
+        const InsertedContract saved = insertContract(c);
+        if (saved.outcome == InsertedContract::NumberTaken) {
+            MsgBox(saved.number + kNumberTaken);
+            return;
+        }
+        if (saved.outcome != InsertedContract::Inserted) {
+            ShowNumberedError(saved.error.number, saved.error.description);
+            return;
+        }
+        markChanged(saved.id);
+        // The next save is held to the row as it was stored now.
+        if (const auto stored = contractById(saved.id)) m_loaded = storedColumns(*stored, sheetColumnNames());
+        Label1[18]->setText(未提交);
+        Text1[1]->setText(saved.number);
+        SetTag(Text1[1], QString::number(saved.id));
+    } else {
+        const auto id = contractId();
+        if (!id) {
+            reportNoRow();
+            return;
+        }
+        const ContractSaveOutcome out = updateEditableContract(*id, columns, m_loaded);
+        if (out.kind == ContractSaveOutcome::Failed) {
+            ShowNumberedError(out.error.number, out.error.description);
+            return;
+        }
+        if (out.kind == ContractSaveOutcome::NoRow) {
+            reportNoRow();
+            return;
+        }
+        if (out.kind == ContractSaveOutcome::Changed) {
+            MsgBox(kChangedMeanwhile, vbExclamation);
+            return;
+        }
+        m_loaded = out.stored;
+        markChanged(*id);
+    }
+
+    // The contract exists now: later saves address it by id, never by a
+    // number typed into the box.
+    Text1[1]->setLocked(true);
+    Frame3->setEnabled(true);
+    for (QPushButton* b : {Command11, Command7, Command16, Command5, Command3, Command10, Command9}) b->setEnabled(true);
+    if (adding) Tag = QStringLiteral("修改");
+    m_edited = false;
+}
+
+void Frm合同信息::Check1_Click()
+{
+    if (Tag != QStringLiteral("新增")) return;
+    if (Check1->isChecked()) {
+        Text1[1]->setText(kAutoNumber);
+        Text1[1]->setLocked(true);
+    } else {
+        Text1[1]->setText(kAskNumber);
+        Text1[1]->setLocked(false);
+    }
+}
+
+}  // namespace corvane
