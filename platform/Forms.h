@@ -134,8 +134,16 @@ private:
     bool m_ownWindow = false;
     int m_handlerDepth = 0;
     bool m_activationPending = false;
+    // The window that was active when this one was shown: it gets the
+    // activation back when this one closes.
+    QPointer<Form> m_opener;
     // The activation after a modal window it opened has closed.
     void activateAfterModal();
+    // Closing or hiding: the opener becomes the active window again, before
+    // the work area would choose another child by its own order.
+    void giveActivationBack();
+    // Raised and made the active window (and the active child of the main window).
+    void bringToFront();
 };
 
 // Runs modal windows. The real runner shows the window and spins an event

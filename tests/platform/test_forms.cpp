@@ -32,6 +32,7 @@ using ChildA = Recorder<1>;
 using ChildB = Recorder<2>;
 using Dialog = Recorder<3>;
 using InnerDialog = Recorder<4>;
+using ChildC = Recorder<5>;
 
 // Maximises its frame whenever it is activated, as the contract windows do.
 class Maximising : public Form {
@@ -100,6 +101,29 @@ TEST_F(FormLifecycle, ActivateWhenFirstShownAndWhenAChildBecomesTheActiveOne)
 
     Forms::unload<ChildA>();
     EXPECT_EQ(events(), "F1.Unload F2.Activate");
+}
+
+// The reminder opened at login, the list, and a record opened from the list:
+// closing the record gives the list back, not the window opened first.
+TEST_F(FormLifecycle, ClosingAChildActivatesTheWindowItWasOpenedFrom)
+{
+    Forms::get<ChildA>()->Show();
+    Forms::get<ChildB>()->Show();
+    Forms::get<ChildC>()->Show();
+    events();
+    Forms::unload<ChildC>();
+    EXPECT_EQ(events(), "F5.Unload F2.Activate");
+    EXPECT_EQ(main->area->activeSubWindow(), Forms::find<ChildB>()->subWindow());
+
+    // Its opener gone first, the window that was active before it comes back.
+    Forms::get<ChildC>()->Show();
+    Forms::get<ChildA>()->ZOrder();
+    Forms::get<ChildC>()->ZOrder();
+    events();
+    Forms::unload<ChildB>();
+    Forms::unload<ChildC>();
+    EXPECT_EQ(events(), "F2.Unload F5.Unload F1.Activate");
+    EXPECT_EQ(main->area->activeSubWindow(), Forms::find<ChildA>()->subWindow());
 }
 
 TEST_F(FormLifecycle, ActivateWhenAModalWindowItOpenedCloses)
