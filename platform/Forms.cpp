@@ -118,8 +118,22 @@ void Form::addClosablePanel(QWidget* panel, QWidget* closeControl, std::function
     m_closablePanels.append({panel, closeControl, std::move(close)});
 }
 
+void Form::addFloatingControl(QWidget* control, std::function<void()> hide)
+{
+    m_floatingControls.append({control, std::move(hide)});
+}
+
 bool Form::escape()
 {
+    // One level at a time: what floats over a grid or a panel goes first.
+    for (const FloatingControl& f : m_floatingControls)
+        if (f.control && f.control->isVisibleTo(this) && !f.control->isHidden()) {
+            if (f.hide)
+                f.hide();
+            else
+                f.control->hide();
+            return true;
+        }
     // The panel on top closes first.
     for (auto it = m_closablePanels.rbegin(); it != m_closablePanels.rend(); ++it) {
         if (it->panel && it->control && it->panel->isVisibleTo(this) && !it->panel->isHidden()) {

@@ -75,6 +75,11 @@ public:
     // A panel closed by a control that is not a button (a caption that acts
     // as one): Esc runs `close` while that control is enabled.
     void addClosablePanel(QWidget* panel, QWidget* closeControl, std::function<void()> close);
+    // An editor or a drop-down list laid over a grid or a panel: Esc hides it
+    // (an edit not confirmed is dropped, as a click elsewhere drops it) and
+    // closes nothing under it.
+    // `hide` hides it with whatever goes with it (a button at its end).
+    void addFloatingControl(QWidget* control, std::function<void()> hide = {});
     // What Esc does now; false when it does nothing here.
     bool escape();
 
@@ -127,6 +132,11 @@ private:
         std::function<void()> close;
     };
     QList<ClosablePanel> m_closablePanels;
+    struct FloatingControl {
+        QPointer<QWidget> control;
+        std::function<void()> hide;
+    };
+    QList<FloatingControl> m_floatingControls;
     bool m_unloaded = false;
     bool m_modal = false;
     bool m_shownOnce = false;

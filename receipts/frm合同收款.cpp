@@ -58,7 +58,15 @@ void placeOverCell(QWidget* editor, FlexGrid* grid)
 
 }  // namespace
 
-frm合同收款::frm合同收款() { buildLayout(); }
+frm合同收款::frm合同收款()
+{
+    buildLayout();
+    // Esc in an amount or line being edited, or in the fee-item tree, drops
+    // that only: the bill panel and the window stay.
+    addFloatingControl(Text2);
+    addFloatingControl(Text4);
+    addFloatingControl(TreeView3);
+}
 
 void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
 {

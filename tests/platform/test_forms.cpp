@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QMdiArea>
@@ -279,6 +280,21 @@ TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
         escapeOn(w.farButton);
         EXPECT_TRUE(w.panel->isHidden());
         EXPECT_TRUE(w.isLoaded());
+        // Esc in a window opened over the panel closes that window only.
+        w.panel->show();
+        onModal<Dialog>([](Dialog& d) { escapeOn(&d); });
+        Forms::get<Dialog>()->ShowModal();
+        EXPECT_FALSE(Forms::isLoaded<Dialog>());
+        EXPECT_FALSE(w.panel->isHidden());
+        // Esc in an editor floating over the panel closes the editor only.
+        auto* editor = new QLineEdit(w.panel);
+        w.addFloatingControl(editor);
+        editor->show();
+        escapeOn(editor);
+        EXPECT_TRUE(editor->isHidden());
+        EXPECT_FALSE(w.panel->isHidden());
+        escapeOn(w.farButton);
+        EXPECT_TRUE(w.panel->isHidden());
         w.setCancelButton(w.farButton);
         escapeOn(&w);
         EXPECT_EQ(w.closes, 1);

@@ -808,6 +808,35 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
     EXPECT_TRUE(ran);
 }
 
+// Esc in the fee-item tree or a line being edited closes that only, never
+// the bill panel with its lines; in an amount being edited, never the window.
+TEST_F(ReceiptWindow, EscInWhatFloatsOverTheGridsClosesThatOnly)
+{
+    auto* w = preparedBill();
+    w->Show();
+    w->Command8_Click();
+    ASSERT_TRUE(w->TreeView3->isVisible());
+    pressKeys(*w->TreeView3, {Qt::Key_Escape});
+    EXPECT_FALSE(w->TreeView3->isVisible());
+    EXPECT_TRUE(w->Picture4->isVisible());
+    w->MSFlexGrid2->setRow(1);
+    w->MSFlexGrid2->setCol(1);
+    w->MSFlexGrid2_Click();
+    ASSERT_TRUE(w->Text4->isVisible());
+    pressKeys(*w->Text4, {Qt::Key_Escape});
+    EXPECT_FALSE(w->Text4->isVisible());
+    EXPECT_TRUE(w->Picture4->isVisible());
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
+    pressKeys(*w->MSFlexGrid2, {Qt::Key_Escape});  // the next Esc closes the panel
+    EXPECT_FALSE(w->Picture4->isVisible());
+    clickPlan(w, 3, 1);
+    ASSERT_TRUE(w->Text2->isVisible());
+    pressKeys(*w->Text2, {Qt::Key_Escape});
+    EXPECT_FALSE(w->Text2->isVisible());
+    EXPECT_TRUE(Forms::isLoaded<frm合同收款>());
+    EXPECT_TRUE(w->ticked(3));
+}
+
 TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
 {
     billWindowSeams().frm开票项目设置 = [&](const QString&) {
