@@ -38,7 +38,19 @@ bool isDescendant(QTreeWidgetItem* node, QTreeWidgetItem* of)
 
 }  // namespace
 
-frm开票项目设置::frm开票项目设置() { buildLayout(); }
+frm开票项目设置::frm开票项目设置()
+{
+    buildLayout();
+    // Esc in a cell or a folder name being edited drops that edit, not the window.
+    addFloatingControl(Text1, [this] {
+        Text1->hide();
+        Command3->hide();
+    });
+    addFloatingControl(Text4, [this] {
+        Text4->hide();
+        m_newFolder.clear();  // made, under the name it was given
+    });
+}
 
 QString frm开票项目设置::officeCode() const { return firstWord(Combo1->currentText()); }
 QString frm开票项目设置::officeName() const

@@ -39,6 +39,8 @@ Decimal valueOf(const QString& text) { return leadingDecimal(text).value_or(Deci
 frm合同付款处理::frm合同付款处理()
 {
     buildLayout();
+    // Esc in an amount being edited drops that edit, not the window.
+    addFloatingControl(Text2);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

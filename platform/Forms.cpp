@@ -118,8 +118,22 @@ void Form::addClosablePanel(QWidget* panel, QWidget* closeControl, std::function
     m_closablePanels.append({panel, closeControl, std::move(close)});
 }
 
+void Form::addFloatingControl(QWidget* control, std::function<void()> hide)
+{
+    m_floatingControls.append({control, std::move(hide)});
+}
+
 bool Form::escape()
 {
+    // One level at a time: what floats over a grid or a panel goes first.
+    for (const FloatingControl& f : m_floatingControls)
+        if (f.control && f.control->isVisibleTo(this) && !f.control->isHidden()) {
+            if (f.hide)
+                f.hide();
+            else
+                f.control->hide();
+            return true;
+        }
     // The panel on top closes first.
     for (auto it = m_closablePanels.rbegin(); it != m_closablePanels.rend(); ++it) {
         if (it->panel && it->control && it->panel->isVisibleTo(this) && !it->panel->isHidden()) {
@@ -171,6 +185,8 @@ void Form::Show()
     }
     const bool first = !m_shownOnce;
     const bool wasHidden = !frame()->isVisible();
+    if (wasHidden)
+        if (Form* active = reg.activeForm(); active != this) m_opener = active;
     frame()->show();
     ZOrder();
     if (first) {
@@ -192,6 +208,7 @@ void Form::ShowModal()
     if (m_unloaded) return;
     auto& reg = FormRegistry::instance();
     Form* opener = reg.activeForm();
+    m_opener = opener != this ? opener : nullptr;
     m_modal = true;
     reg.pushModal(this);
     QPointer<Form> self(this);
@@ -206,7 +223,34 @@ void Form::ShowModal()
         reg.popModal(nullptr);
     }
     // The window that opened it gets the focus back.
-    if (opener && opener->isLoaded() && opener != self) opener->activateAfterModal();
+    if (opener && opener->isLoaded() && opener != self) {
+        opener->bringToFront();
+        opener->activateAfterModal();
+    }
+}
+
+void Form::giveActivationBack()
+{
+    auto& reg = FormRegistry::instance();
+    if (reg.m_unloadingAll) return;
+    Form* opener = m_opener;
+    if (!opener || !opener->isLoaded() || opener->frame()->isHidden() || !reg.m_modalStack.isEmpty()) return;
+    if (m_subWindow) {
+        // Only the active child hands the activation on; closing one behind
+        // it leaves the user where they are.
+        QMdiArea* area = m_subWindow->mdiArea();
+        if (!area || area->activeSubWindow() != m_subWindow) return;
+    } else if (!frame()->isWindow() || m_modal) {
+        return;  // a modal window hands back through ShowModal
+    }
+    opener->bringToFront();
+}
+
+void Form::bringToFront()
+{
+    ZOrder();
+    // A child's activation is the main window's too.
+    if (QWidget* top = frame()->window(); top != frame() && top->isVisible()) top->activateWindow();
 }
 
 void Form::activateAfterModal()
@@ -231,6 +275,7 @@ Form::HandlerScope::~HandlerScope()
 
 void Form::Hide()
 {
+    if (frame()->isVisible()) giveActivationBack();
     // Shown again later, it becomes the active child anew.
     auto& reg = FormRegistry::instance();
     if (reg.m_activeChild == this) reg.m_activeChild = nullptr;
@@ -246,6 +291,7 @@ bool Form::Unload()
     Form_Unload(cancel);
     m_inUnload = false;
     if (cancel) return false;
+    if (frame()->isVisible()) giveActivationBack();
     m_unloaded = true;
     FormRegistry::instance().remove(this);
     frame()->hide();
@@ -394,6 +440,9 @@ void FormRegistry::setMdiArea(QMdiArea* area)
     if (m_mdi == area) return;
     m_mdi = area;
     if (!area) return;
+    // A child closed after its opener has gone gives the activation to the
+    // one active before it, never to the first one created.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // A child that becomes the active one runs its Form_Activate, which the
     // windows count on each time the clerk turns to them. The area also reports a child that is active already (when it is
     // maximised or shown again, or the main window gets the activation back

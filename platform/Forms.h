@@ -76,6 +76,11 @@ public:
     // A panel closed by a control that is not a button (a caption that acts
     // as one): Esc runs `close` while that control is enabled.
     void addClosablePanel(QWidget* panel, QWidget* closeControl, std::function<void()> close);
+    // An editor or a drop-down list laid over a grid or a panel: Esc hides it
+    // (an edit not confirmed is dropped, as a click elsewhere drops it) and
+    // closes nothing under it.
+    // `hide` hides it with whatever goes with it (a button at its end).
+    void addFloatingControl(QWidget* control, std::function<void()> hide = {});
     // What Esc does now; false when it does nothing here.
     bool escape();
 
@@ -129,6 +134,11 @@ private:
         std::function<void()> close;
     };
     QList<ClosablePanel> m_closablePanels;
+    struct FloatingControl {
+        QPointer<QWidget> control;
+        std::function<void()> hide;
+    };
+    QList<FloatingControl> m_floatingControls;
     bool m_unloaded = false;
     bool m_modal = false;
     bool m_shownOnce = false;
@@ -136,8 +146,16 @@ private:
     bool m_ownWindow = false;
     int m_handlerDepth = 0;
     bool m_activationPending = false;
+    // The window that was active when this one was shown: it gets the
+    // activation back when this one closes.
+    QPointer<Form> m_opener;
     // The activation after a modal window it opened has closed.
     void activateAfterModal();
+    // Closing or hiding: the opener becomes the active window again, before
+    // the work area would choose another child by its own order.
+    void giveActivationBack();
+    // Raised and made the active window (and the active child of the main window).
+    void bringToFront();
 
 protected:
     // Tab and Shift+Tab pass over controls that a panel shown over them hides.

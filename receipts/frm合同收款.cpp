@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <map>
 
 #include "app/LoginContext.h"
 #include "db/Schema.h"
@@ -57,7 +58,15 @@ void placeOverCell(QWidget* editor, FlexGrid* grid)
 
 }  // namespace
 
-frm合同收款::frm合同收款() { buildLayout(); }
+frm合同收款::frm合同收款()
+{
+    buildLayout();
+    // Esc in an amount or line being edited, or in the fee-item tree, drops
+    // that only: the bill panel and the window stay.
+    addFloatingControl(Text2);
+    addFloatingControl(Text4);
+    addFloatingControl(TreeView3);
+}
 
 void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
 {
@@ -149,17 +158,39 @@ void frm合同收款::获取电子发票接口设置()
 
 void frm合同收款::Form_Activate()
 {
+    // Activated again after a window opened from here has closed (the
+    // settings, the bill query, a print window that printed nothing): what
+    // that window may have changed is read again, but the receipt the clerk
+    // is making stays: the chosen 管理处, the ticked instalments with their
+    // amounts and 合计收款, and the bill panel with its lines and payer. A
+    // print that made a bill has reset all of it before this runs.
+    const bool again = m_activated;
+    m_activated = true;
+    const QString office = Combo3->currentText();
     获取管理处();
-    收费项目设置刷新();
-    const auto payer = contractPayer(contractNumber());
-    if (!payer) {
-        reportDbError(payer.error());
-    } else if (*payer) {
-        Text5[0]->setText((*payer)->counterparty);
-        Text5[3]->setText((*payer)->bank + QLatin1Char(' ') + (*payer)->account);
+    if (again && Combo3->currentText() != office) {
+        const int kept = Combo3->findText(office, Qt::MatchExactly);
+        if (kept >= 0) {
+            Combo3->setCurrentIndex(kept);
+            Combo3_Click();
+        }
     }
-    Text3[2]->clear();
-    刷新收款计划();
+    收费项目设置刷新();
+    if (!again || Picture4->isHidden()) {
+        const auto payer = contractPayer(contractNumber());
+        if (!payer) {
+            reportDbError(payer.error());
+        } else if (*payer) {
+            Text5[0]->setText((*payer)->counterparty);
+            Text5[3]->setText((*payer)->bank + QLatin1Char(' ') + (*payer)->account);
+        }
+    }
+    if (!again) {
+        Text3[2]->clear();
+        刷新收款计划();
+    } else {
+        rereadPlanKeepingChoice();
+    }
 }
 
 // ---- 管理处, books and numbers
@@ -296,6 +327,29 @@ void frm合同收款::刷新收款计划()
     Picture4->hide();
     // The instalments come back unticked: nothing is being collected.
     Text3[2]->clear();
+    readPlan();
+}
+
+void frm合同收款::rereadPlanKeepingChoice()
+{
+    std::map<int, QString> chosen;
+    for (int r = 1; r <= planRows(); ++r)
+        if (ticked(r)) chosen[MSFlexGrid1->RowData(r)] = MSFlexGrid1->TextMatrix(r, 6);
+    readPlan();
+    size_t kept = 0;
+    for (int r = 1; r <= planRows(); ++r) {
+        const auto it = chosen.find(MSFlexGrid1->RowData(r));
+        if (it == chosen.end()) continue;
+        setTicked(r, true);
+        MSFlexGrid1->setTextMatrix(r, 6, it->second);
+        ++kept;
+    }
+    // An instalment deleted meanwhile no longer counts in the totals.
+    if (kept < chosen.size()) showPlanTotals();
+}
+
+void frm合同收款::readPlan()
+{
     WaitCursor wait;
     MSFlexGrid1->setRows(1);
     MSFlexGrid1->hide();

@@ -181,6 +181,10 @@ private:
     void setTicked(int row, bool on);
     void openPlanEditor(int row);
     void showPlanTotals();
+    // The instalments as the database holds them, unticked.
+    void readPlan();
+    // The instalments read again, each still listed keeping its tick and amount.
+    void rereadPlanKeepingChoice();
     void writeLine(int row, const receipts::InvoiceLine& l);
     void showLineTotals();
     void showPrintMode();
@@ -189,6 +193,7 @@ private:
     void 无需打印票据收款();
 
     QString m_scanUrl, m_eInvoiceUrl;
+    bool m_activated = false;
     std::vector<receipts::RateEntry> m_rates;
     receipts::CurrentItem m_current;
     receipts::BillHandBack m_handBack;

@@ -17,6 +17,7 @@
 #include "bills/VatStore.h"
 #include "bills/frm开票项目设置.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -183,6 +184,13 @@ TEST_F(InvoicingItems, EditorMovesRightAndProposesTheItemName)
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(3, 3), "2221 应交税费");
     EXPECT_EQ(w->MSFlexGrid1->Col(), 4);
     EXPECT_FALSE(w->Picture5->isVisibleTo(w));
+
+    // Esc in the editor drops that edit only, with its "…", never the window.
+    click(w, 3, 3);
+    pressKeys(*w->Text1, {Qt::Key_Escape});
+    EXPECT_FALSE(w->Text1->isVisibleTo(w));
+    EXPECT_FALSE(w->Command3->isVisibleTo(w));
+    EXPECT_TRUE(Forms::isLoaded<frm开票项目设置>());
 }
 
 // Settings belong to a 管理处: none chosen, nothing to edit; edits not saved

@@ -10,9 +10,12 @@
 #include "app/Changes.h"
 #include "app/MainWindowHooks.h"
 #include "app/frmToExcel.h"
+#include "contracts/ContractRecordWindow.h"
+#include "contracts/Frm合同信息.h"
 #include "contracts/Registration.h"
 #include "db/Dialect.h"
 #include "platform/TextMeasure.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -526,6 +529,31 @@ TEST_F(ContractTest, TheListsPanelsKeepTheListInFront)
     f->Command6_Click();
     EXPECT_TRUE(listInFront());
     EXPECT_TRUE(f->Picture2->isVisible());
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
+// The reminder open since the login, the list, and a contract opened from it
+// with 修改/查看: 退出 gives the list back in front, not the reminder.
+TEST_F(ContractTest, LeavingARecordGivesTheListBack)
+{
+    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
+    contract::registerContractRecordWindow();
+    QMdiArea area;
+    area.resize(1000, 700);
+    FormRegistry::instance().setMdiArea(&area);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    Forms::get<OtherChild>()->Show();
+    auto* f = openList();
+    pressKeys(*f->Command2, {Qt::Key_Space});
+    auto* record = Forms::find<Frm合同信息>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(area.activeSubWindow(), record->subWindow());
+    pressKeys(*record->Command6, {Qt::Key_Space});
+    EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
+    EXPECT_EQ(area.activeSubWindow(), f->subWindow());
 
     FormRegistry::instance().unloadAll();
     FormRegistry::instance().setMdiArea(nullptr);

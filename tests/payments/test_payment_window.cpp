@@ -3,6 +3,7 @@
 // written form.
 
 #include "tests/payments/PaymentFixture.h"
+#include "testsupport/KeyboardDrive.h"
 
 namespace corvane::test {
 namespace {
@@ -138,6 +139,15 @@ TEST_F(PaymentTest, GridClicksAndTheAmountEditor)
         w.Text2_KeyPress(enter);
         EXPECT_FALSE(w.isChosen(1));
         EXPECT_EQ(w.Text1->text(), QStringLiteral("100.00"));
+        // Esc in the editor drops that edit only, never the window.
+        g.setRow(2);
+        g.setCol(4);
+        w.MSFlexGrid1_Click();
+        ASSERT_TRUE(w.Text2->isVisible());
+        pressKeys(*w.Text2, {Qt::Key_Escape});
+        EXPECT_FALSE(w.Text2->isVisible());
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_TRUE(w.isChosen(2));
     });
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QMdiArea>
@@ -34,6 +35,7 @@ using ChildA = Recorder<1>;
 using ChildB = Recorder<2>;
 using Dialog = Recorder<3>;
 using InnerDialog = Recorder<4>;
+using ChildC = Recorder<5>;
 
 // Maximises its frame whenever it is activated, as the contract windows do.
 class Maximising : public Form {
@@ -102,6 +104,29 @@ TEST_F(FormLifecycle, ActivateWhenFirstShownAndWhenAChildBecomesTheActiveOne)
 
     Forms::unload<ChildA>();
     EXPECT_EQ(events(), "F1.Unload F2.Activate");
+}
+
+// The reminder opened at login, the list, and a record opened from the list:
+// closing the record gives the list back, not the window opened first.
+TEST_F(FormLifecycle, ClosingAChildActivatesTheWindowItWasOpenedFrom)
+{
+    Forms::get<ChildA>()->Show();
+    Forms::get<ChildB>()->Show();
+    Forms::get<ChildC>()->Show();
+    events();
+    Forms::unload<ChildC>();
+    EXPECT_EQ(events(), "F5.Unload F2.Activate");
+    EXPECT_EQ(main->area->activeSubWindow(), Forms::find<ChildB>()->subWindow());
+
+    // Its opener gone first, the window that was active before it comes back.
+    Forms::get<ChildC>()->Show();
+    Forms::get<ChildA>()->ZOrder();
+    Forms::get<ChildC>()->ZOrder();
+    events();
+    Forms::unload<ChildB>();
+    Forms::unload<ChildC>();
+    EXPECT_EQ(events(), "F2.Unload F5.Unload F1.Activate");
+    EXPECT_EQ(main->area->activeSubWindow(), Forms::find<ChildA>()->subWindow());
 }
 
 TEST_F(FormLifecycle, ActivateWhenAModalWindowItOpenedCloses)
@@ -314,6 +339,21 @@ TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
         escapeOn(w.farButton);
         EXPECT_TRUE(w.panel->isHidden());
         EXPECT_TRUE(w.isLoaded());
+        // Esc in a window opened over the panel closes that window only.
+        w.panel->show();
+        onModal<Dialog>([](Dialog& d) { escapeOn(&d); });
+        Forms::get<Dialog>()->ShowModal();
+        EXPECT_FALSE(Forms::isLoaded<Dialog>());
+        EXPECT_FALSE(w.panel->isHidden());
+        // Esc in an editor floating over the panel closes the editor only.
+        auto* editor = new QLineEdit(w.panel);
+        w.addFloatingControl(editor);
+        editor->show();
+        escapeOn(editor);
+        EXPECT_TRUE(editor->isHidden());
+        EXPECT_FALSE(w.panel->isHidden());
+        escapeOn(w.farButton);
+        EXPECT_TRUE(w.panel->isHidden());
         w.setCancelButton(w.farButton);
         escapeOn(&w);
         EXPECT_EQ(w.closes, 1);

@@ -66,6 +66,11 @@ protected:
     frm合同收款* preparedBill()
     {
         auto* w = open();
+        prepareBill(w);
+        return w;
+    }
+    void prepareBill(frm合同收款* w)
+    {
         clickPlan(w, 1, 1);
         clickPlan(w, 2, 1);
         w->Command5_Click();
@@ -73,7 +78,6 @@ protected:
         pick(w, QStringLiteral("XWY01"));
         w->Combo1->setCurrentIndex(0);
         w->Combo1_Click();
-        return w;
     }
     QStringList boxTexts() const { return doubles().boxes->texts(); }
 

@@ -151,12 +151,13 @@ TEST_F(ReceiptWindow, ActivationReadsOfficeFeeItemsPayerAndInstalments)
                                         {"3", "2026-03-10", "400.00", "450.00", "-50.00"}}));
     EXPECT_EQ(w->MSFlexGrid1->RowData(1), int(a));
 
-    // Typed payer details are replaced at the next activation.
+    // Activated again with no bill open: the payer is read again, and a
+    // 合计收款 typed for 分摊 stays.
     w->Text5[0]->setText(QStringLiteral("改过的"));
     w->Text3[2]->setText(QStringLiteral("12"));
     w->Form_Activate();
     EXPECT_EQ(w->Text5[0]->text(), "O'Brien 物业");
-    EXPECT_EQ(w->Text3[2]->text(), "");
+    EXPECT_EQ(w->Text3[2]->text(), "12");
 }
 
 TEST_F(ReceiptWindow, MergedSupplementsShareTheMainContractsInstalments)
@@ -636,7 +637,8 @@ TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
 // choices of this receipt, never an earlier one.
 TEST_F(ReceiptWindow, PanelsFollowTheirLines)
 {
-    // A print left without printing: the next receipt starts from its own line.
+    // A print left without printing keeps the bill; closed and made again for
+    // another instalment, it starts from its own line.
     billWindowSeams().frm自定义票据打印 = [](frm合同收款&, const ReceiptBillContext&) {
         return std::optional<BillHandBack>();
     };
@@ -645,6 +647,11 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
     w->Command16_Click();
     w->Form_Activate();
+    EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+    EXPECT_EQ(w->Text1[3]->text(), "45.28");
+    w->Image4_Click();
+    clickPlan(w, 1, 1);
+    clickPlan(w, 2, 1);
     clickPlan(w, 3, 1);
     w->Command5_Click();
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), QString());
@@ -767,24 +774,67 @@ TEST_F(ReceiptWindow, InvoicingSettingsOpenOnTheReceiptsOffice)
     EXPECT_TRUE(savable);
 }
 
-// Esc closes the settings window only: the bill panel and the amounts typed
-// for the chosen instalments stay as they were. Open: the receipt window's
-// activation after the settings window closes reloads the instalments and
-// hides the panel, and dropping the deferred activation of the handler alone
-// did not stop it.
-TEST_F(ReceiptWindow, DISABLED_EscInTheSettingsOverTheBillPanelClosesOneLevel)
+// Esc closes the settings window only: the bill being made stays as it was,
+// its panel, lines and payer, the ticked instalments and their amounts, while
+// the received sums are read again. Opened as the contract list opens it, so
+// the settings' closing activates it again.
+TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
+{
+    bool ran = false;
+    onModal<frm合同收款>([&](frm合同收款& w) {
+        ran = true;
+        prepareBill(&w);
+        w.Text5[0]->setText(QStringLiteral("改过的"));
+        const QString total = w.Text1[1]->text(), collecting = w.Text3[2]->text();
+        ASSERT_EQ(total, "800.00");
+        onModal<frm开票项目设置>([&](frm开票项目设置& s) {
+            addReceipt(b, QStringLiteral("20.00"));
+            pressKeys(s, {Qt::Key_Escape});
+        });
+        w.Command22_Click();
+        EXPECT_FALSE(Forms::isLoaded<frm开票项目设置>());
+        EXPECT_TRUE(w.Picture4->isVisibleTo(&w));
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
+        EXPECT_EQ(w.Text5[0]->text(), "改过的");
+        EXPECT_EQ(w.Text1[1]->text(), total);
+        EXPECT_EQ(w.Text3[2]->text(), collecting);
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 6), "300.00");
+        EXPECT_TRUE(w.ticked(1));
+        EXPECT_TRUE(w.ticked(2));
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 4), "20.00");
+    });
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                             QStringLiteral("D01 第一管理处"), QString()});
+    EXPECT_TRUE(ran);
+}
+
+// Esc in the fee-item tree or a line being edited closes that only, never
+// the bill panel with its lines; in an amount being edited, never the window.
+TEST_F(ReceiptWindow, EscInWhatFloatsOverTheGridsClosesThatOnly)
 {
     auto* w = preparedBill();
     w->Show();
-    const QString total = w->Text1[1]->text();
-    ASSERT_NE(total, "0");
-    onModal<frm开票项目设置>([](frm开票项目设置& s) { pressKeys(s, {Qt::Key_Escape}); });
-    w->Command22_Click();
-    EXPECT_FALSE(Forms::isLoaded<frm开票项目设置>());
-    EXPECT_TRUE(w->Picture4->isVisibleTo(w));
-    EXPECT_EQ(w->Text1[1]->text(), total);
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "300.00");
-    EXPECT_TRUE(w->ticked(2));
+    w->Command8_Click();
+    ASSERT_TRUE(w->TreeView3->isVisible());
+    pressKeys(*w->TreeView3, {Qt::Key_Escape});
+    EXPECT_FALSE(w->TreeView3->isVisible());
+    EXPECT_TRUE(w->Picture4->isVisible());
+    w->MSFlexGrid2->setRow(1);
+    w->MSFlexGrid2->setCol(1);
+    w->MSFlexGrid2_Click();
+    ASSERT_TRUE(w->Text4->isVisible());
+    pressKeys(*w->Text4, {Qt::Key_Escape});
+    EXPECT_FALSE(w->Text4->isVisible());
+    EXPECT_TRUE(w->Picture4->isVisible());
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
+    pressKeys(*w->MSFlexGrid2, {Qt::Key_Escape});  // the next Esc closes the panel
+    EXPECT_FALSE(w->Picture4->isVisible());
+    clickPlan(w, 3, 1);
+    ASSERT_TRUE(w->Text2->isVisible());
+    pressKeys(*w->Text2, {Qt::Key_Escape});
+    EXPECT_FALSE(w->Text2->isVisible());
+    EXPECT_TRUE(Forms::isLoaded<frm合同收款>());
+    EXPECT_TRUE(w->ticked(3));
 }
 
 TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
