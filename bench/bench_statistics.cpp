@@ -153,7 +153,7 @@ void build(const DbSettings& s)
     run(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) SELECT ID, 收款金额 FROM 合同收款计划表 WHERE ID % 10 < 6"));
     run(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) "
                        "SELECT ID, 付款金额, CASE WHEN ID % 7 = 0 THEN 1 ELSE 0 END FROM 合同付款计划表 WHERE ID % 10 < 6"));
-    run(pg ? QStringLiteral("ANALYZE") : QStringLiteral("ANALYZE"));
+    run(QStringLiteral("ANALYZE"));
 }
 
 // A statement's text with its values written in as literals, for a client
