@@ -9,10 +9,10 @@
 #include "contracts/Registration.h"
 #include "payments/Registration.h"
 #include "plans/Registration.h"
-#include "receipts/Registration.h"
-#include "statistics/Registration.h"
 #include "platform/Forms.h"
 #include "platform/WidgetServices.h"
+#include "receipts/Registration.h"
+#include "statistics/Registration.h"
 
 int main(int argc, char** argv)
 {

@@ -12,10 +12,7 @@ constexpr int kDecimals = 4;
 // Digits the unit table can name: up to 佰万亿 with four decimals.
 constexpr int kMaxDigits = 19;
 
-bool ignorable(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
+bool ignorable(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
 // The magnitude rounded to ten-thousandths (halves away from zero), as decimal
 // digits without leading zeros ("" for zero). Reads the longest number at
@@ -25,27 +22,26 @@ std::optional<std::string> tenThousandths(const QString& text)
 {
     int i = 0;
     const int n = int(text.size());
-    auto skip = [&] { while (i < n && ignorable(text[i])) ++i; };
+    auto skip = [&] {
+        while (i < n && ignorable(text[i])) ++i;
+    };
 
     skip();
     if (i < n && (text[i] == u'+' || text[i] == u'-')) {
         ++i;
         skip();
     }
-    std::string mantissa;  // significant digits, leading zeros dropped
+    std::string mantissa;      // significant digits, leading zeros dropped
     long long pointShift = 0;  // value = mantissa * 10^pointShift
     bool inFraction = false;
     bool anyDigit = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
-        if (ignorable(c))
-            continue;
+        if (ignorable(c)) continue;
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
-            if (!(mantissa.empty() && c == u'0'))
-                mantissa.push_back(char(c.unicode()));
-            if (inFraction)
-                --pointShift;
+            if (!(mantissa.empty() && c == u'0')) mantissa.push_back(char(c.unicode()));
+            if (inFraction) --pointShift;
             continue;
         }
         if (c == u'.' && !inFraction) {
@@ -56,7 +52,9 @@ std::optional<std::string> tenThousandths(const QString& text)
     }
     if (anyDigit && i < n && (text[i] == u'e' || text[i] == u'E')) {
         int j = i + 1;
-        auto skipAt = [&] { while (j < n && ignorable(text[j])) ++j; };
+        auto skipAt = [&] {
+            while (j < n && ignorable(text[j])) ++j;
+        };
         skipAt();
         bool negative = false;
         if (j < n && (text[j] == u'+' || text[j] == u'-')) {
@@ -66,45 +64,34 @@ std::optional<std::string> tenThousandths(const QString& text)
         long long exponent = 0;
         for (; j < n; ++j) {
             const QChar c = text[j];
-            if (ignorable(c))
-                continue;
-            if (c < u'0' || c > u'9')
-                break;
+            if (ignorable(c)) continue;
+            if (c < u'0' || c > u'9') break;
             // Beyond this every non-zero amount is out of range or rounds to zero.
-            if (exponent < 1'000'000)
-                exponent = exponent * 10 + (c.unicode() - u'0');
+            if (exponent < 1'000'000) exponent = exponent * 10 + (c.unicode() - u'0');
         }
         pointShift += negative ? -exponent : exponent;
     }
-    if (mantissa.empty())
-        return std::string();
+    if (mantissa.empty()) return std::string();
 
     const long long shift = pointShift + kDecimals;
     if (shift >= 0) {
-        if (static_cast<long long>(mantissa.size()) + shift > kMaxDigits)
-            return std::nullopt;
+        if (static_cast<long long>(mantissa.size()) + shift > kMaxDigits) return std::nullopt;
         return mantissa + std::string(size_t(shift), '0');
     }
     const long long drop = -shift;
-    if (drop > static_cast<long long>(mantissa.size()))
-        return std::string();  // below half a 毫
+    if (drop > static_cast<long long>(mantissa.size())) return std::string();  // below half a 毫
     std::string kept = mantissa.substr(0, mantissa.size() - size_t(drop));
     const bool roundUp = mantissa[mantissa.size() - size_t(drop)] >= '5';
     if (roundUp) {
         int k = int(kept.size()) - 1;
-        while (k >= 0 && kept[size_t(k)] == '9')
-            kept[size_t(k--)] = '0';
-        if (k < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[size_t(k)];
+        while (k >= 0 && kept[size_t(k)] == '9') kept[size_t(k--)] = '0';
+        if (k < 0) kept.insert(kept.begin(), '1');
+        else ++kept[size_t(k)];
     }
     const size_t firstNonZero = kept.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        return std::string();
+    if (firstNonZero == std::string::npos) return std::string();
     kept.erase(0, firstNonZero);
-    if (kept.size() > size_t(kMaxDigits))
-        return std::nullopt;
+    if (kept.size() > size_t(kMaxDigits)) return std::nullopt;
     return kept;
 }
 
@@ -121,11 +108,9 @@ QString 金额大写(const QString& amount)
     auto isGroup = [](int p) { return p == 5 || p == 9 || p == 13 || p == 17; };
 
     const std::optional<std::string> value = tenThousandths(amount);
-    if (!value)
-        return QString();
+    if (!value) return QString();
     std::string digits = *value;
-    if (digits.size() < size_t(kDecimals))
-        digits.insert(0, size_t(kDecimals) - digits.size(), '0');
+    if (digits.size() < size_t(kDecimals)) digits.insert(0, size_t(kDecimals) - digits.size(), '0');
 
     // Built right to left, then reversed: each item is one character.
     QString reversed;
@@ -147,20 +132,14 @@ QString 金额大写(const QString& amount)
     }
     QString text;
     text.reserve(reversed.size() + 1);
-    for (auto it = reversed.crbegin(); it != reversed.crend(); ++it)
-        text.append(*it);
+    for (auto it = reversed.crbegin(); it != reversed.crend(); ++it) text.append(*it);
 
     text.replace(QStringLiteral("亿万"), QStringLiteral("亿"));
-    if (text.startsWith(u'零'))
-        text.remove(0, 1);
-    if (text.endsWith(u'圆'))
-        text.append(u'整');
+    if (text.startsWith(u'零')) text.remove(0, 1);
+    if (text.endsWith(u'圆')) text.append(u'整');
     return text;
 }
 
-QString 金额大写2(const QString& amount)
-{
-    return 金额大写(amount);
-}
+QString 金额大写2(const QString& amount) { return 金额大写(amount); }
 
 }  // namespace corvane

@@ -29,7 +29,8 @@ std::vector<BannerCopy> BannerCopies(const QSize& strip, const QSize& picture)
         copies.push_back({QRect(kFixedLeft, 0, kSlice, picture.height()), QRect(x, 0, kSlice, strip.height())});
     }
     const int sourceWidth = std::max(0, picture.width() - kFixedLeft);
-    copies.push_back({QRect(kFixedLeft, 0, sourceWidth, picture.height()), QRect(rightStart, 0, kRight, strip.height())});
+    copies.push_back(
+        {QRect(kFixedLeft, 0, sourceWidth, picture.height()), QRect(rightStart, 0, kRight, strip.height())});
     return copies;
 }
 

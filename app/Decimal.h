@@ -58,8 +58,16 @@ public:
     friend constexpr Decimal operator-(Decimal a, Decimal b) { return Decimal(a.m_raw - b.m_raw); }
     friend constexpr Decimal operator-(Decimal a) { return Decimal(-a.m_raw); }
     friend constexpr Decimal operator*(Decimal a, qint64 n) { return Decimal(a.m_raw * n); }
-    Decimal& operator+=(Decimal b) { m_raw += b.m_raw; return *this; }
-    Decimal& operator-=(Decimal b) { m_raw -= b.m_raw; return *this; }
+    Decimal& operator+=(Decimal b)
+    {
+        m_raw += b.m_raw;
+        return *this;
+    }
+    Decimal& operator-=(Decimal b)
+    {
+        m_raw -= b.m_raw;
+        return *this;
+    }
     friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
 
 private:

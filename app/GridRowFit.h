@@ -11,8 +11,8 @@
 namespace corvane {
 
 struct RowFitMargins {
-    int width = 90;   // twips added to a text's width
-    int height = 0;   // twips added to a text's height; 0 leaves the row's height alone
+    int width = 90;  // twips added to a text's width
+    int height = 0;  // twips added to a text's height; 0 leaves the row's height alone
 };
 
 // Fits columns firstCol..lastCol to the texts of `row`, measured in `font`.

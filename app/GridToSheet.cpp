@@ -180,28 +180,24 @@ private:
         const int k = columnCount();
         for (int n = 0; n < k; ++n) {
             const int j = columns_[size_t(n)];
-            const FormatId f = layout_.cellAttributes
-                                   ? formatOf(amount_[size_t(n)], heading, grid_.CellFontItalic(i, j),
-                                              grid_.CellBackColor(i, j))
-                                   : columnFormats_[heading][size_t(n)];
+            const FormatId f = layout_.cellAttributes ? formatOf(amount_[size_t(n)], heading,
+                                                                 grid_.CellFontItalic(i, j), grid_.CellBackColor(i, j))
+                                                      : columnFormats_[heading][size_t(n)];
             QString text = grid_.TextMatrix(i, j);
             // A heading's blanks only widened the grid's column.
             if (i < grid_.FixedRows()) text = text.trimmed();
             if (!appended_[size_t(n)].isEmpty()) text += appended_[size_t(n)];
             double value;
             QDate date;
-            if (text.isEmpty())
-                out[size_t(n)] = Cell::blank(f);
+            if (text.isEmpty()) out[size_t(n)] = Cell::blank(f);
             else if (amount_[size_t(n)] && i >= grid_.FixedRows() && (date = dateOfCell(text)).isValid())
                 // A date in an amount column would read as a number of days.
-                out[size_t(n)] = Cell::fromNumber(
-                    double(kSerialDayZero.daysTo(date)),
-                    formatOf(true, false, layout_.cellAttributes && grid_.CellFontItalic(i, j),
-                             layout_.cellAttributes ? grid_.CellBackColor(i, j) : QColor(), true));
-            else if (numbers_[size_t(n)] && parsePlainNumber(text, &value))
-                out[size_t(n)] = Cell::fromNumber(value, f);
-            else
-                out[size_t(n)] = Cell::fromText(std::move(text), f);
+                out[size_t(n)] =
+                    Cell::fromNumber(double(kSerialDayZero.daysTo(date)),
+                                     formatOf(true, false, layout_.cellAttributes && grid_.CellFontItalic(i, j),
+                                              layout_.cellAttributes ? grid_.CellBackColor(i, j) : QColor(), true));
+            else if (numbers_[size_t(n)] && parsePlainNumber(text, &value)) out[size_t(n)] = Cell::fromNumber(value, f);
+            else out[size_t(n)] = Cell::fromText(std::move(text), f);
         }
     }
 

@@ -71,8 +71,8 @@ void FitGridColWidth(FlexGrid& grid, const QWidget& window)
 
 int CheckNumberKey(const int& KeyAscii, const QString& currentText)
 {
-    const bool accepted = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == '.' ||
-                          KeyAscii == 13 || KeyAscii == '-';
+    const bool accepted =
+        (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == '.' || KeyAscii == 13 || KeyAscii == '-';
     if (!accepted) {
         MsgBox(QStringLiteral("只能输入数字和小数点"), vbOKOnly);
         return 0;

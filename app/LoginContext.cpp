@@ -13,8 +13,8 @@ LoginContext& Login()
 
 QStringList LoginContext::values() const
 {
-    return {当前工号,      当前姓名,         当前部门编号,     当前部门名称,     当前岗位代号,
-            当前岗位名称,  当前部门类别代号, 当前部门类别名称, 当前岗位类别编号, 当前岗位类别名称};
+    return {当前工号,     当前姓名,         当前部门编号,     当前部门名称,     当前岗位代号,
+            当前岗位名称, 当前部门类别代号, 当前部门类别名称, 当前岗位类别编号, 当前岗位类别名称};
 }
 
 void LoginContext::setValues(const QStringList& v)

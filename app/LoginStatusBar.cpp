@@ -10,7 +10,8 @@ namespace corvane {
 LoginStatusBar::LoginStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar1"));
-    const QString texts[6] = {QStringLiteral("部门"), QString(), QStringLiteral("岗位"), QString(), QString(), QString()};
+    const QString texts[6] = {
+        QStringLiteral("部门"), QString(), QStringLiteral("岗位"), QString(), QString(), QString()};
     for (int i = 0; i < 6; ++i) {
         panels[size_t(i)] = new QLabel(texts[i], this);
         panels[size_t(i)]->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));

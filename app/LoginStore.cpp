@@ -6,8 +6,8 @@ DbResult<bool> passwordMatches(const QString& employee, const QString& password)
 {
     // Both values are bound, so a quote in the employee number is just a
     // character that matches nobody.
-    const auto staff =
-        selectFirstQuiet(QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"), {employee, password});
+    const auto staff = selectFirstQuiet(QStringLiteral("SELECT 工号 FROM 员工档案 WHERE 工号 = ? AND 帐号密码 = ?"),
+                                        {employee, password});
     if (!staff) return staff.error();
     return staff->count() > 0;
 }

@@ -17,8 +17,8 @@
 #include "app/frmLogin.h"
 #include "db/Sql.h"
 #include "platform/Services.h"
-#include "platform/Widgets.h"
 #include "platform/TextFile.h"
+#include "platform/Widgets.h"
 
 namespace corvane {
 
@@ -100,8 +100,19 @@ MDIForm1::MDIForm1()
 
 QList<QAction*> MDIForm1::菜单顺序() const
 {
-    return {CorvaneC->menuAction(), 合同信息, 统计->menuAction(), 合同收付款统计, 合同到期提醒, 合同汇总统计,
-            其它模块, 退出系统->menuAction(), 退出, 注销, 关于->menuAction(), 关于软件, 联系我们};
+    return {CorvaneC->menuAction(),
+            合同信息,
+            统计->menuAction(),
+            合同收付款统计,
+            合同到期提醒,
+            合同汇总统计,
+            其它模块,
+            退出系统->menuAction(),
+            退出,
+            注销,
+            关于->menuAction(),
+            关于软件,
+            联系我们};
 }
 
 QAction* MDIForm1::菜单(const QString& name) const
@@ -231,10 +242,8 @@ void MDIForm1::注销_Click()
     login->beginSwitch();
     login->ShowModal();
     // The super user has no post to take rights from: it keeps every menu, as at start.
-    if (IsSuperUser())
-        全部菜单可用();
-    else
-        权限设置();
+    if (IsSuperUser()) 全部菜单可用();
+    else 权限设置();
 }
 
 void MDIForm1::关于软件_Click()

@@ -13,8 +13,7 @@ std::unique_ptr<QTranslator> loadQtTranslation()
 {
     auto translator = std::make_unique<QTranslator>();
     // The clerks read Simplified Chinese whatever the workstation's locale says.
-    if (!translator->load(chinese(),
-                          QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(chinese(), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;
     return translator;

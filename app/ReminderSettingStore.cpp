@@ -6,9 +6,10 @@ namespace corvane {
 
 DbResult<std::optional<ReminderSetting>> reminderSetting(const QString& department, const QString& post)
 {
-    Statement st(QStringLiteral("SELECT 提前天数, 启用提醒 FROM 合同提醒设置 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? "
-                                "ORDER BY ID"),
-                 {kReminderKind, department, post});
+    Statement st(
+        QStringLiteral("SELECT 提前天数, 启用提醒 FROM 合同提醒设置 WHERE 类型 = ? AND 部门代号 = ? AND 岗位代号 = ? "
+                       "ORDER BY ID"),
+        {kReminderKind, department, post});
     if (!st.exec()) return st.error();
     if (!st.next()) {
         if (st.error().isValid()) return st.error();

@@ -204,9 +204,9 @@ void frmLogin::cmdOK_Click()
         List1->addItem(post.职能部门名称 + QLatin1Char(' ') + post.岗位名称 + QLatin1Char('(') +
                        (post.主要岗位 ? QStringLiteral("主要") : QStringLiteral("兼职")) + QLatin1Char(')'));
         m_posts.resize(List1->count() + 1);
-        m_posts[List1->count() - 1] = {user,          post.姓名,         post.职能部门编号, post.职能部门名称,
-                                       post.岗位代号, post.岗位名称,     post.部门类别代号, post.部门类别名称,
-                                       post.岗位类别编号, post.岗位类别名称};
+        m_posts[List1->count() - 1] = {
+            user,          post.姓名,         post.职能部门编号, post.职能部门名称, post.岗位代号,
+            post.岗位名称, post.部门类别代号, post.部门类别名称, post.岗位类别编号, post.岗位类别名称};
     }
 
     if (List1->count() == 1) {
@@ -236,10 +236,8 @@ void frmLogin::选择岗位(int index)
     QStringList values;
     for (const QString& v : m_posts[index]) values << v.trimmed();
     Login().setValues(values);
-    if (Tag.isEmpty())
-        进入主窗口();
-    else
-        Unload();
+    if (Tag.isEmpty()) 进入主窗口();
+    else Unload();
 }
 
 void frmLogin::进入主窗口()

@@ -44,8 +44,8 @@ constexpr int kListRoom = 480;  // twips
 
 void keepFixedDialogFrame(Form& form)
 {
-    form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form.installEventFilter(new FixedDialogFrame(&form));
     form.setOwnWindow(true);
 }
@@ -193,7 +193,8 @@ bool frmToExcel::To_Execl(FlexGrid* Grid, const QString& Caption, const QString&
     const int k = int(marked.size());
     if (k == 0) return failWith(error, QStringLiteral("没有选择要输出的列（单击列表中的列打上“√”）"));
     if (k > kMaxExportColumns)
-        return failWith(error, QStringLiteral("选择了 %1 列，一次最多只能输出 %2 列（A 至 EZ 列）").arg(k).arg(kMaxExportColumns));
+        return failWith(
+            error, QStringLiteral("选择了 %1 列，一次最多只能输出 %2 列（A 至 EZ 列）").arg(k).arg(kMaxExportColumns));
 
     const auto title = [](const QString& text, double size, xlsx::HAlign h) {
         return SheetTitle{text, {.fontSize = size, .horizontal = h, .vertical = xlsx::VAlign::Distributed}};
@@ -234,10 +235,8 @@ void frmToExcel::Command2_Click()
         return;
     }
     QString error;
-    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text(), &error))
-        Unload();
-    else
-        MsgBox(QStringLiteral("输出到Execl失败: ") + error, vbInformation);
+    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text(), &error)) Unload();
+    else MsgBox(QStringLiteral("输出到Execl失败: ") + error, vbInformation);
 }
 
 void frmToExcel::Command3_Click() { Unload(); }

@@ -104,8 +104,8 @@ bool frm输出到Excel文件::To_Execl(FlexGrid* Grid, const QString& Caption, c
     if (!Grid || Grid->Cols() == 0) return false;
 
     const auto title = [](const QString& text, double size) {
-        return SheetTitle{text, {.fontSize = size, .horizontal = xlsx::HAlign::Center,
-                                 .vertical = xlsx::VAlign::Distributed}};
+        return SheetTitle{
+            text, {.fontSize = size, .horizontal = xlsx::HAlign::Center, .vertical = xlsx::VAlign::Distributed}};
     };
     GridSheetLayout layout{.titles = {title(Text1[1]->text(), 18), title(Text1[3]->text(), 12)},
                            .cellAttributes = true};
@@ -133,10 +133,8 @@ void frm输出到Excel文件::Command1_Click()
 
 void frm输出到Excel文件::Command2_Click()
 {
-    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text()))
-        Unload();
-    else
-        MsgBox(QStringLiteral("输出到Execl失败"), vbOKOnly, ExeName());
+    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text())) Unload();
+    else MsgBox(QStringLiteral("输出到Execl失败"), vbOKOnly, ExeName());
 }
 
 void frm输出到Excel文件::Command3_Click() { Unload(); }

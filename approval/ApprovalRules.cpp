@@ -5,13 +5,12 @@
 namespace corvane::approval {
 
 std::vector<RouteStep> 会签路径(bool headFlag, const QString& headDepartment, const std::optional<QString>& headPost,
-                               const std::vector<TemplateStep>& steps)
+                                const std::vector<TemplateStep>& steps)
 {
     std::vector<RouteStep> route;
     if (headFlag && headPost) route.push_back({1, headDepartment, *headPost, 1});
     const int shift = headFlag ? 1 : 0;
-    for (const TemplateStep& s : steps)
-        route.push_back({s.环节序号 + shift, s.部门编号, s.岗位编号, s.决策权 ? 1 : 0});
+    for (const TemplateStep& s : steps) route.push_back({s.环节序号 + shift, s.部门编号, s.岗位编号, s.决策权 ? 1 : 0});
     return route;
 }
 
@@ -43,8 +42,8 @@ QStringList deliveryCells(const Delivery& d)
 QStringList countersignCells(const CountersignRecord& r)
 {
     const QString who = r.审批人.isEmpty() ? r.持有人姓名 : r.审批人;
-    const QString verdict = (!r.日期.isEmpty() && r.同意) ? (*r.同意 ? QStringLiteral("同意") : QStringLiteral("不同意"))
-                                                          : QString();
+    const QString verdict =
+        (!r.日期.isEmpty() && r.同意) ? (*r.同意 ? QStringLiteral("同意") : QStringLiteral("不同意")) : QString();
     return {r.部门名称 + QLatin1Char(' ') + r.岗位名称, who, r.日期, r.意见, verdict};
 }
 

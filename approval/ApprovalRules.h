@@ -32,7 +32,7 @@ struct TemplateStep {
 // for the head, found or not, so the numbering never depends on who holds
 // the head's post today.
 std::vector<RouteStep> 会签路径(bool headFlag, const QString& headDepartment, const std::optional<QString>& headPost,
-                               const std::vector<TemplateStep>& steps);
+                                const std::vector<TemplateStep>& steps);
 
 // The text before the first blank (the whole text when it has none), and the
 // text after it (the whole text when it has none): how codes and names share
@@ -59,7 +59,7 @@ QStringList deliveryCells(const Delivery& d);
 // A countersign record as the list reads it.
 struct CountersignRecord {
     QString 部门名称, 岗位名称, 审批人, 持有人姓名;
-    QString 日期, 意见;   // empty when NULL
+    QString 日期, 意见;        // empty when NULL
     std::optional<bool> 同意;  // no value when NULL
 };
 QStringList countersignCells(const CountersignRecord& r);

@@ -32,21 +32,22 @@ QString keyCondition(const ContractKey& c, QVariantList& values)
 
 DbResult<std::optional<TypeSettings>> typeSettings(const QString& typeCode)
 {
-    const auto r = selectFirstQuiet(QStringLiteral("SELECT 单级流转, 部门主管审批 FROM 合同类型 WHERE 合同类型编号 = ?"),
-                                    {typeCode});
+    const auto r = selectFirstQuiet(
+        QStringLiteral("SELECT 单级流转, 部门主管审批 FROM 合同类型 WHERE 合同类型编号 = ?"), {typeCode});
     if (!r) return r.error();
     if (r->count() == 0) return std::optional<TypeSettings>();
-    return std::optional<TypeSettings>(TypeSettings{r->flag(QStringLiteral("单级流转")),
-                                                    r->flag(QStringLiteral("部门主管审批"))});
+    return std::optional<TypeSettings>(
+        TypeSettings{r->flag(QStringLiteral("单级流转")), r->flag(QStringLiteral("部门主管审批"))});
 }
 
 DbResult<std::optional<HeadPost>> headPostOf(const QString& departmentCode)
 {
     const auto r = selectFirstQuiet(
-        QStringLiteral("SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
-                       " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                       " WHERE 岗位信息new.职能部门代号 = ? AND 岗位信息new.部门主管 = 1 AND 岗位信息new.终止日期 IS NULL"
-                       " ORDER BY 岗位信息new.岗位代号"),
+        QStringLiteral(
+            "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
+            " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+            " WHERE 岗位信息new.职能部门代号 = ? AND 岗位信息new.部门主管 = 1 AND 岗位信息new.终止日期 IS NULL"
+            " ORDER BY 岗位信息new.岗位代号"),
         {departmentCode});
     if (!r) return r.error();
     if (r->count() == 0) return std::optional<HeadPost>();
@@ -55,34 +56,36 @@ DbResult<std::optional<HeadPost>> headPostOf(const QString& departmentCode)
 
 DbResult<std::vector<TemplateStep>> templateSteps(const QString& typeCode)
 {
-    const auto rows = selectRowsQuiet(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
-                                                     " WHERE 合同类型编号 = ? ORDER BY 环节序号, ID"),
-                                      {typeCode});
+    const auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同类型流转路径设置"
+                                       " WHERE 合同类型编号 = ? ORDER BY 环节序号, ID"),
+                        {typeCode});
     if (!rows) return rows.error();
     const ColumnPositions at(*rows);
     const int department = at(u"部门编号"), post = at(u"岗位编号"), decides = at(u"决策权"), step = at(u"环节序号");
     std::vector<TemplateStep> out;
-    for (const Row& r : *rows) out.push_back({r.text(department), r.text(post), r.flag(decides), r.value(step).toInt()});
+    for (const Row& r : *rows)
+        out.push_back({r.text(department), r.text(post), r.flag(decides), r.value(step).toInt()});
     return out;
 }
 
 DbResult<std::vector<ProposedStep>> proposedSteps(const QString& typeCode)
 {
-    const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT P.部门编号, D.职能部门名称, P.岗位编号, G.岗位名称, E.姓名, P.决策权"
-                       " FROM 合同类型流转路径设置 P"
-                       " INNER JOIN 合同类型 T ON P.合同类型编号 = T.合同类型编号"
-                       " INNER JOIN 岗位信息new G ON P.岗位编号 = G.岗位代号"
-                       " INNER JOIN 职能部门new D ON P.部门编号 = D.职能部门编号"
-                       " LEFT JOIN 员工档案 E ON G.工号 = E.工号"
-                       " WHERE T.合同类型编号 = ? ORDER BY P.环节序号, P.ID"),
-        {typeCode});
+    const auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT P.部门编号, D.职能部门名称, P.岗位编号, G.岗位名称, E.姓名, P.决策权"
+                                       " FROM 合同类型流转路径设置 P"
+                                       " INNER JOIN 合同类型 T ON P.合同类型编号 = T.合同类型编号"
+                                       " INNER JOIN 岗位信息new G ON P.岗位编号 = G.岗位代号"
+                                       " INNER JOIN 职能部门new D ON P.部门编号 = D.职能部门编号"
+                                       " LEFT JOIN 员工档案 E ON G.工号 = E.工号"
+                                       " WHERE T.合同类型编号 = ? ORDER BY P.环节序号, P.ID"),
+                        {typeCode});
     if (!rows) return rows.error();
     std::vector<ProposedStep> out;
     for (const Row& r : *rows)
         out.push_back({r.text(QStringLiteral("部门编号")), r.text(QStringLiteral("职能部门名称")),
-                       r.text(QStringLiteral("岗位编号")), r.text(QStringLiteral("岗位名称")), r.text(QStringLiteral("姓名")),
-                       r.flag(QStringLiteral("决策权"))});
+                       r.text(QStringLiteral("岗位编号")), r.text(QStringLiteral("岗位名称")),
+                       r.text(QStringLiteral("姓名")), r.flag(QStringLiteral("决策权"))});
     return out;
 }
 
@@ -97,12 +100,14 @@ DbResult<std::optional<QString>> setupValue(const QString& code)
 DbResult<std::vector<PostEntry>> postsOf(const QString& departmentCode, bool activeOnly)
 {
     const QString sql = activeOnly
-                            ? QStringLiteral("SELECT DISTINCT A.岗位代号, A.岗位名称, NULL FROM 岗位信息new A"
-                                             " INNER JOIN 职能部门new B ON A.职能部门代号 = B.职能部门编号"
-                                             " WHERE B.职能部门编号 = ? AND A.终止日期 IS NULL ORDER BY A.岗位代号")
-                            : QStringLiteral("SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
-                                             " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                                             " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号");
+                            ? QStringLiteral(
+                                  "SELECT DISTINCT A.岗位代号, A.岗位名称, NULL FROM 岗位信息new A"
+                                  " INNER JOIN 职能部门new B ON A.职能部门代号 = B.职能部门编号"
+                                  " WHERE B.职能部门编号 = ? AND A.终止日期 IS NULL ORDER BY A.岗位代号")
+                            : QStringLiteral(
+                                  "SELECT 岗位信息new.岗位代号, 岗位信息new.岗位名称, 员工档案.姓名 FROM 岗位信息new"
+                                  " LEFT JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                                  " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号");
     const auto rows = selectRowsQuiet(sql, {departmentCode});
     if (!rows) return rows.error();
     std::vector<PostEntry> out;
@@ -117,8 +122,9 @@ WriteOutcome approveDirectly(const QSqlDatabase& db, const ContractKey& contract
     Transaction tx(db);
     if (!tx.isActive()) return WriteOutcome::failure(tx.error());
     QVariantList values{dateValue(dialectOf(db), today), contract::审批通过, dateValue(dialectOf(db), today)};
-    const QString sql = QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ?, 流转结束日期 = ?, 流转通过 = 1") +
-                        keyCondition(contract, values);
+    const QString sql =
+        QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ?, 流转结束日期 = ?, 流转通过 = 1") +
+        keyCondition(contract, values);
     Statement claim(db, sql, values);
     if (!claim.exec()) return WriteOutcome::failure(claim.error());
     if (claim.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
@@ -139,17 +145,19 @@ WriteOutcome submitCountersign(const QSqlDatabase& db, const CountersignSubmissi
     // The claim comes first: a second workstation submitting the same
     // contract finds it taken and stores nothing.
     QVariantList values{dateTimeValue(d, s.now), QStringLiteral("审批中")};
-    Statement claim(db, QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ?") + keyCondition(s.contract, values),
+    Statement claim(db,
+                    QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ?") + keyCondition(s.contract, values),
                     values);
     if (!claim.exec()) return WriteOutcome::failure(claim.error());
     if (claim.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
 
     for (const CountersignStep& step : s.steps) {
-        Statement route(db,
-                        QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
-                                       " VALUES (?, ?, ?, ?, ?, ?)"),
-                        {s.contract.number, step.部门编号, step.岗位编号, step.决策权, s.parallel ? 0 : step.环节序号,
-                         s.parallel ? 1 : 0});
+        Statement route(
+            db,
+            QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {s.contract.number, step.部门编号, step.岗位编号, step.决策权, s.parallel ? 0 : step.环节序号,
+             s.parallel ? 1 : 0});
         if (!route.exec()) return WriteOutcome::failure(route.error());
     }
     // Every step receives a parallel route at once; a sequential one goes to
@@ -157,10 +165,11 @@ WriteOutcome submitCountersign(const QSqlDatabase& db, const CountersignSubmissi
     const size_t due = s.parallel ? s.steps.size() : std::min<size_t>(1, s.steps.size());
     for (size_t i = 0; i < due; ++i) {
         const CountersignStep& step = s.steps[i];
-        Statement circulation(db,
-                              QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
-                                             " VALUES (?, ?, ?, ?, ?)"),
-                              {s.contract.number, s.parallel ? 0 : 1, step.部门编号, step.岗位编号, step.决策权});
+        Statement circulation(
+            db,
+            QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
+                           " VALUES (?, ?, ?, ?, ?)"),
+            {s.contract.number, s.parallel ? 0 : 1, step.部门编号, step.岗位编号, step.决策权});
         if (!circulation.exec()) return WriteOutcome::failure(circulation.error());
     }
     if (!tx.commit()) return WriteOutcome::failure(tx.error());
@@ -173,17 +182,18 @@ WriteOutcome submitCountersign(const CountersignSubmission& s) { return submitCo
 
 DbResult<std::vector<Delivery>> deliveriesOf(const QString& documentNumber)
 {
-    const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT D.职能部门名称, G.岗位名称, R.姓名 AS 查阅人姓名, H.姓名 AS 持有人姓名, X.回复日期, X.回复内容, X.是否同意,"
-                       " X.附加顺序, X.公开"
-                       " FROM XZ文件流转情况 X"
-                       " INNER JOIN 职能部门new D ON X.部门 = D.职能部门编号"
-                       " LEFT OUTER JOIN 员工档案 R ON X.查阅人 = R.工号"
-                       " INNER JOIN 岗位信息new G ON X.岗位 = G.岗位代号"
-                       " LEFT OUTER JOIN 员工档案 H ON G.工号 = H.工号"
-                       " WHERE X.文件ID IN (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?)"
-                       " ORDER BY X.顺序, X.附加顺序 DESC, X.UniqueID"),
-        {documentNumber});
+    const auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT D.职能部门名称, G.岗位名称, R.姓名 AS 查阅人姓名, H.姓名 AS 持有人姓名, "
+                                       "X.回复日期, X.回复内容, X.是否同意,"
+                                       " X.附加顺序, X.公开"
+                                       " FROM XZ文件流转情况 X"
+                                       " INNER JOIN 职能部门new D ON X.部门 = D.职能部门编号"
+                                       " LEFT OUTER JOIN 员工档案 R ON X.查阅人 = R.工号"
+                                       " INNER JOIN 岗位信息new G ON X.岗位 = G.岗位代号"
+                                       " LEFT OUTER JOIN 员工档案 H ON G.工号 = H.工号"
+                                       " WHERE X.文件ID IN (SELECT UniqueID FROM XZ文件记录 WHERE 编号 = ?)"
+                                       " ORDER BY X.顺序, X.附加顺序 DESC, X.UniqueID"),
+                        {documentNumber});
     if (!rows) return rows.error();
     std::vector<Delivery> out;
     for (const Row& r : *rows) {
@@ -205,18 +215,23 @@ DbResult<std::vector<Delivery>> deliveriesOf(const QString& documentNumber)
 DbResult<std::vector<CountersignRecord>> countersignRecordsOf(const QString& contractNumber)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT D.职能部门名称, G.岗位名称, C.审批人, E.姓名, C.日期, C.意见, C.同意 FROM 合同流转信息表 C"
-                       " INNER JOIN 职能部门new D ON C.部门编号 = D.职能部门编号"
-                       " INNER JOIN 岗位信息new G ON C.岗位编号 = G.岗位代号"
-                       " LEFT JOIN 员工档案 E ON G.工号 = E.工号"
-                       " WHERE C.合同编号 = ? ORDER BY C.环节序号, C.ID"),
+        QStringLiteral(
+            "SELECT D.职能部门名称, G.岗位名称, C.审批人, E.姓名, C.日期, C.意见, C.同意 FROM 合同流转信息表 C"
+            " INNER JOIN 职能部门new D ON C.部门编号 = D.职能部门编号"
+            " INNER JOIN 岗位信息new G ON C.岗位编号 = G.岗位代号"
+            " LEFT JOIN 员工档案 E ON G.工号 = E.工号"
+            " WHERE C.合同编号 = ? ORDER BY C.环节序号, C.ID"),
         {contractNumber});
     if (!rows) return rows.error();
     std::vector<CountersignRecord> out;
     for (const Row& r : *rows) {
-        CountersignRecord c{r.text(QStringLiteral("职能部门名称")), r.text(QStringLiteral("岗位名称")),
-                            r.text(QStringLiteral("审批人")),     r.text(QStringLiteral("姓名")),
-                            dateTimeText(r.value(QStringLiteral("日期"))), r.text(QStringLiteral("意见")), {}};
+        CountersignRecord c{r.text(QStringLiteral("职能部门名称")),
+                            r.text(QStringLiteral("岗位名称")),
+                            r.text(QStringLiteral("审批人")),
+                            r.text(QStringLiteral("姓名")),
+                            dateTimeText(r.value(QStringLiteral("日期"))),
+                            r.text(QStringLiteral("意见")),
+                            {}};
         if (!r.isNull(QStringLiteral("同意"))) c.同意 = r.flag(QStringLiteral("同意"));
         out.push_back(c);
     }
@@ -267,11 +282,12 @@ DbResult<std::vector<DepartmentLink>> departmentLinksOf(const QString& code)
 DbResult<std::vector<RouteRow>> routeOf(const QString& contractNumber)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT P.ID, P.部门编号, D.职能部门名称, P.岗位编号, G.岗位名称, P.决策权, P.环节序号, P.单级流转"
-                       " FROM 合同实际流转路径设置 P"
-                       " INNER JOIN 职能部门new D ON P.部门编号 = D.职能部门编号"
-                       " INNER JOIN 岗位信息new G ON P.岗位编号 = G.岗位代号"
-                       " WHERE P.合同编号 = ? ORDER BY P.环节序号, P.ID"),
+        QStringLiteral(
+            "SELECT P.ID, P.部门编号, D.职能部门名称, P.岗位编号, G.岗位名称, P.决策权, P.环节序号, P.单级流转"
+            " FROM 合同实际流转路径设置 P"
+            " INNER JOIN 职能部门new D ON P.部门编号 = D.职能部门编号"
+            " INNER JOIN 岗位信息new G ON P.岗位编号 = G.岗位代号"
+            " WHERE P.合同编号 = ? ORDER BY P.环节序号, P.ID"),
         {contractNumber});
     if (!rows) return rows.error();
     std::vector<RouteRow> out;
@@ -303,7 +319,8 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
     }
     if (!parallel) {
         // After the last stored step, whatever the list shows.
-        Statement last(QStringLiteral("SELECT MAX(环节序号) FROM 合同实际流转路径设置 WHERE 合同编号 = ?"), {contractNumber});
+        Statement last(QStringLiteral("SELECT MAX(环节序号) FROM 合同实际流转路径设置 WHERE 合同编号 = ?"),
+                       {contractNumber});
         if (!last.exec()) {
             out.outcome = WriteOutcome::failure(last.error());
             return out;
@@ -314,12 +331,12 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
             return out;
         }
     }
-    Statement insert(dialect::insertReturningId(QStringLiteral("合同实际流转路径设置"),
-                                                {QStringLiteral("合同编号"), QStringLiteral("部门编号"),
-                                                 QStringLiteral("岗位编号"), QStringLiteral("决策权"),
-                                                 QStringLiteral("环节序号"), QStringLiteral("单级流转")},
-                                                QStringLiteral("ID")),
-                     {contractNumber, department, post, decides ? 1 : 0, out.环节序号, parallel ? 1 : 0});
+    Statement insert(
+        dialect::insertReturningId(QStringLiteral("合同实际流转路径设置"),
+                                   {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
+                                    QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
+                                   QStringLiteral("ID")),
+        {contractNumber, department, post, decides ? 1 : 0, out.环节序号, parallel ? 1 : 0});
     if (!insert.exec()) {
         out.outcome = WriteOutcome::failure(insert.error());
         return out;
@@ -331,9 +348,10 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
     }
     out.id = *id;
     if (parallel) {
-        Statement circulation(QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
-                                             " VALUES (?, 0, ?, ?, ?)"),
-                              {contractNumber, department, post, decides ? 1 : 0});
+        Statement circulation(
+            QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
+                           " VALUES (?, 0, ?, ?, ?)"),
+            {contractNumber, department, post, decides ? 1 : 0});
         if (!circulation.exec()) {
             out.outcome = WriteOutcome::failure(circulation.error());
             return out;
@@ -351,7 +369,8 @@ WriteOutcome deleteParallelStep(qint64 id, const QString& contractNumber, const 
 {
     Transaction tx;
     if (!tx.isActive()) return WriteOutcome::failure(tx.error());
-    Statement route(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"), {id, contractNumber});
+    Statement route(QStringLiteral("DELETE FROM 合同实际流转路径设置 WHERE ID = ? AND 合同编号 = ?"),
+                    {id, contractNumber});
     if (!route.exec()) return WriteOutcome::failure(route.error());
     if (route.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
     // A decision already recorded stays as history.
@@ -371,8 +390,9 @@ WriteOutcome deleteSequentialStep(qint64 id, const QString& contractNumber, int 
                     {id, contractNumber, order});
     if (!route.exec()) return WriteOutcome::failure(route.error());
     if (route.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
-    Statement later(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"),
-                    {contractNumber, order});
+    Statement later(
+        QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 环节序号 - 1 WHERE 合同编号 = ? AND 环节序号 > ?"),
+        {contractNumber, order});
     if (!later.exec()) return WriteOutcome::failure(later.error());
     if (!tx.commit()) return WriteOutcome::failure(tx.error());
     return WriteOutcome::of(WriteOutcome::Done);
@@ -406,7 +426,8 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
     add("SystemSetup", {"Code", "Value"});
     add("合同信息", {"id", "合同编号", "提交日期", "合同状态", "流转结束日期", "流转通过"});
     add("合同实际流转路径设置", {"ID", "合同编号", "部门编号", "岗位编号", "决策权", "环节序号", "单级流转"});
-    add("合同流转信息表", {"ID", "合同编号", "环节序号", "部门编号", "岗位编号", "决策权", "审批人", "意见", "同意", "日期"});
+    add("合同流转信息表",
+        {"ID", "合同编号", "环节序号", "部门编号", "岗位编号", "决策权", "审批人", "意见", "同意", "日期"});
     add("XZ文件记录", {"UniqueID", "编号"});
     add("XZ文件流转情况", {"文件ID", "UniqueID", "部门", "岗位", "顺序", "回复内容", "回复日期", "是否查阅", "附加顺序",
                            "公开", "是否同意", "查阅人"});

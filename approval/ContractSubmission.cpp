@@ -24,8 +24,8 @@ void openCountersign(const contract::ApprovalHandover& c)
 {
     const frmCorvane& list = *Forms::get<frmCorvane>();
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry), codeOf(c.typeEntry)},
-                    list);
+    f->takeHandover(
+        {QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry), codeOf(c.typeEntry)}, list);
     f->ShowModal();
 }
 
@@ -167,11 +167,12 @@ contract::CirculationList XZ审批列表(const contract::ApprovalHandover& c)
         std::vector<QString> texts{QString::number(list.rows.size() + 1)};
         for (const QString& cell : deliveryCells(d)) texts.push_back(cell);
         list.rows.push_back(std::move(texts));
-        list.heights.push_back(d.回复内容.isEmpty() ? std::nullopt
-                                                 : replyRowHeight(
-                                                       d.回复内容, c.replyColumnWidth,
-                                                       [&](const QString& line) { return TextWidthTwips(c.font, line); },
-                                                       lineHeight, 0));
+        list.heights.push_back(d.回复内容.isEmpty()
+                                   ? std::nullopt
+                                   : replyRowHeight(
+                                         d.回复内容, c.replyColumnWidth,
+                                         [&](const QString& line) { return TextWidthTwips(c.font, line); }, lineHeight,
+                                         0));
     }
     return list;
 }

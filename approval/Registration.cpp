@@ -15,9 +15,8 @@ void registerApprovalWindows()
     seams.提交 = [](Form& window, const contract::ApprovalHandover& c) { 提交合同(window, c); };
     seams.流转情况 = [](const contract::ApprovalHandover& c) { return 流转情况(c); };
     administrativeRoad().提交 = [](const contract::ApprovalHandover& c, const SubmissionState& state,
-                                   const QString& signOff, const QString& plan) {
-        提交行政审批(c, state, signOff, plan);
-    };
+                                   const QString& signOff,
+                                   const QString& plan) { 提交行政审批(c, state, signOff, plan); };
     mainWindowHooks().行政合同审批同步 = [] { return 行政合同审批同步(); };
 }
 

@@ -37,9 +37,15 @@ void put(QString& text, const QString& placeholder, const QString& value)
 QString fillSignOff(QString form, const SignOffValues& v)
 {
     const std::pair<const char*, const QString*> order[] = {
-        {"《合同名称》", &v.合同名称}, {"《编号》", &v.编号},         {"《合同部门》", &v.合同部门},
-        {"《合同类型》", &v.合同类型}, {"《起始日期》", &v.起始日期}, {"《终止日期》", &v.终止日期},
-        {"《合同金额》", &v.合同金额}, {"《对方单位》", &v.对方单位}, {"《供》", &v.供},
+        {"《合同名称》", &v.合同名称},
+        {"《编号》", &v.编号},
+        {"《合同部门》", &v.合同部门},
+        {"《合同类型》", &v.合同类型},
+        {"《起始日期》", &v.起始日期},
+        {"《终止日期》", &v.终止日期},
+        {"《合同金额》", &v.合同金额},
+        {"《对方单位》", &v.对方单位},
+        {"《供》", &v.供},
         {"《合同主要条款或要点》", &v.合同主要条款或要点},
     };
     for (const auto& [placeholder, value] : order) put(form, QString::fromUtf8(placeholder), *value);

@@ -61,10 +61,12 @@ ColumnValues signOffDocumentRow(Dialect d, const SignOffSubmission& s, const QDa
 
 DbResult<std::vector<PlanInstalment>> planInstalmentsOf(const QString& contractNumber, bool receipts)
 {
-    const QString sql = receipts ? QStringLiteral("SELECT 收款日期, 收款金额, 收款条件 FROM 合同收款计划表"
-                                                  " WHERE 合同编号 = ? ORDER BY 收款日期, ID")
-                                 : QStringLiteral("SELECT 付款日期, 付款金额, 付款条件 FROM 合同付款计划表"
-                                                  " WHERE 合同编号 = ? ORDER BY 付款日期, ID");
+    const QString sql = receipts ? QStringLiteral(
+                                       "SELECT 收款日期, 收款金额, 收款条件 FROM 合同收款计划表"
+                                       " WHERE 合同编号 = ? ORDER BY 收款日期, ID")
+                                 : QStringLiteral(
+                                       "SELECT 付款日期, 付款金额, 付款条件 FROM 合同付款计划表"
+                                       " WHERE 合同编号 = ? ORDER BY 付款日期, ID");
     const auto rows = selectRowsQuiet(sql, {contractNumber});
     if (!rows) return rows.error();
     std::vector<PlanInstalment> out;
@@ -133,8 +135,9 @@ SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
     const qint64 documentId = *inserted;
 
     // 行政文件附件: the bytes go from table to table without passing through here.
-    const auto attachments = selectRowsQuiet(
-        db, QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"), {s.contract.id.value_or(-1)});
+    const auto attachments =
+        selectRowsQuiet(db, QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"),
+                        {s.contract.id.value_or(-1)});
     if (!attachments) return failedResult(attachments.error());
     for (const Row& a : *attachments) {
         const auto [title, extension] = splitAttachmentName(a.text(1));
@@ -216,9 +219,10 @@ bool stampClaimTime(const QSqlDatabase& db, DbError* error)
         db, QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) + QStringLiteral(" WHERE Code = ?"),
         {kSyncClaimedAtCode});
     if (written && *written == 0)
-        written = executeQuiet(
-            db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ") + claimTimeNow(db) + QStringLiteral(")"),
-            {kSyncClaimedAtCode});
+        written = executeQuiet(db,
+                               QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, ") + claimTimeNow(db) +
+                                   QStringLiteral(")"),
+                               {kSyncClaimedAtCode});
     if (!written) *error = written.error();
     return written.has_value();
 }
@@ -281,12 +285,11 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error)
     // Taken over only from the claim that was read, and only once it is stale
     // by the server's clock: of two starts that find the same stale claim,
     // one runs. The text keeps its times in order.
-    const auto taken = executeQuiet(
-        db,
-        QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) +
-            QStringLiteral(" WHERE Code = ? AND Value = ? AND Value <= ") +
-            dialect::serverNowText(dialectOf(db), kSyncStaleSeconds),
-        {kSyncClaimedAtCode, claimed->toString()});
+    const auto taken = executeQuiet(db,
+                                    QStringLiteral("UPDATE SystemSetup SET Value = ") + claimTimeNow(db) +
+                                        QStringLiteral(" WHERE Code = ? AND Value = ? AND Value <= ") +
+                                        dialect::serverNowText(dialectOf(db), kSyncStaleSeconds),
+                                    {kSyncClaimedAtCode, claimed->toString()});
     if (!taken) return failed(taken.error());
     return *taken > 0 ? claimedAs() : committed(FlagClaim::Held);
 }
@@ -317,8 +320,10 @@ const QString kWaiting = QStringLiteral("H.流转结束日期 IS NULL AND H.行�
 QString finishedDocumentsOf(Dialect d, const QString& condition)
 {
     return QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
-           QStringLiteral(" AS 结束日期, X.是否同意, H.ID AS 合同ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = H.合同编号"
-                          " WHERE X.结束日期 IS NOT NULL AND ") +
+           QStringLiteral(
+               " AS 结束日期, X.是否同意, H.ID AS 合同ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = "
+               "H.合同编号"
+               " WHERE X.结束日期 IS NOT NULL AND ") +
            kWaiting + condition;
 }
 
@@ -345,8 +350,8 @@ DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db
     for (qsizetype first = 0; first < numbers.size(); first += kNumbersPerRead) {
         const QVariantList batch = numbers.mid(first, kNumbersPerRead);
         Statement st(db,
-                     finishedDocumentsOf(d, QStringLiteral(" AND X.对应合同编号 IN (") + placeholders(int(batch.size())) +
-                                                QStringLiteral(")")),
+                     finishedDocumentsOf(d, QStringLiteral(" AND X.对应合同编号 IN (") +
+                                                placeholders(int(batch.size())) + QStringLiteral(")")),
                      batch);
         if (!st.exec()) return st.error();
         const ColumnPositions at(st);
@@ -374,27 +379,35 @@ DbError 处理附件(const QSqlDatabase& db, qint64 documentId, qint64 contractI
 {
     const Dialect d = dialectOf(db);
     // 附件标题 + "." + 扩展名 of an attachment row, and its parts, in SQL.
-    auto title = [](const QString& row) { return QStringLiteral("COALESCE(") + row + QStringLiteral(".附件标题, '')"); };
-    auto extension = [](const QString& row) { return QStringLiteral("COALESCE(") + row + QStringLiteral(".扩展名, '')"); };
-    auto name = [&](const QString& row) { return dialect::concat(d, dialect::concat(d, title(row), QStringLiteral("'.'")), extension(row)); };
+    auto title = [](const QString& row) {
+        return QStringLiteral("COALESCE(") + row + QStringLiteral(".附件标题, '')");
+    };
+    auto extension = [](const QString& row) {
+        return QStringLiteral("COALESCE(") + row + QStringLiteral(".扩展名, '')");
+    };
+    auto name = [&](const QString& row) {
+        return dialect::concat(d, dialect::concat(d, title(row), QStringLiteral("'.'")), extension(row));
+    };
     // The same file as `other`: the same name, or, for a name without a
     // point, its title alone (it went out that way).
     auto sameFile = [&](const QString& other) {
-        return QStringLiteral("(") + other + QStringLiteral(" = ") + name(QStringLiteral("X")) + QStringLiteral(" OR (") +
-               extension(QStringLiteral("X")) + QStringLiteral(" = '' AND ") + other + QStringLiteral(" = ") +
-               title(QStringLiteral("X")) + QStringLiteral("))");
+        return QStringLiteral("(") + other + QStringLiteral(" = ") + name(QStringLiteral("X")) +
+               QStringLiteral(" OR (") + extension(QStringLiteral("X")) + QStringLiteral(" = '' AND ") + other +
+               QStringLiteral(" = ") + title(QStringLiteral("X")) + QStringLiteral("))");
     };
     // One statement for the document, in the attachments' order; an
     // attachment is left out when the contract has it already or an earlier
     // attachment of the document brings it.
-    const QString sql =
-        QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件, 类别) SELECT ?, ") + name(QStringLiteral("X")) +
-        QStringLiteral(", X.附件内容, ? FROM XZ文件附件 X WHERE X.行政文件ID = ?"
-                       " AND NOT EXISTS (SELECT 1 FROM 合同信息附件 A WHERE A.合同ID = ? AND ") +
-        sameFile(QStringLiteral("A.名称")) +
-        QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM XZ文件附件 Y WHERE Y.行政文件ID = X.行政文件ID"
-                       " AND Y.UniqueID < X.UniqueID AND ") +
-        sameFile(name(QStringLiteral("Y"))) + QStringLiteral(") ORDER BY X.UniqueID");
+    const QString sql = QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件, 类别) SELECT ?, ") +
+                        name(QStringLiteral("X")) +
+                        QStringLiteral(
+                            ", X.附件内容, ? FROM XZ文件附件 X WHERE X.行政文件ID = ?"
+                            " AND NOT EXISTS (SELECT 1 FROM 合同信息附件 A WHERE A.合同ID = ? AND ") +
+                        sameFile(QStringLiteral("A.名称")) +
+                        QStringLiteral(
+                            ") AND NOT EXISTS (SELECT 1 FROM XZ文件附件 Y WHERE Y.行政文件ID = X.行政文件ID"
+                            " AND Y.UniqueID < X.UniqueID AND ") +
+                        sameFile(name(QStringLiteral("Y"))) + QStringLiteral(") ORDER BY X.UniqueID");
     return executeQuiet(db, sql, {contractId, QStringLiteral("文件"), documentId, contractId}).error();
 }
 
@@ -461,13 +474,16 @@ std::vector<std::pair<QString, QString>> columnsNamedBySignOffStore()
     add("合同收款计划表", {"ID", "合同编号", "收款日期", "收款金额", "收款条件"});
     add("合同付款计划表", {"ID", "合同编号", "付款日期", "付款金额", "付款条件"});
     add("XZ紧急程度", {"紧急程度", "序"});
-    add("XZ文件记录", {"UniqueID", "文头", "年", "月", "日", "编号", "流水号", "文件类型", "审批文件", "是否通知", "是否公告",
-                       "文件标题", "模板类型", "文件内容", "部门", "岗位", "是否回复", "是否发送", "是否作废", "是否结束",
-                       "拟稿人", "拟稿日期", "紧急程度", "流转类型", "允许修改", "对应合同编号", "CzyDH", "updatedate",
-                       "发送日期", "结束日期", "是否同意"});
-    add("XZ文件附件", {"UniqueID", "行政文件ID", "附件标题", "扩展名", "附件内容", "模板附件", "编辑人", "CzyDH", "updatedate"});
+    add("XZ文件记录",
+        {"UniqueID", "文头",         "年",       "月",         "日",       "编号",     "流水号",   "文件类型",
+         "审批文件", "是否通知",     "是否公告", "文件标题",   "模板类型", "文件内容", "部门",     "岗位",
+         "是否回复", "是否发送",     "是否作废", "是否结束",   "拟稿人",   "拟稿日期", "紧急程度", "流转类型",
+         "允许修改", "对应合同编号", "CzyDH",    "updatedate", "发送日期", "结束日期", "是否同意"});
+    add("XZ文件附件",
+        {"UniqueID", "行政文件ID", "附件标题", "扩展名", "附件内容", "模板附件", "编辑人", "CzyDH", "updatedate"});
     add("XZ文件流转路径", {"文件ID", "部门", "岗位", "顺序", "是否主送"});
-    add("XZ文件流转情况", {"文件ID", "部门", "岗位", "顺序", "是否主送", "是否查阅", "送达时间", "CZYDH", "updatedate"});
+    add("XZ文件流转情况",
+        {"文件ID", "部门", "岗位", "顺序", "是否主送", "是否查阅", "送达时间", "CZYDH", "updatedate"});
     add("合同信息附件", {"ID", "合同ID", "名称", "附件", "类别"});
     add("合同信息", {"id", "合同编号", "行政审批编号", "提交日期", "合同状态", "流转结束日期", "流转通过"});
     add("SystemSetup", {"Code", "Value"});

@@ -27,14 +27,14 @@ DbResult<std::vector<PlanInstalment>> planInstalmentsOf(const QString& contractN
 DbResult<QString> defaultUrgency(const QSqlDatabase& db);
 
 struct SignOffSubmission {
-    ContractKey contract;     // id and number
-    QString 文件标题;          // the contract name
-    QString signOff;          // the filled form, 《会签单编号》 still open
-    QString plan;             // the filled plan table, or ""
+    ContractKey contract;  // id and number
+    QString 文件标题;      // the contract name
+    QString signOff;       // the filled form, 《会签单编号》 still open
+    QString plan;          // the filled plan table, or ""
     std::vector<RouteStep> steps;
     bool 多级流转 = false;
     QString 部门, 岗位, 工号;  // the submitting user
-    QDateTime now;            // the workstation's clock
+    QDateTime now;             // the workstation's clock
 };
 struct SignOffResult {
     WriteOutcome outcome;  // NoRow: the contract was submitted meanwhile

@@ -26,7 +26,8 @@ const QString kChange = QStringLiteral("修改确定");
 void frm合同会签提交处理::connectEvents()
 {
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
-    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::MoveAndTake,
+                       [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -118,8 +119,9 @@ void frm合同会签提交处理::建议路径()
     for (const ProposedStep& s : *steps) {
         const int row = MSFlexGrid1->Rows();
         MSFlexGrid1->appendRow({Check2->isChecked() ? QStringLiteral("0") : QString::number(row),
-                                s.部门编号 + QLatin1Char(' ') + s.职能部门名称, s.岗位编号 + QLatin1Char(' ') + s.岗位名称,
-                                s.姓名, s.决策权 ? QStringLiteral("有") : QString()});
+                                s.部门编号 + QLatin1Char(' ') + s.职能部门名称,
+                                s.岗位编号 + QLatin1Char(' ') + s.岗位名称, s.姓名,
+                                s.决策权 ? QStringLiteral("有") : QString()});
     }
     if (!hasSteps()) {
         MsgBox(QStringLiteral("没有设置") + Text1[2]->text() +
@@ -138,7 +140,8 @@ void frm合同会签提交处理::widenToFit()
     for (int c = 1; c < MSFlexGrid1->Cols(); ++c) {
         int need = MSFlexGrid1->ColWidth(c);
         for (int r = 0; r < MSFlexGrid1->Rows(); ++r)
-            need = std::max(need, int(std::ceil(TextWidthTwips(MSFlexGrid1->font(), MSFlexGrid1->TextMatrix(r, c)))) + 120);
+            need = std::max(need,
+                            int(std::ceil(TextWidthTwips(MSFlexGrid1->font(), MSFlexGrid1->TextMatrix(r, c)))) + 120);
         MSFlexGrid1->setColWidth(c, need);
     }
 }
@@ -237,7 +240,8 @@ void frm合同会签提交处理::Command2_Click()
         MsgBox(QStringLiteral("主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"));
         return;
     }
-    if (MsgBox(QStringLiteral("确认要删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("会签环节?"), vbYesNo) != vbYes)
+    if (MsgBox(QStringLiteral("确认要删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("会签环节?"), vbYesNo) !=
+        vbYes)
         return;
     if (MSFlexGrid1->Rows() == 2) {
         MSFlexGrid1->setRows(1);

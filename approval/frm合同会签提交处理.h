@@ -19,12 +19,12 @@ namespace corvane {
 class frmCorvane;
 
 struct CountersignHandover {
-    QString mode;        // window Tag: "合同信息" from the record window
-    QString number;      // Text1(0)
-    QString id;          // tag of Text1(0): 合同信息.id, empty when unknown
-    QString name;        // Text1(1)
-    QString typeName;    // Text1(2)
-    QString typeCode;    // tag of Text1(2): the type is read by its code
+    QString mode;      // window Tag: "合同信息" from the record window
+    QString number;    // Text1(0)
+    QString id;        // tag of Text1(0): 合同信息.id, empty when unknown
+    QString name;      // Text1(1)
+    QString typeName;  // Text1(2)
+    QString typeCode;  // tag of Text1(2): the type is read by its code
 };
 
 class frm合同会签提交处理 : public Form {
@@ -34,14 +34,14 @@ public:
     std::array<QLabel*, 6> Label1{};
     std::array<QLineEdit*, 3> Text1{};  // 合同编号, 合同名称, 合同类型 (read-only)
     QTreeWidget* TreeView1;
-    QComboBox* Combo1;  // 岗位
-    QCheckBox* Check1;   // 决策权
-    QPushButton* Command1;  // 添加 / 修改确定
-    QPushButton* Command2;  // 删除
+    QComboBox* Combo1;                       // 岗位
+    QCheckBox* Check1;                       // 决策权
+    QPushButton* Command1;                   // 添加 / 修改确定
+    QPushButton* Command2;                   // 删除
     std::array<QPushButton*, 2> Command5{};  // ↑ ↓
-    QCheckBox* Check2;   // 平行会签
-    QPushButton* Command3;  // 提交确定
-    QPushButton* Command4;  // 退出
+    QCheckBox* Check2;                       // 平行会签
+    QPushButton* Command3;                   // 提交确定
+    QPushButton* Command4;                   // 退出
     FlexGrid* MSFlexGrid1;
 
     // The opener's values, and the list window's department tree copied

@@ -200,11 +200,11 @@ void frm合同流转路径修改::显示流转路径()
     const int circulated = circulatedCount();
     for (const RouteRow& step : *route) {
         const int r = MSFlexGrid1->Rows();
-        MSFlexGrid1->appendRow({QString::number(r), Tag, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
-                                step.岗位编号 + QLatin1Char(' ') + step.岗位名称,
-                                step.决策权 ? QStringLiteral("有") : QStringLiteral("无"), QString::number(step.环节序号),
-                                step.单级流转 ? QStringLiteral("单级流转") : QStringLiteral("多级流转"),
-                                QString::number(step.id)});
+        MSFlexGrid1->appendRow(
+            {QString::number(r), Tag, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
+             step.岗位编号 + QLatin1Char(' ') + step.岗位名称,
+             step.决策权 ? QStringLiteral("有") : QStringLiteral("无"), QString::number(step.环节序号),
+             step.单级流转 ? QStringLiteral("单级流转") : QStringLiteral("多级流转"), QString::number(step.id)});
         widenFor(r);
         if (circulated >= r) paintRow(r);
     }
@@ -255,19 +255,20 @@ void frm合同流转路径修改::Command6_Click()
     if (post.isEmpty() || codeOf(post).size() > schema::textLength(table, QStringLiteral("岗位编号")))
         return message(QStringLiteral("请选择岗位！"));
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (MSFlexGrid1->TextMatrix(r, 3) == Combo5->currentText()) return message(QStringLiteral("此岗位信息已存在！"));
+        if (MSFlexGrid1->TextMatrix(r, 3) == Combo5->currentText())
+            return message(QStringLiteral("此岗位信息已存在！"));
 
     const bool parallel = Check1->isChecked();
     const AddedStep added = addRouteStep(Tag, codeOf(department), codeOf(post), Check2->isChecked(), parallel);
     if (added.outcome.kind != WriteOutcome::Done) return reportDbError(added.outcome.error);
 
     const int r = MSFlexGrid1->Rows();
-    const QString kind = r == 1 ? (parallel ? QStringLiteral("单级流转") : QStringLiteral("多级流转"))
-                                : MSFlexGrid1->TextMatrix(1, 6);
+    const QString kind =
+        r == 1 ? (parallel ? QStringLiteral("单级流转") : QStringLiteral("多级流转")) : MSFlexGrid1->TextMatrix(1, 6);
     MSFlexGrid1->appendRow({QString::number(r), Tag, department, post,
                             Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"),
-                            kind == QStringLiteral("单级流转") ? QStringLiteral("0") : QString::number(added.环节序号), kind,
-                            QString::number(added.id)});
+                            kind == QStringLiteral("单级流转") ? QStringLiteral("0") : QString::number(added.环节序号),
+                            kind, QString::number(added.id)});
     widenFor(r);
     MSFlexGrid1->setRow(r);
     MSFlexGrid1->setCol(0);

@@ -34,13 +34,13 @@ public:
     QToolButton* Command3;  // shows or hides the tree
     QTreeWidget* TreeView1;
     QLabel* Label22;
-    QComboBox* Combo5;      // posts of the department
-    QCheckBox* Check2;      // 决策权
-    QCheckBox* Check1;      // 单级流转, set from the stored route
+    QComboBox* Combo5;  // posts of the department
+    QCheckBox* Check2;  // 决策权
+    QCheckBox* Check1;  // 单级流转, set from the stored route
     QLabel* Label23;
-    QLineEdit* Text14;  // 环节序号
-    QPushButton* Command6;  // 添加
-    QPushButton* Command8;  // 删除
+    QLineEdit* Text14;                        // 环节序号
+    QPushButton* Command6;                    // 添加
+    QPushButton* Command8;                    // 删除
     std::array<QPushButton*, 2> Command32{};  // ↑ ↓
     FlexGrid* MSFlexGrid1;
 

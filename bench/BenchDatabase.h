@@ -8,16 +8,16 @@
 
 #include <QFile>
 
-#include <QString>
+#include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QFont>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -86,7 +86,8 @@ inline void runSql(const QString& sql)
 inline QString series(int count)
 {
     if (onPostgres()) return QStringLiteral("(SELECT generate_series(1, %1) AS n) s").arg(count);
-    return QStringLiteral("(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) SELECT n FROM s) s")
+    return QStringLiteral(
+               "(WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) SELECT n FROM s) s")
         .arg(count);
 }
 
@@ -173,7 +174,8 @@ inline QList<double> numbersOf(const QString& self, const QStringList& args)
     p.start(self, args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("%1 failed").arg(args.join(' ')));
     QList<double> out;
-    for (const QString& w : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& w :
+         QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out << w.trimmed().toDouble();
     return out;
 }
@@ -210,7 +212,8 @@ struct Medians {
 // state of a shared machine; the medians of each. `setup` runs untimed
 // before each of them (e.g. emptying the table both fill).
 template <class Raw, class Run, class Setup = void (*)()>
-Medians alternate(int rounds, Raw&& raw, Run&& run, Setup&& setup = [] {})
+Medians alternate(
+    int rounds, Raw&& raw, Run&& run, Setup&& setup = [] {})
 {
     std::vector<double> raws, runs;
     for (int i = 0; i < rounds; ++i) {

@@ -42,9 +42,9 @@ enum class Mix { ReminderWorst, Spread };
 // contracts take).
 inline QString companyState(const QString& i)
 {
-    static const std::pair<int, const char*> upTo[] = {{44, "履行完成"}, {69, "履行中"},   {76, "签约完成"}, {80, "审批通过"},
-                                                       {82, "签约中"},   {83, "审批中"},   {86, "未提交"},   {91, "已中止"},
-                                                       {94, "中止"},     {96, "审批未通过"}, {99, "已作废"}};
+    static const std::pair<int, const char*> upTo[] = {
+        {44, "履行完成"}, {69, "履行中"}, {76, "签约完成"}, {80, "审批通过"},   {82, "签约中"}, {83, "审批中"},
+        {86, "未提交"},   {91, "已中止"}, {94, "中止"},     {96, "审批未通过"}, {99, "已作废"}};
     QString e = QStringLiteral("CASE");
     for (const auto& [last, state] : upTo)
         e += QStringLiteral(" WHEN (%1) % 100 <= %2 THEN '%3'").arg(i).arg(last).arg(QString::fromUtf8(state));
@@ -53,7 +53,8 @@ inline QString companyState(const QString& i)
 
 inline QString eightDigits(const QString& e)
 {
-    return onPostgres() ? QStringLiteral("lpad((%1)::text, 8, '0')").arg(e) : QStringLiteral("printf('%08d', %1)").arg(e);
+    return onPostgres() ? QStringLiteral("lpad((%1)::text, 8, '0')").arg(e)
+                        : QStringLiteral("printf('%08d', %1)").arg(e);
 }
 
 inline QString daysAfter(const QString& day, const QString& days)
@@ -70,15 +71,18 @@ inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix
     if (departments.isEmpty()) {
         for (int d = 0; d < 10; ++d) {
             departments << QStringLiteral("D%1").arg(d);
-            runSql(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, app部门类别) VALUES ('D%1', '第%1管理处', '%2')")
+            runSql(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, app部门类别) VALUES ('D%1', "
+                                  "'第%1管理处', '%2')")
                        .arg(d)
                        .arg(d == 0 ? QStringLiteral("职能部门") : QStringLiteral("管理项目")));
         }
     }
     // The payment type carries its budget subject, as the demo's do.
-    runSql(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目) VALUES ('BT1', '维修合同', '付款合同', '5501'), "
-                          "('BT2', '物业服务合同', '收款合同', NULL), ('BT3', '租赁合同', '收款合同', NULL), "
-                          "('BT4', '保洁合同', '收款合同', NULL)"));
+    runSql(
+        QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 对应科目) VALUES ('BT1', '维修合同', "
+                       "'付款合同', '5501'), "
+                       "('BT2', '物业服务合同', '收款合同', NULL), ('BT3', '租赁合同', '收款合同', NULL), "
+                       "('BT4', '保洁合同', '收款合同', NULL)"));
     QString department = QStringLiteral("CASE i % %1").arg(departments.size());
     for (int d = 0; d < departments.size(); ++d)
         department += QStringLiteral(" WHEN %1 THEN '%2'").arg(d).arg(departments[d]);
@@ -87,22 +91,26 @@ inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix
     const QString main = QStringLiteral("'HT-' || ") + eightDigits(QStringLiteral("i - 1"));
     const bool spread = mix == Mix::Spread;
     // Sent for sign-off some days before the start, back a few days later.
-    const QString unsent = spread ? QStringLiteral("(i % 50 = 7 OR i % 100 BETWEEN 84 AND 86)") : QStringLiteral("i % 50 = 7");
+    const QString unsent =
+        spread ? QStringLiteral("(i % 50 = 7 OR i % 100 BETWEEN 84 AND 86)") : QStringLiteral("i % 50 = 7");
     const QString waiting = spread ? QStringLiteral("i % 100 = 83") : QStringLiteral("i % 1000 = 3");
-    const QString passed = spread ? QStringLiteral("CASE WHEN i % 100 IN (95, 96) THEN 0 ELSE 1 END") : QStringLiteral("1");
-    const QString signOff = QStringLiteral("CASE WHEN ") + unsent + QStringLiteral(" THEN NULL ELSE 'HTHQ-B' || ") +
-                            eightDigits(QStringLiteral("i")) + QStringLiteral(" END, CASE WHEN ") + unsent +
-                            QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-01"), QStringLiteral("i % 300")) +
-                            QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
-                            QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-20"), QStringLiteral("i % 300")) +
-                            QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
-                            QStringLiteral(" THEN NULL ELSE ") + passed + QStringLiteral(" END");
+    const QString passed =
+        spread ? QStringLiteral("CASE WHEN i % 100 IN (95, 96) THEN 0 ELSE 1 END") : QStringLiteral("1");
+    const QString signOff =
+        QStringLiteral("CASE WHEN ") + unsent + QStringLiteral(" THEN NULL ELSE 'HTHQ-B' || ") +
+        eightDigits(QStringLiteral("i")) + QStringLiteral(" END, CASE WHEN ") + unsent +
+        QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-01"), QStringLiteral("i % 300")) +
+        QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
+        QStringLiteral(" THEN NULL ELSE ") + daysAfter(QStringLiteral("2023-12-20"), QStringLiteral("i % 300")) +
+        QStringLiteral(" END, CASE WHEN ") + unsent + QStringLiteral(" OR ") + waiting +
+        QStringLiteral(" THEN NULL ELSE ") + passed + QStringLiteral(" END");
     QString start, end, state;
     if (spread) {
         // In performance: three years each, ending from a quarter before the
         // reminder's day on; not yet in force: a year from about today;
         // the rest ended in the years before.
-        const QString inForce = QStringLiteral("i % 100 BETWEEN 45 AND 69"), pending = QStringLiteral("i % 100 BETWEEN 70 AND 86");
+        const QString inForce = QStringLiteral("i % 100 BETWEEN 45 AND 69"),
+                      pending = QStringLiteral("i % 100 BETWEEN 70 AND 86");
         const QString when = QStringLiteral("CASE WHEN %1 THEN %3 WHEN %2 THEN %4 ELSE %5 END").arg(inForce, pending);
         const QDate today = kCompanyToday;
         const auto day = [](QDate d) { return d.toString(Qt::ISODate); };
@@ -112,33 +120,38 @@ inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix
         end = when.arg(daysAfter(day(today.addDays(-90)), QStringLiteral("(i * 7) % 1185")),
                        daysAfter(day(today.addDays(335)), QStringLiteral("i % 120")),
                        daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("(i * 7) % 2500")));
-        state = QStringLiteral("CASE WHEN %1 THEN '审批中' ELSE %2 END").arg(waiting, companyState(QStringLiteral("i")));
+        state =
+            QStringLiteral("CASE WHEN %1 THEN '审批中' ELSE %2 END").arg(waiting, companyState(QStringLiteral("i")));
     } else {
         start = daysAfter(QStringLiteral("2024-01-01"), QStringLiteral("i % 300"));
         end = QStringLiteral("CASE WHEN i % 5 = 0 THEN %1 ELSE %2 END")
                   .arg(daysAfter(QStringLiteral("2025-06-01"), QStringLiteral("i % 500")),
                        daysAfter(QStringLiteral("2028-01-01"), QStringLiteral("i % 300")));
-        state = QStringLiteral("CASE WHEN i % 5 = 0 THEN '履行中' WHEN %1 THEN '审批中' ELSE '履行完成' END").arg(waiting);
+        state =
+            QStringLiteral("CASE WHEN i % 5 = 0 THEN '履行中' WHEN %1 THEN '审批中' ELSE '履行完成' END").arg(waiting);
     }
-    runSql(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, "
-                          "合同生效日期, 合同终止日期, 合同状态, 补充, 主合同编号, 收付款计划合并, "
-                          "行政审批编号, 提交日期, 流转结束日期, 流转通过) "
-                          "SELECT %1, '第' || (i % 3000) || '号楼公共设施合同', "
-                          "CASE WHEN i % 50 = 25 THEN 'BT3' WHEN i % 2 = 0 THEN 'BT1' WHEN i % 3 = 0 THEN 'BT4' ELSE 'BT2' END, "
-                          "%2, '华东第' || (i % 900) || '工程有限公司', 120000, %3, %3, %4, %5, "
-                          "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, "
-                          "CASE WHEN i % 100 = 1 AND i > 1 THEN %6 END, "
-                          "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, %8 "
-                          "FROM (SELECT n AS i FROM %7) c")
+    runSql(QStringLiteral(
+               "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, "
+               "合同生效日期, 合同终止日期, 合同状态, 补充, 主合同编号, 收付款计划合并, "
+               "行政审批编号, 提交日期, 流转结束日期, 流转通过) "
+               "SELECT %1, '第' || (i % 3000) || '号楼公共设施合同', "
+               "CASE WHEN i % 50 = 25 THEN 'BT3' WHEN i % 2 = 0 THEN 'BT1' WHEN i % 3 = 0 THEN 'BT4' ELSE 'BT2' END, "
+               "%2, '华东第' || (i % 900) || '工程有限公司', 120000, %3, %3, %4, %5, "
+               "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, "
+               "CASE WHEN i % 100 = 1 AND i > 1 THEN %6 END, "
+               "CASE WHEN i % 100 = 1 AND i > 1 THEN 1 ELSE 0 END, %8 "
+               "FROM (SELECT n AS i FROM %7) c")
                .arg(number, department, start, end, state, main, series(kCompanyContracts), signOff));
     // Each sign-off document of a contract; the waiting contracts' still go round.
-    runSql(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 文件类型, 文件标题, 对应合同编号, 是否发送, 是否结束, "
-                          "结束日期, 是否同意) "
-                          "SELECT 'HTHQ-', 行政审批编号, ID, '合同会签', 合同名称, 合同编号, 1, "
-                          "CASE WHEN 流转结束日期 IS NULL THEN 0 ELSE 1 END, 流转结束日期, 流转通过 "
-                          "FROM 合同信息 WHERE 行政审批编号 LIKE 'HTHQ-B%'"));
+    runSql(QStringLiteral(
+        "INSERT INTO XZ文件记录 (文头, 编号, 流水号, 文件类型, 文件标题, 对应合同编号, 是否发送, 是否结束, "
+        "结束日期, 是否同意) "
+        "SELECT 'HTHQ-', 行政审批编号, ID, '合同会签', 合同名称, 合同编号, 1, "
+        "CASE WHEN 流转结束日期 IS NULL THEN 0 ELSE 1 END, 流转结束日期, 流转通过 "
+        "FROM 合同信息 WHERE 行政审批编号 LIKE 'HTHQ-B%'"));
     const QString type = plans == Plans::Receipt ? QStringLiteral("BT2") : QStringLiteral("BT1");
-    runSql(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同金额, 合同状态, 补充, 主合同编号, 收付款计划合并) "
+    runSql(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 合同金额, 合同状态, 补充, "
+                          "主合同编号, 收付款计划合并) "
                           "VALUES ('HT-BENCH', '基准合同', '%1', '%2', 24000, '履行中', 0, NULL, 0), "
                           "('HT-BENCH-B', '基准合同补充协议', '%1', '%2', 4000, '履行中', 1, 'HT-BENCH', 1)")
                .arg(type, departments.last()));
@@ -146,20 +159,24 @@ inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix
     const bool receipt = plans == Plans::Receipt;
     const QString plan = receipt ? QStringLiteral("合同收款计划表 (合同编号, 收款日期, 收款金额, 余额)")
                                  : QStringLiteral("合同付款计划表 (合同编号, 付款日期, 付款金额, 余额)");
-    runSql(QStringLiteral("INSERT INTO %1 SELECT 'HT-' || %2, %3, 1000, 1000 FROM %4")
-               .arg(plan, eightDigits(QStringLiteral("(n - 1) / 10 + 1")),
-                    daysAfter(QStringLiteral("2024-01-01"), QStringLiteral("((n - 1) % 10) * 30 + ((n - 1) / 10) % 300")),
-                    series(kCompanyInstalments)));
-    for (const auto& [contract, count, first] : {std::tuple{QStringLiteral("HT-BENCH"), 20, 0},
-                                                 std::tuple{QStringLiteral("HT-BENCH-B"), 4, 5}})
+    runSql(
+        QStringLiteral("INSERT INTO %1 SELECT 'HT-' || %2, %3, 1000, 1000 FROM %4")
+            .arg(plan, eightDigits(QStringLiteral("(n - 1) / 10 + 1")),
+                 daysAfter(QStringLiteral("2024-01-01"), QStringLiteral("((n - 1) % 10) * 30 + ((n - 1) / 10) % 300")),
+                 series(kCompanyInstalments)));
+    for (const auto& [contract, count, first] :
+         {std::tuple{QStringLiteral("HT-BENCH"), 20, 0}, std::tuple{QStringLiteral("HT-BENCH-B"), 4, 5}})
         runSql(QStringLiteral("INSERT INTO %1 SELECT '%2', %3, 1000, 1000 FROM %4")
-                   .arg(plan, contract, daysAfter(QStringLiteral("2026-01-15"), QStringLiteral("(n + %1) * 30").arg(first)),
+                   .arg(plan, contract,
+                        daysAfter(QStringLiteral("2026-01-15"), QStringLiteral("(n + %1) * 30").arg(first)),
                         series(count)));
     if (receipt)
-        runSql(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) SELECT ID, 500 FROM 合同收款计划表 WHERE ID % 2 = 0"));
+        runSql(QStringLiteral(
+            "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) SELECT ID, 500 FROM 合同收款计划表 WHERE ID % 2 = 0"));
     else
-        runSql(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废, 凭证编号) SELECT ID, 500, "
-                              "CASE WHEN ID % 13 = 0 THEN 1 ELSE 0 END, 'F' || ID FROM 合同付款计划表 WHERE ID % 2 = 0"));
+        runSql(
+            QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废, 凭证编号) SELECT ID, 500, "
+                           "CASE WHEN ID % 13 = 0 THEN 1 ELSE 0 END, 'F' || ID FROM 合同付款计划表 WHERE ID % 2 = 0"));
     if (!tx.commit()) fail(tx.error().description);
     // A company's tables have been vacuumed by now: the visibility map lets
     // PostgreSQL read a covering index alone.

@@ -46,8 +46,8 @@ using namespace corvane;
 namespace {
 
 using bench::fail;
-using bench::numbersOf;
 using bench::median;
+using bench::numbersOf;
 using bench::onPostgres;
 using bench::peakMegabytes;
 
@@ -95,28 +95,34 @@ void build(const DbSettings& s, int rows)
         department += QStringLiteral(" WHEN %1 THEN 'D%2'").arg(d - 1).arg(d, 2, 10, QLatin1Char('0'));
     }
     department += QStringLiteral(" END");
-    run(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) "
-                       "VALUES ('T1', '维修合同', '付款合同', 'WX', '5501'), ('T2', '物业服务合同', '收款合同', 'WY', '')"));
+    run(QStringLiteral(
+        "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) "
+        "VALUES ('T1', '维修合同', '付款合同', 'WX', '5501'), ('T2', '物业服务合同', '收款合同', 'WY', '')"));
     const bool pg = onPostgres();
     const QString account = pg ? QStringLiteral("lpad(((i::bigint * 7919) % 100000000000)::text, 11, '0')")
                                : QStringLiteral("printf('%011d', (i * 7919) % 100000000000)");
-    const QString amount = pg ? QStringLiteral("((i::bigint * 7919) % 10000000) / 100.0") : QStringLiteral("((i * 7919) % 10000000) / 100.0");
+    const QString amount = pg ? QStringLiteral("((i::bigint * 7919) % 10000000) / 100.0")
+                              : QStringLiteral("((i * 7919) % 10000000) / 100.0");
     // Signed over eight years, a term of one to three years; the timestamps
     // of the sign-off as the days before.
     const QString signedOn = bench::daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("(i * 7) % 2900"));
     const QString effective = bench::daysAfter(QStringLiteral("2019-01-04"), QStringLiteral("(i * 7) % 2900"));
-    const QString ends = bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("(i * 7) % 2900 + (i % 3) * 365"));
-    const QString submitted = pg ? QStringLiteral("TIMESTAMP '2018-12-22 10:20:30' + ((i * 7) % 2900) * INTERVAL '1 day'")
-                                 : QStringLiteral("datetime('2018-12-22 10:20:30', '+' || ((i * 7) % 2900) || ' days')");
-    const QString finished = pg ? QStringLiteral("TIMESTAMP '2018-12-27 16:00:00' + ((i * 7) % 2900) * INTERVAL '1 day'")
-                                : QStringLiteral("datetime('2018-12-27 16:00:00', '+' || ((i * 7) % 2900) || ' days')");
-    run(QStringLiteral(
-            "INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, 对方帐号, 合同金额, "
-            "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, 流转结束日期, 流转通过) "
-            "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
-            "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (i % 900) || '建设工程有限公司', "
-            "'中国工商银行第' || (i % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + i % 3), %7, %8, "
-            "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
+    const QString ends =
+        bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("(i * 7) % 2900 + (i % 3) * 365"));
+    const QString submitted =
+        pg ? QStringLiteral("TIMESTAMP '2018-12-22 10:20:30' + ((i * 7) % 2900) * INTERVAL '1 day'")
+           : QStringLiteral("datetime('2018-12-22 10:20:30', '+' || ((i * 7) % 2900) || ' days')");
+    const QString finished =
+        pg ? QStringLiteral("TIMESTAMP '2018-12-27 16:00:00' + ((i * 7) % 2900) * INTERVAL '1 day'")
+           : QStringLiteral("datetime('2018-12-27 16:00:00', '+' || ((i * 7) % 2900) || ' days')");
+    run(QStringLiteral("INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, "
+                       "对方帐号, 合同金额, "
+                       "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, "
+                       "流转结束日期, 流转通过) "
+                       "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
+                       "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (i % 900) || '建设工程有限公司', "
+                       "'中国工商银行第' || (i % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + i % 3), %7, %8, "
+                       "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
             .arg(bench::eightDigits(QStringLiteral("i")), department, account, amount, signedOn, effective, ends,
                  bench::companyState(QStringLiteral("i")), submitted, finished, bench::series(rows)));
     if (pg) run(QStringLiteral("ANALYZE"));
@@ -243,9 +249,10 @@ int main(int argc, char** argv)
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
         const QList<double> list = numbersOf(self, {"--child", "refresh", dir.path(), n});
-        if (time.size() < 8 || raw.isEmpty() || list.size() < 2) fail(QStringLiteral("a measuring process said nothing"));
-        printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine), rows,
-               time[0], time[1], time[1] / time[0], time[2], time[3], time[4], time[5], raw[0], list[1], time[6],
+        if (time.size() < 8 || raw.isEmpty() || list.size() < 2)
+            fail(QStringLiteral("a measuring process said nothing"));
+        printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine),
+               rows, time[0], time[1], time[1] / time[0], time[2], time[3], time[4], time[5], raw[0], list[1], time[6],
                time[7]);
         fflush(stdout);
         bench::reportCase("contract-list-refresh", rows, {time[1], time[0]}, list[1]);

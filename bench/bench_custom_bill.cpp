@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
+#include "bills/CustomBillStore.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "platform/PrintSurface.h"
-#include "bills/CustomBillStore.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -43,20 +43,23 @@ private:
     void fill()
     {
         Transaction tx;
-        must(executeQuiet(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 宽, 高, 编号字, 票据管理) "
-                                         "VALUES ('D01', '大票据', 210, 297, 'ZD', 0)")));
+        must(
+            executeQuiet(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 宽, 高, 编号字, 票据管理) "
+                                        "VALUES ('D01', '大票据', 210, 297, 'ZD', 0)")));
         for (int i = 0; i < kLines; ++i)
-            must(executeQuiet(QStringLiteral("INSERT INTO 票据自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES (1, 5, ?, 205, ?, 1)"),
-                              {5 + i * 1.4, 5 + i * 1.4}));
+            must(executeQuiet(
+                QStringLiteral("INSERT INTO 票据自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES (1, 5, ?, 205, ?, 1)"),
+                {5 + i * 1.4, 5 + i * 1.4}));
         for (int i = 0; i < kTexts; ++i)
             must(executeQuiet(QStringLiteral("INSERT INTO 票据自定义格式文字 (格式ID, 内容, L, T, 字体, 字号, 粗体) "
                                              "VALUES (1, ?, ?, ?, '宋体', 9, 0)"),
                               {QStringLiteral("文字%1").arg(i), 5 + (i % 6) * 33, 5 + (i / 6) * 5.5}));
         const char* names[] = {"项目", "摘要", "计量单位", "数量", "单价", "金额", "税额", "税率", "付款人", "备注"};
         for (int i = 0; i < kFields; ++i)
-            must(executeQuiet(QStringLiteral("INSERT INTO 票据自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体, 字号, 粗体) "
-                                             "VALUES (1, ?, ?, ?, 18, ?, '宋体', 8, 0)"),
-                              {QString::fromUtf8(names[i % 10]), 5 + (i % 10) * 20, 5 + (i / 10) * 1.9, i / 10 + 1}));
+            must(executeQuiet(
+                QStringLiteral("INSERT INTO 票据自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体, 字号, 粗体) "
+                               "VALUES (1, ?, ?, ?, 18, ?, '宋体', 8, 0)"),
+                {QString::fromUtf8(names[i % 10]), 5 + (i % 10) * 20, 5 + (i / 10) * 1.9, i / 10 + 1}));
         if (!tx.commit()) fail(tx.error().description);
     }
 

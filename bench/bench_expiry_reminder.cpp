@@ -118,7 +118,8 @@ int child(const QString& what, const DbSettings& s)
         printf("%.1f %d\n", peakMegabytes(), w->MSFlexGrid2->Rows() + w->MSFlexGrid3->Rows() - 2);
         return 0;
     }
-    const bench::Medians m = bench::alternate(15, [] { rawRead(); }, load);
+    const bench::Medians m = bench::alternate(
+        15, [] { rawRead(); }, load);
     printf("%.1f %.1f\n", m.rawMs, m.ms);
     return 0;
 }
@@ -150,8 +151,8 @@ int main(int argc, char** argv)
     const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
     const QList<double> load = numbersOf(self, {"--child", "load", dir.path(), n});
     if (time.size() < 2 || raw.isEmpty() || load.size() < 2) fail(QStringLiteral("a measuring process said nothing"));
-    printf("%-10s %9s %6s %8s %8s %6s %8s %8s\n", "engine", "contracts", "listed", "raw ms", "load ms", "ratio", "raw MB",
-           "load MB");
+    printf("%-10s %9s %6s %8s %8s %6s %8s %8s\n", "engine", "contracts", "listed", "raw ms", "load ms", "ratio",
+           "raw MB", "load MB");
     printf("%-10s %9d %6.0f %8.1f %8.1f %6.2f %8.0f %8.0f\n", qPrintable(engine), rows, load[1], time[0], time[1],
            time[1] / time[0], raw[0], load[0]);
     bench::reportCase("expiry-reminder-load", qint64(load[1]), {time[1], time[0]}, load[0]);

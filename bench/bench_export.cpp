@@ -1,9 +1,8 @@
 // Exporting a contract-list-like grid (25 columns) to a new workbook through
 // the export window, against libxlsxwriter writing the same cells directly in
 // constant-memory mode; and the same grid through the simpler export window,
-// which reads every cell's italic state and colour and fits the columns. Run with --rss to also print the memory an export of
-// 25,000, 50,000 and 100,000 rows adds to the filled grid, each size in a
-// process of its own.
+// which reads every cell's italic state and colour and fits the columns. Run with --rss to also print the memory an
+// export of 25,000, 50,000 and 100,000 rows adds to the filled grid, each size in a process of its own.
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -43,7 +42,10 @@ QString cellText(int row, int col)
     switch (col % 6) {
     case 0: return QStringLiteral("HT%1-%2").arg(2026).arg(row, 6, 10, QLatin1Char('0'));
     case 1: return names[(row + col) % 4];
-    case 2: return QStringLiteral("2026-%1-%2").arg(row % 12 + 1, 2, 10, QLatin1Char('0')).arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
+    case 2:
+        return QStringLiteral("2026-%1-%2")
+            .arg(row % 12 + 1, 2, 10, QLatin1Char('0'))
+            .arg(row % 28 + 1, 2, 10, QLatin1Char('0'));
     case 3: return states[row % 3];
     case 4: return QStringLiteral("D%1 第%2管理处").arg(row % 40, 2, 10, QLatin1Char('0')).arg(row % 40);
     default: return row % 5 == 0 ? QString() : QStringLiteral("0%1").arg(row % 1000);
@@ -119,7 +121,8 @@ void BM_ExportWindow(benchmark::State& state)
     const QString file = scratchFile("window.xlsx");
     for (auto _ : state)
         if (!exportGrid(grid, file)) state.SkipWithError("export failed");
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(QFile(file).size()) / 1e6;
 }
 
@@ -138,7 +141,8 @@ void BM_SecondExportWindow(benchmark::State& state)
         f->Check1->setChecked(false);
         if (!f->To_Execl(&grid, f->Text1[1]->text(), f->Text1[2]->text())) state.SkipWithError("export failed");
     }
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(QFile(file).size()) / 1e6;
 }
 
@@ -160,12 +164,9 @@ const DirectData& directData(int rows)
         for (int c = 0; c < kCols; ++c) {
             const QString t = grid.TextMatrix(r, c);
             double v;
-            if (t.isEmpty())
-                d.cells.emplace_back();
-            else if (r > 0 && kAmount[c] && parsePlainNumber(t, &v))
-                d.cells.emplace_back(v);
-            else
-                d.cells.emplace_back(t.toStdString());
+            if (t.isEmpty()) d.cells.emplace_back();
+            else if (r > 0 && kAmount[c] && parsePlainNumber(t, &v)) d.cells.emplace_back(v);
+            else d.cells.emplace_back(t.toStdString());
         }
     for (int c = 0; c < kCols; ++c) d.widths.push_back(grid.ColWidth(c) / 100.0);
     return d;
@@ -186,7 +187,8 @@ void writeDirect(const DirectData& d, int rows, const std::string& path)
         format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED);
         return f;
     };
-    lxw_format* heads[3] = {rowFormat(18, LXW_ALIGN_CENTER), rowFormat(12, LXW_ALIGN_CENTER), rowFormat(10, LXW_ALIGN_RIGHT)};
+    lxw_format* heads[3] = {rowFormat(18, LXW_ALIGN_CENTER), rowFormat(12, LXW_ALIGN_CENTER),
+                            rowFormat(10, LXW_ALIGN_RIGHT)};
     lxw_format* firstRow = workbook_add_format(book);
     format_set_align(firstRow, LXW_ALIGN_CENTER);
     format_set_align(firstRow, LXW_ALIGN_VERTICAL_DISTRIBUTED);
@@ -210,10 +212,8 @@ void writeDirect(const DirectData& d, int rows, const std::string& path)
     for (int r = 0; r < 3; ++r) {
         worksheet_set_row(sheet, lxw_row_t(r), LXW_DEF_ROW_HEIGHT, heads[r]);
         for (int c = 0; c < kCols; ++c) {
-            if (c == 0 && headTexts[r])
-                worksheet_write_string(sheet, lxw_row_t(r), 0, headTexts[r], heads[r]);
-            else
-                worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), heads[r]);
+            if (c == 0 && headTexts[r]) worksheet_write_string(sheet, lxw_row_t(r), 0, headTexts[r], heads[r]);
+            else worksheet_write_blank(sheet, lxw_row_t(r), lxw_col_t(c), heads[r]);
         }
     }
     worksheet_set_row(sheet, 3, LXW_DEF_ROW_HEIGHT, firstRow);
@@ -224,10 +224,8 @@ void writeDirect(const DirectData& d, int rows, const std::string& path)
             const auto row = lxw_row_t(r + 3);
             if (const auto* s = std::get_if<std::string>(&v))
                 worksheet_write_string(sheet, row, lxw_col_t(c), s->c_str(), f);
-            else if (const auto* n = std::get_if<double>(&v))
-                worksheet_write_number(sheet, row, lxw_col_t(c), *n, f);
-            else
-                worksheet_write_blank(sheet, row, lxw_col_t(c), f);
+            else if (const auto* n = std::get_if<double>(&v)) worksheet_write_number(sheet, row, lxw_col_t(c), *n, f);
+            else worksheet_write_blank(sheet, row, lxw_col_t(c), f);
         }
     }
     for (int r = 0; r < 3; ++r) {
@@ -250,7 +248,8 @@ void BM_DirectLibxlsxwriter(benchmark::State& state)
         std::remove(path.c_str());
         writeDirect(d, rows, path);
     }
-    state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(QFile(QString::fromStdString(path)).size()) / 1e6;
 }
 
@@ -316,12 +315,9 @@ int main(int argc, char** argv)
     int child = 0;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rss") == 0)
-            rss = true;
-        else if (std::strncmp(argv[i], "--rss-child=", 12) == 0)
-            child = std::atoi(argv[i] + 12);
-        else
-            args.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--rss") == 0) rss = true;
+        else if (std::strncmp(argv[i], "--rss-child=", 12) == 0) child = std::atoi(argv[i] + 12);
+        else args.push_back(argv[i]);
     }
     int n = int(args.size());
     QApplication app(n, args.data());

@@ -28,12 +28,12 @@
 #include "app/MainWindowHooks.h"
 #include "app/frmLogin.h"
 #include "approval/Registration.h"
+#include "bills/Registration.h"
 #include "contracts/Registration.h"
 #include "db/Provision.h"
 #include "payments/Registration.h"
 #include "plans/Frm合同到期提醒.h"
 #include "plans/Registration.h"
-#include "bills/Registration.h"
 #include "receipts/Registration.h"
 #include "statistics/Registration.h"
 #include "testsupport/TestEnvironment.h"
@@ -50,7 +50,8 @@ DbSettings demoDatabase(const QString& name, const QTemporaryDir& dir, std::opti
     DbError e;
     if (!provision::fillDemo(DbConnection(), kCompanyToday, &e)) fail(e.description);
     if (company) {
-        const auto departments = selectRowsQuiet(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new ORDER BY 职能部门编号"));
+        const auto departments =
+            selectRowsQuiet(QStringLiteral("SELECT 职能部门编号 FROM 职能部门new ORDER BY 职能部门编号"));
         if (!departments) fail(departments.error().description);
         QStringList codes;
         for (const Row& r : *departments) codes << r.text(0);
@@ -167,10 +168,11 @@ int main(int argc, char** argv)
     const double demoMedian = median(demoMs);
     for (const Company& c : companies) {
         const Medians m{median(c.ms), median(c.raw)};
-        printf("%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
-               "demo + the reminder's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
-               onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs,
-               m.ms / m.rawMs, m.ms / demoMedian, c.settings.database == spread.database ? " (goal <= 1.5)" : "");
+        printf(
+            "%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
+            "demo + the reminder's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
+            onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs,
+            m.ms / m.rawMs, m.ms / demoMedian, c.settings.database == spread.database ? " (goal <= 1.5)" : "");
         reportCase(c.name, c.listed, m, c.peak);
     }
     // The databases go with the folder; ending skips the rest of the teardown.

@@ -16,14 +16,14 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
-#include "WindowOpening.h"
 #include "Company.h"
+#include "WindowOpening.h"
 #include "app/LoginContext.h"
+#include "contracts/ContractHandovers.h"
 #include "db/Sql.h"
 #include "payments/PaymentStore.h"
-#include "payments/frm合同付款处理.h"
 #include "payments/Registration.h"
-#include "contracts/ContractHandovers.h"
+#include "payments/frm合同付款处理.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -35,21 +35,32 @@ namespace {
 void fillBudget()
 {
     Transaction tx;
-    runSql(QStringLiteral("INSERT INTO 报销单表 (报销单编号, 流水号, 部门代号, 报批日期, 审批通过, 报销类型, 报销单类型, 出纳退回) "
-                          "SELECT 'F' || n, n, 'D' || (100 + n % 200), %1, 0, "
-                          "CASE WHEN n % 7 = 0 THEN '非预算' ELSE '预算' END, '合同付款', 0 FROM %2")
-               .arg(daysAfter(QStringLiteral("2026-01-01"), QStringLiteral("n % 365")), series(500000)));
-    runSql(QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 金额) SELECT 报销单ID, "
-                          "CASE WHEN 报销单ID % 2 = 0 THEN '5501' ELSE '5502' END, 10.5 FROM 报销单表"));
-    runSql(QStringLiteral("INSERT INTO 收入凭证 (收款部门编号, 凭证日期, 交审日期) SELECT 'D' || (100 + n % 200), %1, %1 FROM %2")
+    runSql(
+        QStringLiteral(
+            "INSERT INTO 报销单表 (报销单编号, 流水号, 部门代号, 报批日期, 审批通过, 报销类型, 报销单类型, 出纳退回) "
+            "SELECT 'F' || n, n, 'D' || (100 + n % 200), %1, 0, "
+            "CASE WHEN n % 7 = 0 THEN '非预算' ELSE '预算' END, '合同付款', 0 FROM %2")
+            .arg(daysAfter(QStringLiteral("2026-01-01"), QStringLiteral("n % 365")), series(500000)));
+    runSql(
+        QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 金额) SELECT 报销单ID, "
+                       "CASE WHEN 报销单ID % 2 = 0 THEN '5501' ELSE '5502' END, 10.5 FROM 报销单表"));
+    runSql(QStringLiteral(
+               "INSERT INTO 收入凭证 (收款部门编号, 凭证日期, 交审日期) SELECT 'D' || (100 + n % 200), %1, %1 FROM %2")
                .arg(daysAfter(QStringLiteral("2026-01-01"), QStringLiteral("n % 365")), series(50000)));
-    runSql(QStringLiteral("INSERT INTO 收入凭证明细 (凭证ID, 科目代号, 科目名称, 贷方金额, 借方金额) "
-                          "SELECT ID, '5501', '维修费', 100, 1 FROM 收入凭证 UNION ALL "
-                          "SELECT ID, '5502', '绿化费', 100, 1 FROM 收入凭证"));
-    runSql(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 支出项) VALUES ('5501', '维修费', 1, 1), ('5502', '绿化费', 1, 1)"));
-    runSql(QStringLiteral("INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 审核通过, 审核完成日期) VALUES ('P142', 'D142', '2026', 1, '2026-01-05')"));
-    runSql(QStringLiteral("INSERT INTO 预算详细 (计划编号, 科目代码, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, 十一月, "
-                          "十二月, 数据来源) VALUES ('P142', '5501', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, '支出预算')"));
+    runSql(
+        QStringLiteral("INSERT INTO 收入凭证明细 (凭证ID, 科目代号, 科目名称, 贷方金额, 借方金额) "
+                       "SELECT ID, '5501', '维修费', 100, 1 FROM 收入凭证 UNION ALL "
+                       "SELECT ID, '5502', '绿化费', 100, 1 FROM 收入凭证"));
+    runSql(
+        QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 预算, 支出项) VALUES ('5501', '维修费', 1, 1), "
+                       "('5502', '绿化费', 1, 1)"));
+    runSql(
+        QStringLiteral("INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 审核通过, 审核完成日期) VALUES ('P142', "
+                       "'D142', '2026', 1, '2026-01-05')"));
+    runSql(QStringLiteral(
+        "INSERT INTO 预算详细 (计划编号, 科目代码, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, 十一月, "
+        "十二月, 数据来源) VALUES ('P142', '5501', 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, 1e6, "
+        "'支出预算')"));
     if (!tx.commit()) fail(tx.error().description);
 }
 
@@ -69,7 +80,8 @@ private:
 void budgetCheck()
 {
     const auto run = [] {
-        const auto check = 检查预算余额(QStringLiteral("5501"), Decimal::whole(1), QStringLiteral("2026-12"), QStringLiteral("D142"));
+        const auto check =
+            检查预算余额(QStringLiteral("5501"), Decimal::whole(1), QStringLiteral("2026-12"), QStringLiteral("D142"));
         if (!check || !check->fits) fail(QStringLiteral("budget check"));
     };
     // Its raw: every statement the check sends, replayed bare.
@@ -108,7 +120,7 @@ void windowOpen()
     Login().当前岗位代号 = QStringLiteral("P01");
     const contract::PaymentHandover h = benchHandover();
     reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments,
-                                          [&] { contract::contractHandovers().frm合同付款处理(h); });
+                                      [&] { contract::contractHandovers().frm合同付款处理(h); });
     // The window closes and reopens its connection at activation: what that
     // alone takes, beside the figure above.
     std::vector<double> reopens;

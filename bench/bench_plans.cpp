@@ -39,10 +39,12 @@ bench::EmptyDatabase& database()
 // save checks them.
 std::vector<InstalmentToSave> generatedPlan()
 {
-    const Generated g = 按长期合同({QDate(2010, 1, 31), QStringLiteral("5000"), QString::number(kInstalments), Period::Month});
+    const Generated g =
+        按长期合同({QDate(2010, 1, 31), QStringLiteral("5000"), QString::number(kInstalments), Period::Month});
     std::vector<PlanGridRow> cells;
     for (const GeneratedRow& r : g.rows) cells.push_back({r.date, r.amount, r.amount, QString(), QString()});
-    const CheckedPlan checked = checkPlan(cells, {QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额")});
+    const CheckedPlan checked =
+        checkPlan(cells, {QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额")});
     if (!checked.refusal.isEmpty()) fail(checked.refusal);
     return checked.rows;
 }
@@ -79,8 +81,9 @@ void BM_PreparedInsertLoop(benchmark::State& state)
         QSqlDatabase c = DbConnection();
         c.transaction();
         QSqlQuery q(c);
-        q.prepare(QStringLiteral("INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额, 收款条件) "
-                                 "VALUES (?, ?, ?, ?, ?) RETURNING ID"));
+        q.prepare(
+            QStringLiteral("INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额, 收款条件) "
+                           "VALUES (?, ?, ?, ?, ?) RETURNING ID"));
         for (const InstalmentToSave& r : rows) {
             q.addBindValue(QStringLiteral("HT-LONG"));
             q.addBindValue(r.date->toString(QStringLiteral("yyyy-MM-dd")));
@@ -94,8 +97,9 @@ void BM_PreparedInsertLoop(benchmark::State& state)
         c.commit();
         QSqlQuery read(c);
         read.setForwardOnly(true);
-        read.prepare(QStringLiteral("SELECT ID, 合同编号, 收款日期, 收款金额, 余额, 收款条件 FROM 合同收款计划表 "
-                                    "WHERE 合同编号 = ? ORDER BY 收款日期, ID"));
+        read.prepare(
+            QStringLiteral("SELECT ID, 合同编号, 收款日期, 收款金额, 余额, 收款条件 FROM 合同收款计划表 "
+                           "WHERE 合同编号 = ? ORDER BY 收款日期, ID"));
         read.addBindValue(QStringLiteral("HT-LONG"));
         if (!read.exec()) fail(read.lastError().text());
         int n = 0;

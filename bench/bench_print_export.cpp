@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
-#include "platform/Xlsx.h"
 #include "bills/frm打印文件导出.h"
+#include "platform/Xlsx.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -46,8 +46,8 @@ struct Batch {
             r.明细 = QStringLiteral("房租,1000.00,一月|物业费,500.00,一月|水费,100.00,|电费,50.00,|");
         }
         xlsx::SheetContent sheet(kPrintSheet);
-        const QStringList heads{"序号", "发票种类", "开票项目", "付款方类型", "手机", "付款方名称", "证件类型",
-                                "证件号码", "合计金额", "附注", "开票项目说明", "金额", "备注"};
+        const QStringList heads{"序号",     "发票种类", "开票项目", "付款方类型",   "手机", "付款方名称", "证件类型",
+                                "证件号码", "合计金额", "附注",     "开票项目说明", "金额", "备注"};
         for (int c = 0; c < heads.size(); ++c) sheet.setText(0, c, heads[c]);
         templatePath = dir.filePath(QStringLiteral("模板.xlsx"));
         if (!xlsx::writeWorkbook(templatePath, {sheet})) fail(QStringLiteral("template"));
@@ -90,7 +90,8 @@ void BM_BatchExport(benchmark::State& state)
     xlsx::WorkbookReader r;
     if (!r.open(w->导出文件路径)) fail(QStringLiteral("read back"));
     const auto sheet = r.sheet(kPrintSheet);
-    if (!sheet || sheet->text(4 * (kInvoices - 1) + 1, 0) != QString::number(kInvoices)) fail(QStringLiteral("last invoice"));
+    if (!sheet || sheet->text(4 * (kInvoices - 1) + 1, 0) != QString::number(kInvoices))
+        fail(QStringLiteral("last invoice"));
 }
 
 }  // namespace

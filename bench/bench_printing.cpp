@@ -29,7 +29,9 @@ void BM_PrintGridToPdf(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     FlexGrid grid;
-    grid.setFormatString(QStringLiteral("序 |<付款日期      |>付款金额    |<报销单编号               |<审批情况  |<支付确认单编号           |<支付日期      |^查看"));
+    grid.setFormatString(
+        QStringLiteral("序 |<付款日期      |>付款金额    |<报销单编号               |<审批情况  |<支付确认单编号       "
+                       "    |<支付日期      |^查看"));
     grid.setRows(rows + 1);
     for (int r = 1; r <= rows; ++r) {
         grid.setTextMatrix(r, 0, QString::number(r));
@@ -44,8 +46,8 @@ void BM_PrintGridToPdf(benchmark::State& state)
     QTemporaryDir dir;
     for (auto _ : state) {
         auto pdf = PainterSurface::pdf(dir.filePath(QStringLiteral("list.pdf")));
-        if (PrintGrid(*pdf, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QStringLiteral("合同编号HT-1"), true,
-                      0) != GridPrintOutcome::Printed)
+        if (PrintGrid(*pdf, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QStringLiteral("合同编号HT-1"),
+                      true, 0) != GridPrintOutcome::Printed)
             fail(QStringLiteral("the listing did not print"));
     }
     state.SetItemsProcessed(state.iterations() * rows);
@@ -65,7 +67,8 @@ public:
             m_settings.driver = QStringLiteral("QPSQL");
             m_settings.server = qEnvironmentVariable("CORVANE_TEST_PG");
             m_settings.login = QStringLiteral("corvane");
-            m_settings.database = QStringLiteral("corvane_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(subjects);
+            m_settings.database =
+                QStringLiteral("corvane_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(subjects);
         }
         QString problem;
         if (!provision::createDatabase(m_settings, nullptr, &problem)) fail(problem);
@@ -78,9 +81,10 @@ public:
             const QString top = QString::number(1000 + i % 100);
             const bool isTop = i < 100;
             const auto r = executeQuiet(
-                QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 支出项) VALUES (?, ?, ?, 0, 1)"),
-                {isTop ? top : top + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("科目%1").arg(i),
-                 isTop ? QVariant(QMetaType::fromType<QString>()) : QVariant(top)});
+                QStringLiteral(
+                    "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 支出项) VALUES (?, ?, ?, 0, 1)"),
+                {isTop ? top : top + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                 QStringLiteral("科目%1").arg(i), isTop ? QVariant(QMetaType::fromType<QString>()) : QVariant(top)});
             if (!r) fail(r.error().description);
         }
         if (!tx.commit()) fail(tx.error().description);

@@ -19,18 +19,18 @@
 #include <QTemporaryDir>
 
 #include "BenchDatabase.h"
-#include "WindowOpening.h"
 #include "Company.h"
+#include "WindowOpening.h"
 #include "app/LoginContext.h"
+#include "contracts/ContractHandovers.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "receipts/BillStore.h"
 #include "receipts/ReceiptStore.h"
-#include "receipts/frm合同收款.h"
 #include "receipts/Registration.h"
-#include "contracts/ContractHandovers.h"
+#include "receipts/frm合同收款.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -111,7 +111,7 @@ void windowOpen()
     for (const PlanRow& r : *plan) received = received + r.received;
     if (received != Decimal::whole(500 * kBenchInstalments / 2)) fail(QStringLiteral("received sums"));
     reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments,
-                                       [&] { contract::contractHandovers().frm合同收款(h); });
+                                  [&] { contract::contractHandovers().frm合同收款(h); });
 }
 
 }  // namespace

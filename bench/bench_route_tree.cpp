@@ -31,7 +31,10 @@ constexpr int kDepth = 6;
 
 using bench::fail;
 
-QString codeOf(int chain, int level) { return QStringLiteral("D%1-%2").arg(kDepth - 1 - level).arg(chain, 5, 10, QLatin1Char('0')); }
+QString codeOf(int chain, int level)
+{
+    return QStringLiteral("D%1-%2").arg(kDepth - 1 - level).arg(chain, 5, 10, QLatin1Char('0'));
+}
 
 class Database : public bench::EmptyDatabase {
 public:
@@ -40,7 +43,8 @@ public:
         Transaction tx;
         QSqlQuery dept(DbConnection()), link(DbConnection());
         dept.prepare(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, 发票领用) VALUES (?, ?, 1)"));
-        link.prepare(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2020-01-01')"));
+        link.prepare(QStringLiteral(
+            "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES (?, ?, '2020-01-01')"));
         for (int i = 0; i < kDepartments; ++i) {
             const int chain = i / kDepth, level = i % kDepth;
             dept.addBindValue(codeOf(chain, level));
@@ -82,8 +86,8 @@ int main(int argc, char** argv)
     auto* f = Forms::get<frm合同流转路径修改>();
     // The window fills its tree once, at load, when it is empty: the tree of
     // the round before is cleared untimed.
-    const bench::Medians m =
-        bench::alternate(9, [] { rawLinks(); }, [f] { f->DataToTreeView(); }, [f] { f->TreeView1->clear(); });
+    const bench::Medians m = bench::alternate(
+        9, [] { rawLinks(); }, [f] { f->DataToTreeView(); }, [f] { f->TreeView1->clear(); });
     int nodes = 0;
     for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) ++nodes;
     if (nodes != kDepartments) fail(QStringLiteral("the tree holds %1 nodes").arg(nodes));

@@ -16,10 +16,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +74,8 @@ void build(const DbSettings& s)
     if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
     if (schema::schemaExists(DbConnection())) {
         QSqlQuery q(DbConnection());
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == kContracts) return;
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == kContracts)
+            return;
         fail(QStringLiteral("%1 exists with other contents").arg(s.database));
     }
     DbError e;
@@ -85,22 +86,28 @@ void build(const DbSettings& s)
     QStringList codes;
     DbConnection().transaction();
     auto dept = [&](const QString& code, const QString& superior) {
-        run(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称, app部门类别) VALUES ('%1', '部门%1', '职能部门')")
+        run(QStringLiteral(
+                "INSERT INTO 职能部门new (职能部门编号, 职能部门名称, app部门类别) VALUES ('%1', '部门%1', '职能部门')")
                 .arg(code));
-        run(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('%1', %2, '2000-01-01')")
-                .arg(code, superior.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + superior + QLatin1Char('\'')));
+        run(QStringLiteral(
+                "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期) VALUES ('%1', %2, '2000-01-01')")
+                .arg(code,
+                     superior.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + superior + QLatin1Char('\'')));
         codes << code;
     };
     for (int t = 1; t <= 10; ++t) dept(QStringLiteral("A%1").arg(t, 2, 10, QLatin1Char('0')), QString());
     for (int t = 1; t <= 10; ++t)
-        for (int m = 1; m <= 4; ++m) dept(QStringLiteral("A%1-%2").arg(t, 2, 10, QLatin1Char('0')).arg(m), QStringLiteral("A%1").arg(t, 2, 10, QLatin1Char('0')));
+        for (int m = 1; m <= 4; ++m)
+            dept(QStringLiteral("A%1-%2").arg(t, 2, 10, QLatin1Char('0')).arg(m),
+                 QStringLiteral("A%1").arg(t, 2, 10, QLatin1Char('0')));
     for (int i = 0; i < 150; ++i) {
         const int t = 1 + i % 10, m = 1 + (i / 10) % 4;
         const QString parent = QStringLiteral("A%1-%2").arg(t, 2, 10, QLatin1Char('0')).arg(m);
         dept(parent + QStringLiteral("-%1").arg(i, 3, 10, QLatin1Char('0')), parent);
     }
     for (int t = 1; t <= 20; ++t)
-        run(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 公用) VALUES ('T%1', '%2', '%3', 1)")
+        run(QStringLiteral(
+                "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 公用) VALUES ('T%1', '%2', '%3', 1)")
                 .arg(t, 2, 10, QLatin1Char('0'))
                 .arg(t == 10 ? QStringLiteral("租赁合同") : QStringLiteral("类型%1").arg(t))
                 .arg(t <= 10 ? QStringLiteral("收款合同") : QStringLiteral("付款合同")));
@@ -110,7 +117,8 @@ void build(const DbSettings& s)
     // The departments by number, so the generators can pick one.
     run(QStringLiteral("CREATE TABLE bench_dept (n INTEGER, code VARCHAR(20))"));
     DbConnection().transaction();
-    for (int i = 0; i < codes.size(); ++i) run(QStringLiteral("INSERT INTO bench_dept VALUES (%1, '%2')").arg(i).arg(codes[i]));
+    for (int i = 0; i < codes.size(); ++i)
+        run(QStringLiteral("INSERT INTO bench_dept VALUES (%1, '%2')").arg(i).arg(codes[i]));
     DbConnection().commit();
 
     const QString columns = QStringLiteral(
@@ -118,19 +126,23 @@ void build(const DbSettings& s)
         "合同签订日期, 合同生效日期, 合同状态) ");
     const QString state = bench::companyState(QStringLiteral("i"));
     if (pg) {
-        run(columns + QStringLiteral(
-            "SELECT 'HT-' || lpad(i::text, 7, '0'), '第' || (i % 3000) || '号楼合同', 'T' || lpad((1 + i % 20)::text, 2, '0'), "
-            "d.code, '对方单位' || (i % 3000), ((i::bigint * 7919) % 10000000) / 100.0, DATE '2020-01-01' + i % 2000, "
-            "DATE '2021-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, "
-            "%2 FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200")
+        run(columns +
+            QStringLiteral("SELECT 'HT-' || lpad(i::text, 7, '0'), '第' || (i % 3000) || '号楼合同', 'T' || lpad((1 + "
+                           "i % 20)::text, 2, '0'), "
+                           "d.code, '对方单位' || (i % 3000), ((i::bigint * 7919) % 10000000) / 100.0, DATE "
+                           "'2020-01-01' + i % 2000, "
+                           "DATE '2021-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, "
+                           "%2 FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200")
                 .arg(QString::number(kContracts), state));
     } else {
-        run(columns + QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT printf('HT-%07d', i), '第' || (i % 3000) || '号楼合同', printf('T%02d', 1 + i % 20), d.code, "
-            "'对方单位' || (i % 3000), ((i * 7919) % 10000000) / 100.0, date('2020-01-01', '+' || (i % 2000) || ' days'), "
-            "date('2021-01-01', '+' || (i % 2000) || ' days'), date('2020-01-01', '+' || (i % 2000) || ' days'), "
-            "date('2020-01-01', '+' || (i % 2000) || ' days'), ")
+        run(columns +
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT printf('HT-%07d', i), '第' || (i % 3000) || '号楼合同', printf('T%02d', 1 + i % 20), d.code, "
+                "'对方单位' || (i % 3000), ((i * 7919) % 10000000) / 100.0, date('2020-01-01', '+' || (i % 2000) || ' "
+                "days'), "
+                "date('2021-01-01', '+' || (i % 2000) || ' days'), date('2020-01-01', '+' || (i % 2000) || ' days'), "
+                "date('2020-01-01', '+' || (i % 2000) || ' days'), ")
                 .arg(kContracts) +
             state + QStringLiteral(" FROM n JOIN bench_dept d ON d.n = i % 200"));
     }
@@ -139,9 +151,10 @@ void build(const DbSettings& s)
                                      : QStringLiteral("合同付款计划表 (合同编号, 付款日期, 付款金额, 余额)");
         const QString which = receipt ? QStringLiteral("<= 'T10'") : QStringLiteral("> 'T10'");
         if (pg)
-            run(QStringLiteral("INSERT INTO %1 SELECT c.合同编号, (c.合同起始日期 + k * INTERVAL '1 month')::date, "
-                               "ROUND(c.合同金额 / 10, 2), ROUND(c.合同金额 / 10, 2) FROM 合同信息 c, generate_series(0, 9) AS k "
-                               "WHERE c.合同类型 %2 ORDER BY c.合同编号, k")
+            run(QStringLiteral(
+                    "INSERT INTO %1 SELECT c.合同编号, (c.合同起始日期 + k * INTERVAL '1 month')::date, "
+                    "ROUND(c.合同金额 / 10, 2), ROUND(c.合同金额 / 10, 2) FROM 合同信息 c, generate_series(0, 9) AS k "
+                    "WHERE c.合同类型 %2 ORDER BY c.合同编号, k")
                     .arg(plan, which));
         else
             run(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n < 9) "
@@ -150,9 +163,12 @@ void build(const DbSettings& s)
                                "WHERE c.合同类型 %2 ORDER BY c.合同编号, k.n")
                     .arg(plan, which));
     }
-    run(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) SELECT ID, 收款金额 FROM 合同收款计划表 WHERE ID % 10 < 6"));
-    run(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) "
-                       "SELECT ID, 付款金额, CASE WHEN ID % 7 = 0 THEN 1 ELSE 0 END FROM 合同付款计划表 WHERE ID % 10 < 6"));
+    run(
+        QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) SELECT ID, 收款金额 FROM 合同收款计划表 "
+                       "WHERE ID % 10 < 6"));
+    run(QStringLiteral(
+        "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) "
+        "SELECT ID, 付款金额, CASE WHEN ID % 7 = 0 THEN 1 ELSE 0 END FROM 合同付款计划表 WHERE ID % 10 < 6"));
     run(QStringLiteral("ANALYZE"));
 }
 
@@ -193,10 +209,11 @@ double clientMs(const DbSettings& s, const statistics::SqlText& q)
     if (onPostgres()) {
         const QString server = s.server;
         const int colon = server.lastIndexOf(QLatin1Char(':'));
-        p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                        QStringLiteral("-h"), server.left(colon), QStringLiteral("-p"), server.mid(colon + 1),
-                                        QStringLiteral("-U"), s.login, QStringLiteral("-d"), s.database, QStringLiteral("-o"),
-                                        QStringLiteral("/dev/null")});
+        p.start(QStringLiteral("psql"),
+                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                 QStringLiteral("-h"), server.left(colon), QStringLiteral("-p"), server.mid(colon + 1),
+                 QStringLiteral("-U"), s.login, QStringLiteral("-d"), s.database, QStringLiteral("-o"),
+                 QStringLiteral("/dev/null")});
         script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n\\timing on\n").arg(CommandTimeoutMs());
     } else {
         p.start(QStringLiteral("sqlite3"), {s.database});
@@ -236,7 +253,8 @@ int main(int argc, char** argv)
     QElapsedTimer building;
     building.start();
     // CORVANE_BENCH_DIR keeps the SQLite database for a later run.
-    const QString folder = qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
+    const QString folder =
+        qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
     const DbSettings settings = settingsFor(folder);
     build(settings);
     fprintf(stderr, "database built in %.1f s\n", double(building.elapsed()) / 1000.0);
@@ -289,8 +307,8 @@ int main(int argc, char** argv)
     };
     auto tabStatement = [&](int index, QDate from, QDate to) {
         return [=] {
-            return statistics::instalmentQuery(DbDialect(), index == 0, statistics::tickedDepartments(instalments->TreeView1),
-                                               from, to);
+            return statistics::instalmentQuery(DbDialect(), index == 0,
+                                               statistics::tickedDepartments(instalments->TreeView1), from, to);
         };
     };
     auto tabRaw = [&](int index, QDate from, QDate to) {
@@ -303,8 +321,10 @@ int main(int argc, char** argv)
         {"statistics-summary-type", grouping(summary->Option3), summaryRaw},
         {"statistics-month-receipts", tab(0, month, monthEnd), tabRaw(0, month, monthEnd)},
         {"statistics-month-payments", tab(1, month, monthEnd), tabRaw(1, month, monthEnd)},
-        {"statistics-year-receipts", tab(0, month, yearEnd), tabRaw(0, month, yearEnd), tabStatement(0, month, yearEnd)},
-        {"statistics-year-payments", tab(1, month, yearEnd), tabRaw(1, month, yearEnd), tabStatement(1, month, yearEnd)},
+        {"statistics-year-receipts", tab(0, month, yearEnd), tabRaw(0, month, yearEnd),
+         tabStatement(0, month, yearEnd)},
+        {"statistics-year-payments", tab(1, month, yearEnd), tabRaw(1, month, yearEnd),
+         tabStatement(1, month, yearEnd)},
     };
 
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
@@ -313,16 +333,19 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         c.run();  // the criteria and staged lists the raw statements read
         int statements = 0;
-        const bench::Medians m = bench::alternate(rounds, [&] { c.raw(); }, [&] {
-            const int before = statistics::statementsIssued();
-            c.run();
-            statements = statistics::statementsIssued() - before;
-        });
+        const bench::Medians m = bench::alternate(
+            rounds, [&] { c.raw(); },
+            [&] {
+                const int before = statistics::statementsIssued();
+                c.run();
+                statements = statistics::statementsIssued() - before;
+            });
         int rows = 0;
-        if (QString::fromLatin1(c.name).contains(QLatin1String("summary")))
-            rows = summary->MSFlexGrid1->Rows() - 1;
+        if (QString::fromLatin1(c.name).contains(QLatin1String("summary"))) rows = summary->MSFlexGrid1->Rows() - 1;
         else
-            rows = (instalments->SSTab1->currentIndex() == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2)->Rows() - 1;
+            rows = (instalments->SSTab1->currentIndex() == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2)
+                       ->Rows() -
+                   1;
         printf("%-11s %-32s %8d %10.1f %10.1f %7.2f %11d %5s\n", qPrintable(engine), c.name, rows, m.ms, m.rawMs,
                m.ms / m.rawMs, statements, m.ms <= 1000 ? "ok" : "MISS");
         fflush(stdout);

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "BenchDatabase.h"
+#include "bills/VatStore.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
-#include "bills/VatStore.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -37,16 +37,14 @@ std::vector<SettingRow> rows()
     std::vector<SettingRow> out;
     for (int i = 0; i < kItems; ++i)
         out.push_back({0, QStringLiteral("SF%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("22210101"),
-                       QStringLiteral("3040801010000000000"), QStringLiteral("物业管理服务%1").arg(i), QStringLiteral("6")});
+                       QStringLiteral("3040801010000000000"), QStringLiteral("物业管理服务%1").arg(i),
+                       QStringLiteral("6")});
     return out;
 }
 
 class Database {
 public:
-    Database()
-    {
-        openFreshDatabase(QStringLiteral("vat"), m_dir);
-    }
+    Database() { openFreshDatabase(QStringLiteral("vat"), m_dir); }
 
 private:
     QTemporaryDir m_dir;
@@ -79,7 +77,8 @@ void preparedBatches(const std::vector<SettingRow>& settings)
     QSqlDatabase db = DbConnection();
     const auto statement = [&](int rows) {
         QString sql = QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ");
-        for (int i = 0; i < rows; ++i) sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i)
+            sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?)");
         auto q = std::make_unique<QSqlQuery>(db);
         if (!q->prepare(sql)) fail(q->lastError().text());
         return q;
@@ -116,8 +115,8 @@ int main(int argc, char** argv)
     const Medians m = alternate(
         7, [&] { preparedBatches(settings); }, [&] { saveAndApply(settings); },
         [] { runSql(QStringLiteral("DELETE FROM 税控盘收费项目设置")); });
-    printf("%s: save and apply %.1f ms, prepared batches %.1f ms, ratio %.2f\n", onPostgres() ? "PostgreSQL" : "SQLite", m.ms,
-           m.rawMs, m.ms / m.rawMs);
+    printf("%s: save and apply %.1f ms, prepared batches %.1f ms, ratio %.2f\n", onPostgres() ? "PostgreSQL" : "SQLite",
+           m.ms, m.rawMs, m.ms / m.rawMs);
     reportCase("invoicing-items-save", qint64(kItems) * (kTargets + 1), m);
     std::_Exit(0);
 }

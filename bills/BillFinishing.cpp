@@ -1,16 +1,16 @@
 #include "bills/BillFinishing.h"
 
 #include "app/LoginContext.h"
+#include "bills/BillIssueStore.h"
+#include "bills/ElectronicInvoice.h"
+#include "bills/frm票据查询.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "platform/FlexGrid.h"
 #include "platform/Http.h"
 #include "platform/Services.h"
-#include "bills/BillIssueStore.h"
 #include "receipts/BillWindowSeams.h"
-#include "bills/ElectronicInvoice.h"
 #include "receipts/frm合同收款.h"
-#include "bills/frm票据查询.h"
 
 namespace corvane::receipts {
 
@@ -98,7 +98,8 @@ void 票据最终处理(frm合同收款& w)
     switch (done.kind) {
     case IssueOutcome::Failed: return reportDbError(done.error);
     case IssueOutcome::NoRow:
-        MsgBox(QStringLiteral("票据") + b.book + QLatin1Char(' ') + b.number + QStringLiteral("已被使用或作废，收款未记录"),
+        MsgBox(QStringLiteral("票据") + b.book + QLatin1Char(' ') + b.number +
+                   QStringLiteral("已被使用或作废，收款未记录"),
                vbInformation, kTitle);
         return;
     case IssueOutcome::Done: w.resetBillPanel(); return;
@@ -216,8 +217,8 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
     if (done.kind != IssueOutcome::Done) {
         reportDbError(done.error);
         // The service has issued it: the clerk must be able to find it again.
-        MsgBox(QStringLiteral("电子发票已开具但未能保存，请记录：发票代码") + code + QStringLiteral("，发票号码") + number +
-                   QStringLiteral("，") + pdfUrl,
+        MsgBox(QStringLiteral("电子发票已开具但未能保存，请记录：发票代码") + code + QStringLiteral("，发票号码") +
+                   number + QStringLiteral("，") + pdfUrl,
                vbExclamation, kTitle);
         return false;
     }

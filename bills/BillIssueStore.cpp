@@ -83,8 +83,9 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
         sql += QStringLiteral("管理处 = ?, ");
         values << *b.office;
     }
-    sql += QStringLiteral("合同编号 = ?, 开票日期 = ?, 付款人 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 开票人 = ?,"
-                          " 金额 = ?, 税额 = ?, ");
+    sql += QStringLiteral(
+        "合同编号 = ?, 开票日期 = ?, 付款人 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 开票人 = ?,"
+        " 金额 = ?, 税额 = ?, ");
     values << b.contract << pickerDate(b.issueDate) << b.payer << textOrNull(b.taxNumber) << textOrNull(b.address)
            << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << amountOf(b.total) << amountOf(b.taxTotal);
     if (b.preIssued) {
@@ -93,7 +94,8 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
         sql += QStringLiteral("收款日期 = ?, 收款人 = ?, 收款方式 = ?, 预开 = 0");
         values << pickerDate(b.receiptDate) << b.receiver << b.method;
     }
-    sql += QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
+    sql +=
+        QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
     values << b.billId << b.book << b.number;
     Statement update(db, sql, values);
     if (!update.exec()) return failed(update.error());
@@ -121,13 +123,13 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     DbError error;
     if (!takeNumberingLock(db, QStringLiteral("票据入库单:") + b.code, &error)) return failed(error);
 
-    auto book = selectRowsQuiet(db, QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"),
-                                {b.code});
+    auto book = selectRowsQuiet(
+        db, QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"), {b.code});
     if (!book) return failed(book.error());
     if (book->empty()) {
-        auto added = executeQuiet(db,
-                                  QStringLiteral("INSERT INTO 票据入库单 (入库单编号, 票据类型编号, 入库时间) VALUES (?, ?, ?)"),
-                                  {b.code, b.typeCode, dateTimeValue(b.now)});
+        auto added = executeQuiet(
+            db, QStringLiteral("INSERT INTO 票据入库单 (入库单编号, 票据类型编号, 入库时间) VALUES (?, ?, ?)"),
+            {b.code, b.typeCode, dateTimeValue(b.now)});
         if (!added) return failed(added.error());
     }
 
@@ -184,24 +186,25 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
 DbResult<std::vector<QueriedBill>> billsOfContract(const QString& contract, const QString& department)
 {
     const Dialect d = dialectOf(DbConnection());
-    Statement st(
-        QStringLiteral("SELECT 票据.ID, 票据.入库单编号, 票据.票据编号, 票据.开票部门编号, ") +
-            dialect::dateTimeText(d, QStringLiteral("票据.开票日期")) +
-            QStringLiteral(" AS 开票日期, 票据.付款人, 票据.金额, 票据.预开, ") +
-            dialect::dateTimeText(d, QStringLiteral("票据.收款日期")) +
-            QStringLiteral(" AS 收款日期, 票据.开票人, 票据.收款人, 票据.税额, 票据.税号, 票据.账号, 票据.地址, 票据.PDFURL, 票据.SPURL"
-                           " FROM 票据 INNER JOIN (SELECT DISTINCT r.票据编号, r.入库单编号 FROM 合同收款记录 r"
-                           " INNER JOIN 合同收款计划表 p ON r.合同收款计划ID = p.ID WHERE p.合同编号 = ?) HP"
-                           " ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
-                           " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.票据编号, 票据.ID"),
-        {contract, department});
+    Statement st(QStringLiteral("SELECT 票据.ID, 票据.入库单编号, 票据.票据编号, 票据.开票部门编号, ") +
+                     dialect::dateTimeText(d, QStringLiteral("票据.开票日期")) +
+                     QStringLiteral(" AS 开票日期, 票据.付款人, 票据.金额, 票据.预开, ") +
+                     dialect::dateTimeText(d, QStringLiteral("票据.收款日期")) +
+                     QStringLiteral(
+                         " AS 收款日期, 票据.开票人, 票据.收款人, 票据.税额, 票据.税号, 票据.账号, 票据.地址, "
+                         "票据.PDFURL, 票据.SPURL"
+                         " FROM 票据 INNER JOIN (SELECT DISTINCT r.票据编号, r.入库单编号 FROM 合同收款记录 r"
+                         " INNER JOIN 合同收款计划表 p ON r.合同收款计划ID = p.ID WHERE p.合同编号 = ?) HP"
+                         " ON 票据.入库单编号 = HP.入库单编号 AND 票据.票据编号 = HP.票据编号"
+                         " WHERE 票据.开票部门编号 = ? AND 票据.开票日期 IS NOT NULL ORDER BY 票据.票据编号, 票据.ID"),
+                 {contract, department});
     if (!st.exec()) return st.error();
     const ColumnPositions at(st);
-    const int id = at(u"ID"), book = at(u"入库单编号"), number = at(u"票据编号"), issuingDepartment = at(u"开票部门编号"),
-              issued = at(u"开票日期"), payer = at(u"付款人"), amount = at(u"金额"), preIssued = at(u"预开"),
-              collected = at(u"收款日期"), issuer = at(u"开票人"), receiver = at(u"收款人"), tax = at(u"税额"),
-              taxNumber = at(u"税号"), account = at(u"账号"), address = at(u"地址"), pdf = at(u"PDFURL"),
-              sp = at(u"SPURL");
+    const int id = at(u"ID"), book = at(u"入库单编号"), number = at(u"票据编号"),
+              issuingDepartment = at(u"开票部门编号"), issued = at(u"开票日期"), payer = at(u"付款人"),
+              amount = at(u"金额"), preIssued = at(u"预开"), collected = at(u"收款日期"), issuer = at(u"开票人"),
+              receiver = at(u"收款人"), tax = at(u"税额"), taxNumber = at(u"税号"), account = at(u"账号"),
+              address = at(u"地址"), pdf = at(u"PDFURL"), sp = at(u"SPURL");
     std::vector<QueriedBill> out;
     while (st.next()) {
         QueriedBill b;
@@ -236,7 +239,8 @@ DbResult<std::vector<QueriedLine>> billLines(const QString& book, const QString&
     if (!rows) return rows.error();
     const ColumnPositions at(*rows);
     const int id = at(u"ID"), item = at(u"项目"), summary = at(u"摘要"), unit = at(u"单位"), quantity = at(u"数量"),
-              price = at(u"单价"), amount = at(u"金额"), rate = at(u"税率"), tax = at(u"税额"), subject = at(u"科目代号");
+              price = at(u"单价"), amount = at(u"金额"), rate = at(u"税率"), tax = at(u"税额"),
+              subject = at(u"科目代号");
     std::vector<QueriedLine> out;
     for (const Row& r : *rows) {
         QueriedLine l;
@@ -271,9 +275,9 @@ IssueOutcome collectPreIssuedBill(qint64 billId, const QString& book, const QStr
         out.kind = IssueOutcome::NoRow;
         return out;
     }
-    auto records = executeQuiet(db,
-                                QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"),
-                                {pickerDate(date), book, number});
+    auto records =
+        executeQuiet(db, QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                     {pickerDate(date), book, number});
     if (!records) return failed(records.error());
     if (!tx.commit()) return failed(tx.error());
     IssueOutcome out;
@@ -287,11 +291,12 @@ std::vector<std::pair<QString, QString>> columnsNamedByIssueStore()
     std::vector<std::pair<QString, QString>> out;
     const auto add = schema::columnAdder(out);
     add("票据入库单", {"入库单编号", "票据类型编号", "入库时间"});
-    add("票据", {"ID", "入库单编号", "票据编号", "开票部门编号", "开票日期", "付款人", "金额", "预开", "收款日期", "开票人",
-                 "收款人", "收款方式", "管理处", "地址", "DJ_ID", "ZH_ID", "合同编号", "CW_ID", "无需打印票据", "税额", "税号",
-                 "账号", "备注", "PDFURL", "SPURL", "手机号码", "邮箱地址", "作废日期"});
-    add("票据开票数据", {"ID", "票据编号", "入库单编号", "票据ID", "项目", "摘要", "单位", "数量", "单价", "金额", "税率",
-                         "税额", "科目代号", "收费项目代号", "应税科目", "不含税单价", "不含税金额", "非日常"});
+    add("票据", {"ID",    "入库单编号", "票据编号", "开票部门编号", "开票日期",     "付款人",   "金额",
+                 "预开",  "收款日期",   "开票人",   "收款人",       "收款方式",     "管理处",   "地址",
+                 "DJ_ID", "ZH_ID",      "合同编号", "CW_ID",        "无需打印票据", "税额",     "税号",
+                 "账号",  "备注",       "PDFURL",   "SPURL",        "手机号码",     "邮箱地址", "作废日期"});
+    add("票据开票数据", {"ID", "票据编号", "入库单编号", "票据ID", "项目", "摘要", "单位", "数量", "单价", "金额",
+                         "税率", "税额", "科目代号", "收费项目代号", "应税科目", "不含税单价", "不含税金额", "非日常"});
     add("合同收款记录", {"合同收款计划ID", "收款日期", "票据编号", "入库单编号"});
     add("合同收款计划表", {"ID", "合同编号"});
     return out;

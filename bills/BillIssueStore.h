@@ -39,15 +39,15 @@ struct FinishedLine {
 FinishedLine finishedLine(const InvoiceLine& line);
 
 struct PrintedBill {
-    QString book, number;  // the hand-back's 入库单编号 and 票据编号
-    qint64 billId = 0;     // and its 票据.ID
-    QString department;    // 当前部门编号
+    QString book, number;           // the hand-back's 入库单编号 and 票据编号
+    qint64 billId = 0;              // and its 票据.ID
+    QString department;             // 当前部门编号
     std::optional<QString> office;  // the chosen 管理处's code; unchanged without one
     QString contract;
     QDate issueDate, receiptDate;
     QString payer, issuer, receiver, method;
     QString taxNumber, address, account, remark;  // "" writes NULL
-    QString total, taxTotal;                     // Text1(1), Text1(3) as shown
+    QString total, taxTotal;                      // Text1(1), Text1(3) as shown
     bool preIssued = false;
     std::vector<InvoiceLine> lines;  // rows with an item only
     std::vector<Collected> collected;

@@ -105,8 +105,7 @@ BuildOutcome buildPage(BillPage& page, const BillLayout& layout)
     page.height = layout.head.height;
     for (const BillLayoutLine& r : layout.lines) {
         const int w = roundHalfEven(r.w);
-        if (w < 1)
-            return {false, QStringLiteral("线宽无效：") + QString::number(r.w)};
+        if (w < 1) return {false, QStringLiteral("线宽无效：") + QString::number(r.w)};
         page.Line1.push_back({r.x1, r.y1, r.x2, r.y2, w});
     }
     for (const BillLayoutText& r : layout.texts) page.Label1.push_back({r.text, r.left, r.top, r.font, r.size, r.bold});
@@ -163,8 +162,9 @@ std::optional<CellNumber> cellNumber(const QString& cell)
     return CellNumber{*d, false};
 }
 
-const char* const kColumnNames[16] = {"项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额",
-                                      "",     "对应科目", "收费项目", "应税科目", "", "", "不含税单价", "不含税金额"};
+const char* const kColumnNames[16] = {"项目", "摘要", "单位",       "数量",      "单价",     "金额",
+                                      "税率", "税额", "",           "对应科目",  "收费项目", "应税科目",
+                                      "",     "",     "不含税单价", "不含税金额"};
 
 }  // namespace
 
@@ -222,7 +222,8 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>
         put(FieldList::TextDJ, r, plain(4));
         put(FieldList::TextJE, r, plain(5));
         put(FieldList::TextSLV, r,
-            n[6].empty ? QString() : (n[6].value * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
+            n[6].empty ? QString()
+                       : (n[6].value * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
         put(FieldList::TextSE, r, n[7].empty ? QString() : n[7].value.fixed(2));
     }
 
@@ -321,7 +322,10 @@ QStringList 规格型号处理(const QString& text, double limit, const WidthMm&
 QFont pageFont() { return QApplication::font(); }
 
 double textWidthMm(const QFont& font, const QString& text) { return TextWidthTwips(font, text) / kTwipsPerMillimetre; }
-double textHeightMm(const QFont& font, const QString& text) { return TextHeightTwips(font, text) / kTwipsPerMillimetre; }
+double textHeightMm(const QFont& font, const QString& text)
+{
+    return TextHeightTwips(font, text) / kTwipsPerMillimetre;
+}
 
 namespace {
 
@@ -387,9 +391,8 @@ bool printPage(const BillPage& page, PrintSurface& p)
             setFont(p, f.fontName, f.fontSize, f.bold);
             if (f.text.isEmpty()) continue;
             if (textWidthMm(own, f.text) > f.width) {
-                const QStringList lines = 规格型号处理(f.text, l[1].width, [&](const QString& s) {
-                    return textWidthMm(own, s);
-                });
+                const QStringList lines =
+                    规格型号处理(f.text, l[1].width, [&](const QString& s) { return textWidthMm(own, s); });
                 const double pitch = textHeightMm(own, QStringLiteral("的"));
                 for (int j = 0; j < std::min<int>(4, lines.size()); ++j) {
                     setFont(p, f.fontName, f.fontSize, f.bold);
@@ -401,7 +404,8 @@ bool printPage(const BillPage& page, PrintSurface& p)
         }
     }
     plainList(FieldList::TextDW);
-    for (FieldList which : {FieldList::TextSL, FieldList::TextDJ, FieldList::TextJE, FieldList::TextSLV, FieldList::TextSE}) {
+    for (FieldList which :
+         {FieldList::TextSL, FieldList::TextDJ, FieldList::TextJE, FieldList::TextSLV, FieldList::TextSE}) {
         const auto& l = page.list(which);
         for (int i = 1; i <= BillPage::upperBound(l); ++i) {
             setFont(p, l[i].fontName, l[i].fontSize, l[i].bold);

@@ -61,10 +61,14 @@ struct BillLayout {
 enum class FieldList : int { Text1 = 0, TextXM, TextZY, TextDW, TextSL, TextDJ, TextJE, TextSE, TextSLV };
 inline constexpr int kFieldLists = 9;
 // The row field names in the order a 内容 is compared with them, and their lists.
-inline const std::array<std::pair<const char*, FieldList>, 8> kRowFields{{
-    {"项目", FieldList::TextXM}, {"摘要", FieldList::TextZY}, {"计量单位", FieldList::TextDW},
-    {"数量", FieldList::TextSL}, {"单价", FieldList::TextDJ}, {"金额", FieldList::TextJE},
-    {"税额", FieldList::TextSE}, {"税率", FieldList::TextSLV}}};
+inline const std::array<std::pair<const char*, FieldList>, 8> kRowFields{{{"项目", FieldList::TextXM},
+                                                                          {"摘要", FieldList::TextZY},
+                                                                          {"计量单位", FieldList::TextDW},
+                                                                          {"数量", FieldList::TextSL},
+                                                                          {"单价", FieldList::TextDJ},
+                                                                          {"金额", FieldList::TextJE},
+                                                                          {"税额", FieldList::TextSE},
+                                                                          {"税率", FieldList::TextSLV}}};
 // The list a field box of this 内容 belongs to (compared character for
 // character). Here rather than beside the page's drawing, so the custom bill
 // store reads a layout without the printing library.

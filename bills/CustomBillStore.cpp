@@ -70,7 +70,8 @@ QString ownCondition(const std::vector<qint64>& ownIds, qint64 id)
 DbResult<std::optional<BillLayout>> readBillLayout(const QString& name, const QString& panelText,
                                                    const QString& department)
 {
-    QString sql = QStringLiteral("SELECT ID, 部门编号, 格式名称, 高, 宽, 编号字, 票据管理 FROM 票据自定义格式 WHERE 格式名称 = ?");
+    QString sql = QStringLiteral(
+        "SELECT ID, 部门编号, 格式名称, 高, 宽, 编号字, 票据管理 FROM 票据自定义格式 WHERE 格式名称 = ?");
     QVariantList values{name};
     if (panelText.isEmpty()) {
         sql += QStringLiteral(" AND 部门编号 = ?");
@@ -83,19 +84,25 @@ DbResult<std::optional<BillLayout>> readBillLayout(const QString& name, const QS
     const Row& h = heads->front();
     if (!holdsAll(h, {"ID", "高", "宽", "编号字"}, "票据自定义格式", error)) return error;
     BillLayout layout;
-    layout.head = {h.value(QStringLiteral("ID")).toLongLong(), txt(h, "部门编号"), txt(h, "格式名称"), num(h, "宽"),
-                   num(h, "高"), txt(h, "编号字"), h.value(QStringLiteral("票据管理")).toInt() != 0};
+    layout.head = {h.value(QStringLiteral("ID")).toLongLong(),
+                   txt(h, "部门编号"),
+                   txt(h, "格式名称"),
+                   num(h, "宽"),
+                   num(h, "高"),
+                   txt(h, "编号字"),
+                   h.value(QStringLiteral("票据管理")).toInt() != 0};
     const qint64 id = layout.head.id;
 
-    auto lines = selectRowsQuiet(QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ? ORDER BY ID"),
-                                 {id});
+    auto lines = selectRowsQuiet(
+        QStringLiteral("SELECT X1, Y1, X2, Y2, W FROM 票据自定义格式线 WHERE 格式ID = ? ORDER BY ID"), {id});
     if (!lines) return lines.error();
     for (const Row& r : *lines) {
         if (!holdsAll(r, {"X1", "Y1", "X2", "Y2", "W"}, "票据自定义格式线", error)) return error;
         layout.lines.push_back({num(r, "X1"), num(r, "Y1"), num(r, "X2"), num(r, "Y2"), num(r, "W")});
     }
     auto texts = selectRowsQuiet(
-        QStringLiteral("SELECT 内容, L, T, 字体, 字号, 粗体 FROM 票据自定义格式文字 WHERE 格式ID = ? ORDER BY ID"), {id});
+        QStringLiteral("SELECT 内容, L, T, 字体, 字号, 粗体 FROM 票据自定义格式文字 WHERE 格式ID = ? ORDER BY ID"),
+        {id});
     if (!texts) return texts.error();
     for (const Row& r : *texts) {
         if (!holdsAll(r, {"内容", "L", "T", "字体", "字号"}, "票据自定义格式文字", error)) return error;
@@ -103,7 +110,9 @@ DbResult<std::optional<BillLayout>> readBillLayout(const QString& name, const QS
                                 r.value(QStringLiteral("粗体")).toInt() != 0});
     }
     auto fields = selectRowsQuiet(
-        QStringLiteral("SELECT 内容, L, T, W, 行, 字体, 字号, 粗体 FROM 票据自定义格式内容 WHERE 格式ID = ? ORDER BY ID"), {id});
+        QStringLiteral(
+            "SELECT 内容, L, T, W, 行, 字体, 字号, 粗体 FROM 票据自定义格式内容 WHERE 格式ID = ? ORDER BY ID"),
+        {id});
     if (!fields) return fields.error();
     for (const Row& r : *fields) {
         if (!holdsAll(r, {"内容", "L", "T", "W", "字体", "字号"}, "票据自定义格式内容", error)) return error;
@@ -133,7 +142,8 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
     extras.writeSerial = true;
     auto& c = extras.columns;
     c.emplace_back(QStringLiteral("开票日期"), dayValue(b.开票日期));
-    c.emplace_back(QStringLiteral("收款日期"), b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayValue(b.开票日期));
+    c.emplace_back(QStringLiteral("收款日期"),
+                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayValue(b.开票日期));
     if (b.预开 == 1) c.emplace_back(QStringLiteral("预开"), 1);
     if (s.payer) c.emplace_back(QStringLiteral("付款人"), textOrNull(*s.payer));
     c.emplace_back(QStringLiteral("金额"), b.金额.fixed(2));
@@ -179,8 +189,9 @@ SaveOutcome saveManagedBill(qint64 id, const QString& book, const QString& numbe
     optional("付款人", s.payer);
     optional("地址", s.address);
     optional("备注", s.remark);
-    sql += QStringLiteral(", 金额 = ?, 开票人 = ?, 收款人 = ?, 收款方式 = ?, 合同编号 = ?, 税额 = ?"
-                          " WHERE ID = ? AND 作废日期 IS NULL");
+    sql += QStringLiteral(
+        ", 金额 = ?, 开票人 = ?, 收款人 = ?, 收款方式 = ?, 合同编号 = ?, 税额 = ?"
+        " WHERE ID = ? AND 作废日期 IS NULL");
     values << b.金额.fixed(2) << s.userName << s.userName << b.收款方式 << textOrNull(b.合同编号) << b.税额.fixed(2)
            << id;
     Statement update(db, sql + ownCondition(ownIds, id), values);
@@ -201,11 +212,12 @@ SaveOutcome saveManagedBill(qint64 id, const QString& book, const QString& numbe
 }
 
 CustomVoidOutcome voidCustomBill(qint64 id, const QDateTime& when, const QString& reason, const QString& who,
-                           const std::vector<qint64>& ownIds)
+                                 const std::vector<qint64>& ownIds)
 {
-    Statement st(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ? WHERE ID = ? AND 作废日期 IS NULL") +
-                     ownCondition(ownIds, id),
-                 {dateTimeValue(when), reason, who, id});
+    Statement st(
+        QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = ?, 作废人 = ? WHERE ID = ? AND 作废日期 IS NULL") +
+            ownCondition(ownIds, id),
+        {dateTimeValue(when), reason, who, id});
     if (!st.exec()) return {SaveStatus::Failed, st.error()};
     if (st.rowsAffected() != 1) return {SaveStatus::NotFree, {}};
     return {SaveStatus::Done, {}};

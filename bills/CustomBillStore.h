@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "db/Sql.h"
 #include "bills/CustomBillPage.h"
+#include "db/Sql.h"
 
 namespace corvane::receipts {
 
@@ -59,7 +59,7 @@ struct CustomVoidOutcome {
     DbError error;
 };
 CustomVoidOutcome voidCustomBill(qint64 id, const QDateTime& when, const QString& reason, const QString& who,
-                           const std::vector<qint64>& ownIds);
+                                 const std::vector<qint64>& ownIds);
 
 // Asks the server for nothing but an answer: after a bill has printed, the
 // receipt window records the receipts, and a connection that is gone by

@@ -43,7 +43,10 @@ QString element(const QString& name, const QString& value)
 }
 
 // A cell's number rounded to `places`; an empty cell stays empty.
-QString formatted(const QString& cell, int places) { return cell.isEmpty() ? QString() : LineNumber::of(cell).fixed(places); }
+QString formatted(const QString& cell, int places)
+{
+    return cell.isEmpty() ? QString() : LineNumber::of(cell).fixed(places);
+}
 
 // What is left of a CDATA section around a code once "<![CDATA" is gone.
 QString withoutCdataRest(const QString& value)

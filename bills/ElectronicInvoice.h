@@ -12,11 +12,11 @@ namespace corvane::receipts {
 // What the request carries from the receipt window.
 struct EInvoiceRequest {
     QString 税号, 付款人, 地址, 账号;  // Text5(1), Text5(0), Text5(2), Text5(3)
-    QString 开票人, 收款人;             // Combo6, Combo7
-    QString 合计, 合计收入, 合计税额;   // Text1(1), Text1(2), Text1(3) as shown
-    QString 备注;                       // Text5(4), line breaks kept
-    QString 手机, 邮箱;                 // Text1(4), Text1(5)
-    std::vector<InvoiceLine> lines;      // every row below the heading
+    QString 开票人, 收款人;            // Combo6, Combo7
+    QString 合计, 合计收入, 合计税额;  // Text1(1), Text1(2), Text1(3) as shown
+    QString 备注;                      // Text5(4), line breaks kept
+    QString 手机, 邮箱;                // Text1(4), Text1(5)
+    std::vector<InvoiceLine> lines;    // every row below the heading
 };
 
 // The form body "nextContent=<GMF_NSRSBH>…</REQUEST_COMMON_FPKJ>". Element
@@ -27,8 +27,8 @@ QString eInvoiceRequestBody(const EInvoiceRequest& request);
 
 // The issued invoice a reply names.
 struct IssuedInvoice {
-    QString code, number;    // FP_DM, FP_HM
-    QString pdfUrl, spUrl;   // PDF_URL, SP_URL without "[" and "]"
+    QString code, number;   // FP_DM, FP_HM
+    QString pdfUrl, spUrl;  // PDF_URL, SP_URL without "[" and "]"
 };
 // The text after the reply's last "<content>" up to the next "</content>"
 // (the whole reply without "<content>", the rest without "</content>").

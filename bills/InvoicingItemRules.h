@@ -11,9 +11,9 @@
 namespace corvane::receipts {
 
 // What a box keeps of typed or pasted text.
-QString digitsOnly(const QString& text);                       // 税控盘对应项目编号
-QString rateInput(const QString& text);                        // digits and the first point
-QString numberingInput(const QString& text, int maxLength);    // digits, no leading 0
+QString digitsOnly(const QString& text);                     // 税控盘对应项目编号
+QString rateInput(const QString& text);                      // digits and the first point
+QString numberingInput(const QString& text, int maxLength);  // digits, no leading 0
 
 // "【说明】导出文件的编号将从" + prefix + start in eight digits + "开始".
 QString numberingNote(const QString& prefix, const QString& start);

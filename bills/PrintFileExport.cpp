@@ -78,7 +78,10 @@ QString batchExportFileName(const QDateTime& now, const QString& suffix)
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 // Every export file made in this run, as the file system names it.
 std::set<std::string>& madeFiles()
@@ -102,7 +105,8 @@ QString exportTargetRefusal(const QString& target, const QString& templatePath)
     if (std::filesystem::equivalent(fsPath(target), fsPath(pathInAnyCase(templatePath)), ec))
         return QStringLiteral("导出文件“%1”就是模板文件，不能覆盖模板，未导出").arg(target);
     if (QFileInfo::exists(target) && !madeFiles().count(fileKey(target)))
-        return QStringLiteral("导出文件“%1”已存在，它不是本程序导出的文件，未导出。请移走该文件或核对导出文件夹后再导出")
+        return QStringLiteral(
+                   "导出文件“%1”已存在，它不是本程序导出的文件，未导出。请移走该文件或核对导出文件夹后再导出")
             .arg(target);
     return QString();
 }
@@ -143,7 +147,7 @@ std::vector<xlsx::Cell> sheetRow(int number, const std::array<QString, 9>* invoi
 std::vector<std::vector<xlsx::Cell>> singleSheetRows(const SingleInvoice& f)
 {
     const std::array<QString, 9> invoice{f.发票种类, f.开票项目, f.付款方类型, f.手机, f.名称,
-                                         f.证件类型, f.证件号码, f.合计金额, f.附注};
+                                         f.证件类型, f.证件号码, f.合计金额,   f.附注};
     std::vector<std::vector<xlsx::Cell>> rows;
     for (int i = 0; i < kDetailRows; ++i) {
         if (f.明细[size_t(i)].isEmpty()) break;
@@ -154,7 +158,7 @@ std::vector<std::vector<xlsx::Cell>> singleSheetRows(const SingleInvoice& f)
 }
 
 std::vector<std::vector<xlsx::Cell>> batchSheetRows(const QString& 发票种类, const 发票打印数据& records,
-                                                     const std::vector<BatchGridRow>& grid)
+                                                    const std::vector<BatchGridRow>& grid)
 {
     std::vector<std::vector<xlsx::Cell>> rows;
     rows.reserve(grid.size());
@@ -166,8 +170,9 @@ std::vector<std::vector<xlsx::Cell>> batchSheetRows(const QString& 发票种类,
             current = n;
             const 发票打印记录 empty;
             const 发票打印记录& r = n >= 1 && size_t(n) < records.size() ? records[size_t(n)] : empty;
-            const std::array<QString, 9> invoice{发票种类, r.开票项目, r.付款方类型, r.付款方手机号码, r.付款方名称,
-                                                 r.付款方证件类型, r.付款方证件号码, r.合计金额, QString()};
+            const std::array<QString, 9> invoice{发票种类,         r.开票项目,   r.付款方类型,
+                                                 r.付款方手机号码, r.付款方名称, r.付款方证件类型,
+                                                 r.付款方证件号码, r.合计金额,   QString()};
             if (open) {
                 // The last invoice wrote no line: its row takes this one's columns.
                 *open = sheetRow(n, &invoice, {});

@@ -19,8 +19,8 @@ namespace corvane::receipts {
 // One invoice of a batch. The window reads it and writes back the payer
 // fields (its payer editor) and the bill fields (assignment and bill editor).
 struct 发票打印记录 {
-    QString 开票项目;        // code, blank, name
-    QString 付款方类型;      // "1 单位" or "0 个人"
+    QString 开票项目;    // code, blank, name
+    QString 付款方类型;  // "1 单位" or "0 个人"
     QString 付款方手机号码;
     QString 付款方证件类型;  // digit, blank, name
     QString 付款方证件号码;
@@ -30,7 +30,7 @@ struct 发票打印记录 {
     QString 票据ID;
     QString 实际票据编号;
     QString 合计金额;
-    QString 明细;            // lines "说明,金额,备注", each followed by "|"
+    QString 明细;                 // lines "说明,金额,备注", each followed by "|"
     std::array<QString, 5> 其他;  // carried for the opener, never read here
 };
 
@@ -39,8 +39,8 @@ using 发票打印数据 = std::vector<发票打印记录>;
 
 // The sheet the outside program prints from, and the columns written.
 inline const QString kPrintSheet = QStringLiteral("GDDSFP");
-inline constexpr int kPrintFirstCol = 0;   // A
-inline constexpr int kPrintLastCol = 12;   // M
+inline constexpr int kPrintFirstCol = 0;  // A
+inline constexpr int kPrintLastCol = 12;  // M
 // Mobile and document numbers stay text, so long numbers are not rounded.
 inline const std::vector<int> kPrintTextColumns{4, 7};  // E, H
 inline constexpr int kDetailRows = 5;
@@ -54,17 +54,17 @@ std::array<QString, 3> detailParts(const QString& line);
 
 // The single invoice as the window's form holds it.
 struct SingleInvoice {
-    QString 开票项目, 发票种类;       // Text3, Text4
-    QString 付款方类型;               // "1 单位" / "0 个人"
+    QString 开票项目, 发票种类;              // Text3, Text4
+    QString 付款方类型;                      // "1 单位" / "0 个人"
     QString 手机, 名称, 证件类型, 证件号码;  // Text5, Text6, Text7, Text8
-    QString 合计金额, 附注;           // Text14, Text13
-    std::array<QString, 15> 明细;     // Text12(0..14)
+    QString 合计金额, 附注;                  // Text14, Text13
+    std::array<QString, 15> 明细;            // Text12(0..14)
 };
 
 // A row of the batch grid as the export and the check read it.
 struct BatchGridRow {
-    QString invoice;                 // column 0
-    QString item, amount, remark;    // columns 2, 3, 4
+    QString invoice;               // column 0
+    QString item, amount, remark;  // columns 2, 3, 4
 };
 
 // The first failing check's message, or nothing when the data may be exported.
@@ -94,7 +94,7 @@ xlsx::Cell sheetValue(const QString& text, bool textColumn);
 // The sheet rows (from row 2, columns A to M).
 std::vector<std::vector<xlsx::Cell>> singleSheetRows(const SingleInvoice& f);
 std::vector<std::vector<xlsx::Cell>> batchSheetRows(const QString& 发票种类, const 发票打印数据& records,
-                                                     const std::vector<BatchGridRow>& grid);
+                                                    const std::vector<BatchGridRow>& grid);
 
 // Fills the copied template at path.
 enum class PrintFileOutcome { Done, NotTemplate, Failed };

@@ -8,7 +8,10 @@ namespace {
 
 const QString kStillFree = QStringLiteral(" AND 开票日期 IS NULL AND 作废日期 IS NULL");
 
-QVariant actualValue(const QString& actual) { return actual.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(actual); }
+QVariant actualValue(const QString& actual)
+{
+    return actual.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(actual);
+}
 
 BillWriteOutcome failedWith(const DbError& error)
 {
@@ -36,7 +39,8 @@ BillWriteOutcome setActual(const QSqlDatabase& db, qint64 id, const QString& act
         out.error = number.error();
         return out;
     }
-    Statement st(db, QStringLiteral("UPDATE 票据 SET 实际票据编号 = ? WHERE ID = ?") + kStillFree, {actualValue(actual), id});
+    Statement st(db, QStringLiteral("UPDATE 票据 SET 实际票据编号 = ? WHERE ID = ?") + kStillFree,
+                 {actualValue(actual), id});
     if (!st.exec()) {
         out.error = st.error();
         return out;
@@ -79,8 +83,9 @@ BillWriteOutcome recordPrintedNumbers(const std::vector<BatchPrintedBill>& bills
 
 BillWriteOutcome voidSpoiledBill(qint64 id, const QDateTime& at, const QString& operatorCode)
 {
-    const auto done = executeQuiet(QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ? WHERE ID = ?") + kStillFree,
-                              {dateTimeValue(at), operatorCode, id});
+    const auto done = executeQuiet(
+        QStringLiteral("UPDATE 票据 SET 作废日期 = ?, 作废原因 = '打印错误', 作废人 = ? WHERE ID = ?") + kStillFree,
+        {dateTimeValue(at), operatorCode, id});
     BillWriteOutcome out;
     if (!done) {
         out.error = done.error();

@@ -16,8 +16,8 @@ struct BillWriteOutcome {
     enum Kind { Done, NoRow, Failed };
     Kind kind = Failed;
     DbError error;
-    QString number;       // 票据编号 of the written bill
-    int invoice = 0;      // the batch invoice whose bill was no longer free
+    QString number;   // 票据编号 of the written bill
+    int invoice = 0;  // the batch invoice whose bill was no longer free
     bool done() const { return kind == Done; }
 };
 
@@ -25,9 +25,9 @@ struct BillWriteOutcome {
 BillWriteOutcome recordPrintedNumber(qint64 id, const QString& actual);
 
 struct BatchPrintedBill {
-    int invoice = 0;     // number of the invoice in the batch
+    int invoice = 0;  // number of the invoice in the batch
     qint64 id = 0;
-    QString actual;      // "" is Null
+    QString actual;  // "" is Null
 };
 // All of a batch's printed numbers in one transaction: every bill must still
 // be free, otherwise nothing is written and NoRow names the first invoice

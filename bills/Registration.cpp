@@ -1,9 +1,9 @@
 #include "bills/Registration.h"
 
 #include "bills/BillFinishing.h"
-#include "bills/frm自定义票据打印.h"
 #include "bills/frm增值税发票打印.h"
 #include "bills/frm开票项目设置.h"
+#include "bills/frm自定义票据打印.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/frm合同收款.h"
 

@@ -107,7 +107,8 @@ public:
             return false;
         }
         const QString tag = QString::fromLatin1(name);
-        lines << QLatin1Char('<') + tag + QLatin1Char('>') + xmlText(value) + QStringLiteral("</") + tag + QLatin1Char('>');
+        lines << QLatin1Char('<') + tag + QLatin1Char('>') + xmlText(value) + QStringLiteral("</") + tag +
+                     QLatin1Char('>');
         return true;
     }
     QStringList lines;
@@ -163,7 +164,8 @@ InterfaceFile buildInterfaceFile(const VatInvoice& inv)
         w.fixed(QStringLiteral("<Kce></Kce>"));
         w.fixed(QStringLiteral("</Sph>"));
     }
-    for (const char* closing : {"</Spxx>", "</Fp>", "</Fpsj>", "</Fpxx>", "</Kp>"}) w.fixed(QString::fromLatin1(closing));
+    for (const char* closing : {"</Spxx>", "</Fp>", "</Fpsj>", "</Fpxx>", "</Kp>"})
+        w.fixed(QString::fromLatin1(closing));
     out.lines = w.lines;
     return out;
 }

@@ -31,8 +31,8 @@ bool writeSettingFile(const QString& path, const QStringList& values, QString* e
 QString exportBaseName(qint64 prefix, qint64 start);
 
 struct VatLine {
-    QString name;      // 项目: the tax-control item name
-    QString spec;      // 规格型号
+    QString name;  // 项目: the tax-control item name
+    QString spec;  // 规格型号
     QString unit;
     QString quantity;  // as the grid holds it
     QString price;     // net unit price

@@ -60,7 +60,8 @@ const QString kExportNumberingKey = QStringLiteral("设置管理处.编号字");
 
 DbResult<QStringList> vatBillTypes()
 {
-    auto rows = selectRowsQuiet(QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 WHERE 定额 = 0 ORDER BY 票据类型代号"));
+    auto rows = selectRowsQuiet(
+        QStringLiteral("SELECT 票据类型代号, 票据类型 FROM 票据类型 WHERE 定额 = 0 ORDER BY 票据类型代号"));
     if (!rows) return rows.error();
     QStringList out;
     for (const Row& r : *rows) out << r.text(0) + QLatin1Char(' ') + r.text(1);
@@ -69,7 +70,8 @@ DbResult<QStringList> vatBillTypes()
 
 DbResult<std::optional<ExportNumbering>> exportNumberingOf(const QString& officeCode)
 {
-    auto rows = selectRowsQuiet(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"), {officeCode});
+    auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"), {officeCode});
     if (!rows) return rows.error();
     if (rows->empty()) return std::optional<ExportNumbering>();
     const Row& r = rows->front();
@@ -97,9 +99,10 @@ DbResult<QStringList> booksHoldingFreeBill(const QString& number, const QStringL
 
 DbResult<std::vector<FreeBill>> freeBillsUpTo(const QString& book, const QString& number)
 {
-    auto rows = selectRowsQuiet(QStringLiteral("SELECT 票据编号, ID FROM 票据 WHERE 开票日期 IS NULL AND 作废日期 IS NULL"
-                                               " AND 入库单编号 = ? AND 票据编号 <= ? ORDER BY 票据编号"),
-                                {book, number});
+    auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT 票据编号, ID FROM 票据 WHERE 开票日期 IS NULL AND 作废日期 IS NULL"
+                                       " AND 入库单编号 = ? AND 票据编号 <= ? ORDER BY 票据编号"),
+                        {book, number});
     if (!rows) return rows.error();
     std::vector<FreeBill> out;
     for (const Row& r : *rows) out.push_back({r.text(0), r.value(1).toLongLong()});
@@ -153,7 +156,8 @@ ExportReservation reserveExportNumber(const QSqlDatabase& db, const QString& off
     }
     // The settings window stores the numbering under the same key.
     if (!takeNumberingLock(db, kExportNumberingKey, &out.error)) return out;
-    auto rows = selectRowsQuiet(db, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"), {officeCode});
+    auto rows =
+        selectRowsQuiet(db, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"), {officeCode});
     if (!rows) {
         out.error = rows.error();
         return out;
@@ -215,10 +219,10 @@ DbResult<std::vector<OfficeEntry>> officesOfUser(const QString& employeeNumber)
 
 DbResult<std::vector<FeeItem>> activeFeeItems()
 {
-    auto rows = selectRowsQuiet(QStringLiteral(
-        "SELECT SETUPSFXM.DH, SETUPSFXM.XM, SETUPSFXM.显示名称, 财务科目.科目代号, 财务科目.科目名称"
-        " FROM SETUPSFXM LEFT JOIN 财务科目 ON SETUPSFXM.应税科目 = 财务科目.科目代号"
-        " WHERE SETUPSFXM.终止日期 IS NULL ORDER BY SETUPSFXM.DH"));
+    auto rows = selectRowsQuiet(
+        QStringLiteral("SELECT SETUPSFXM.DH, SETUPSFXM.XM, SETUPSFXM.显示名称, 财务科目.科目代号, 财务科目.科目名称"
+                       " FROM SETUPSFXM LEFT JOIN 财务科目 ON SETUPSFXM.应税科目 = 财务科目.科目代号"
+                       " WHERE SETUPSFXM.终止日期 IS NULL ORDER BY SETUPSFXM.DH"));
     if (!rows) return rows.error();
     const ColumnPositions at(*rows);
     const int code = at(u"DH"), name = at(u"XM"), shown = at(u"显示名称"), subject = at(u"科目代号"),
@@ -244,19 +248,19 @@ DbResult<std::vector<Subject>> subjectsByLevel()
 
 DbResult<std::vector<StoredSetting>> storedSettingsOf(const QString& officeCode)
 {
-    auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT S.ID, S.DH, S.SKDH, S.SKXM, S.税率, 财务科目.科目代号, 财务科目.科目名称"
-                       " FROM 税控盘收费项目设置 S LEFT JOIN 财务科目 ON S.应税科目 = 财务科目.科目代号"
-                       " WHERE S.管理处 = ? ORDER BY S.ID"),
-        {officeCode});
+    auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT S.ID, S.DH, S.SKDH, S.SKXM, S.税率, 财务科目.科目代号, 财务科目.科目名称"
+                                       " FROM 税控盘收费项目设置 S LEFT JOIN 财务科目 ON S.应税科目 = 财务科目.科目代号"
+                                       " WHERE S.管理处 = ? ORDER BY S.ID"),
+                        {officeCode});
     if (!rows) return rows.error();
     const ColumnPositions at(*rows);
     const int id = at(u"ID"), code = at(u"DH"), taxCode = at(u"SKDH"), taxName = at(u"SKXM"), rate = at(u"税率"),
               subject = at(u"科目代号"), subjectName = at(u"科目名称");
     std::vector<StoredSetting> out;
     for (const Row& r : *rows)
-        out.push_back({r.value(id).toLongLong(), r.text(code), r.text(taxCode), r.text(taxName), rateText(r.value(rate)),
-                       subjectText(r, subject, subjectName)});
+        out.push_back({r.value(id).toLongLong(), r.text(code), r.text(taxCode), r.text(taxName),
+                       rateText(r.value(rate)), subjectText(r, subject, subjectName)});
     return out;
 }
 
@@ -287,7 +291,8 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
     };
     // The items stored for the 管理处 now: a new row for one of them was
     // stored by another workstation since the grid was loaded.
-    auto storedItems = selectRowsQuiet(db, QStringLiteral("SELECT DH FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {officeCode});
+    auto storedItems =
+        selectRowsQuiet(db, QStringLiteral("SELECT DH FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {officeCode});
     if (!storedItems) {
         out.error = storedItems.error();
         return out;
@@ -308,15 +313,16 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
             continue;  // not written, whatever another workstation did with it since
         // A write on the row holds it to the end of the transaction, so no
         // other save comes between the comparison and this save's write.
-        auto held = executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET DH = DH WHERE ID = ? AND 管理处 = ?"),
-                                 {r.id, officeCode});
+        auto held =
+            executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET DH = DH WHERE ID = ? AND 管理处 = ?"),
+                         {r.id, officeCode});
         if (!held) {
             out.error = held.error();
             return out;
         }
         if (*held == 0) return refuse(SettingsSaveOutcome::RowGone, i);
-        auto now = selectRowsQuiet(db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"),
-                                   {r.id});
+        auto now = selectRowsQuiet(
+            db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"), {r.id});
         if (!now) {
             out.error = now.error();
             return out;
@@ -327,8 +333,8 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
         QStringList sets;
         QVariantList values;
         bool changedMeanwhile = false;
-        auto take = [&](const char* column, const QString& loadedText, const QVariant& storedNow, const QString& newText,
-                        const QVariant& bound) {
+        auto take = [&](const char* column, const QString& loadedText, const QVariant& storedNow,
+                        const QString& newText, const QVariant& bound) {
             if (was && newText == loadedText) return;  // left alone: stays as stored
             if (was && !sameText(storedNow, loadedText)) changedMeanwhile = true;
             sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
@@ -344,8 +350,9 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
         take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
         if (changedMeanwhile) return refuse(SettingsSaveOutcome::RowChanged, i);
         if (sets.isEmpty()) continue;
-        auto written = executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
-                                            QStringLiteral(" WHERE ID = ?"),
+        auto written = executeQuiet(db,
+                                    QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
+                                        QStringLiteral(" WHERE ID = ?"),
                                     values + QVariantList{r.id});
         if (!written) {
             out.error = written.error();
@@ -399,8 +406,8 @@ NumberingOutcome storeExportNumbering(const QString& officeCode, qint64 prefix, 
         out.kind = NumberingOutcome::PrefixUsed;
         return out;
     }
-    auto own = selectRowsQuiet(db, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"),
-                               {officeCode});
+    auto own =
+        selectRowsQuiet(db, QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = ?"), {officeCode});
     if (!own) {
         out.error = own.error();
         return out;

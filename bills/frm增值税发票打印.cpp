@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "app/LoginContext.h"
+#include "bills/VatExchange.h"
+#include "bills/VatStore.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
-#include "bills/VatExchange.h"
-#include "bills/VatStore.h"
 #include "receipts/frm合同收款.h"
 
 namespace corvane {
@@ -104,15 +104,13 @@ void frm增值税发票打印::Combo1_Click()
     if (entry != TagOf(Label1[0])) {
         const QString question = QStringLiteral("您选择了") + entry +
                                  QStringLiteral("这个票据类型，为增票的票据类型，是否要保存这个选择？") + kCrLf +
-                                 QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf + kCrLf +
-                                 QStringLiteral("[是] 保存     [否] 不保存");
+                                 QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf +
+                                 kCrLf + QStringLiteral("[是] 保存     [否] 不保存");
         if (MsgBox(question, vbYesNo) == vbYes) {
             QString error;
             const auto ini = ProgramFilePath(QStringLiteral("ZPDYPJLX.INI"));
-            if (ini && writeSettingFile(*ini, {entry}, &error))
-                SetTag(Label1[0], entry);
-            else
-                ShowStandardError(0, error);
+            if (ini && writeSettingFile(*ini, {entry}, &error)) SetTag(Label1[0], entry);
+            else ShowStandardError(0, error);
         }
     }
     获取票据簿();
@@ -187,8 +185,9 @@ bool frm增值税发票打印::goodsCodesSet()
 {
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         if (!MSFlexGrid1->TextMatrix(r, kGoodsCodeCol).isEmpty()) continue;
-        MsgBox(QStringLiteral("未设置") + MSFlexGrid1->TextMatrix(r, 0) + QStringLiteral("项目的商品编号，暂时无法打印") +
-               kCrLf + QStringLiteral("按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置"));
+        MsgBox(QStringLiteral("未设置") + MSFlexGrid1->TextMatrix(r, 0) +
+               QStringLiteral("项目的商品编号，暂时无法打印") + kCrLf +
+               QStringLiteral("按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置"));
         return false;
     }
     return true;
@@ -329,7 +328,8 @@ bool frm增值税发票打印::建立接口文件(bool manual)
         MsgBox(QStringLiteral("接口文件写入失败：") + path + QLatin1Char(' ') + error);
         return false;
     }
-    Label1[3]->setText((manual ? QStringLiteral("手动导入，导入文件：") : QStringLiteral("自动导入，导入文件：")) + path);
+    Label1[3]->setText((manual ? QStringLiteral("手动导入，导入文件：") : QStringLiteral("自动导入，导入文件：")) +
+                       path);
     return true;
 }
 

@@ -1,9 +1,9 @@
 // The control tree of the VAT invoice window, geometry in twips.
 
+#include "bills/frm增值税发票打印.h"
 #include "db/Schema.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
-#include "bills/frm增值税发票打印.h"
 
 namespace corvane {
 
@@ -30,8 +30,7 @@ void frm增值税发票打印::buildLayout()
     place(MSFlexGrid1, 240, 900, 10920, 2700);
     MSFlexGrid1->setCols(9);
     MSFlexGrid1->setFixedCols(0);
-    MSFlexGrid1->setFormatString(
-        QStringLiteral("^项目|^规格型号|^单位|^数量|^单价|^金额|^税率|^税额|"));
+    MSFlexGrid1->setFormatString(QStringLiteral("^项目|^规格型号|^单位|^数量|^单价|^金额|^税率|^税额|"));
     const int widths[] = {2200, 1800, 700, 900, 1400, 1300, 800, 1300, 0};
     for (int c = 0; c < 9; ++c) {
         MSFlexGrid1->setColWidth(c, widths[c]);
@@ -75,8 +74,8 @@ void frm增值税发票打印::buildLayout()
     Text1 = named(new QLineEdit(Picture1), QStringLiteral("Text1"));
     applyLineRules(Text1, schema::textLength(QStringLiteral("票据"), QStringLiteral("票据编号")));
     place(Text1, 4140, 770, 1900, 330);
-    Label1[7] = label(Picture1, QStringLiteral("Label1_7"), QStringLiteral("如果未能自动定位您可以输入票据编号。"), 120, 1200,
-                      5900);
+    Label1[7] = label(Picture1, QStringLiteral("Label1_7"), QStringLiteral("如果未能自动定位您可以输入票据编号。"), 120,
+                      1200, 5900);
     Label1[7]->hide();
     Label1[6] = label(Picture1, QStringLiteral("Label1_6"), QStringLiteral("可能是废票处理"), 6240, 60, 1800);
     List1 = named(new QListWidget(Picture1), QStringLiteral("List1"));

@@ -6,14 +6,14 @@
 #include <QMouseEvent>
 
 #include "app/LoginContext.h"
+#include "bills/InvoicingItemRules.h"
+#include "bills/VatExchange.h"
+#include "bills/VatStore.h"
 #include "db/Schema.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
-#include "bills/InvoicingItemRules.h"
-#include "bills/VatExchange.h"
-#include "bills/VatStore.h"
 
 namespace corvane {
 
@@ -69,8 +69,7 @@ void frm开票项目设置::Form_Load()
     Combo1->clear();
     if (const auto offices = officesOfUser(Login().当前工号))
         for (const OfficeEntry& o : *offices) Combo1->addItem(o.text());
-    else
-        reportDbError(offices.error());
+    else reportDbError(offices.error());
     Combo1->setCurrentIndex(-1);
     m_filling = false;
 
@@ -365,8 +364,9 @@ void frm开票项目设置::Command4_Click()
         MsgBox(QStringLiteral("您没有选择要应用的项目，请选择项目后再应用"));
         return;
     }
-    if (MsgBox(QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置") + kCrLf + QStringLiteral("是否要继续应用？"),
-               vbYesNo) != vbYes)
+    if (MsgBox(
+            QStringLiteral("一旦应用到所选项目，将会覆盖所选项目原有设置") + kCrLf + QStringLiteral("是否要继续应用？"),
+            vbYesNo) != vbYes)
         return;
     std::vector<SettingRow> rows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -401,10 +401,7 @@ void frm开票项目设置::获取编号()
     Text5_Change();
 }
 
-void frm开票项目设置::Text5_Change()
-{
-    Label1[11]->setText(numberingNote(Text5[0]->text(), Text5[1]->text()));
-}
+void frm开票项目设置::Text5_Change() { Label1[11]->setText(numberingNote(Text5[0]->text(), Text5[1]->text())); }
 
 void frm开票项目设置::Command10_Click()
 {
@@ -425,9 +422,7 @@ void frm开票项目设置::Command10_Click()
     case NumberingOutcome::PrefixUsed:
         MsgBox(QStringLiteral("[") + Text5[0]->text() + QStringLiteral("]已经被其他项目使用，请设置另外的编号字"));
         return;
-    case NumberingOutcome::TooLow:
-        MsgBox(QStringLiteral("起始编号必须大于等于") + QString::number(out.lowest));
-        return;
+    case NumberingOutcome::TooLow: MsgBox(QStringLiteral("起始编号必须大于等于") + QString::number(out.lowest)); return;
     case NumberingOutcome::NoRow:
         ShowStandardError(0, QStringLiteral("设置管理处中没有") + officeCode() + QStringLiteral("这个管理处"));
         return;
@@ -461,7 +456,7 @@ void frm开票项目设置::refreshDir(const QString& select)
     Dir1->clear();
     // The folder's ancestors from the root, the folder itself, then its subfolders.
     QStringList chain;
-    for (QDir d(m_dirPath);; ) {
+    for (QDir d(m_dirPath);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp()) break;
     }

@@ -8,8 +8,8 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,8 +18,8 @@
 #include <QTreeWidget>
 #include <array>
 
-#include "platform/FlexGrid.h"
 #include "bills/VatStore.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 
 namespace corvane {
@@ -31,47 +31,47 @@ public:
     static inline const QString kCaption = QStringLiteral("开票项目设置");
 
     std::array<QLabel*, 14> Label1{};
-    QComboBox* Combo1;        // the user's 管理处
+    QComboBox* Combo1;  // the user's 管理处
     FlexGrid* MSFlexGrid1;
-    QLineEdit* Text1;         // cell editor
-    QPushButton* Command3;    // "…" subject button
-    QPushButton* Command1;    // 保存
-    QPushButton* Command2;    // 退出
-    std::array<QLabel*, 3> Label2{};   // 应用到其他项目, 接口文件目录设置, 接口文件编号设置
-    std::array<QFrame*, 3> Shape1{};   // the links' frames
+    QLineEdit* Text1;                 // cell editor
+    QPushButton* Command3;            // "…" subject button
+    QPushButton* Command1;            // 保存
+    QPushButton* Command2;            // 退出
+    std::array<QLabel*, 3> Label2{};  // 应用到其他项目, 接口文件目录设置, 接口文件编号设置
+    std::array<QFrame*, 3> Shape1{};  // the links' frames
     QStatusBar* StatusBar1;
 
     // apply panel
     QFrame* Picture1;
-    QListWidget* List1;  // 请选择应用到的项目
-    QPushButton* Command4;    // 应用
+    QListWidget* List1;     // 请选择应用到的项目
+    QPushButton* Command4;  // 应用
     QToolButton* Image1;
     // subject panel
     QFrame* Picture5;
     QTreeWidget* TreeView1;
-    QLineEdit* Text6;  // the 应税科目 chosen in TreeView1
-    QPushButton* Command11;   // 确定
+    QLineEdit* Text6;        // the 应税科目 chosen in TreeView1
+    QPushButton* Command11;  // 确定
     QToolButton* Image5;
     // folder panel
     QFrame* Picture2;
     std::array<QLineEdit*, 4> Text2{};  // 导出文件目录, 回写文件目录, 备份文件目录, 手动导出目录
     std::array<QPushButton*, 4> Command6{};  // "…" beside each Text2
-    QPushButton* Command5;    // 保存
+    QPushButton* Command5;                   // 保存
     QToolButton* Image2;
     // folder chooser
     QFrame* Picture3;
     QComboBox* Drive1;
-    QListWidget* Dir1;        // item data: the folder's path
-    QLineEdit* Text3;  // the folder chosen in Dir1
-    QPushButton* Command9;    // 新建文件夹
-    QPushButton* Command7;    // 确定
-    QPushButton* Command8;    // 取消
-    QLineEdit* Text4;         // naming box of a new folder
+    QListWidget* Dir1;      // item data: the folder's path
+    QLineEdit* Text3;       // the folder chosen in Dir1
+    QPushButton* Command9;  // 新建文件夹
+    QPushButton* Command7;  // 确定
+    QPushButton* Command8;  // 取消
+    QLineEdit* Text4;       // naming box of a new folder
     QToolButton* Image3;
     // numbering panel
     QFrame* Picture4;
     std::array<QLineEdit*, 2> Text5{};  // 编号字, 起始编号
-    QPushButton* Command10;   // 确定
+    QPushButton* Command10;             // 确定
     QToolButton* Image4;
 
     void Form_Load() override;
@@ -135,7 +135,7 @@ private:
     void refreshDir(const QString& select);
 
     QString m_dirPath;
-    QString m_newFolder;   // the folder the naming box renames
+    QString m_newFolder;  // the folder the naming box renames
     bool m_filling = false;
     bool m_unsaved = false;  // a cell changed through the editor since the last load
     int m_shownOffice = -1;  // the Combo1 entry whose settings the grid shows

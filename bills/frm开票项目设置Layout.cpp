@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QScrollBar>
 
+#include "bills/InvoicingItemRules.h"
+#include "bills/frm开票项目设置.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
-#include "bills/InvoicingItemRules.h"
-#include "bills/frm开票项目设置.h"
 
 namespace corvane {
 
@@ -88,8 +88,9 @@ void frm开票项目设置::buildLinks()
         place(Shape1[size_t(i)], left, 150, 2250, 390);
         Label2[size_t(i)] = named(new QLabel(QString::fromUtf8(links[i]), this), QStringLiteral("Label2_%1").arg(i));
         Label2[size_t(i)]->setAlignment(Qt::AlignCenter);
-        Label2[size_t(i)]->setStyleSheet(QStringLiteral("QLabel { color: #0000c0; text-decoration: underline; }"
-                                                        "QLabel:disabled { color: gray; }"));
+        Label2[size_t(i)]->setStyleSheet(
+            QStringLiteral("QLabel { color: #0000c0; text-decoration: underline; }"
+                           "QLabel:disabled { color: gray; }"));
         Label2[size_t(i)]->setCursor(Qt::PointingHandCursor);
         place(Label2[size_t(i)], left + 30, 180, 2190, 330);
         Label2[size_t(i)]->installEventFilter(this);
@@ -170,8 +171,10 @@ void frm开票项目设置::buildFolderPanel()
     Picture2 = panel(this, QStringLiteral("Picture2"), 2400, 1200, 7800, 3000);
     Label1[3] = label(Picture2, QStringLiteral("Label1_3"), QStringLiteral("接口文件目录设置"), 120, 60, 3000);
     Image2 = closeImage(Picture2, QStringLiteral("Image2"), 7800);
-    const struct { int label; const char* caption; } rows[] = {
-        {4, "导出文件目录"}, {5, "回写文件目录"}, {6, "备份文件目录"}, {13, "手动导出目录"}};
+    const struct {
+        int label;
+        const char* caption;
+    } rows[] = {{4, "导出文件目录"}, {5, "回写文件目录"}, {6, "备份文件目录"}, {13, "手动导出目录"}};
     for (int i = 0; i < 4; ++i) {
         const int top = 480 + i * 480;
         Label1[size_t(rows[i].label)] = label(Picture2, QStringLiteral("Label1_%1").arg(rows[i].label),
@@ -211,8 +214,8 @@ void frm开票项目设置::buildNumberingPanel()
     Image4 = closeImage(Picture4, QStringLiteral("Image4"), 6600);
     Label1[9] = label(Picture4, QStringLiteral("Label1_9"), QStringLiteral("编号字"), 120, 540, 900);
     Text5[0] = textBox(Picture4, QStringLiteral("Text5_0"), 1080, 510, 1200, 3);
-    Label1[12] = label(Picture4, QStringLiteral("Label1_12"), QStringLiteral("（数字，最多3位，第一位不能为0）"), 2400, 540,
-                       4000);
+    Label1[12] = label(Picture4, QStringLiteral("Label1_12"), QStringLiteral("（数字，最多3位，第一位不能为0）"), 2400,
+                       540, 4000);
     Label1[10] = label(Picture4, QStringLiteral("Label1_10"), QStringLiteral("起始编号"), 120, 1020, 900);
     Text5[1] = textBox(Picture4, QStringLiteral("Text5_1"), 1080, 990, 2400, 0);
     Label1[11] = label(Picture4, QStringLiteral("Label1_11"), QString(), 120, 1500, 6360);
@@ -257,9 +260,8 @@ void frm开票项目设置::connectControls()
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Image2, &QToolButton::clicked, Picture2, &QWidget::hide);
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
-    connect(Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        setDirPath(item->data(Qt::UserRole).toString());
-    });
+    connect(Dir1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { setDirPath(item->data(Qt::UserRole).toString()); });
     // Enter opens the highlighted folder, as a click does; the arrows only move through the list.
     chooseFromKeyboard(*Dir1, KeyChoice::TakeOnly, [this] {
         if (QListWidgetItem* item = Dir1->currentItem()) setDirPath(item->data(Qt::UserRole).toString());

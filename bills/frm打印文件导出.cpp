@@ -6,12 +6,12 @@
 #include <QPainter>
 
 #include "app/LoginContext.h"
+#include "bills/PrintFileExportStore.h"
 #include "db/Connection.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
 #include "receipts/BillStore.h"
-#include "bills/PrintFileExportStore.h"
 
 namespace corvane {
 
@@ -25,7 +25,10 @@ const QString kAssigned = QStringLiteral("pclok");
 
 // Header texts of the batch grid padded with blanks: a heading's blanks widen
 // its column.
-QString padded(const QString& text, int characters) { return text + QString(std::max(0, characters - int(text.size())), u' '); }
+QString padded(const QString& text, int characters)
+{
+    return text + QString(std::max(0, characters - int(text.size())), u' ');
+}
 
 void toggle(QWidget* w)
 {
@@ -38,7 +41,7 @@ void toggle(QWidget* w)
 frm打印文件导出::frm打印文件导出() { buildLayout(); }
 
 void frm打印文件导出::beginExport(const QString& mode, receipts::发票打印数据* batch, const QString& typeCode,
-                              const QString& typeName)
+                                  const QString& typeName)
 {
     Tag = mode;
     this->发票打印数据 = batch;
@@ -93,8 +96,9 @@ void frm打印文件导出::Command7_Click()
 {
     const auto path = ProgramFilePath(kExportSettingsFile);
     QString error = QStringLiteral("程序文件夹无法写入");
-    if (!path || !writeExportSettings(*path, {Text1[0]->text(), Text1[1]->text(), Text3->text(), Text4->text(),
-                                              Text9->text(), Text10->text(), Text11->text(), Text7->text()},
+    if (!path || !writeExportSettings(*path,
+                                      {Text1[0]->text(), Text1[1]->text(), Text3->text(), Text4->text(), Text9->text(),
+                                       Text10->text(), Text11->text(), Text7->text()},
                                       &error)) {
         ShowStandardError(0, error);
         return;
@@ -214,7 +218,8 @@ bool frm打印文件导出::数据合法性检查()
 bool frm打印文件导出::P数据合法性检查()
 {
     static const receipts::发票打印数据 none;
-    if (const auto message = checkBatch(Text3->text(), Text4->text(), 发票打印数据 ? *发票打印数据 : none, gridRows())) {
+    if (const auto message =
+            checkBatch(Text3->text(), Text4->text(), 发票打印数据 ? *发票打印数据 : none, gridRows())) {
         MsgBox(*message);
         return false;
     }
@@ -320,9 +325,7 @@ bool fillExport(const QString& path, std::vector<std::vector<xlsx::Cell>> rows)
     QString error;
     switch (fillPrintFile(path, std::move(rows), &error)) {
     case PrintFileOutcome::Done: return true;
-    case PrintFileOutcome::NotTemplate:
-        MsgBox(QStringLiteral("模板文件不是票据打印模板文件，请核对"));
-        return false;
+    case PrintFileOutcome::NotTemplate: MsgBox(QStringLiteral("模板文件不是票据打印模板文件，请核对")); return false;
     case PrintFileOutcome::Failed: break;
     }
     // An unfilled copy would be printed as an empty invoice.
@@ -535,7 +538,8 @@ void frm打印文件导出::Command10_Click()
 void frm打印文件导出::Command12_Click()
 {
     if (!List4->currentItem()) return;
-    if (MsgBox(QStringLiteral("确定要作废 ") + Text16->text() + QStringLiteral(" 这张票据？"), vbYesNo) != vbYes) return;
+    if (MsgBox(QStringLiteral("确定要作废 ") + Text16->text() + QStringLiteral(" 这张票据？"), vbYesNo) != vbYes)
+        return;
     const qint64 id = List4->currentItem()->data(Qt::UserRole).toLongLong();
     const BillWriteOutcome out = voidSpoiledBill(id, Now(), Login().当前工号);
     if (out.kind == BillWriteOutcome::Failed) {

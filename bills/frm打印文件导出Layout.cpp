@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "bills/frm打印文件导出.h"
 #include "db/Schema.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
-#include "bills/frm打印文件导出.h"
 
 namespace corvane {
 
@@ -50,10 +50,8 @@ QFrame* panel(QWidget* parent, const QString& name, int left, int top, int width
 QToolButton* pictureButton(QWidget* parent, int index, const QString& caption, int left, int top, int width, int height)
 {
     auto* b = named(new QToolButton(parent), QStringLiteral("Picture9_%1").arg(index));
-    if (caption == QStringLiteral("▼"))
-        b->setArrowType(Qt::DownArrow);  // a drop arrow that fits a narrow button
-    else
-        b->setText(caption);
+    if (caption == QStringLiteral("▼")) b->setArrowType(Qt::DownArrow);  // a drop arrow that fits a narrow button
+    else b->setText(caption);
     b->setAutoRaise(false);
     place(b, left, top, width, height);
     return b;
@@ -66,28 +64,57 @@ constexpr int kColSeq = 300, kColItem = 900, kColAmount = 6000, kColRemark = 840
 
 const QStringList kInvoiceKinds{QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）"),
                                 QStringLiteral("10000005 广东省地方税收通用发票（电子-两联打孔式）")};
-const QStringList kDocumentTypes{QStringLiteral("1 护照"),       QStringLiteral("2 通行证"),
-                                 QStringLiteral("3 回乡证"),     QStringLiteral("4 台胞证"),
-                                 QStringLiteral("5 组织机构代码"), QStringLiteral("6 身份证"),
-                                 QStringLiteral("7 军官证"),     QStringLiteral("8 纳税人识别号"),
-                                 QStringLiteral("9 其他")};
-const QStringList kItems{
-    QStringLiteral("0104 管道运输"), QStringLiteral("0106 装卸搬运"), QStringLiteral("0107 公共交通"),
-    QStringLiteral("0197 客运旅游包车业务"), QStringLiteral("0199 交运相关业务"), QStringLiteral("0301 银行业"),
-    QStringLiteral("0303 证券业"), QStringLiteral("0309 其他金融业"), QStringLiteral("0399 典当业"),
-    QStringLiteral("0401 邮政业"), QStringLiteral("0402 电信业"), QStringLiteral("0501 文化业"),
-    QStringLiteral("0502 体育业"), QStringLiteral("0602 酒吧（音乐茶座）"), QStringLiteral("0603 台球"),
-    QStringLiteral("0604 高尔夫球"), QStringLiteral("0605 保龄球"), QStringLiteral("0606 游艺"),
-    QStringLiteral("0651 网吧"), QStringLiteral("0652 舞厅"), QStringLiteral("0653 歌厅"),
-    QStringLiteral("0654 卡拉OK、夜总会"), QStringLiteral("0699 其他娱乐业"), QStringLiteral("0701 代理业"),
-    QStringLiteral("0702 旅店业"), QStringLiteral("0703 饮食业"), QStringLiteral("0704 旅游业"),
-    QStringLiteral("0705 仓储业"), QStringLiteral("0706 租赁业"), QStringLiteral("0707 广告业"),
-    QStringLiteral("0708 美容美发"), QStringLiteral("0709 沐浴、桑拿"), QStringLiteral("0710 教育业"),
-    QStringLiteral("0711 卫生医疗业"), QStringLiteral("0751 计算机服务和软件服务"), QStringLiteral("0787 个人出租住宅收入"),
-    QStringLiteral("0788 个人出租非住宅收入"), QStringLiteral("0789 支付个人劳务收入"), QStringLiteral("0797 拍卖业"),
-    QStringLiteral("0799 其他服务业"), QStringLiteral("0801 转让土地使用权"), QStringLiteral("0802 转让商标权"),
-    QStringLiteral("0803 转让专利权"), QStringLiteral("0804 转让非专利权"), QStringLiteral("0805 转让著作权"),
-    QStringLiteral("0806 转让商誉"), QStringLiteral("0899 其他转让无形资产")};
+const QStringList kDocumentTypes{
+    QStringLiteral("1 护照"),   QStringLiteral("2 通行证"),       QStringLiteral("3 回乡证"),
+    QStringLiteral("4 台胞证"), QStringLiteral("5 组织机构代码"), QStringLiteral("6 身份证"),
+    QStringLiteral("7 军官证"), QStringLiteral("8 纳税人识别号"), QStringLiteral("9 其他")};
+const QStringList kItems{QStringLiteral("0104 管道运输"),
+                         QStringLiteral("0106 装卸搬运"),
+                         QStringLiteral("0107 公共交通"),
+                         QStringLiteral("0197 客运旅游包车业务"),
+                         QStringLiteral("0199 交运相关业务"),
+                         QStringLiteral("0301 银行业"),
+                         QStringLiteral("0303 证券业"),
+                         QStringLiteral("0309 其他金融业"),
+                         QStringLiteral("0399 典当业"),
+                         QStringLiteral("0401 邮政业"),
+                         QStringLiteral("0402 电信业"),
+                         QStringLiteral("0501 文化业"),
+                         QStringLiteral("0502 体育业"),
+                         QStringLiteral("0602 酒吧（音乐茶座）"),
+                         QStringLiteral("0603 台球"),
+                         QStringLiteral("0604 高尔夫球"),
+                         QStringLiteral("0605 保龄球"),
+                         QStringLiteral("0606 游艺"),
+                         QStringLiteral("0651 网吧"),
+                         QStringLiteral("0652 舞厅"),
+                         QStringLiteral("0653 歌厅"),
+                         QStringLiteral("0654 卡拉OK、夜总会"),
+                         QStringLiteral("0699 其他娱乐业"),
+                         QStringLiteral("0701 代理业"),
+                         QStringLiteral("0702 旅店业"),
+                         QStringLiteral("0703 饮食业"),
+                         QStringLiteral("0704 旅游业"),
+                         QStringLiteral("0705 仓储业"),
+                         QStringLiteral("0706 租赁业"),
+                         QStringLiteral("0707 广告业"),
+                         QStringLiteral("0708 美容美发"),
+                         QStringLiteral("0709 沐浴、桑拿"),
+                         QStringLiteral("0710 教育业"),
+                         QStringLiteral("0711 卫生医疗业"),
+                         QStringLiteral("0751 计算机服务和软件服务"),
+                         QStringLiteral("0787 个人出租住宅收入"),
+                         QStringLiteral("0788 个人出租非住宅收入"),
+                         QStringLiteral("0789 支付个人劳务收入"),
+                         QStringLiteral("0797 拍卖业"),
+                         QStringLiteral("0799 其他服务业"),
+                         QStringLiteral("0801 转让土地使用权"),
+                         QStringLiteral("0802 转让商标权"),
+                         QStringLiteral("0803 转让专利权"),
+                         QStringLiteral("0804 转让非专利权"),
+                         QStringLiteral("0805 转让著作权"),
+                         QStringLiteral("0806 转让商誉"),
+                         QStringLiteral("0899 其他转让无形资产")};
 
 QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 
@@ -130,7 +157,8 @@ void frm打印文件导出::drawPaper(QPainter& p) const
     p.fillRect(rect(), QColor(255, 253, 240));
     const QColor ink(150, 60, 40);
     p.setPen(QPen(ink, 1));
-    auto text = [&](int left, int top, int width, const QString& t, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto text = [&](int left, int top, int width, const QString& t,
+                    Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
         p.drawText(twipRect(left, top, width, 300), int(a), t);
     };
     text(300, 150, 1000, QStringLiteral("开票日期"));
@@ -225,7 +253,8 @@ void frm打印文件导出::buildInvoiceForm()
     Text11 = textBox(this, QStringLiteral("Text11"), 1800, 3150, 10200);
     for (int i = 0; i < 5; ++i) {
         const int top = kTableTop + kHeadHeight + i * kRowHeight + 45;
-        Text12[size_t(i)] = textBox(this, QStringLiteral("Text12_%1").arg(i), kColItem + 60, top, kColAmount - kColItem - 120);
+        Text12[size_t(i)] =
+            textBox(this, QStringLiteral("Text12_%1").arg(i), kColItem + 60, top, kColAmount - kColItem - 120);
         Text12[size_t(i + 5)] =
             textBox(this, QStringLiteral("Text12_%1").arg(i + 5), kColAmount + 60, top, kColRemark - kColAmount - 120);
         Text12[size_t(i + 10)] =

@@ -127,8 +127,8 @@ void frm票据查询::List1_Click()
     setCollectable(false);
 
     const QueriedBill& b = m_bills[size_t(index)];
-    const QString values[10] = {b.付款人, b.税号,   b.地址,   b.账号,   dateText(b.开票日期),
-                                b.金额,   b.税额,   b.开票人, b.收款人, dateText(b.收款日期)};
+    const QString values[10] = {b.付款人, b.税号, b.地址,   b.账号,   dateText(b.开票日期),
+                                b.金额,   b.税额, b.开票人, b.收款人, dateText(b.收款日期)};
     for (int i = 0; i < 10; ++i) Label2[size_t(i)]->setText(values[i]);
 
     if (!b.收款人.isEmpty()) {
@@ -151,9 +151,17 @@ void frm票据查询::List1_Click()
     for (const QueriedLine& l : *lines) {
         const int r = MSFlexGrid1->Rows();
         MSFlexGrid1->setRows(r + 1);
-        const QString cells[11] = {l.项目,          l.摘要,          l.单位,          plainNumber(l.数量),
-                                   twoPlaces(l.单价), twoPlaces(l.金额), twoPlaces(l.税率), twoPlaces(l.税额),
-                                   QString(),       l.科目代号,      QString::number(l.id)};
+        const QString cells[11] = {l.项目,
+                                   l.摘要,
+                                   l.单位,
+                                   plainNumber(l.数量),
+                                   twoPlaces(l.单价),
+                                   twoPlaces(l.金额),
+                                   twoPlaces(l.税率),
+                                   twoPlaces(l.税额),
+                                   QString(),
+                                   l.科目代号,
+                                   QString::number(l.id)};
         for (int c = 0; c < 11; ++c) MSFlexGrid1->setTextMatrix(r, c, cells[c]);
         MSFlexGrid1->setRow(r);
         MSFlexGrid1->setCol(kNarrowCol);
@@ -192,7 +200,8 @@ void frm票据查询::Command2_Click()
         return;
     }
     const QString receiver = Combo3->currentText();
-    const IssueOutcome done = collectPreIssuedBill(b.id, b.入库单编号, b.票据编号, date, receiver, Combo2->currentText());
+    const IssueOutcome done =
+        collectPreIssuedBill(b.id, b.入库单编号, b.票据编号, date, receiver, Combo2->currentText());
     if (done.kind == IssueOutcome::Failed) return reportDbError(done.error);
     if (done.kind == IssueOutcome::NoRow) {
         MsgBox(QStringLiteral("该票据已经收款"));

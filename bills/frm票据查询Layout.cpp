@@ -1,7 +1,7 @@
 // The control tree of the bill query window, geometry in twips.
 
-#include "platform/Widgets.h"
 #include "bills/frm票据查询.h"
+#include "platform/Widgets.h"
 
 namespace corvane {
 
@@ -51,10 +51,11 @@ void frm票据查询::buildLayout()
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::Box);
     place(Picture1, 2400, 120, 8920, 2160);
-    const QString wide[4] = {QStringLiteral("付款人（单位）"), QStringLiteral("纳税人识别号"), QStringLiteral("地址、电话"),
-                             QStringLiteral("开户行及账号")};
+    const QString wide[4] = {QStringLiteral("付款人（单位）"), QStringLiteral("纳税人识别号"),
+                             QStringLiteral("地址、电话"), QStringLiteral("开户行及账号")};
     for (int i = 0; i < 4; ++i) {
-        Label1[size_t(2 + i)] = caption(Picture1, QStringLiteral("Label1_%1").arg(2 + i), wide[i], 120, 90 + i * 345, 1500);
+        Label1[size_t(2 + i)] =
+            caption(Picture1, QStringLiteral("Label1_%1").arg(2 + i), wide[i], 120, 90 + i * 345, 1500);
         Label2[size_t(i)] = value(Picture1, QStringLiteral("Label2_%1").arg(i), 1680, 90 + i * 345, 7080);
     }
     const QString narrow[6] = {QStringLiteral("开票日期"), QStringLiteral("金额"),   QStringLiteral("税额"),
@@ -72,8 +73,7 @@ void frm票据查询::buildLayout()
     place(MSFlexGrid1, 2400, 2700, 8920, 3480);
     MSFlexGrid1->setCols(11);
     MSFlexGrid1->setFixedCols(0);
-    MSFlexGrid1->setFormatString(
-        QStringLiteral("<项  目|<摘  要|^单位|>数量|>单价|>金额|>税率|>税额||<对应科目|"));
+    MSFlexGrid1->setFormatString(QStringLiteral("<项  目|<摘  要|^单位|>数量|>单价|>金额|>税率|>税额||<对应科目|"));
     const int widths[11] = {1300, 1800, 500, 600, 800, 900, 600, 800, 45, 1000, 0};
     for (int c = 0; c < 11; ++c) MSFlexGrid1->setColWidth(c, widths[c]);
     MSFlexGrid1->setRows(1);

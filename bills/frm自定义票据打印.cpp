@@ -5,12 +5,12 @@
 #include <QSignalBlocker>
 
 #include "app/LoginContext.h"
+#include "bills/CustomBillStore.h"
 #include "db/Sql.h"
 #include "platform/PrintSurface.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "receipts/BillStore.h"
-#include "bills/CustomBillStore.h"
 #include "receipts/frm合同收款.h"
 
 namespace corvane {
@@ -206,8 +206,8 @@ void frm自定义票据打印::Command6_Click()
         MsgBox(kChooseNumber);
         return;
     }
-    if (MsgBox(QStringLiteral("确认要作废") + Combo2->currentText() + QStringLiteral(" 这张单据"), vbYesNo | vbQuestion) !=
-        vbYes)
+    if (MsgBox(QStringLiteral("确认要作废") + Combo2->currentText() + QStringLiteral(" 这张单据"),
+               vbYesNo | vbQuestion) != vbYes)
         return;
     票据作废();
     获取可用票据();
@@ -233,7 +233,8 @@ void frm自定义票据打印::票据作废()
         }
         ReOpenConnection();
         if (++lost < 3) continue;
-        MsgBox(QStringLiteral("由于无法登录服务器，收款数据将不能保存。\n请记住本票据的编号，等本系统恢复运行后作废该票据，切记！"));
+        MsgBox(QStringLiteral(
+            "由于无法登录服务器，收款数据将不能保存。\n请记住本票据的编号，等本系统恢复运行后作废该票据，切记！"));
         MsgBox(QStringLiteral("【提醒】本系统将自动退出！等服务器或网络正常后再使用本系统。"));
         Services::shell().endProgram();
         return;
@@ -337,7 +338,8 @@ void frm自定义票据打印::Command1_Click()
     }
     if (MsgBox(QStringLiteral("是否正常打印票据了？"), vbYesNo | vbQuestion) != vbYes) {
         if (格式票据管理) {
-            MsgBox(QStringLiteral("请确认打印机处于正常，并处理作废的票据后，根据打印机上的票据编号选择票据，然后进行打印"));
+            MsgBox(QStringLiteral(
+                "请确认打印机处于正常，并处理作废的票据后，根据打印机上的票据编号选择票据，然后进行打印"));
         } else {
             MsgBox(QStringLiteral("请确认打印机处于正常,然后按[重新打印]按钮"));
         }
@@ -372,10 +374,11 @@ void frm自定义票据打印::Command3_Click()
 
 bool frm自定义票据打印::leaveAfterSpoiledPrint()
 {
-    if (MsgBox(QStringLiteral("确认不再重新打印票据？\n如果您选择[是]，系统将自动作废该票据"), vbYesNo | vbQuestion) != vbYes)
+    if (MsgBox(QStringLiteral("确认不再重新打印票据？\n如果您选择[是]，系统将自动作废该票据"), vbYesNo | vbQuestion) !=
+        vbYes)
         return false;
     const CustomVoidOutcome v = voidCustomBill(m_savedId, QDateTime(Today(), QTime(0, 0)), QStringLiteral("打印失败"),
-                                         Login().当前姓名, m_ownIds);
+                                               Login().当前姓名, m_ownIds);
     if (v.status == SaveStatus::Failed) {
         reportDbError(v.error);
         return false;

@@ -17,10 +17,10 @@
 #include <array>
 #include <vector>
 
-#include "platform/Forms.h"
-#include "receipts/BillWindowSeams.h"
 #include "bills/CustomBillPage.h"
 #include "bills/CustomBillStore.h"
+#include "platform/Forms.h"
+#include "receipts/BillWindowSeams.h"
 
 namespace corvane {
 
@@ -44,8 +44,8 @@ public:
 
     static inline const QString kCaption = QStringLiteral("自定义票据打印");
 
-    QFrame* Picture1;                 // viewport
-    receipts::BillPageView* Picture2; // the page
+    QFrame* Picture1;                  // viewport
+    receipts::BillPageView* Picture2;  // the page
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
     QFrame* Picture3;                 // bottom bar
@@ -134,6 +134,6 @@ private:
 namespace receipts {
 // Fills the receipt window's seam with this window.
 void registerCustomBillWindow();
-}
+}  // namespace receipts
 
 }  // namespace corvane

@@ -5,8 +5,8 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
-#include "platform/Widgets.h"
 #include "bills/frm自定义票据打印.h"
+#include "platform/Widgets.h"
 
 namespace corvane {
 
@@ -14,8 +14,8 @@ using namespace receipts;
 
 namespace {
 
-constexpr int kBarHeight = 600;     // Picture3
-constexpr int kScrollTwips = 255;   // thickness of the scroll bars
+constexpr int kBarHeight = 600;    // Picture3
+constexpr int kScrollTwips = 255;  // thickness of the scroll bars
 constexpr int kButtonWidth = 1300;
 constexpr int kButtonGap = 120;
 

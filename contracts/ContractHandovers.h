@@ -21,17 +21,17 @@ struct RecordWindowHandover {
 
 // frm合同付款处理
 struct PaymentHandover {
-    QString number;             // Text3(0)
-    QString id;                 // Text3(0)'s tag
-    QString name;               // Text3(1)
-    QString amount;             // Text3(2), as shown
-    QString ownerDepartment;    // Text3(5): "code name", empty when not in the tree
-    QString budgetSubject;      // Text10
-    QString userDepartmentText; // Text8: 当前部门编号 + " " + 当前部门名称
-    QString userDepartmentCode; // Text8's tag
-    QString counterparty;       // Text5
-    QString bank;               // Text6
-    QString account;            // Text7
+    QString number;              // Text3(0)
+    QString id;                  // Text3(0)'s tag
+    QString name;                // Text3(1)
+    QString amount;              // Text3(2), as shown
+    QString ownerDepartment;     // Text3(5): "code name", empty when not in the tree
+    QString budgetSubject;       // Text10
+    QString userDepartmentText;  // Text8: 当前部门编号 + " " + 当前部门名称
+    QString userDepartmentCode;  // Text8's tag
+    QString counterparty;        // Text5
+    QString bank;                // Text6
+    QString account;             // Text7
 };
 
 // frm合同收款

@@ -28,17 +28,19 @@ BoundStatement contractListStatement(const ListSelection& s, Dialect d)
         return dialect::dateTimeText(d, QStringLiteral("合同信息.") + name) + QStringLiteral(" AS ") + name;
     };
     BoundStatement b;
-    b.sql = QStringLiteral(
-                "SELECT 合同信息.合同编号, 合同信息.合同名称, 职能部门new.职能部门名称, 合同类型.合同类型 AS 合同类型名称, "
-                "合同类型.合同类别, 合同信息.合同金额, 合同信息.对方单位, 合同信息.对方开户行, 合同信息.对方帐号, ") +
-            date("合同签订日期") + QStringLiteral(", ") + date("合同生效日期") + QStringLiteral(", 合同信息.合同期限, ") +
-            date("合同终止日期") + QStringLiteral(", ") + date("合同中止日期") +
-            QStringLiteral(", 合同信息.合同状态, 合同信息.签约人, 合同信息.对方签约人, 合同信息.对应续约合同编号, ") +
-            date("提交日期") + QStringLiteral(", ") + date("流转结束日期") +
-            QStringLiteral(", 合同信息.流转通过, 合同信息.对应部门, 合同类型.对应科目, 合同信息.id"
-        " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
-        " WHERE 合同类型.合同类型 <> ?");
+    b.sql =
+        QStringLiteral(
+            "SELECT 合同信息.合同编号, 合同信息.合同名称, 职能部门new.职能部门名称, 合同类型.合同类型 AS 合同类型名称, "
+            "合同类型.合同类别, 合同信息.合同金额, 合同信息.对方单位, 合同信息.对方开户行, 合同信息.对方帐号, ") +
+        date("合同签订日期") + QStringLiteral(", ") + date("合同生效日期") + QStringLiteral(", 合同信息.合同期限, ") +
+        date("合同终止日期") + QStringLiteral(", ") + date("合同中止日期") +
+        QStringLiteral(", 合同信息.合同状态, 合同信息.签约人, 合同信息.对方签约人, 合同信息.对应续约合同编号, ") +
+        date("提交日期") + QStringLiteral(", ") + date("流转结束日期") +
+        QStringLiteral(
+            ", 合同信息.流转通过, 合同信息.对应部门, 合同类型.对应科目, 合同信息.id"
+            " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
+            " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门"
+            " WHERE 合同类型.合同类型 <> ?");
     b.values << 租赁合同;
     if (!s.companyScope) {
         b.sql += QStringLiteral(" AND 合同信息.对应部门 = ?");

@@ -53,9 +53,30 @@ BoundStatement contractListStatement(const ListSelection& selection, Dialect d =
 
 // Result positions of contractListStatement.
 enum ListColumn : int {
-    lc合同编号, lc合同名称, lc职能部门名称, lc合同类型名称, lc合同类别, lc合同金额, lc对方单位, lc对方开户行,
-    lc对方帐号, lc合同签订日期, lc合同生效日期, lc合同期限, lc合同终止日期, lc合同中止日期, lc合同状态, lc签约人,
-    lc对方签约人, lc对应续约合同编号, lc提交日期, lc流转结束日期, lc流转通过, lc对应部门, lc对应科目, lcId,
+    lc合同编号,
+    lc合同名称,
+    lc职能部门名称,
+    lc合同类型名称,
+    lc合同类别,
+    lc合同金额,
+    lc对方单位,
+    lc对方开户行,
+    lc对方帐号,
+    lc合同签订日期,
+    lc合同生效日期,
+    lc合同期限,
+    lc合同终止日期,
+    lc合同中止日期,
+    lc合同状态,
+    lc签约人,
+    lc对方签约人,
+    lc对应续约合同编号,
+    lc提交日期,
+    lc流转结束日期,
+    lc流转通过,
+    lc对应部门,
+    lc对应科目,
+    lcId,
     lcCount
 };
 

@@ -54,10 +54,11 @@ DbResult<std::vector<ContractType>> contractTypesFor(bool companyScope, const QS
     }
     if (companyScope) return out;
     const auto own = selectRowsQuiet(
-        QStringLiteral("SELECT 合同类型.合同类型编号, 合同类型.合同类型, 合同类型.合同类别 FROM 合同使用部门设置 "
-                       "INNER JOIN 合同类型 ON 合同使用部门设置.合同类型编号 = 合同类型.合同类型编号 "
-                       "WHERE 合同使用部门设置.部门 = ? AND 合同类型.公用 = 0 "
-                       "GROUP BY 合同类型.合同类型编号, 合同类型.合同类型, 合同类型.合同类别 ORDER BY 合同类型.合同类型编号"),
+        QStringLiteral(
+            "SELECT 合同类型.合同类型编号, 合同类型.合同类型, 合同类型.合同类别 FROM 合同使用部门设置 "
+            "INNER JOIN 合同类型 ON 合同使用部门设置.合同类型编号 = 合同类型.合同类型编号 "
+            "WHERE 合同使用部门设置.部门 = ? AND 合同类型.公用 = 0 "
+            "GROUP BY 合同类型.合同类型编号, 合同类型.合同类型, 合同类型.合同类别 ORDER BY 合同类型.合同类型编号"),
         {department});
     if (!own) return own.error();
     for (ContractType& t : typesOf(*own)) out.push_back(std::move(t));
@@ -74,8 +75,9 @@ DbResult<QString> typePrefix(const QString& typeName)
 DbResult<std::vector<Supplier>> activeSuppliers(bool byName)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT 供方信息.供应商编号, 供方信息.供应商名称, 合格供方 FROM 供方信息 WHERE 供方信息.结束日期 IS NULL "
-                       "ORDER BY ") +
+        QStringLiteral(
+            "SELECT 供方信息.供应商编号, 供方信息.供应商名称, 合格供方 FROM 供方信息 WHERE 供方信息.结束日期 IS NULL "
+            "ORDER BY ") +
         (byName ? QStringLiteral("供应商名称") : QStringLiteral("供应商编号")));
     if (!rows) return rows.error();
     return suppliersOf(*rows);
@@ -84,9 +86,10 @@ DbResult<std::vector<Supplier>> activeSuppliers(bool byName)
 DbResult<std::vector<Supplier>> suppliersOfDepartment(const QString& department)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.合格供方 FROM 供方信息 INNER JOIN 供方对应部门 "
-                       "ON 供方信息.供应商编号 = 供方对应部门.供应商编号 "
-                       "WHERE 供方对应部门.职能部门编号 = ? AND 供方信息.结束日期 IS NULL ORDER BY 供方信息.供应商编号"),
+        QStringLiteral(
+            "SELECT 供方信息.供应商编号, 供方信息.供应商名称, 供方信息.合格供方 FROM 供方信息 INNER JOIN 供方对应部门 "
+            "ON 供方信息.供应商编号 = 供方对应部门.供应商编号 "
+            "WHERE 供方对应部门.职能部门编号 = ? AND 供方信息.结束日期 IS NULL ORDER BY 供方信息.供应商编号"),
         {department});
     if (!rows) return rows.error();
     return suppliersOf(*rows);
@@ -94,8 +97,8 @@ DbResult<std::vector<Supplier>> suppliersOfDepartment(const QString& department)
 
 DbResult<SupplierBank> supplierBank(const QString& supplierCode)
 {
-    const auto row = selectFirstQuiet(QStringLiteral("SELECT 开户行, 帐号, 税号 FROM 供方单位基本信息 WHERE 供应商编号 = ?"),
-                                      {supplierCode});
+    const auto row = selectFirstQuiet(
+        QStringLiteral("SELECT 开户行, 帐号, 税号 FROM 供方单位基本信息 WHERE 供应商编号 = ?"), {supplierCode});
     if (!row) return row.error();
     if (row->count() == 0) return SupplierBank();
     return SupplierBank{row->text(0), row->text(1), row->text(2)};
@@ -106,9 +109,9 @@ DbResult<std::vector<Department>> departmentsInForce()
     const auto departments = selectRowsQuiet(QStringLiteral(
         "SELECT 职能部门编号, 职能部门名称 FROM 职能部门new WHERE 终止日期 IS NULL ORDER BY 职能部门编号"));
     if (!departments) return departments.error();
-    const auto links = selectRowsQuiet(QStringLiteral(
-        "SELECT 职能部门编号, 上级部门编号 FROM 上级部门new WHERE 起始日期 IS NOT NULL "
-        "ORDER BY 职能部门编号, 起始日期 DESC, ID"));
+    const auto links =
+        selectRowsQuiet(QStringLiteral("SELECT 职能部门编号, 上级部门编号 FROM 上级部门new WHERE 起始日期 IS NOT NULL "
+                                       "ORDER BY 职能部门编号, 起始日期 DESC, ID"));
     if (!links) return links.error();
     QHash<QString, QString> superior;
     for (const Row& r : *links) {
@@ -123,15 +126,15 @@ DbResult<std::vector<Department>> departmentsInForce()
 
 DbResult<std::vector<Department>> managedProjectDepartments(const QString& ownDepartment)
 {
-    const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称 FROM 上级部门new "
-                       "INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号 "
-                       "INNER JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号 "
-                       "WHERE (上级部门new.上级部门编号 = ? OR 上级部门new.上级部门编号 IS NULL) "
-                       "AND 上级部门new.终止日期 IS NULL AND 职能部门new.职能部门编号 <> ? "
-                       "AND 设置管理处.gyd_dh IS NOT NULL AND 职能部门new.app部门类别 = ? "
-                       "ORDER BY 职能部门new.职能部门编号"),
-        {ownDepartment, ownDepartment, QStringLiteral("管理项目")});
+    const auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT 职能部门new.职能部门编号, 职能部门new.职能部门名称 FROM 上级部门new "
+                                       "INNER JOIN 职能部门new ON 上级部门new.职能部门编号 = 职能部门new.职能部门编号 "
+                                       "INNER JOIN 设置管理处 ON 设置管理处.对应部门代号 = 上级部门new.职能部门编号 "
+                                       "WHERE (上级部门new.上级部门编号 = ? OR 上级部门new.上级部门编号 IS NULL) "
+                                       "AND 上级部门new.终止日期 IS NULL AND 职能部门new.职能部门编号 <> ? "
+                                       "AND 设置管理处.gyd_dh IS NOT NULL AND 职能部门new.app部门类别 = ? "
+                                       "ORDER BY 职能部门new.职能部门编号"),
+                        {ownDepartment, ownDepartment, QStringLiteral("管理项目")});
     if (!rows) return rows.error();
     std::vector<Department> out;
     QSet<QString> seen;

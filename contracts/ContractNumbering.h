@@ -14,7 +14,7 @@ namespace corvane::contract {
 inline const QString kContractNumberingKey = QStringLiteral("合同信息.合同编号");
 
 enum class PrefixForm {
-    DashAlways,             // "-00000001" when the prefix is empty (record window)
+    DashAlways,              // "-00000001" when the prefix is empty (record window)
     DigitsAloneWhenNoPrefix  // "00000001" when the prefix is empty (supplement and renewal panel)
 };
 

@@ -37,8 +37,17 @@ std::optional<QString> termLabelText(const QString& startText, const QString& en
 QString lastDayOfMonthText(int year, int month)
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return QStringLiteral("31");
-    case 4: case 6: case 9: case 11: return QStringLiteral("30");
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return QStringLiteral("31");
+    case 4:
+    case 6:
+    case 9:
+    case 11: return QStringLiteral("30");
     case 2: {
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return leap ? QStringLiteral("29") : QStringLiteral("28");

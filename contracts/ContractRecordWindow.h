@@ -37,18 +37,18 @@ struct PerformancePlanEditHandover {
 
 // The contract shown, as 提交 and 流转情况 take it: the sheet as typed.
 struct ApprovalHandover {
-    QString number;        // Text1(1)
-    QString id;            // Text1(1)'s tag
-    QString name;          // Text1(0)
-    QString typeEntry;     // Text1(3), "code name"
+    QString number;     // Text1(1)
+    QString id;         // Text1(1)'s tag
+    QString name;       // Text1(0)
+    QString typeEntry;  // Text1(3), "code name"
     // 合同类别 of the type chosen in the type list; none while no type is chosen.
     std::optional<QString> category;
-    QString departmentText;  // Text3
-    QString counterparty;    // Text1(2)
-    bool qualified = false;  // Label1(16)'s tag is "1"
-    QString amount;          // Text1(4), as shown
-    QString start, end;      // Text1(5), Text1(6), as shown
-    QString mainTerms;       // Text1(7)
+    QString departmentText;        // Text3
+    QString counterparty;          // Text1(2)
+    bool qualified = false;        // Label1(16)'s tag is "1"
+    QString amount;                // Text1(4), as shown
+    QString start, end;            // Text1(5), Text1(6), as shown
+    QString mainTerms;             // Text1(7)
     QString administrativeNumber;  // Command9's tag: 行政审批编号, empty on the own route
     // How the circulation list measures a reply: the window's font and the
     // reply column's width in twips.
@@ -58,7 +58,7 @@ struct ApprovalHandover {
 
 // The approval circulation as the record window's panel lists it.
 struct CirculationList {
-    std::vector<std::vector<QString>> rows;  // every cell, the row number first
+    std::vector<std::vector<QString>> rows;   // every cell, the row number first
     std::vector<std::optional<int>> heights;  // per row, the height its reply needs in twips
     std::vector<int> leftAligned;             // columns shown from the left
 };

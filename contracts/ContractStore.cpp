@@ -15,10 +15,11 @@ const QString kAttachments = QStringLiteral("合同信息附件");
 const QStringList kNumberColumns = {QStringLiteral("合同编号"), QStringLiteral("流水号"), QStringLiteral("合同状态")};
 const QStringList kSupplementColumns = {QStringLiteral("补充"), QStringLiteral("主合同编号"),
                                         QStringLiteral("收付款计划合并")};
-const QStringList kStateColumns = {QStringLiteral("id"),       QStringLiteral("提交日期"),     QStringLiteral("流转结束日期"),
-                                   QStringLiteral("流转通过"), QStringLiteral("合同签订日期"), QStringLiteral("合同生效日期"),
-                                   QStringLiteral("合同中止日期"), QStringLiteral("作废日期"), QStringLiteral("中止原因"),
-                                   QStringLiteral("对方签约人"), QStringLiteral("签约人"), QStringLiteral("对应续约合同编号")};
+const QStringList kStateColumns = {
+    QStringLiteral("id"),           QStringLiteral("提交日期"),     QStringLiteral("流转结束日期"),
+    QStringLiteral("流转通过"),     QStringLiteral("合同签订日期"), QStringLiteral("合同生效日期"),
+    QStringLiteral("合同中止日期"), QStringLiteral("作废日期"),     QStringLiteral("中止原因"),
+    QStringLiteral("对方签约人"),   QStringLiteral("签约人"),       QStringLiteral("对应续约合同编号")};
 const QStringList kCounterpartyColumns = {QStringLiteral("对方开户行"), QStringLiteral("对方单位"),
                                           QStringLiteral("对方帐号"), QStringLiteral("对方税号")};
 const QStringList kAttachmentColumns = {QStringLiteral("ID"), QStringLiteral("合同ID"), QStringLiteral("名称"),
@@ -273,8 +274,9 @@ ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& column
         sets << name + QStringLiteral(" = ?");
         values << value;
     }
-    Statement write(db, QStringLiteral("UPDATE 合同信息 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
-                    values + QVariantList{id});
+    Statement write(
+        db, QStringLiteral("UPDATE 合同信息 SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+        values + QVariantList{id});
     if (!write.exec()) {
         out.error = write.error();
         return out;
@@ -299,18 +301,21 @@ WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, cons
 {
     const QString where = QStringLiteral(" WHERE id = ?") + kApproved + kNotYetSigned;
     if (immediate)
-        return run(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = ?, 对方签约人 = ?, "
-                                  "签约人 = ?") + where,
-                   QVariantList{signedOn, signedOn, 履行中, counterpartySignatory, ownSignatory, id} + finalStates());
+        return run(
+            QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同生效日期 = ?, 合同状态 = ?, 对方签约人 = ?, "
+                           "签约人 = ?") +
+                where,
+            QVariantList{signedOn, signedOn, 履行中, counterpartySignatory, ownSignatory, id} + finalStates());
     return run(QStringLiteral("UPDATE 合同信息 SET 合同签订日期 = ?, 合同状态 = ?, 对方签约人 = ?, 签约人 = ?") + where,
                QVariantList{signedOn, 签约完成, counterpartySignatory, ownSignatory, id} + finalStates());
 }
 
 WriteOutcome takeEffect(qint64 id, const QDate& effectiveOn)
 {
-    return run(QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = ? WHERE id = ? AND 合同签订日期 IS NOT NULL "
-                              "AND 合同生效日期 IS NULL AND (合同状态 IS NULL OR 合同状态 NOT IN (?, ?, ?))"),
-               QVariantList{effectiveOn, 履行中, id} + finalStates());
+    return run(
+        QStringLiteral("UPDATE 合同信息 SET 合同生效日期 = ?, 合同状态 = ? WHERE id = ? AND 合同签订日期 IS NOT NULL "
+                       "AND 合同生效日期 IS NULL AND (合同状态 IS NULL OR 合同状态 NOT IN (?, ?, ?))"),
+        QVariantList{effectiveOn, 履行中, id} + finalStates());
 }
 
 WriteOutcome suspendContract(qint64 id, const QDate& suspendedOn, const QString& reason)
@@ -397,8 +402,9 @@ DbResult<QStringList> counterpartiesHolding(const QString& typed)
 {
     const dialect::LikeCondition holds = dialect::containsText(QStringLiteral("合同信息.对方单位"), typed);
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT 合同信息.对方单位 FROM 合同信息 INNER JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型 "
-                       "WHERE 合同类型.合同类型 <> ? AND ") +
+        QStringLiteral(
+            "SELECT 合同信息.对方单位 FROM 合同信息 INNER JOIN 合同类型 ON 合同类型.合同类型编号 = 合同信息.合同类型 "
+            "WHERE 合同类型.合同类型 <> ? AND ") +
             holds.sql + QStringLiteral(" GROUP BY 合同信息.对方单位 ORDER BY 合同信息.对方单位"),
         {租赁合同, holds.value});
     if (!rows) return rows.error();
@@ -446,9 +452,9 @@ WriteOutcome addAttachment(qint64 contractId, const QString& name, const QVarian
     // Inserted only while the contract is still there and editable: a row
     // for a contract deleted meanwhile would be an orphan.
     const QStringList columns = kAttachmentColumns.mid(1);
-    Statement insert(dialect::insertSelectReturningId(kAttachments, columns, kAttachmentColumns[0],
-                                                      QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 WHERE id = ?") +
-                                                          kEditable + QLatin1Char(')')),
+    Statement insert(dialect::insertSelectReturningId(
+                         kAttachments, columns, kAttachmentColumns[0],
+                         QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 WHERE id = ?") + kEditable + QLatin1Char(')')),
                      QVariantList{contractId, name, bytes, QStringLiteral("文件"), contractId} + finalStates());
     WriteOutcome out;
     if (!insert.exec()) {
@@ -471,7 +477,8 @@ WriteOutcome addAttachment(qint64 contractId, const QString& name, const QVarian
 
 DbResult<AttachmentFile> attachmentFile(qint64 attachmentId)
 {
-    const auto row = selectFirstQuiet(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
+    const auto row =
+        selectFirstQuiet(QStringLiteral("SELECT 名称, 附件 FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
     if (!row) return row.error();
     AttachmentFile file;
     if (row->count() == 0) return file;

@@ -75,7 +75,9 @@ void Frm合同信息::connectEvents()
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     for (int i = 0; i < 2; ++i) {
         connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option2_Click(i); });
+        connect(Option2[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option2_Click(i);
+        });
     }
     const auto takeType = [this] {
         m_edited = true;
@@ -229,8 +231,8 @@ void Frm合同信息::清空界面()
     Picture8->hide();
     Picture9->hide();
     MonthView1->hide();
-    for (QPushButton* b : {Command3, Command5, Command8, Command9, Command10, Command11, Command16, Command18, Command19,
-                           Command20})
+    for (QPushButton* b :
+         {Command3, Command5, Command8, Command9, Command10, Command11, Command16, Command18, Command19, Command20})
         b->setEnabled(false);
     for (QPushButton* b : {Command12, Command15, Command26}) b->hide();
     Command21->show();
@@ -240,8 +242,9 @@ void Frm合同信息::清空界面()
 void Frm合同信息::startAsCreated()
 {
     清空界面();
-    for (QWidget* w : {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]),
-                       static_cast<QWidget*>(Label1[16]), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command9)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]), static_cast<QWidget*>(Label1[16]),
+          static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command9)})
         SetTag(w, QString());
     Label1[17]->clear();
     for (QWidget* w : {static_cast<QWidget*>(Picture6), static_cast<QWidget*>(Picture10),
@@ -252,9 +255,9 @@ void Frm合同信息::startAsCreated()
     MSFlexGrid2->setRows(1);
 
     for (QPushButton* b : {Command2, Command31}) b->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command7),
-                       static_cast<QWidget*>(Command17), static_cast<QWidget*>(Command29), static_cast<QWidget*>(Frame1),
-                       static_cast<QWidget*>(Frame3)})
+    for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command4),
+                       static_cast<QWidget*>(Command7), static_cast<QWidget*>(Command17),
+                       static_cast<QWidget*>(Command29), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3)})
         w->setEnabled(true);
     Command10->hide();
     for (QPushButton* b : {Command13, Command14}) b->hide();

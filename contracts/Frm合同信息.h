@@ -23,9 +23,9 @@
 #include "contracts/ContractHandovers.h"
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/RecordSheet.h"
-#include "platform/TextBox.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/TextBox.h"
 
 namespace corvane {
 
@@ -41,12 +41,12 @@ public:
     // ---- bottom bar
     QFrame* Picture1;
     QFrame* Picture5;
-    QPushButton* Command6;   // 退出
-    QPushButton* Command3;   // 删除
-    QPushButton* Command2;   // 确定
-    QPushButton* Command9;   // 提交 / 流转情况
-    QPushButton* Command10;  // 作废
-    QLineEdit* Text3;        // department "code name"; Tag = code
+    QPushButton* Command6;       // 退出
+    QPushButton* Command3;       // 删除
+    QPushButton* Command2;       // 确定
+    QPushButton* Command9;       // 提交 / 流转情况
+    QPushButton* Command10;      // 作废
+    QLineEdit* Text3;            // department "code name"; Tag = code
     LoginStatusBar* StatusBar1;  // who is working, date and time
 
     // ---- work area and contract sheet
@@ -60,12 +60,12 @@ public:
     std::array<QLabel*, 39> Label1{};
     std::array<QLabel*, 13> Label{};  // Label(12) "续签合同编号"
     std::array<QFrame*, 9> Shape1{};
-    QCheckBox* Check1;  // 采用自动编号
-    QCheckBox* Check2;  // 签定即生效
+    QCheckBox* Check1;       // 采用自动编号
+    QCheckBox* Check2;       // 签定即生效
     QPushButton* Command1;   // 选择合格供方
     QPushButton* Command4;   // 输入对方资料
     QPushButton* Command5;   // type drop-down
-    QListWidget* List1;  // the contract types that Command5 drops down
+    QListWidget* List1;      // the contract types that Command5 drops down
     QPushButton* Command7;   // 收付款计划
     QPushButton* Command13;  // start date
     QPushButton* Command14;  // end date
@@ -87,16 +87,16 @@ public:
     // ---- supplier picker
     QFrame* Picture9;
     FlexGrid* MSFlexGrid3;
-    QLineEdit* Text2;  // 合格供方: the supplier searched for
+    QLineEdit* Text2;                        // 合格供方: the supplier searched for
     std::array<QRadioButton*, 2> Option1{};  // 按编号排序, 按名称排序
-    QPushButton* Command24;  // 确定 (supplier)
-    QPushButton* Command25;  // 关闭 (supplier)
+    QPushButton* Command24;                  // 确定 (supplier)
+    QPushButton* Command25;                  // 关闭 (supplier)
 
     // ---- counterparty panel
     QFrame* Picture8;
     std::array<QLineEdit*, 4> Text4{};  // 对方单位名称, 对方开户行, 对方帐号, 对方税号
-    QPushButton* Command21;  // 确定 (counterparty)
-    QPushButton* Command22;  // 关闭 (counterparty)
+    QPushButton* Command21;             // 确定 (counterparty)
+    QPushButton* Command22;             // 关闭 (counterparty)
 
     // ---- attachments
     QGroupBox* Frame3;
@@ -114,14 +114,14 @@ public:
     // Text5: (0) 新（补）合同名称, (1) 新（补）合同编号, (2) 新（补）合同期 从, (3) 至,
     // (4) 新（补）合同金额, (5) 补合同类型
     std::array<QLineEdit*, 6> Text5{};
-    QCheckBox* Check3;  // 采用自动编号
-    QCheckBox* Check4;  // 补充合同收付款计划合并
+    QCheckBox* Check3;                        // 采用自动编号
+    QCheckBox* Check4;                        // 补充合同收付款计划合并
     std::array<QPushButton*, 3> Command23{};  // "…" beside Text5(5), (2) and (3)
-    std::array<QRadioButton*, 2> Option2{};  // 续签合同, 补充合同
+    std::array<QRadioButton*, 2> Option2{};   // 续签合同, 补充合同
     QToolButton* Image1;
     QPushButton* Command28;  // 确定
     QPushButton* Command30;  // 取消
-    QListWidget* List2;  // the contract types of the renewal panel
+    QListWidget* List2;      // the contract types of the renewal panel
     QCalendarWidget* MonthView2;
 
     // Category (合同类别) of each entry of List1 and List2, by index.

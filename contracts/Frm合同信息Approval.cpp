@@ -107,8 +107,9 @@ void Frm合同信息::Command11_Click()
 {
     const QString path = Services::dialogs().openFileName(
         QStringLiteral("添加资料"),
-        QStringLiteral("所有文件 (*.pdf *.doc *.docx *.xls *.xlsx *.jpg *.jpeg *.bmp);;PDF文件 (*.pdf);;Word文件 (*.doc *.docx);;"
-                       "Excel文件 (*.xls *.xlsx);;图片文件 (*.jpg *.jpeg *.bmp)"),
+        QStringLiteral(
+            "所有文件 (*.pdf *.doc *.docx *.xls *.xlsx *.jpg *.jpeg *.bmp);;PDF文件 (*.pdf);;Word文件 (*.doc *.docx);;"
+            "Excel文件 (*.xls *.xlsx);;图片文件 (*.jpg *.jpeg *.bmp)"),
         QString());
     if (path.isEmpty()) return;
     const auto id = contractId();
@@ -116,8 +117,8 @@ void Frm合同信息::Command11_Click()
     QVariant bytes;
     QString unreadable;
     if (!文件存入字段(bytes, path, &unreadable))
-        return ShowStandardError(0, QStringLiteral("无法读取文件 ") + QDir::toNativeSeparators(path) + QStringLiteral("：") +
-                                        unreadable);
+        return ShowStandardError(
+            0, QStringLiteral("无法读取文件 ") + QDir::toNativeSeparators(path) + QStringLiteral("：") + unreadable);
     const QString name = 文件名(path);
     qint64 added = 0;
     const WriteOutcome out = addAttachment(*id, name, bytes, &added);
@@ -165,7 +166,8 @@ void Frm合同信息::Command8_Click()
     FlexGrid& g = *MSFlexGrid2;
     if (g.Rows() <= 1) return;
     const int r = std::max(1, g.Row());
-    if (MsgBox(QStringLiteral("确认要删除 ") + g.TextMatrix(r, 1) + QStringLiteral(" 这个文件？"), vbYesNo + vbQuestion) != vbYes) {
+    if (MsgBox(QStringLiteral("确认要删除 ") + g.TextMatrix(r, 1) + QStringLiteral(" 这个文件？"),
+               vbYesNo + vbQuestion) != vbYes) {
         Command8->setEnabled(true);
         return;
     }

@@ -244,8 +244,8 @@ void Frm合同信息::buildAttachments()
     Command8 = button(Frame3, QStringLiteral("Command8"), QStringLiteral("删除资料"));
     place(Command8, 7250, 750, 2100, 360);
     Label1[37] = label(Frame3, QStringLiteral("Label1_37"),
-                       QStringLiteral("附件支持WORD、PDF、Excel、图片（Jpg、Bmp）格式，建议单个文件大小控制在10M内"), 7250, 1170,
-                       2200);
+                       QStringLiteral("附件支持WORD、PDF、Excel、图片（Jpg、Bmp）格式，建议单个文件大小控制在10M内"),
+                       7250, 1170, 2200);
     Label1[37]->setWordWrap(true);
     Label1[37]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1[37]->setFixedHeight(px(1170));
@@ -253,8 +253,9 @@ void Frm合同信息::buildAttachments()
     Picture10 = popUpPanel(Picture3, QStringLiteral("Picture10"), 135, 2460, 9525, 4000, QFrame::Plain);
     MSFlexGrid1 = named(new FlexGrid(Picture10), QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->setCols(6);
-    MSFlexGrid1->setFormatString(QStringLiteral(
-        "<序  |<部门                        |<审批人   |日期                     |<意见                                                            |<同意"));
+    MSFlexGrid1->setFormatString(
+        QStringLiteral("<序  |<部门                        |<审批人   |日期                     |<意见                 "
+                       "                                           |<同意"));
     place(MSFlexGrid1, 60, 60, 9400, 3400);
     Command27 = button(Picture10, QStringLiteral("Command27"), QStringLiteral("关闭"));
     place(Command27, 8200, 3540, 1200, 360);
@@ -270,7 +271,8 @@ void Frm合同信息::buildPickers()
     place(Text2, 120, 420, 6300, 315);
     MSFlexGrid3 = named(new FlexGrid(Picture9), QStringLiteral("MSFlexGrid3"));
     place(MSFlexGrid3, 120, 800, 6300, 2950);
-    MSFlexGrid3->setFormatString(QStringLiteral("^序   |^供方编号      |^供方单位名称                                  |"));
+    MSFlexGrid3->setFormatString(
+        QStringLiteral("^序   |^供方编号      |^供方单位名称                                  |"));
     Option1[0] = named(new QRadioButton(QStringLiteral("按编号排序"), Picture9), QStringLiteral("Option1_0"));
     place(Option1[0], 120, 3900, 1500, 315);
     Option1[1] = named(new QRadioButton(QStringLiteral("按名称排序"), Picture9), QStringLiteral("Option1_1"));
@@ -285,8 +287,8 @@ void Frm合同信息::buildPickers()
     // Counterparty panel.
     Picture8 = popUpPanel(Picture3, QStringLiteral("Picture8"), 3000, 1575, 6600, 2220);
     const int labelIndex[4] = {13, 31, 14, 36};
-    const QString captions[4] = {QStringLiteral("对方单位名称"), QStringLiteral("对方开户行"), QStringLiteral("对方帐号"),
-                                 QStringLiteral("对方税号")};
+    const QString captions[4] = {QStringLiteral("对方单位名称"), QStringLiteral("对方开户行"),
+                                 QStringLiteral("对方帐号"), QStringLiteral("对方税号")};
     for (int i = 0; i < 4; ++i) {
         Label1[size_t(labelIndex[i])] =
             label(Picture8, QStringLiteral("Label1_%1").arg(labelIndex[i]), captions[i], 120, 150 + 420 * i, 1300);
@@ -340,7 +342,8 @@ void Frm合同信息::buildRenewalPanel()
     place(Check4, 3600, 2520, 3000, 315);
     Label1[25] = label(p, QStringLiteral("Label1_25"), QStringLiteral("补合同类型"), 120, 3000, 1500);
     box(5, 1950, 2970, 3855);
-    const QString names[3] = {QStringLiteral("Command23_0"), QStringLiteral("Command23_1"), QStringLiteral("Command23_2")};
+    const QString names[3] = {QStringLiteral("Command23_0"), QStringLiteral("Command23_1"),
+                              QStringLiteral("Command23_2")};
     for (int i = 0; i < 3; ++i) Command23[size_t(i)] = button(p, names[i], QStringLiteral("…"));
     place(Command23[0], 1950 + 3855 - 285, 2985, 270, 285);
     place(Command23[1], 1950 + 2295 - 285, 2055, 270, 285);
@@ -359,8 +362,8 @@ void Frm合同信息::buildRenewalPanel()
     Option2[0]->setChecked(true);
     Option2[0]->hide();
     Option2[1]->hide();
-    for (QWidget* w : {static_cast<QWidget*>(Check4), static_cast<QWidget*>(Label1[25]), static_cast<QWidget*>(Text5[5]),
-                       static_cast<QWidget*>(Command23[0])})
+    for (QWidget* w : {static_cast<QWidget*>(Check4), static_cast<QWidget*>(Label1[25]),
+                       static_cast<QWidget*>(Text5[5]), static_cast<QWidget*>(Command23[0])})
         w->hide();
     Picture6->hide();
 

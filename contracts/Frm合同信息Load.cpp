@@ -57,7 +57,8 @@ void Frm合同信息::显示合同信息()
     for (TextBox* t : Text1) t->moveCursor(QTextCursor::Start);
 
     // The mark follows the row shown, not a contract shown earlier.
-    const bool qualified = !r.isNull(QStringLiteral("是否是合格供方")) && r.value(QStringLiteral("是否是合格供方")).toInt() != 0;
+    const bool qualified =
+        !r.isNull(QStringLiteral("是否是合格供方")) && r.value(QStringLiteral("是否是合格供方")).toInt() != 0;
     Label1[16]->setVisible(qualified);
     SetTag(Label1[16], qualified ? QStringLiteral("1") : QString());
     if (qualified) Text2->setText(Text1[2]->text());
@@ -106,11 +107,13 @@ void Frm合同信息::applyButtons(const RecordButtons& b)
     };
     for (const auto& [control, on] : enabled) control->setEnabled(on);
     // Turned on only: a state that does not offer them leaves them as they were.
-    for (const auto& [control, on] : {std::pair<QWidget*, bool>{Command4, b.Command4}, {Command7, b.Command7},
-                                      {Command12, b.Command12}})
+    for (const auto& [control, on] :
+         {std::pair<QWidget*, bool>{Command4, b.Command4}, {Command7, b.Command7}, {Command12, b.Command12}})
         if (on) control->setEnabled(true);
-    for (const auto& [control, on] : {std::pair<QWidget*, bool>{Command3, b.showCommand3}, {Command10, b.showCommand10},
-                                      {Command12, b.showCommand12}, {Command15, b.showCommand15},
+    for (const auto& [control, on] : {std::pair<QWidget*, bool>{Command3, b.showCommand3},
+                                      {Command10, b.showCommand10},
+                                      {Command12, b.showCommand12},
+                                      {Command15, b.showCommand15},
                                       {Command26, b.showCommand26}})
         if (on) control->show();
     if (!b.command9Caption.isEmpty()) Command9->setText(b.command9Caption);

@@ -21,7 +21,8 @@ using namespace contract::record;
 namespace {
 
 const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
-const QString kContinueSupplement = QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
+const QString kContinueSupplement =
+    QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
 
 }  // namespace
 
@@ -78,8 +79,8 @@ void Frm合同信息::Command31_Click()
 void Frm合同信息::Option2_Click(int index)
 {
     const bool supplement = index != 0;
-    for (QWidget* w : {static_cast<QWidget*>(Check4), static_cast<QWidget*>(Label1[25]), static_cast<QWidget*>(Text5[5]),
-                       static_cast<QWidget*>(Command23[0])})
+    for (QWidget* w : {static_cast<QWidget*>(Check4), static_cast<QWidget*>(Label1[25]),
+                       static_cast<QWidget*>(Text5[5]), static_cast<QWidget*>(Command23[0])})
         w->setVisible(supplement);
 }
 
@@ -225,7 +226,8 @@ bool Frm合同信息::保存后续合同(bool renewal)
         }
         c.prefix = *prefix;
     }
-    c.columns = sheetColumns(sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), amount, *start, *end));
+    c.columns =
+        sheetColumns(sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), amount, *start, *end));
     c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
     if (!renewal) addSupplementColumns(c.columns, Text1[1]->text(), Check4->isChecked());
 

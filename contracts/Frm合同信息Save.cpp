@@ -45,7 +45,7 @@ std::optional<QString> Frm合同信息::numberingPrefix()
 }
 
 RecordSheet Frm合同信息::sheet(const QString& name, const QString& typeEntry, std::optional<qint64> amount,
-                                const QDate& start, const QDate& end) const
+                               const QDate& start, const QDate& end) const
 {
     const Counterparty cp = counterparty();
     RecordSheet s;
@@ -190,7 +190,8 @@ void Frm合同信息::Command2_Click()
     // number typed into the box.
     Text1[1]->setLocked(true);
     Frame3->setEnabled(true);
-    for (QPushButton* b : {Command11, Command7, Command16, Command5, Command3, Command10, Command9}) b->setEnabled(true);
+    for (QPushButton* b : {Command11, Command7, Command16, Command5, Command3, Command10, Command9})
+        b->setEnabled(true);
     if (adding) Tag = QStringLiteral("修改");
     m_edited = false;
 }

@@ -50,7 +50,8 @@ void Frm合同信息::Command18_Click()
         return;
     }
     const QString question = QStringLiteral("请核对：\n\n对方签字人（代表）为 ") + Text1[8]->text() +
-                             QStringLiteral("\n本方签字人（代表）为 ") + Text1[9]->text() + QStringLiteral("\n\n 是否继续？");
+                             QStringLiteral("\n本方签字人（代表）为 ") + Text1[9]->text() +
+                             QStringLiteral("\n\n 是否继续？");
     if (MsgBox(question, vbYesNo + vbQuestion) != vbYes) return;
     const bool immediate = Check2->isChecked();
     const WriteOutcome out = signContract(*id, *signedOn, immediate, Text1[8]->text(), Text1[9]->text());

@@ -31,8 +31,7 @@ ColumnValues sheetColumns(const RecordSheet& s)
     };
     if (s.qualified) columns.emplace_back(QStringLiteral("合格供方代码"), s.supplierCode);
     columns.emplace_back(QStringLiteral("合同类型"), textOrNull(s.typeCode));
-    columns.emplace_back(QStringLiteral("合同金额"),
-                         s.amount ? QVariant(centsText(*s.amount)) : nullText());
+    columns.emplace_back(QStringLiteral("合同金额"), s.amount ? QVariant(centsText(*s.amount)) : nullText());
     columns.emplace_back(QStringLiteral("合同起始日期"), s.start);
     columns.emplace_back(QStringLiteral("合同终止日期"), s.end);
     columns.emplace_back(QStringLiteral("主要条款"), textOrNull(toStoredText(s.mainTerms)));

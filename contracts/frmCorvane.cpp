@@ -11,13 +11,13 @@
 #include "app/LoginContext.h"
 #include "app/LoginStatusBar.h"
 #include "app/frmToExcel.h"
-#include "platform/ColumnFit.h"
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractGridFormats.h"
 #include "contracts/ContractHandovers.h"
 #include "contracts/ContractListQuery.h"
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
+#include "platform/ColumnFit.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
@@ -118,11 +118,19 @@ void frmCorvane::connectEvents()
     connect(Text3, &QLineEdit::textChanged, this, [this] { m_searchPause->start(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     for (int i = 0; i < 4; ++i)
-        connect(Option3[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option3_Click(i); });
+        connect(Option3[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option3_Click(i);
+        });
     for (int i = 0; i < 2; ++i)
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option1_Click(i); });
-    connect(Option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option1_Click(i);
+        });
+    connect(Option4, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option4_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option2_Click();
+    });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     chooseFromKeyboard(*TreeView1, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
@@ -384,7 +392,10 @@ ListSelection frmCorvane::selection() const
 
 // ---- department tree
 
-QString frmCorvane::nodeKey(const QTreeWidgetItem* node) { return node ? node->data(0, Qt::UserRole).toString() : QString(); }
+QString frmCorvane::nodeKey(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
 
 QTreeWidgetItem* frmCorvane::nodeByKey(const QString& key) const { return m_nodeByKey.value(key, nullptr); }
 
@@ -539,7 +550,7 @@ void frmCorvane::followCurrentCategory()
     const FlexGrid& g = *MSFlexGrid1;
     if (!hasContractRow() || g.Row() < g.FixedRows()) return;
     Command7->setText(g.TextMatrix(g.Row(), Col::合同类别) == 付款合同 ? QStringLiteral("合同付款处理")
-                                                           : QStringLiteral("合同收款处理"));
+                                                                       : QStringLiteral("合同收款处理"));
 }
 
 void frmCorvane::Command3_Click()
@@ -556,7 +567,8 @@ void frmCorvane::Command2_Click()
     if (!open) return showMissing(QStringLiteral("合同信息"));
     const FlexGrid& g = *MSFlexGrid1;
     const int r = g.Row();
-    open({QStringLiteral("修改"), TagOf(Text1), Text1->text(), g.TextMatrix(r, Col::合同编号), g.TextMatrix(r, Col::id)});
+    open({QStringLiteral("修改"), TagOf(Text1), Text1->text(), g.TextMatrix(r, Col::合同编号),
+          g.TextMatrix(r, Col::id)});
 }
 
 void frmCorvane::Command7_Click()

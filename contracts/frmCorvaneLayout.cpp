@@ -79,8 +79,8 @@ void frmCorvane::buildLayout()
     MSFlexGrid1->setFormatString(kFormat);
     MSFlexGrid1->setColKind(Col::序, flexKindRowNumber);
     MSFlexGrid1->setColKind(Col::合同金额, flexKindAmount);
-    for (int c : {Col::合同签订日期, Col::合同生效日期, Col::合同终止日期, Col::合同中止日期, Col::提交日期,
-                  Col::流转结束日期})
+    for (int c :
+         {Col::合同签订日期, Col::合同生效日期, Col::合同终止日期, Col::合同中止日期, Col::提交日期, Col::流转结束日期})
         MSFlexGrid1->setColKind(c, flexKindDate);
     MSFlexGrid1->setColKind(Col::流转通过, flexKindFlag);
 
@@ -112,7 +112,8 @@ void frmCorvane::buildLayout()
     Command1 = placed(button(Picture2, QStringLiteral("Command1"), QStringLiteral("确定")), 7140, 6090, 1440, 450);
     Command11 = placed(button(Picture2, QStringLiteral("Command11"), QStringLiteral("关闭")), 8730, 6090, 1440, 450);
 
-    Frame1 = placed(named(new QGroupBox(QStringLiteral("查询"), Picture2), QStringLiteral("Frame1")), 4650, 420, 5550, 5490);
+    Frame1 =
+        placed(named(new QGroupBox(QStringLiteral("查询"), Picture2), QStringLiteral("Frame1")), 4650, 420, 5550, 5490);
     // The options one under another, the first clear of the frame's caption.
     const int step = 405;
     int y = 450;
@@ -120,26 +121,30 @@ void frmCorvane::buildLayout()
     const QString option3Captions[4] = {QStringLiteral("全部履行中合同"), QStringLiteral("应付到期合同"),
                                         QStringLiteral("应收到期合同"), QStringLiteral("到期合同")};
     for (int i = 0; i < 4; ++i, y += step)
-        Option3[size_t(i)] = option(Frame1, QStringLiteral("Option3_%1").arg(i), option3Captions[i], filters, 150, y, 2550);
+        Option3[size_t(i)] =
+            option(Frame1, QStringLiteral("Option3_%1").arg(i), option3Captions[i], filters, 150, y, 2550);
     const QString option1Captions[2] = {QStringLiteral("已终止履行合同"), QStringLiteral("已到期未终止履行合同")};
     for (int i = 0; i < 2; ++i, y += step)
-        Option1[size_t(i)] = option(Frame1, QStringLiteral("Option1_%1").arg(i), option1Captions[i], filters, 150, y, 3300);
+        Option1[size_t(i)] =
+            option(Frame1, QStringLiteral("Option1_%1").arg(i), option1Captions[i], filters, 150, y, 3300);
     Option4 = option(Frame1, QStringLiteral("Option4"), QStringLiteral("签约中"), filters, 150, y, 3300);
     y += step;
-    Option2 = option(Frame1, QStringLiteral("Option2"), QStringLiteral("全部(合同较多时会影响速度)"), filters, 150, y, 4500);
+    Option2 =
+        option(Frame1, QStringLiteral("Option2"), QStringLiteral("全部(合同较多时会影响速度)"), filters, 150, y, 4500);
     y += step;
     // Beside the due options; Option3_Click moves them to the option chosen.
     Label1[3] = label(Frame1, QStringLiteral("Label1_3"), QStringLiteral("天数范围"), 2940, 540, 1140, 300);
     Text2 = placed(named(new QLineEdit(QStringLiteral("60"), Frame1), QStringLiteral("Text2")), 4140, 480, 1080, 360);
-    Check1 = placed(named(new QCheckBox(QStringLiteral("按全公司显示"), Frame1), QStringLiteral("Check1")), 150, y, 3300, 360);
+    Check1 = placed(named(new QCheckBox(QStringLiteral("按全公司显示"), Frame1), QStringLiteral("Check1")), 150, y,
+                    3300, 360);
     y += 420;
     Frame2 = placed(named(new QGroupBox(Frame1), QStringLiteral("Frame2")), 90, y, 5370, 5400 - y);
     auto* basis = new QButtonGroup(this);
     const QString option5Captions[3] = {QStringLiteral("按生效日期"), QStringLiteral("按终止日期"),
                                         QStringLiteral("按中止日期")};
     for (int i = 0; i < 3; ++i)
-        Option5[size_t(i)] = option(Frame2, QStringLiteral("Option5_%1").arg(i), option5Captions[i], basis,
-                                    90 + 1740 * i, 120, 1680);
+        Option5[size_t(i)] =
+            option(Frame2, QStringLiteral("Option5_%1").arg(i), option5Captions[i], basis, 90 + 1740 * i, 120, 1680);
     Option5[0]->setChecked(true);
     Label2[2] = label(Frame2, QStringLiteral("Label2_2"), QStringLiteral("日期范围"), 90, 600, 1080, 360);
     DTPicker1 = picker(Frame2, QStringLiteral("DTPicker1"), 1200, 600);
@@ -159,7 +164,8 @@ void frmCorvane::buildLayout()
     applyLineRules(Text3, 200);
     List1 = placed(named(new QListWidget(Picture3), QStringLiteral("List1")), 150, 1230, 4650, 2850);
     Command14 = placed(button(Picture3, QStringLiteral("Command14"), QStringLiteral("查找")), 150, 4230, 1440, 420);
-    Command16 = placed(button(Picture3, QStringLiteral("Command16"), QStringLiteral("查下一个")), 1740, 4230, 1440, 420);
+    Command16 =
+        placed(button(Picture3, QStringLiteral("Command16"), QStringLiteral("查下一个")), 1740, 4230, 1440, 420);
     Command15 = placed(button(Picture3, QStringLiteral("Command15"), QStringLiteral("关闭")), 3330, 4230, 1440, 420);
     Picture3->hide();
 }
@@ -174,7 +180,7 @@ void frmCorvane::layoutBar()
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
     Picture1->setGeometry(0, height() - statusHeight - barHeight, width(), barHeight);
     const int labelWidth = std::max(px(kCountWidth), Label1[2]->sizeHint().width());
-    const std::array<QPushButton*, 10> buttons = {Command13, Command6, Command7, Command8, Command9,
+    const std::array<QPushButton*, 10> buttons = {Command13, Command6, Command7, Command8,  Command9,
                                                   Command5,  Command3, Command2, Command10, Command4};
     const int gap = px(kButtonGap);
     const auto wideOf = [](const QPushButton* b) { return std::max(px(kButtonWidth), b->sizeHint().width()); };

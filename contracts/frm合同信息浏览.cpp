@@ -126,7 +126,8 @@ frm合同信息浏览::frm合同信息浏览()
     picker(4, 6540, 1200);
     label(basic, QStringLiteral("合同状态"), 120, 1530);
     combo(3, 1200, 1530, 1500, false);
-    Combo[3]->addItems({QStringLiteral("签约中"), QStringLiteral("履行中"), QStringLiteral("中止"), QStringLiteral("履行完成")});
+    Combo[3]->addItems(
+        {QStringLiteral("签约中"), QStringLiteral("履行中"), QStringLiteral("中止"), QStringLiteral("履行完成")});
     Combo[3]->setCurrentIndex(-1);
     Check1 = new QCheckBox(QStringLiteral("合格供方"), basic);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -184,9 +185,10 @@ frm合同信息浏览::frm合同信息浏览()
     QObject::connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
 
     // The order Tab walks the window in, the order its boxes are read.
-    QList<QWidget*> order = {Command4, SSTab1, Text[10], Text11, Text[9], Text[6], Text[5], Text[4], Combo[4],
-                             Combo[3], Combo[2], Text[3], Text[2], Combo[1], Text[1], Check1, Text[7], Text[8],
-                             Text[12], DTPicker[1], DTPicker[2], DTPicker[3], DTPicker[4], MSFlexGrid1, MSFlexGrid2};
+    QList<QWidget*> order = {Command4,    SSTab1,      Text[10],    Text11,     Text[9],  Text[6],     Text[5],
+                             Text[4],     Combo[4],    Combo[3],    Combo[2],   Text[3],  Text[2],     Combo[1],
+                             Text[1],     Check1,      Text[7],     Text[8],    Text[12], DTPicker[1], DTPicker[2],
+                             DTPicker[3], DTPicker[4], MSFlexGrid1, MSFlexGrid2};
     for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -336,7 +338,8 @@ bool frm合同信息浏览::读取收付款计划(bool payment, const QString& n
     g.setColAlignment(1, flexAlignLeftCenter);
     g.setColWidth(6, 0);
     Label20->setText(QStringLiteral("合同总金额：") + centsText(total) +
-                     (payment ? QStringLiteral("   应付余额：") : QStringLiteral("   应收余额：")) + centsText(balance));
+                     (payment ? QStringLiteral("   应付余额：") : QStringLiteral("   应收余额：")) +
+                     centsText(balance));
     return true;
 }
 

@@ -34,10 +34,10 @@ public:
     std::array<QLineEdit*, 13> Text{};
     QPlainTextEdit* Text11;  // 主要条款
     // (1) 合同类别, (2) the 合同期限 unit, (3) 合同状态, (4) 合格供方名称
-    std::array<QComboBox*, 5> Combo{};        // Combo1 .. Combo4 at 1 .. 4
+    std::array<QComboBox*, 5> Combo{};  // Combo1 .. Combo4 at 1 .. 4
     // (1) 合同签订日期, (2) 合同生效日期, (3) 合同终止日期, (4) 合同中止日期
-    std::array<QDateEdit*, 5> DTPicker{};     // DTPicker1 .. DTPicker4 at 1 .. 4
-    QCheckBox* Check1;  // 合格供方
+    std::array<QDateEdit*, 5> DTPicker{};  // DTPicker1 .. DTPicker4 at 1 .. 4
+    QCheckBox* Check1;                     // 合格供方
     FlexGrid* MSFlexGrid1;
     QLabel* Label20;
     FlexGrid* MSFlexGrid2;

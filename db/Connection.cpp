@@ -71,10 +71,7 @@ HostPort splitHostPort(const QString& server)
     return {server, -1};
 }
 
-QString driverOf(const DbSettings& s)
-{
-    return s.driver.isEmpty() ? QStringLiteral("QODBC") : s.driver;
-}
+QString driverOf(const DbSettings& s) { return s.driver.isEmpty() ? QStringLiteral("QODBC") : s.driver; }
 
 // Adds (does not open) a connection configured for the settings.
 QSqlDatabase makeConnection(const DbSettings& s, const QString& name)
@@ -139,10 +136,10 @@ bool resetSession(QSqlDatabase& db)
     if (!q.exec(QStringLiteral("DISCARD ALL"))) return false;
     // What the driver sets when it connects, and the time-outs in force now.
     const int timeoutMs = g_commandTimeoutMs;
-    for (const QString& sql : {QStringLiteral("SET CLIENT_ENCODING TO 'UNICODE'"), QStringLiteral("SET DATESTYLE TO 'ISO'"),
-                               QStringLiteral("SET bytea_output TO escape"),
-                               QStringLiteral("SET statement_timeout = %1").arg(timeoutMs),
-                               QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(timeoutMs)), QStringLiteral("SET jit = off")})
+    for (const QString& sql :
+         {QStringLiteral("SET CLIENT_ENCODING TO 'UNICODE'"), QStringLiteral("SET DATESTYLE TO 'ISO'"),
+          QStringLiteral("SET bytea_output TO escape"), QStringLiteral("SET statement_timeout = %1").arg(timeoutMs),
+          QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(timeoutMs)), QStringLiteral("SET jit = off")})
         if (!q.exec(sql)) return false;
     db.driver()->setProperty(kOpenCountProperty, OpenCount(db) + 1);
     return true;
@@ -227,7 +224,8 @@ QStringList SessionStatements(Dialect d, const QString& driverName, int commandT
     // PostgreSQL reached through ODBC: the options QPSQL hands over at connect.
     if (d == Dialect::PostgreSQL && driverName == QLatin1String("QODBC"))
         return {QStringLiteral("SET statement_timeout = %1").arg(commandTimeoutMs),
-                QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(commandTimeoutMs)), QStringLiteral("SET jit = off")};
+                QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(commandTimeoutMs)),
+                QStringLiteral("SET jit = off")};
     // The statistics read a company's instalments page by page: a page cache
     // of 64 MB (the default holds 2 MB) keeps them in this connection. It is
     // the connection's own setting; the file and other clients are untouched.

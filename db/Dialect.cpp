@@ -27,8 +27,7 @@ QString serverNowText(Dialect d, qint64 secondsAgo)
     const QString ago = QString::number(-secondsAgo);
     switch (d) {
     case Dialect::SQLite: return QStringLiteral("datetime('now', 'localtime', '%1 seconds')").arg(ago);
-    case Dialect::PostgreSQL:
-        return dateTimeText(d, QStringLiteral("LOCALTIMESTAMP + INTERVAL '%1 seconds'").arg(ago));
+    case Dialect::PostgreSQL: return dateTimeText(d, QStringLiteral("LOCALTIMESTAMP + INTERVAL '%1 seconds'").arg(ago));
     case Dialect::SqlServer: return dateTimeText(d, QStringLiteral("DATEADD(SECOND, %1, GETDATE())").arg(ago));
     }
     return {};
@@ -56,8 +55,8 @@ QString placeholderList(int n)
 
 QString insertReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn)
 {
-    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(")");
+    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(")");
     const QString values = QStringLiteral(" VALUES (") + placeholderList(int(columns.size())) + QStringLiteral(")");
     if (d == Dialect::SqlServer) return head + QStringLiteral(" OUTPUT INSERTED.") + idColumn + values;
     return head + values + QStringLiteral(" RETURNING ") + idColumn;
@@ -66,10 +65,10 @@ QString insertReturningId(Dialect d, const QString& table, const QStringList& co
 QString insertSelectReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn,
                                 const QString& condition)
 {
-    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(")");
-    const QString select = QStringLiteral(" SELECT ") + placeholderList(int(columns.size())) + QStringLiteral(" WHERE ") +
-                           condition;
+    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString select =
+        QStringLiteral(" SELECT ") + placeholderList(int(columns.size())) + QStringLiteral(" WHERE ") + condition;
     if (d == Dialect::SqlServer) return head + QStringLiteral(" OUTPUT INSERTED.") + idColumn + select;
     return head + select + QStringLiteral(" RETURNING ") + idColumn;
 }
@@ -106,7 +105,8 @@ QString setSavepoint(Dialect d, const QString& name)
 
 QString rollbackToSavepoint(Dialect d, const QString& name)
 {
-    return (d == Dialect::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION ") : QStringLiteral("ROLLBACK TO SAVEPOINT ")) +
+    return (d == Dialect::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION ")
+                                    : QStringLiteral("ROLLBACK TO SAVEPOINT ")) +
            name;
 }
 

@@ -59,10 +59,12 @@ QString Table::createStatement(Dialect d) const
         if (c.notNull && c.type != ColumnType::Identity) line += QStringLiteral(" NOT NULL");
         parts << line;
     }
-    if (!m_key.isEmpty()) parts << QStringLiteral("PRIMARY KEY (") + m_key.join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (const QStringList& u : m_unique) parts << QStringLiteral("UNIQUE (") + u.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return QStringLiteral("CREATE TABLE ") + m_name + QStringLiteral(" (\n    ") + parts.join(QStringLiteral(",\n    ")) +
-           QStringLiteral("\n)");
+    if (!m_key.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (") + m_key.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const QStringList& u : m_unique)
+        parts << QStringLiteral("UNIQUE (") + u.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + m_name + QStringLiteral(" (\n    ") +
+           parts.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
 }
 
 namespace {
@@ -73,14 +75,13 @@ std::vector<Table> describeTables()
 
     // ---- Organisation and login
 
-    t.push_back(Table("职能部门类别")
-                    .text("部门类别代号", 20).notNull()
-                    .text("部门类别名称", 50)
-                    .key({"部门类别代号"}));
+    t.push_back(
+        Table("职能部门类别").text("部门类别代号", 20).notNull().text("部门类别名称", 50).key({"部门类别代号"}));
 
     // A department is active while 终止日期 is empty.
     t.push_back(Table("职能部门new")
-                    .text("职能部门编号", 20).notNull()
+                    .text("职能部门编号", 20)
+                    .notNull()
                     .text("职能部门名称", 100)
                     .text("职能部门类别代号", 20)
                     .date("起始日期")
@@ -92,19 +93,18 @@ std::vector<Table> describeTables()
     // The superior in force is the row with the latest 起始日期.
     t.push_back(Table("上级部门new")
                     .identity("ID")
-                    .text("职能部门编号", 20).notNull()
+                    .text("职能部门编号", 20)
+                    .notNull()
                     .text("上级部门编号", 20)
                     .date("起始日期")
                     .date("终止日期")  // empty while the link is open
                     .unique({"职能部门编号", "起始日期"}));
 
-    t.push_back(Table("岗位类别")
-                    .text("岗位类别编号", 20).notNull()
-                    .text("岗位类别名称", 50)
-                    .key({"岗位类别编号"}));
+    t.push_back(Table("岗位类别").text("岗位类别编号", 20).notNull().text("岗位类别名称", 50).key({"岗位类别编号"}));
 
     t.push_back(Table("岗位信息new")
-                    .text("岗位代号", 20).notNull()
+                    .text("岗位代号", 20)
+                    .notNull()
                     .text("岗位名称", 100)
                     .text("职能部门代号", 20)
                     .text("岗位类别代号", 20)
@@ -117,7 +117,8 @@ std::vector<Table> describeTables()
 
     // Passwords are kept as plain text: the product family's other programs read them so.
     t.push_back(Table("员工档案")
-                    .text("工号", 20).notNull()
+                    .text("工号", 20)
+                    .notNull()
                     .text("姓名", 50)
                     .text("英文名", 50)
                     .text("帐号密码", 50)
@@ -127,8 +128,10 @@ std::vector<Table> describeTables()
     // An assignment is current while 离岗日期 is empty.
     t.push_back(Table("岗位员工new")
                     .identity("ID")
-                    .text("员工代号", 20).notNull()
-                    .text("岗位代号", 20).notNull()
+                    .text("员工代号", 20)
+                    .notNull()
+                    .text("岗位代号", 20)
+                    .notNull()
                     .flag("主要岗位")
                     .date("入岗日期")
                     .date("离岗日期"));
@@ -144,28 +147,13 @@ std::vector<Table> describeTables()
 
     // ---- Rights and settings
 
-    t.push_back(Table("岗位权限设置")
-                    .identity("ID")
-                    .text("组代号", 20)
-                    .text("岗位代号", 20)
-                    .flag("授权"));
+    t.push_back(Table("岗位权限设置").identity("ID").text("组代号", 20).text("岗位代号", 20).flag("授权"));
 
-    t.push_back(Table("GroupPrivilege")
-                    .identity("ID")
-                    .text("GroupID", 20)
-                    .text("FormName", 50)
-                    .flag("Popedom"));
+    t.push_back(Table("GroupPrivilege").identity("ID").text("GroupID", 20).text("FormName", 50).flag("Popedom"));
 
-    t.push_back(Table("专项审核权限表")
-                    .identity("ID")
-                    .text("类型", 50)
-                    .text("部门代号", 20)
-                    .text("岗位代号", 20));
+    t.push_back(Table("专项审核权限表").identity("ID").text("类型", 50).text("部门代号", 20).text("岗位代号", 20));
 
-    t.push_back(Table("SystemSetup")
-                    .text("Code", 50).notNull()
-                    .longText("Value")
-                    .key({"Code"}));
+    t.push_back(Table("SystemSetup").text("Code", 50).notNull().longText("Value").key({"Code"}));
 
     t.push_back(Table("合同提醒设置")
                     .identity("ID")
@@ -178,7 +166,8 @@ std::vector<Table> describeTables()
     // ---- Contract types and counterparties
 
     t.push_back(Table("合同类型")
-                    .text("合同类型编号", 20).notNull()
+                    .text("合同类型编号", 20)
+                    .notNull()
                     .text("合同类型", 50)
                     .text("合同类别", 20)  // "收款合同" or "付款合同"
                     .text("字", 20)        // number prefix
@@ -190,34 +179,37 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("合同使用部门设置")
                     .identity("ID")
-                    .text("合同类型编号", 20).notNull()
-                    .text("部门", 20).notNull()
+                    .text("合同类型编号", 20)
+                    .notNull()
+                    .text("部门", 20)
+                    .notNull()
                     .unique({"合同类型编号", "部门"}));
 
     t.push_back(Table("供方信息")
-                    .text("供应商编号", 20).notNull()
+                    .text("供应商编号", 20)
+                    .notNull()
                     .text("供应商名称", 200)
                     .flag("合格供方")
                     .date("结束日期")
                     .key({"供应商编号"}));
 
     t.push_back(Table("供方单位基本信息")
-                    .text("供应商编号", 20).notNull()
+                    .text("供应商编号", 20)
+                    .notNull()
                     .text("开户行", 100)
                     .text("帐号", 50)
                     .text("税号", 50)
                     .key({"供应商编号"}));
 
-    t.push_back(Table("供方对应部门")
-                    .identity("ID")
-                    .text("供应商编号", 20).notNull()
-                    .text("职能部门编号", 20).notNull());
+    t.push_back(
+        Table("供方对应部门").identity("ID").text("供应商编号", 20).notNull().text("职能部门编号", 20).notNull());
 
     // ---- Contracts
 
     t.push_back(Table("合同信息")
                     .identity("id")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .integer("流水号")
                     .integer("年份")
                     .text("字", 10)
@@ -277,13 +269,12 @@ std::vector<Table> describeTables()
                     .index("ix_合同信息_对应部门", {"对应部门"}));
 
     // Units covered by a contract; other programs of the family fill them.
-    t.push_back(Table("合同单元信息")
-                    .identity("ID")
-                    .integer("合同ID").notNull());
+    t.push_back(Table("合同单元信息").identity("ID").integer("合同ID").notNull());
 
     t.push_back(Table("合同信息附件")
                     .identity("ID")
-                    .integer("合同ID").notNull()
+                    .integer("合同ID")
+                    .notNull()
                     .text("名称", 255)
                     .text("类别", 20)
                     .blob("附件")
@@ -295,7 +286,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("合同实际流转路径设置")
                     .identity("ID")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .text("部门编号", 20)
                     .text("岗位编号", 20)
                     .flag("决策权")
@@ -304,7 +296,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("合同流转信息表")
                     .identity("ID")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .integer("环节序号")
                     .text("部门编号", 20)
                     .text("岗位编号", 20)
@@ -317,7 +310,8 @@ std::vector<Table> describeTables()
     // The route template of a contract type.
     t.push_back(Table("合同类型流转路径设置")
                     .identity("ID")
-                    .text("合同类型编号", 20).notNull()
+                    .text("合同类型编号", 20)
+                    .notNull()
                     .text("部门编号", 20)
                     .text("岗位编号", 20)
                     .flag("决策权")
@@ -368,7 +362,8 @@ std::vector<Table> describeTables()
     // program adds during the approval.
     t.push_back(Table("XZ文件附件")
                     .identity("UniqueID")
-                    .integer("行政文件ID").notNull()
+                    .integer("行政文件ID")
+                    .notNull()
                     .text("附件标题", 255)
                     .text("扩展名", 50)
                     .blob("附件内容")
@@ -381,20 +376,20 @@ std::vector<Table> describeTables()
     // A document's route, one row per step.
     t.push_back(Table("XZ文件流转路径")
                     .identity("ID")
-                    .integer("文件ID").notNull()
+                    .integer("文件ID")
+                    .notNull()
                     .text("部门", 20)
                     .text("岗位", 20)
                     .integer("顺序")
                     .flag("是否主送"));
 
     // The program's urgency names; the lowest 序 is the default.
-    t.push_back(Table("XZ紧急程度")
-                    .text("紧急程度", 20)
-                    .integer("序"));
+    t.push_back(Table("XZ紧急程度").text("紧急程度", 20).integer("序"));
 
     t.push_back(Table("XZ文件流转情况")
                     .identity("UniqueID")
-                    .integer("文件ID").notNull()
+                    .integer("文件ID")
+                    .notNull()
                     .text("部门", 20)
                     .text("岗位", 20)
                     .integer("顺序")
@@ -421,7 +416,8 @@ std::vector<Table> describeTables()
     // (the read-only view, the due filters of the list), a record by its instalment.
     t.push_back(Table("合同收款计划表")
                     .identity("ID")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .date("收款日期")
                     .money("收款金额")
                     .money("余额")
@@ -433,7 +429,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("合同付款计划表")
                     .identity("ID")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .date("付款日期")
                     .money("付款金额")
                     .money("余额")
@@ -473,13 +470,15 @@ std::vector<Table> describeTables()
     // Payment confirmations of the cashier's program; read by the payment history.
     t.push_back(Table("报销支付确认单")
                     .identity("ID")
-                    .text("报销支付单编号", 50).notNull()
+                    .text("报销支付单编号", 50)
+                    .notNull()
                     .date("支付日期")
                     .unique({"报销支付单编号"}));
 
     t.push_back(Table("合同履行计划表")
                     .identity("ID")
-                    .text("合同编号", 50).notNull()
+                    .text("合同编号", 50)
+                    .notNull()
                     .text("阶段", 100)
                     .longText("要求")
                     .date("时间节点")
@@ -493,7 +492,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销单表")
                     .identity("报销单ID")
-                    .text("报销单编号", 40).notNull()
+                    .text("报销单编号", 40)
+                    .notNull()
                     .integer("流水号")
                     .text("部门类别编号", 20)
                     .text("部门代号", 20)
@@ -536,7 +536,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销单明细")
                     .identity("ID")
-                    .integer("报销单ID").notNull()
+                    .integer("报销单ID")
+                    .notNull()
                     .text("科目代号", 50)
                     .text("摘要", 500)
                     .money("金额")
@@ -546,7 +547,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销附件")
                     .identity("ID")
-                    .integer("报销单明细ID").notNull()
+                    .integer("报销单明细ID")
+                    .notNull()
                     .text("附件类型", 20)
                     .text("项目", 300)
                     .money("金额")
@@ -560,7 +562,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销附件图片")
                     .identity("ID")
-                    .integer("附件ID").notNull()
+                    .integer("附件ID")
+                    .notNull()
                     .text("后缀", 50)
                     .blob("J图片")
                     .blob("J图标")
@@ -580,7 +583,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销审批路径")
                     .identity("ID")
-                    .integer("报销审批ID").notNull()
+                    .integer("报销审批ID")
+                    .notNull()
                     .integer("审批环节序号")
                     .text("部门代号", 20)
                     .text("岗位代号", 20)
@@ -588,7 +592,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销单审批路径")
                     .identity("ID")
-                    .integer("报销单ID").notNull()
+                    .integer("报销单ID")
+                    .notNull()
                     .integer("序号")
                     .text("部门代号", 20)
                     .text("岗位代号", 20)
@@ -596,7 +601,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("报销单审批")
                     .identity("ID")
-                    .integer("报销单ID").notNull()
+                    .integer("报销单ID")
+                    .notNull()
                     .text("部门代号", 20)
                     .text("岗位代号", 20)
                     .integer("审批环节序号")
@@ -608,7 +614,8 @@ std::vector<Table> describeTables()
 
     // Bill subjects mapped to accounting subjects; kept by the conversion window.
     t.push_back(Table("票据科目转换")
-                    .text("发票科目代号", 50).notNull()
+                    .text("发票科目代号", 50)
+                    .notNull()
                     .text("发票科目名称", 100)
                     .text("会计科目代号", 50)
                     .text("会计科目名称", 100)
@@ -620,7 +627,8 @@ std::vector<Table> describeTables()
     // ---- Budgets (kept by the budgeting program; read here)
 
     t.push_back(Table("预算计划")
-                    .text("计划编号", 30).notNull()
+                    .text("计划编号", 30)
+                    .notNull()
                     .text("部门代号", 20)
                     .text("年度", 10)
                     .flag("审核通过")
@@ -630,10 +638,21 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("预算详细")
                     .identity("ID")
-                    .text("计划编号", 30).notNull()
+                    .text("计划编号", 30)
+                    .notNull()
                     .text("科目代码", 50)
-                    .money("一月").money("二月").money("三月").money("四月").money("五月").money("六月")
-                    .money("七月").money("八月").money("九月").money("十月").money("十一月").money("十二月")
+                    .money("一月")
+                    .money("二月")
+                    .money("三月")
+                    .money("四月")
+                    .money("五月")
+                    .money("六月")
+                    .money("七月")
+                    .money("八月")
+                    .money("九月")
+                    .money("十月")
+                    .money("十一月")
+                    .money("十二月")
                     .text("数据来源", 20)  // "收入预算", "支出预算" or "代收代付"
                     .text("公式", 500)
                     .text("数据代号", 50)
@@ -647,7 +666,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("预算调整详细")
                     .identity("ID")
-                    .integer("预算调整ID").notNull()
+                    .integer("预算调整ID")
+                    .notNull()
                     .text("科目代码", 50)
                     .text("月份", 10)  // "一月" … "十二月"
                     .money("拟调整预算额")
@@ -666,7 +686,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("收入凭证明细")
                     .identity("ID")
-                    .integer("凭证ID").notNull()
+                    .integer("凭证ID")
+                    .notNull()
                     .text("科目代号", 50)
                     .text("科目名称", 100)
                     .money("贷方金额")
@@ -676,7 +697,8 @@ std::vector<Table> describeTables()
     // ---- Accounting subjects, expense categories and budget schemes
 
     t.push_back(Table("财务科目")
-                    .text("科目代号", 50).notNull()
+                    .text("科目代号", 50)
+                    .notNull()
                     .text("科目名称", 100)
                     .text("上级科目代号", 50)  // NULL for a top-level subject
                     .flag("预算")
@@ -689,9 +711,7 @@ std::vector<Table> describeTables()
                     .text("费用类别", 50)
                     .unique({"科目代号"}));
 
-    t.push_back(Table("科目类别")
-                    .identity("id")
-                    .text("类别", 50));
+    t.push_back(Table("科目类别").identity("id").text("类别", 50));
 
     t.push_back(Table("科目类别对应科目")
                     .identity("ID")
@@ -699,47 +719,34 @@ std::vector<Table> describeTables()
                     .text("科目代号", 50)
                     .index("ix_科目类别对应科目_科目代号", {"科目代号"}));
 
-    t.push_back(Table("预算体系索引")
-                    .identity("ID")
-                    .text("部门类别代号", 20)
-                    .date("起始日期")
-                    .date("终止日期"));  // NULL: open-ended
+    t.push_back(
+        Table("预算体系索引").identity("ID").text("部门类别代号", 20).date("起始日期").date("终止日期"));  // NULL:
+                                                                                                           // open-ended
 
     t.push_back(Table("预算体系明细表")
                     .identity("ID")
-                    .integer("体系ID").notNull()
+                    .integer("体系ID")
+                    .notNull()
                     .text("明细科目代号", 50)
                     .index("ix_预算体系明细表_体系id", {"体系ID"}));
 
     // ---- Bank cards of staff and accounts of payees
 
-    t.push_back(Table("银行卡设置")
-                    .identity("ID")
-                    .text("员工编号", 20)
-                    .text("银行", 100)
-                    .text("卡名", 50)
-                    .text("卡号", 50));
+    t.push_back(
+        Table("银行卡设置").identity("ID").text("员工编号", 20).text("银行", 100).text("卡名", 50).text("卡号", 50));
 
-    t.push_back(Table("银行帐号")
-                    .identity("ID")
-                    .text("对方单位", 200)
-                    .text("开户银行", 100)
-                    .text("银行帐号", 50));
+    t.push_back(Table("银行帐号").identity("ID").text("对方单位", 200).text("开户银行", 100).text("银行帐号", 50));
     // ---- Receipts and bills
 
     // Settings rows by name: '电子发票接口URL', '扫码支付接口URL'.
-    t.push_back(Table("系统设置表")
-                    .text("名称", 50).notNull()
-                    .longText("值")
-                    .key({"名称"}));
+    t.push_back(Table("系统设置表").text("名称", 50).notNull().longText("值").key({"名称"}));
 
-    t.push_back(Table("收款方式列表")
-                    .identity("id")
-                    .text("收款方式", 50));
+    t.push_back(Table("收款方式列表").identity("id").text("收款方式", 50));
 
     // The company's fee items; an item is in use while 终止日期 is empty.
     t.push_back(Table("SETUPSFXM")
-                    .text("DH", 20).notNull()
+                    .text("DH", 20)
+                    .notNull()
                     .text("XM", 100)
                     .text("对应科目", 50)
                     .text("收费类别", 50)
@@ -751,8 +758,10 @@ std::vector<Table> describeTables()
     // The tax settings of a fee item for one 管理处; 税率 is a percentage (6 for 6 %).
     t.push_back(Table("税控盘收费项目设置")
                     .identity("ID")
-                    .text("管理处", 20).notNull()
-                    .text("DH", 20).notNull()
+                    .text("管理处", 20)
+                    .notNull()
+                    .text("DH", 20)
+                    .notNull()
                     .text("SKDH", 50)
                     .text("SKXM", 100)
                     .rate("税率")
@@ -761,7 +770,8 @@ std::vector<Table> describeTables()
 
     t.push_back(Table("票据类型")
                     .identity("ID")
-                    .text("票据类型代号", 20).notNull()
+                    .text("票据类型代号", 20)
+                    .notNull()
                     .text("票据类型", 50)
                     .flag("无票据编号")
                     .flag("定额")
@@ -813,35 +823,38 @@ std::vector<Table> describeTables()
 
     // A bill book in stock; its bills are rows of 票据.
     t.push_back(Table("票据入库单")
-                    .text("入库单编号", 50).notNull()
+                    .text("入库单编号", 50)
+                    .notNull()
                     .text("票据类型编号", 20)
                     .dateTime("入库时间")
                     .key({"入库单编号"}));
 
     t.push_back(Table("票据领用记录")
-                    .text("票据领用记录编号", 50).notNull()
+                    .text("票据领用记录编号", 50)
+                    .notNull()
                     .text("领用部门代号", 20)
                     .key({"票据领用记录编号"}));
 
     // A book in a lending; usable while neither written off nor returned.
     t.push_back(Table("票据领用清单")
                     .identity("ID")
-                    .text("领用记录编号", 50).notNull()
-                    .text("入库单编号", 50).notNull()
+                    .text("领用记录编号", 50)
+                    .notNull()
+                    .text("入库单编号", 50)
+                    .notNull()
                     .date("核销日期")
                     .date("归还日期"));
 
     // 共用部门编号 may use the books lent to 领用部门编号.
-    t.push_back(Table("票据共用设置")
-                    .identity("ID")
-                    .text("共用部门编号", 20)
-                    .text("领用部门编号", 20));
+    t.push_back(Table("票据共用设置").identity("ID").text("共用部门编号", 20).text("领用部门编号", 20));
 
     // One bill number of a book; free while 开票日期 and 作废日期 are empty.
     t.push_back(Table("票据")
                     .identity("ID")
-                    .text("入库单编号", 50).notNull()
-                    .text("票据编号", 50).notNull()
+                    .text("入库单编号", 50)
+                    .notNull()
+                    .text("票据编号", 50)
+                    .notNull()
                     .integer("流水号")
                     .text("开票部门编号", 20)
                     .dateTime("开票日期")

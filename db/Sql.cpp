@@ -2,8 +2,8 @@
 #include "db/StatementTrace.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
 #include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -70,7 +70,8 @@ QStringList odbcStates(const QSqlDatabase& db, const QSqlQuery* query)
     if (connection.isValid() && connection.metaType().sizeOf() == int(sizeof(SQLHANDLE))) {
         const SQLHANDLE h = *static_cast<const SQLHANDLE*>(connection.constData());
         SQLUINTEGER dead = SQL_CD_FALSE;
-        if (h && SQL_SUCCEEDED(SQLGetConnectAttr(h, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
+        if (h && SQL_SUCCEEDED(SQLGetConnectAttr(h, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+            dead == SQL_CD_TRUE)
             states.prepend(QStringLiteral("08S01"));
     }
     return states;
@@ -570,7 +571,10 @@ DbResult<Rows> selectRowsQuiet(const QString& sql, const QVariantList& values)
     return selectRowsQuiet(DbConnection(), sql, values);
 }
 
-DbResult<int> executeQuiet(const QString& sql, const QVariantList& values) { return executeQuiet(DbConnection(), sql, values); }
+DbResult<int> executeQuiet(const QString& sql, const QVariantList& values)
+{
+    return executeQuiet(DbConnection(), sql, values);
+}
 
 DbResult<Row> selectFirstQuiet(const QString& sql, const QVariantList& values)
 {
@@ -590,8 +594,14 @@ DbResult<T> reported(DbResult<T> result)
 }
 }  // namespace
 
-DbResult<Rows> selectRows(const QString& sql, const QVariantList& values) { return reported(selectRowsQuiet(sql, values)); }
-DbResult<Row> selectFirst(const QString& sql, const QVariantList& values) { return reported(selectFirstQuiet(sql, values)); }
+DbResult<Rows> selectRows(const QString& sql, const QVariantList& values)
+{
+    return reported(selectRowsQuiet(sql, values));
+}
+DbResult<Row> selectFirst(const QString& sql, const QVariantList& values)
+{
+    return reported(selectFirstQuiet(sql, values));
+}
 DbResult<int> execute(const QString& sql, const QVariantList& values) { return reported(executeQuiet(sql, values)); }
 
 void reportDbError(const DbError& error) { ShowStandardError(error.number, error.description); }

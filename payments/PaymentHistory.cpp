@@ -53,7 +53,8 @@ DbResult<std::vector<PaymentLine>> paymentHistory(const QString& contract, bool 
         const QString date = dayText(r.value(QStringLiteral("付款日期")));
         const QString key = date + QChar(1) + r.text(QStringLiteral("凭证编号")) + QChar(1) +
                             r.text(QStringLiteral("支付确认单编号")) + QChar(1) + r.text(QStringLiteral("科目代号")) +
-                            QChar(1) + (r.isNull(QStringLiteral("支付确认单编号")) ? QStringLiteral("N") : QStringLiteral("V"));
+                            QChar(1) +
+                            (r.isNull(QStringLiteral("支付确认单编号")) ? QStringLiteral("N") : QStringLiteral("V"));
         const auto found = index.find(key);
         if (found != index.end()) {
             lines[found->second].付款金额 += amountOf(r.value(QStringLiteral("付款金额")));
@@ -78,8 +79,9 @@ DbResult<std::vector<PaymentLine>> paymentHistory(const QString& contract, bool 
 DbResult<std::optional<FormView>> formView(const QString& number)
 {
     const auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT 报销单ID, 报销单编号, 报销费用类别, 报销类型, 付款方式, 报销日期, 制单人, 审批日期, 审批通过,"
-                       " 出纳退回日期, 出纳退回原因 FROM 报销单表 WHERE 报销单编号 = ?"),
+        QStringLiteral(
+            "SELECT 报销单ID, 报销单编号, 报销费用类别, 报销类型, 付款方式, 报销日期, 制单人, 审批日期, 审批通过,"
+            " 出纳退回日期, 出纳退回原因 FROM 报销单表 WHERE 报销单编号 = ?"),
         {number});
     if (!rows) return rows.error();
     if (rows->empty()) return std::optional<FormView>();
@@ -128,7 +130,8 @@ DbResult<std::vector<TrailRow>> approvalTrail(qint64 formId)
     for (const Row& r : *rows) {
         TrailRow t;
         t.部门 = r.text(QStringLiteral("职能部门名称")) + QLatin1Char(' ') + r.text(QStringLiteral("岗位名称"));
-        t.审批人 = r.isNull(QStringLiteral("审批人")) ? r.text(QStringLiteral("姓名")) : r.text(QStringLiteral("审批人"));
+        t.审批人 =
+            r.isNull(QStringLiteral("审批人")) ? r.text(QStringLiteral("姓名")) : r.text(QStringLiteral("审批人"));
         t.审批意见 = r.text(QStringLiteral("审批意见"));
         const bool dated = !r.isNull(QStringLiteral("审批日期"));
         t.审批日期 = dated ? dayText(r.value(QStringLiteral("审批日期"))) : QStringLiteral("在审批中");

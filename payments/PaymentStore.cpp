@@ -112,7 +112,8 @@ DbResult<QString> planContractOf(const QString& number)
     if (!r) return r.error();
     if (r->empty()) return QString();
     const Row& f = r->front();
-    if (f.flag(QStringLiteral("补充")) && f.flag(QStringLiteral("收付款计划合并"))) return f.text(QStringLiteral("主合同编号"));
+    if (f.flag(QStringLiteral("补充")) && f.flag(QStringLiteral("收付款计划合并")))
+        return f.text(QStringLiteral("主合同编号"));
     return number;
 }
 
@@ -122,13 +123,16 @@ QString payableInstalmentsSql(Dialect d)
     // record of the company would cost the whole table on every refresh. The
     // merged supplements' instalments by their contract numbers: joined,
     // SQLite walks the whole plan table in date order.
-    const QString paid = QStringLiteral("(SELECT SUM(r.付款金额) FROM 合同付款记录 r WHERE r.合同付款计划ID = p.ID AND ") +
-                         kNotVoid + QStringLiteral(") AS 已付金额");
-    const QString columns = QStringLiteral("SELECT p.ID AS 计划ID, ") + dialect::dateTimeText(d, QStringLiteral("p.付款日期")) +
+    const QString paid =
+        QStringLiteral("(SELECT SUM(r.付款金额) FROM 合同付款记录 r WHERE r.合同付款计划ID = p.ID AND ") + kNotVoid +
+        QStringLiteral(") AS 已付金额");
+    const QString columns = QStringLiteral("SELECT p.ID AS 计划ID, ") +
+                            dialect::dateTimeText(d, QStringLiteral("p.付款日期")) +
                             QStringLiteral(" AS 付款日期, p.付款金额 AS 付款金额, ") + paid;
     return columns + QStringLiteral(" FROM 合同付款计划表 p WHERE p.合同编号 = ? UNION ALL ") + columns +
-           QStringLiteral(" FROM 合同付款计划表 p WHERE p.合同编号 IN (SELECT c.合同编号 FROM 合同信息 c "
-                          "WHERE c.主合同编号 = ? AND c.收付款计划合并 = 1) ORDER BY 付款日期, 计划ID");
+           QStringLiteral(
+               " FROM 合同付款计划表 p WHERE p.合同编号 IN (SELECT c.合同编号 FROM 合同信息 c "
+               "WHERE c.主合同编号 = ? AND c.收付款计划合并 = 1) ORDER BY 付款日期, 计划ID");
 }
 
 DbResult<std::vector<PayableInstalment>> payableInstalments(const QString& planContract)
@@ -167,9 +171,10 @@ Sources adjustmentsPart(const QString& plan, const QString& subject, int month)
 {
     const QStringList months = monthList(month);
     Sources s;
-    s.sql = QStringLiteral("SELECT a.预算计划编号 AS 计划编号, SUM(ad.拟调整预算额 - ad.原预算金额) AS 调整数 "
-                           "FROM 预算调整审批单 a INNER JOIN 预算调整详细 ad ON a.ID = ad.预算调整ID "
-                           "WHERE ad.科目代码 = ? AND a.是否通过 = 1 AND a.预算计划编号 = ? AND ad.月份 IN (") +
+    s.sql = QStringLiteral(
+                "SELECT a.预算计划编号 AS 计划编号, SUM(ad.拟调整预算额 - ad.原预算金额) AS 调整数 "
+                "FROM 预算调整审批单 a INNER JOIN 预算调整详细 ad ON a.ID = ad.预算调整ID "
+                "WHERE ad.科目代码 = ? AND a.是否通过 = 1 AND a.预算计划编号 = ? AND ad.月份 IN (") +
             placeholders(int(months.size())) + QStringLiteral(") GROUP BY a.预算计划编号");
     s.values << subject << plan;
     for (const QString& m : months) s.values << m;
@@ -179,11 +184,12 @@ Sources adjustmentsPart(const QString& plan, const QString& subject, int month)
 Sources spendingPart(const QString& subject, const QString& department, const BudgetPeriod& period)
 {
     Sources s;
-    s.sql = QStringLiteral("SELECT SUM(m.金额) AS 支出额 FROM 报销单明细 m INNER JOIN 报销单表 f ON m.报销单ID = f.报销单ID "
-                           "WHERE f.部门代号 = ? AND m.科目代号 = ? AND f.报批日期 >= ? AND f.报批日期 < ? "
-                           "AND ((f.审批通过 = 1 AND f.审批日期 IS NOT NULL) OR (f.审批通过 = 0 AND f.审批日期 IS NULL)) "
-                           "AND f.作废日期 IS NULL AND f.报销类型 <> '其他' AND f.报销类型 <> '非预算' "
-                           "AND f.报销单类型 <> '分摊' AND f.出纳退回 = 0");
+    s.sql = QStringLiteral(
+        "SELECT SUM(m.金额) AS 支出额 FROM 报销单明细 m INNER JOIN 报销单表 f ON m.报销单ID = f.报销单ID "
+        "WHERE f.部门代号 = ? AND m.科目代号 = ? AND f.报批日期 >= ? AND f.报批日期 < ? "
+        "AND ((f.审批通过 = 1 AND f.审批日期 IS NOT NULL) OR (f.审批通过 = 0 AND f.审批日期 IS NULL)) "
+        "AND f.作废日期 IS NULL AND f.报销类型 <> '其他' AND f.报销类型 <> '非预算' "
+        "AND f.报销单类型 <> '分摊' AND f.出纳退回 = 0");
     s.values << department << subject << period.start << period.endExclusive;
     return s;
 }
@@ -193,19 +199,20 @@ Sources incomePart(const QString& subject, const QString& department, const Budg
 {
     Sources s;
     s.sql = QStringLiteral("SELECT ") + selectList +
-            QStringLiteral(" FROM 收入凭证 v INNER JOIN 收入凭证明细 vm ON v.ID = vm.凭证ID "
-                           "INNER JOIN 财务科目 k ON vm.科目代号 = k.科目代号 "
-                           "WHERE v.收款部门编号 = ? AND v.凭证日期 >= ? AND v.凭证日期 < ? "
-                           "AND v.交审日期 IS NOT NULL AND v.作废日期 IS NULL "
-                           "AND (v.审批日期 IS NULL OR v.审批同意 = 1) AND vm.科目代号 = ?");
+            QStringLiteral(
+                " FROM 收入凭证 v INNER JOIN 收入凭证明细 vm ON v.ID = vm.凭证ID "
+                "INNER JOIN 财务科目 k ON vm.科目代号 = k.科目代号 "
+                "WHERE v.收款部门编号 = ? AND v.凭证日期 >= ? AND v.凭证日期 < ? "
+                "AND v.交审日期 IS NOT NULL AND v.作废日期 IS NULL "
+                "AND (v.审批日期 IS NULL OR v.审批同意 = 1) AND vm.科目代号 = ?");
     s.values << department << period.start << period.endExclusive << subject;
     return s;
 }
 
 }  // namespace
 
-std::pair<QString, QVariantList> budgetBalanceStatement(const QString& plan, const QString& subject, int year, int month,
-                                                       const QString& department)
+std::pair<QString, QVariantList> budgetBalanceStatement(const QString& plan, const QString& subject, int year,
+                                                        int month, const QString& department)
 {
     const BudgetPeriod period = budgetPeriod(year, month);
     const Sources tz = adjustmentsPart(plan, subject, month);
@@ -215,8 +222,9 @@ std::pair<QString, QVariantList> budgetBalanceStatement(const QString& plan, con
     // The plan line first (its first line by ID), the three sums beside it:
     // each subquery gives one row at most, so none can multiply another.
     const QString sql = QStringLiteral("SELECT ") + planSumExpression(month) +
-                        QStringLiteral(" AS 计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM 预算详细 JH "
-                                       "LEFT JOIN (") +
+                        QStringLiteral(
+                            " AS 计划数, TZ.调整数, BX.支出额, SR.收入数, JH.数据来源, SR.支出数 FROM 预算详细 JH "
+                            "LEFT JOIN (") +
                         tz.sql + QStringLiteral(") TZ ON JH.计划编号 = TZ.计划编号 CROSS JOIN (") + bx.sql +
                         QStringLiteral(") BX CROSS JOIN (") + sr.sql +
                         QStringLiteral(") SR WHERE JH.计划编号 = ? AND JH.科目代码 = ? ORDER BY JH.ID");
@@ -277,8 +285,9 @@ DbResult<Decimal> 预算金额(const QString& plan, int month, const QString& su
 {
     const BudgetPeriod period = budgetPeriod(year, month);
     const Sources tz = adjustmentsPart(plan, subject, month);
-    const Sources sr = incomePart(subject, department, period,
-                                  QStringLiteral("SUM(CASE WHEN k.支出项 = 1 THEN -vm.贷方金额 ELSE vm.贷方金额 END) AS SR1"));
+    const Sources sr =
+        incomePart(subject, department, period,
+                   QStringLiteral("SUM(CASE WHEN k.支出项 = 1 THEN -vm.贷方金额 ELSE vm.贷方金额 END) AS SR1"));
     const QString sql = QStringLiteral("SELECT ") + planSumExpression(month) +
                         QStringLiteral(" AS 计划数, TZ.调整数, SR.SR1 FROM 预算详细 JH LEFT JOIN (") + tz.sql +
                         QStringLiteral(") TZ ON JH.计划编号 = TZ.计划编号 CROSS JOIN (") + sr.sql +
@@ -436,10 +445,11 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
         } else {
             // Held from here to the commit: a plan saved meanwhile on another
             // workstation waits, and one saved before is what is read below.
-            const auto held = selectRowsQuiet(
-                db, dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"), QStringLiteral("合同付款计划表"),
-                                           QStringLiteral("ID = ?")),
-                {*r.id});
+            const auto held =
+                selectRowsQuiet(db,
+                                dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"),
+                                                       QStringLiteral("合同付款计划表"), QStringLiteral("ID = ?")),
+                                {*r.id});
             if (!held) return failedWith(held.error());
             if (held->empty()) {
                 out.kind = FormSaveOutcome::InstalmentGone;
@@ -493,14 +503,11 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
         ++serial;
     }
 
-    ColumnValues form{{QStringLiteral("报销单编号"), number},
-                      {QStringLiteral("部门类别编号"), q.departmentCategory},
-                      {QStringLiteral("部门代号"), q.department},
-                      {QStringLiteral("流水号"), serial},
-                      {QStringLiteral("报销费用类别"), q.报销费用类别},
-                      {QStringLiteral("报销类型"), q.报销类型},
-                      {QStringLiteral("报销日期"), q.paymentDate},
-                      {QStringLiteral("付款方式"), q.付款方式}};
+    ColumnValues form{
+        {QStringLiteral("报销单编号"), number},           {QStringLiteral("部门类别编号"), q.departmentCategory},
+        {QStringLiteral("部门代号"), q.department},       {QStringLiteral("流水号"), serial},
+        {QStringLiteral("报销费用类别"), q.报销费用类别}, {QStringLiteral("报销类型"), q.报销类型},
+        {QStringLiteral("报销日期"), q.paymentDate},      {QStringLiteral("付款方式"), q.付款方式}};
     if (q.cash) {
         form.insert(form.end(), {{QStringLiteral("发卡银行"), q.card.银行},
                                  {QStringLiteral("银行卡种类"), q.card.卡名},
@@ -548,8 +555,7 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
 
     // 保存图片: each listed file whole, under the contract's attachment row.
     for (const StoredFile& f : q.files) {
-        Statement st(db,
-                     QStringLiteral("INSERT INTO 报销附件图片 (附件ID, 后缀, J图片, J图标) VALUES (?, ?, ?, ?)"),
+        Statement st(db, QStringLiteral("INSERT INTO 报销附件图片 (附件ID, 后缀, J图片, J图标) VALUES (?, ?, ?, ?)"),
                      {*attachmentId, f.后缀, f.content,
                       f.picture ? QVariant(f.icon) : QVariant(QMetaType::fromType<QByteArray>())});
         if (!run(st, out)) return out;
@@ -560,10 +566,11 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
     for (size_t i = 0; i < q.rows.size(); ++i) {
         const GridInstalment& r = q.rows[i];
         if (!r.chosen || !r.share) continue;
-        Statement rec(db,
-                      QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废) "
-                                     "VALUES (?, ?, ?, ?, ?, 0)"),
-                      {*out.rowIds[i], q.paymentDate, money(*r.share), number, q.subject});
+        Statement rec(
+            db,
+            QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废) "
+                           "VALUES (?, ?, ?, ?, ?, 0)"),
+            {*out.rowIds[i], q.paymentDate, money(*r.share), number, q.subject});
         if (!run(rec, out)) return out;
         Statement lower(db, QStringLiteral("UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"),
                         {money(*outstanding[i] - *r.share), *out.rowIds[i]});
@@ -584,18 +591,22 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
     const PathStep* first = &q.steps.front();
     for (const PathStep& s : q.steps) {
         if (s.序号 < first->序号) first = &s;
-        Statement st(db, QStringLiteral("INSERT INTO 报销单审批路径 (报销单ID, 序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"),
-                     {*formId, s.序号, s.部门代号, s.岗位代号});
+        Statement st(
+            db, QStringLiteral("INSERT INTO 报销单审批路径 (报销单ID, 序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"),
+            {*formId, s.序号, s.部门代号, s.岗位代号});
         if (!run(st, out)) return out;
     }
-    Statement open(db,
-                   QStringLiteral("INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意) VALUES (?, ?, ?, ?, 0)"),
-                   {*formId, first->部门代号, first->岗位代号, first->序号});
+    Statement open(
+        db,
+        QStringLiteral(
+            "INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意) VALUES (?, ?, ?, ?, 0)"),
+        {*formId, first->部门代号, first->岗位代号, first->序号});
     if (!run(open, out)) return out;
-    Statement submit(db,
-                     QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?, 审批通过 = 0, "
-                                    "updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL"),
-                     {q.pathCode, serverDate, first->序号, updated, *formId});
+    Statement submit(
+        db,
+        QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?, 审批通过 = 0, "
+                       "updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL"),
+        {q.pathCode, serverDate, first->序号, updated, *formId});
     if (!run(submit, out)) return out;
     if (submit.rowsAffected() != 1) return failedWith(DbError{0, QStringLiteral("报销单已提交")});
 
@@ -613,16 +624,18 @@ FormSaveOutcome 保存报销单(const PaymentRequest& request) { return 保存�
 DbResult<std::vector<SubjectRow>> allowedSubjects(const QString& department, const QString& 报销类型,
                                                   const QString& 类别, const QString& mode, const QDate& today)
 {
-    const QString select = QStringLiteral("SELECT DISTINCT k.科目代号, k.科目名称, k.上级科目代号 FROM 财务科目 k "
-                                          "INNER JOIN 科目类别对应科目 c ON k.科目代号 = c.科目代号 ");
+    const QString select = QStringLiteral(
+        "SELECT DISTINCT k.科目代号, k.科目名称, k.上级科目代号 FROM 财务科目 k "
+        "INNER JOIN 科目类别对应科目 c ON k.科目代号 = c.科目代号 ");
     QString sql;
     QVariantList values;
     if (报销类型 == QStringLiteral("预算") && mode != QStringLiteral("分摊单")) {
-        sql = select + QStringLiteral("INNER JOIN 预算体系明细表 s ON k.科目代号 = s.明细科目代号 "
-                                      "INNER JOIN 预算体系索引 x ON s.体系ID = x.ID "
-                                      "INNER JOIN 职能部门new d ON d.职能部门类别代号 = x.部门类别代号 "
-                                      "WHERE d.职能部门编号 = ? AND x.起始日期 <= ? AND (x.终止日期 IS NULL OR x.终止日期 > ?) "
-                                      "AND k.预算 = 1");
+        sql = select + QStringLiteral(
+                           "INNER JOIN 预算体系明细表 s ON k.科目代号 = s.明细科目代号 "
+                           "INNER JOIN 预算体系索引 x ON s.体系ID = x.ID "
+                           "INNER JOIN 职能部门new d ON d.职能部门类别代号 = x.部门类别代号 "
+                           "WHERE d.职能部门编号 = ? AND x.起始日期 <= ? AND (x.终止日期 IS NULL OR x.终止日期 > ?) "
+                           "AND k.预算 = 1");
         values << department << today << today;
     } else if (报销类型 == QStringLiteral("预算")) {
         sql = select + QStringLiteral("WHERE k.预算 = 1");
@@ -639,7 +652,8 @@ DbResult<std::vector<SubjectRow>> allowedSubjects(const QString& department, con
     if (!r) return r.error();
     std::vector<SubjectRow> out;
     for (const Row& row : *r)
-        out.push_back({row.text(0), row.text(1), row.value(2).isNull() ? std::nullopt : std::optional<QString>(row.text(2))});
+        out.push_back(
+            {row.text(0), row.text(1), row.value(2).isNull() ? std::nullopt : std::optional<QString>(row.text(2))});
     return out;
 }
 

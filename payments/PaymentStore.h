@@ -92,8 +92,8 @@ DbResult<Decimal> 计算预算余额(const QSqlDatabase& db, const QString& plan
 DbResult<Decimal> 计算预算余额(const QString& plan, const QString& subject, int year, int month,
                                const QString& department);
 // That one statement and its bound values.
-std::pair<QString, QVariantList> budgetBalanceStatement(const QString& plan, const QString& subject, int year, int month,
-                                                       const QString& department);
+std::pair<QString, QVariantList> budgetBalanceStatement(const QString& plan, const QString& subject, int year,
+                                                        int month, const QString& department);
 
 // 检查预算余额: the balance text for 当前余额 and whether the amount fits.
 struct BudgetCheck {

@@ -30,7 +30,7 @@ void printAt(PrintSurface& p, double x, double y, const QString& text)
 }
 
 struct Columns {
-    int count = 0;  // printed columns
+    int count = 0;                    // printed columns
     std::vector<double> width, left;  // left: X(c)
     double total = 0;                 // Wt
 };
@@ -112,8 +112,8 @@ double PrintPageHeader(PrintSurface& printer, const QString& title, const QStrin
     setFont(printer, kSongti, 16, true);
     printAt(printer, (W - printer.TextWidth(公司名称)) / 2, 0, 公司名称);
     printer.FontBold = false;
-    printAt(printer, (W - printer.TextWidth(title)) / 2, printer.CurrentY + printer.TextHeight(QStringLiteral("中")) / 2,
-            title);
+    printAt(printer, (W - printer.TextWidth(title)) / 2,
+            printer.CurrentY + printer.TextHeight(QStringLiteral("中")) / 2, title);
     printer.Print();
     setFont(printer, fontName, fontSize, false);
     if (!subtitle.isEmpty()) printAt(printer, (W - printer.TextWidth(subtitle)) / 2, printer.CurrentY, subtitle);
@@ -156,9 +156,8 @@ GridPrintOutcome PrintGrid(PrintSurface& printer, FlexGrid& grid, PrintSurface::
     const double W = printer.ScaleWidth(), H = printer.ScaleHeight();
     const Columns cols = printedColumns(grid, omittedColumns);
     const double Wt = cols.total, L = (W - Wt) / 2;
-    if (L < 0 &&
-        MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"), vbYesNo) ==
-            vbYes)
+    if (L < 0 && MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"),
+                        vbYesNo) == vbYes)
         return GridPrintOutcome::Declined;
     const double R = grid.RowHeight(0);
     const QString fontName = grid.font().family();
@@ -237,8 +236,8 @@ GridPrintOutcome PrintGrid(PrintSurface& printer, FlexGrid& grid, PrintSurface::
     return GridPrintOutcome::Printed;
 }
 
-GridPrintOutcome PrintGrid(FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title,
-                           const QString& subtitle, bool signatureLine, int omittedColumns)
+GridPrintOutcome PrintGrid(FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title, const QString& subtitle,
+                           bool signatureLine, int omittedColumns)
 {
     const auto job = Printing::startJob(title);
     return PrintGrid(*job, grid, unit, title, subtitle, signatureLine, omittedColumns);

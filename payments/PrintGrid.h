@@ -49,7 +49,7 @@ enum class GridPrintOutcome { Printed, Declined, NothingToPrint, PageTooShort, F
 GridPrintOutcome PrintGrid(PrintSurface& printer, FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title,
                            const QString& subtitle, bool signatureLine, int omittedColumns);
 // The same on a new job of the application's printer.
-GridPrintOutcome PrintGrid(FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title,
-                           const QString& subtitle, bool signatureLine, int omittedColumns);
+GridPrintOutcome PrintGrid(FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title, const QString& subtitle,
+                           bool signatureLine, int omittedColumns);
 
 }  // namespace corvane

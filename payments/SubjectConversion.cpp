@@ -95,10 +95,10 @@ MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const 
         selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {m.发票科目代号});
     if (!taken) return failed(error, taken.error());
     if (!taken->empty()) return MappingOutcome::Duplicate;
-    const auto n = executeQuiet(QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
-                                    QStringLiteral(", CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                {m.发票科目代号, m.发票科目名称, m.会计科目代号, m.会计科目名称, m.备注, operatorId,
-                                 dateTimeValue(now)});
+    const auto n = executeQuiet(
+        QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
+            QStringLiteral(", CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {m.发票科目代号, m.发票科目名称, m.会计科目代号, m.会计科目名称, m.备注, operatorId, dateTimeValue(now)});
     if (!n) return failed(error, n.error());
     if (!tx.commit()) return failed(error, tx.error());
     return MappingOutcome::Done;
@@ -119,10 +119,11 @@ MappingOutcome updateMapping(const QString& code, const Mapping& loaded, const M
     QVariantList setValues;
     QString held;
     QVariantList heldValues;
-    const std::pair<const char*, QString Mapping::*> columns[] = {
-        {"发票科目代号", &Mapping::发票科目代号}, {"发票科目名称", &Mapping::发票科目名称},
-        {"会计科目代号", &Mapping::会计科目代号}, {"会计科目名称", &Mapping::会计科目名称},
-        {"备注", &Mapping::备注}};
+    const std::pair<const char*, QString Mapping::*> columns[] = {{"发票科目代号", &Mapping::发票科目代号},
+                                                                  {"发票科目名称", &Mapping::发票科目名称},
+                                                                  {"会计科目代号", &Mapping::会计科目代号},
+                                                                  {"会计科目名称", &Mapping::会计科目名称},
+                                                                  {"备注", &Mapping::备注}};
     for (const auto& [name, member] : columns) {
         if (m.*member == loaded.*member) continue;
         const QString column = QString::fromUtf8(name);
@@ -135,7 +136,8 @@ MappingOutcome updateMapping(const QString& code, const Mapping& loaded, const M
                                 setValues + QVariantList{operatorId, dateTimeValue(now), code} + heldValues);
     if (!n) return failed(error, n.error());
     if (*n == 0) {
-        const auto exists = selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
+        const auto exists =
+            selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {code});
         if (!exists) return failed(error, exists.error());
         return exists->empty() ? MappingOutcome::NoRow : MappingOutcome::Changed;
     }

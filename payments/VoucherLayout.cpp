@@ -285,12 +285,8 @@ void drawVoucher(PrintSurface& surface, const std::vector<VoucherStep>& steps)
             surface.CurrentY = s.y;
             surface.Print(s.text);
             break;
-        case VoucherStep::Line:
-            surface.Line(s.x, s.y, s.x2, s.y2);
-            break;
-        case VoucherStep::NewPage:
-            surface.NewPage();
-            break;
+        case VoucherStep::Line: surface.Line(s.x, s.y, s.x2, s.y2); break;
+        case VoucherStep::NewPage: surface.NewPage(); break;
         }
         if (!surface.lastError().isEmpty()) return;
     }

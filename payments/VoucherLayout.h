@@ -43,7 +43,7 @@ struct VoucherStep {
 
 // Width and height of a text in 宋体 at a size and weight, in millimetres.
 struct VoucherMeasure {
-    std::function<double(double size, bool bold, const QString& text)> width, height;
+    std::function<double(double size, bool bold, const QString&text)> width, height;
 };
 // The surface's own measure (its unit must be millimetres).
 VoucherMeasure measureOn(PrintSurface& surface);
@@ -70,8 +70,7 @@ QStringList voucherTrailLines(const std::vector<std::pair<QString, QString>>& tr
 
 // The whole voucher. A table of more than seven lines gains a row per line;
 // what passes the page height goes on under the header lines of a new page.
-std::vector<VoucherStep> layoutVoucher(const VoucherData& data, const VoucherMeasure& measure,
-                                       double pageHeight = 1e9);
+std::vector<VoucherStep> layoutVoucher(const VoucherData& data, const VoucherMeasure& measure, double pageHeight = 1e9);
 
 // Draws the steps on a surface whose unit it sets to millimetres.
 void drawVoucher(PrintSurface& surface, const std::vector<VoucherStep>& steps);

@@ -19,15 +19,17 @@ QString dayText(const QVariant& v)
 DbResult<QString> GetApproverName(const QString& code, int kind, const QString& date)
 {
     if (kind == 1) {
-        const auto r = selectRowsQuiet(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code});
+        const auto r =
+            selectRowsQuiet(QStringLiteral("SELECT 职能部门名称 FROM 职能部门new WHERE 职能部门编号 = ?"), {code});
         if (!r) return r.error();
         return r->empty() ? QString() : r->front().text(0);
     }
     if (kind != 2) return QString();
     if (date.isEmpty()) {
         const auto r = selectRowsQuiet(
-            QStringLiteral("SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                           " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.离岗日期 IS NULL ORDER BY 岗位员工new.ID"),
+            QStringLiteral(
+                "SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+                " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.离岗日期 IS NULL ORDER BY 岗位员工new.ID"),
             {code});
         if (!r) return r.error();
         return r->empty() ? QString() : r->front().text(0);
@@ -35,10 +37,11 @@ DbResult<QString> GetApproverName(const QString& code, int kind, const QString& 
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     const QVariant on = dateValue(day);
     const auto r = selectRowsQuiet(
-        QStringLiteral("SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
-                       " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.入岗日期 <= ?"
-                       " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
-                       " ORDER BY 岗位员工new.入岗日期, 岗位员工new.ID"),
+        QStringLiteral(
+            "SELECT 员工档案.姓名 FROM 岗位员工new INNER JOIN 员工档案 ON 岗位员工new.员工代号 = 员工档案.工号"
+            " WHERE 岗位员工new.岗位代号 = ? AND 岗位员工new.入岗日期 <= ?"
+            " AND (岗位员工new.离岗日期 IS NULL OR 岗位员工new.离岗日期 >= ?)"
+            " ORDER BY 岗位员工new.入岗日期, 岗位员工new.ID"),
         {code, on, on});
     if (!r) return r.error();
     return r->empty() ? QString() : r->front().text(0);
@@ -47,12 +50,13 @@ DbResult<QString> GetApproverName(const QString& code, int kind, const QString& 
 DbResult<VoucherData> voucherData(qint64 formId, std::vector<DbError>& unreadNames)
 {
     const auto head = selectRowsQuiet(
-        QStringLiteral("SELECT f.报销日期, f.付款方式, f.银行卡号, f.对方单位名称, f.对方帐号, f.对方银行, f.制单人, f.报销人,"
-                       " f.凭证编号, d.职能部门名称,"
-                       " (SELECT SUM(a.附件数量) FROM 报销附件 a INNER JOIN 报销单明细 m ON a.报销单明细ID = m.ID"
-                       "   WHERE m.报销单ID = f.报销单ID) AS 附件数量"
-                       " FROM 报销单表 f LEFT JOIN 职能部门new d ON f.部门代号 = d.职能部门编号"
-                       " WHERE f.报销单ID = ?"),
+        QStringLiteral(
+            "SELECT f.报销日期, f.付款方式, f.银行卡号, f.对方单位名称, f.对方帐号, f.对方银行, f.制单人, f.报销人,"
+            " f.凭证编号, d.职能部门名称,"
+            " (SELECT SUM(a.附件数量) FROM 报销附件 a INNER JOIN 报销单明细 m ON a.报销单明细ID = m.ID"
+            "   WHERE m.报销单ID = f.报销单ID) AS 附件数量"
+            " FROM 报销单表 f LEFT JOIN 职能部门new d ON f.部门代号 = d.职能部门编号"
+            " WHERE f.报销单ID = ?"),
         {formId});
     if (!head) return head.error();
     if (head->empty()) return DbError{0, QStringLiteral("找不到报销单（ID %1）").arg(formId)};
@@ -68,7 +72,8 @@ DbResult<VoucherData> voucherData(qint64 formId, std::vector<DbError>& unreadNam
     v.报销人 = h.text(QStringLiteral("报销人"));
     v.凭证编号 = h.text(QStringLiteral("凭证编号"));
     v.职能部门名称 = h.text(QStringLiteral("职能部门名称"));
-    if (!h.isNull(QStringLiteral("附件数量"))) v.附件数量 = QString::number(h.value(QStringLiteral("附件数量")).toLongLong());
+    if (!h.isNull(QStringLiteral("附件数量")))
+        v.附件数量 = QString::number(h.value(QStringLiteral("附件数量")).toLongLong());
 
     const auto lines = selectRowsQuiet(
         QStringLiteral("SELECT m.摘要, m.科目代号, s.科目名称, m.金额 FROM 报销单明细 m"

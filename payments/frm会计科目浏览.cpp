@@ -30,7 +30,8 @@ frm会计科目浏览::frm会计科目浏览()
 
 void frm会计科目浏览::buildLayout()
 {
-    const SubjectBrowserControls c = layOutSubjectBrowser(*this, QStringLiteral("frm会计科目浏览"), QStringLiteral("会计科目浏览"), QStringLiteral("取消"));
+    const SubjectBrowserControls c = layOutSubjectBrowser(*this, QStringLiteral("frm会计科目浏览"),
+                                                          QStringLiteral("会计科目浏览"), QStringLiteral("取消"));
     setOwnWindow(true);
     TreeView1 = c.tree;
     Text1 = c.text;
@@ -77,8 +78,7 @@ void frm会计科目浏览::科目树加载()
         QTreeWidgetItem* item = items.value(n.key);
         if (QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : items.value(n.parentKey))
             parent->addChild(item);
-        else
-            top.push_back(item);
+        else top.push_back(item);
     }
     TreeView1->addTopLevelItems(top);
     TreeView1->collapseAll();

@@ -6,9 +6,9 @@
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
 #include "app/LoginStatusBar.h"
+#include "db/Schema.h"
 #include "payments/SubjectConversion.h"
 #include "payments/frm会计科目浏览.h"
-#include "db/Schema.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -23,7 +23,10 @@ const QString kCancel = QStringLiteral("取消");
 const QString kNothingToChange = QStringLiteral("没有可以修改的科目!");
 const QString kNothingToDelete = QStringLiteral("没有可以删除的信息!");
 // A mapping's boxes take what its row of 票据科目转换 holds.
-int mappingColumn(const char* column) { return schema::textLength(QStringLiteral("票据科目转换"), QString::fromUtf8(column)); }
+int mappingColumn(const char* column)
+{
+    return schema::textLength(QStringLiteral("票据科目转换"), QString::fromUtf8(column));
+}
 }  // namespace
 
 frm会计科目转换::frm会计科目转换()
@@ -175,14 +178,9 @@ void frm会计科目转换::Command2_Click()
     DbError error;
     if (Command1->text() == kCancel) {
         switch (insertMapping(m, Login().当前工号, Now(), &error)) {
-        case MappingOutcome::Done:
-            break;
-        case MappingOutcome::Duplicate:
-            MsgBox(QStringLiteral("发票科目代号已存在!"), vbInformation);
-            return;
-        default:
-            ShowStandardError(error.number, error.description);
-            return;
+        case MappingOutcome::Done: break;
+        case MappingOutcome::Duplicate: MsgBox(QStringLiteral("发票科目代号已存在!"), vbInformation); return;
+        default: ShowStandardError(error.number, error.description); return;
         }
         转换列表();
         Command1->setText(kCancel);
@@ -220,8 +218,8 @@ void frm会计科目转换::Command3_Click()
         return;
     }
     const QString entry = List1->selectedItems().front()->text();
-    if (MsgBox(QStringLiteral("是否要删除  发票科目为= ") + entry + QStringLiteral("的信息？"), vbYesNo + vbInformation) !=
-        vbYes)
+    if (MsgBox(QStringLiteral("是否要删除  发票科目为= ") + entry + QStringLiteral("的信息？"),
+               vbYesNo + vbInformation) != vbYes)
         return;
     DbError error;
     const MappingOutcome outcome = deleteMapping(entry.section(QLatin1Char(' '), 0, 0), &error);

@@ -20,11 +20,11 @@ class frm会计科目转换 : public Form {
 public:
     frm会计科目转换();
 
-    QLineEdit* Text1;  // 发票科目代号
-    QLineEdit* Text2;  // 发票科目名称
-    QLineEdit* Text3;  // 会计科目: code, blank, name
+    QLineEdit* Text1;       // 发票科目代号
+    QLineEdit* Text2;       // 发票科目名称
+    QLineEdit* Text3;       // 会计科目: code, blank, name
     QPushButton* Command5;  // opens the subject tree browser
-    TextBox* Text4;  // 备注
+    TextBox* Text4;         // 备注
     QListWidget* List1;     // 发票科目明细
     QPushButton* Command1;  // 新增 / 取消
     QPushButton* Command2;  // 确定

@@ -26,7 +26,8 @@ namespace {
 
 const QString kPlanFormat = QStringLiteral(
     "序  |^选|<计划付款日期   |>计划付款金额|>已付金额     |>余额        |>本次付款金额|<科目代号           |");
-const QString kFilesFormat = QStringLiteral("序  |^类型   |<路径及文件名") + QString(88, QLatin1Char(' ')) + QStringLiteral("|");
+const QString kFilesFormat =
+    QStringLiteral("序  |^类型   |<路径及文件名") + QString(88, QLatin1Char(' ')) + QStringLiteral("|");
 constexpr int kChoiceCol = 1, kOutstandingCol = 5, kShareCol = 6, kSubjectCol = 7, kIdCol = 8;
 const QString kOverBalance = QStringLiteral("输入的付款金额大于余额，请核对！");
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
@@ -132,8 +133,10 @@ void frm合同付款处理::Form_Activate()
             return;
         }
         if (*line) {
-            if ((*line)->有公式) MsgBox(QStringLiteral("科目是有公式项，不可使用，请更改。"), vbOKOnly, QStringLiteral("提示!"));
-            if ((*line)->有数据代号) MsgBox(QStringLiteral("科目是提取项目，不可使用，请更改。"), vbOKOnly, QStringLiteral("提示!"));
+            if ((*line)->有公式)
+                MsgBox(QStringLiteral("科目是有公式项，不可使用，请更改。"), vbOKOnly, QStringLiteral("提示!"));
+            if ((*line)->有数据代号)
+                MsgBox(QStringLiteral("科目是提取项目，不可使用，请更改。"), vbOKOnly, QStringLiteral("提示!"));
         }
     }
 
@@ -428,8 +431,9 @@ bool frm合同付款处理::runRequest()
             return false;
         }
         if (!*card) {
-            MsgBox(QStringLiteral("你选择现金付款，但经办人 ") + handler + QStringLiteral(" 的银行卡信息未设置，请核对!"),
-                   vbInformation);
+            MsgBox(
+                QStringLiteral("你选择现金付款，但经办人 ") + handler + QStringLiteral(" 的银行卡信息未设置，请核对!"),
+                vbInformation);
             return false;
         }
         if ((*card)->银行.isNull()) {
@@ -634,14 +638,16 @@ bool frm合同付款处理::获取审批路径(const QString& expenseCategory, D
     if (*category) DTPicker1_Tag = **category;
     const std::optional<QDate> serverDate = GetServerDate();
     if (!serverDate) return false;
-    const auto path = payments::获取审批路径(category->value_or(QString()), expenseCategory, amount, department, *serverDate);
+    const auto path =
+        payments::获取审批路径(category->value_or(QString()), expenseCategory, amount, department, *serverDate);
     if (!path) {
         reportDbError(path.error());
         return false;
     }
     switch (path->kind) {
     case PathLookup::NoHead:
-        MsgBox(QStringLiteral("未设置") + Text3[5]->text() + QStringLiteral("的主管岗位，请核对\r\n\r\n目前你不能生成报销单"));
+        MsgBox(QStringLiteral("未设置") + Text3[5]->text() +
+               QStringLiteral("的主管岗位，请核对\r\n\r\n目前你不能生成报销单"));
         return false;
     case PathLookup::NoRule:
     case PathLookup::NoSteps: MsgBox(kNoPath); return false;
@@ -671,8 +677,8 @@ bool frm合同付款处理::原图处理()
 {
     const QString folder = ProgramPath(QStringLiteral("MyPictureFile"));
     if (!QDir().mkpath(folder)) return false;
-    const QString chosen =
-        Services::dialogs().openFileName(QStringLiteral("添加图片"), QStringLiteral("图片文件 (*.Bmp *.Jpg *.bmp *.jpg *.jpeg)"), QString());
+    const QString chosen = Services::dialogs().openFileName(
+        QStringLiteral("添加图片"), QStringLiteral("图片文件 (*.Bmp *.Jpg *.bmp *.jpg *.jpeg)"), QString());
     if (chosen.isEmpty()) return false;
     WaitCursor wait;
     QImageReader reader(chosen);
@@ -680,19 +686,21 @@ bool frm合同付款处理::原图处理()
     if (source.isNull()) return false;
     QStringList listed;
     for (int r = 1; r < MSFlexGrid4->Rows(); ++r)
-        if (MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片")) listed << QFileInfo(MSFlexGrid4->TextMatrix(r, 2)).completeBaseName();
+        if (MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片"))
+            listed << QFileInfo(MSFlexGrid4->TextMatrix(r, 2)).completeBaseName();
     const QString base = uniquePictureBase(pictureBaseName(chosen), listed);
 
     const Reduction work = workReduction(source.size());
-    const QImage workCopy = work.step == 0 ? source.convertToFormat(QImage::Format_RGB32)
-                                           : reducePicture(source, work.canvas, work.step);
+    const QImage workCopy =
+        work.step == 0 ? source.convertToFormat(QImage::Format_RGB32) : reducePicture(source, work.canvas, work.step);
     const Reduction iconSize = iconReduction(workCopy.size());
     QImage icon;
     if (iconSize.step == 0) {
         icon = QImage(iconSize.canvas, QImage::Format_RGB32);
         icon.fill(palette().color(QPalette::Button));
         for (int y = 0; y < std::min(icon.height(), workCopy.height()); ++y)
-            for (int x = 0; x < std::min(icon.width(), workCopy.width()); ++x) icon.setPixel(x, y, workCopy.pixel(x, y));
+            for (int x = 0; x < std::min(icon.width(), workCopy.width()); ++x)
+                icon.setPixel(x, y, workCopy.pixel(x, y));
     } else {
         icon = reducePicture(workCopy, iconSize.canvas, iconSize.step);
     }
@@ -711,8 +719,8 @@ bool frm合同付款处理::原图处理()
 bool frm合同付款处理::文件附件处理()
 {
     const QString chosen = Services::dialogs().openFileName(
-        QStringLiteral("添加文件"), QStringLiteral("文档文件 (*.Doc *.Docx *.Xls *.Xlsx *.pdf *.doc *.docx *.xls *.xlsx)"),
-        QString());
+        QStringLiteral("添加文件"),
+        QStringLiteral("文档文件 (*.Doc *.Docx *.Xls *.Xlsx *.pdf *.doc *.docx *.xls *.xlsx)"), QString());
     if (chosen.isEmpty()) return false;
     const int r = MSFlexGrid4->Rows();
     MSFlexGrid4->appendRow({QString::number(r), QStringLiteral("文件"), chosen, QString()});
@@ -724,7 +732,8 @@ void frm合同付款处理::Command11_Click()
 {
     const int row = MSFlexGrid4->Row();
     if (MSFlexGrid4->Rows() < 2 || row < 1) return;
-    if (MsgBox(QStringLiteral("确认要删除 ") + MSFlexGrid4->TextMatrix(row, 2) + QStringLiteral(" 这份资料"), vbYesNo) == vbNo)
+    if (MsgBox(QStringLiteral("确认要删除 ") + MSFlexGrid4->TextMatrix(row, 2) + QStringLiteral(" 这份资料"),
+               vbYesNo) == vbNo)
         return;
     if (MSFlexGrid4->Rows() <= 2) {
         MSFlexGrid4->setRows(1);

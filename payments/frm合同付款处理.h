@@ -44,19 +44,19 @@ public:
     QLineEdit* Text2;  // the floating amount editor
     // ---- this payment
     QGroupBox* Frame3;
-    QLineEdit* Text1;   // 付款金额
-    QComboBox* Combo1;  // 付款方式
-    QComboBox* Combo2;  // 性质
-    QComboBox* Combo3;  // 类别
-    QLineEdit* Text9;   // 科目名称
-    QLineEdit* Text10;  // 科目代号
-    QLineEdit* Text8;   // 经办部门
-    QComboBox* Combo4;  // 经办人
-    QLineEdit* Text4;   // 发票编号
-    QLineEdit* Text5;   // 对方单位
-    QLineEdit* Text6;   // 对方开户银行
-    QLineEdit* Text7;   // 对方银行帐号
-    QDateEdit* DTPicker1;  // 付款日期
+    QLineEdit* Text1;       // 付款金额
+    QComboBox* Combo1;      // 付款方式
+    QComboBox* Combo2;      // 性质
+    QComboBox* Combo3;      // 类别
+    QLineEdit* Text9;       // 科目名称
+    QLineEdit* Text10;      // 科目代号
+    QLineEdit* Text8;       // 经办部门
+    QComboBox* Combo4;      // 经办人
+    QLineEdit* Text4;       // 发票编号
+    QLineEdit* Text5;       // 对方单位
+    QLineEdit* Text6;       // 对方开户银行
+    QLineEdit* Text7;       // 对方银行帐号
+    QDateEdit* DTPicker1;   // 付款日期
     QPushButton* Command4;  // 分摊
     QPushButton* Command5;  // the subject picker
     QPushButton* Command8;  // 添加资料
@@ -86,7 +86,7 @@ public:
     QPushButton* Command6;  // 关闭
     QPushButton* Command7;  // 打印清单
     QFrame* Picture2;
-    QString Picture2_Tag;  // the 报销单ID of the form on show
+    QString Picture2_Tag;                // the 报销单ID of the form on show
     std::array<QLineEdit*, 6> Text11{};  // 报销单编号, 费用类别, 报销类型, 付款方式, 报销日期, 经办人
     FlexGrid* MSFlexGrid5;
     std::array<QLabel*, 6> Label3{};  // 审批情况, 支付情况, 凭证打印, 关闭, 返回, 返回
@@ -99,8 +99,8 @@ public:
     static const QPixmap& checkMark();
 
     // Values kept as tags of the window's controls.
-    QString Text3_0_Tag;  // the contract's id
-    QString Text8_Tag;    // the user's department code
+    QString Text3_0_Tag;    // the contract's id
+    QString Text8_Tag;      // the user's department code
     QString DTPicker1_Tag;  // the department category found by 获取部门类别
 
     // The contract list's values, before the window is shown.

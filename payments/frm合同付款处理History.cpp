@@ -76,8 +76,9 @@ void frm合同付款处理::ensureHistoryPanels()
     MSFlexGrid5->setFormatString(kLinesFormat);
     MSFlexGrid3->setFormatString(kTrailFormat);
     // The heading 查看 is narrower than the 点击查看 of its cells, which must show whole.
-    MSFlexGrid2->setColWidth(kViewCol, qMax(MSFlexGrid2->ColWidth(kViewCol),
-                                            int(TextWidthTwips(MSFlexGrid2->font(), QStringLiteral("点击查看"))) + 240));
+    MSFlexGrid2->setColWidth(kViewCol,
+                             qMax(MSFlexGrid2->ColWidth(kViewCol),
+                                  int(TextWidthTwips(MSFlexGrid2->font(), QStringLiteral("点击查看"))) + 240));
     for (FlexGrid* g : {MSFlexGrid2, MSFlexGrid5, MSFlexGrid3}) {
         g->setRows(1);
         g->setFixedCols(0);
@@ -118,7 +119,8 @@ void frm合同付款处理::Command3_Click()
         MSFlexGrid2->setCellForeColor(QColor(0, 0, 255));
         MSFlexGrid2->setCellFontItalic(true);  // the link look
     }
-    Label1[15]->setText(QStringLiteral("合计支付： ") + paid.fixed(2) + QStringLiteral("  确认支付： ") + confirmed.fixed(2));
+    Label1[15]->setText(QStringLiteral("合计支付： ") + paid.fixed(2) + QStringLiteral("  确认支付： ") +
+                        confirmed.fixed(2));
     Picture1->show();
     Picture1->raise();
 }
@@ -267,20 +269,11 @@ void frm合同付款处理::Label3_Click(int index)
         Picture5->show();
         Picture5->raise();
         break;
-    case 2:
-        凭证打印();
-        break;
-    case 3:
-        Picture2->hide();
-        break;
-    case 4:
-        Picture5->hide();
-        break;
-    case 5:
-        Picture7->hide();
-        break;
-    default:
-        break;
+    case 2: 凭证打印(); break;
+    case 3: Picture2->hide(); break;
+    case 4: Picture5->hide(); break;
+    case 5: Picture7->hide(); break;
+    default: break;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "payments/frm合同付款处理.h"
 #include "db/Schema.h"
+#include "payments/frm合同付款处理.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -96,7 +96,8 @@ void frm合同付款处理::buildLayout()
     Text1 = box(Frame3, QStringLiteral("Text1"), b1, y, w1, kNumberBoxLength);
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1[1] = label(Frame3, QStringLiteral("Label1_1"), QStringLiteral("付款方式"), c2, y, 1100);
-    Combo1 = list(Frame3, QStringLiteral("Combo1"), b2, y, w2, {QStringLiteral("银行-网上银行"), QStringLiteral("现金")});
+    Combo1 =
+        list(Frame3, QStringLiteral("Combo1"), b2, y, w2, {QStringLiteral("银行-网上银行"), QStringLiteral("现金")});
     Label1[2] = label(Frame3, QStringLiteral("Label1_2"), QStringLiteral("性质"), c3, y, 1100);
     Combo2 = list(Frame3, QStringLiteral("Combo2"), b3, y, w3,
                   {QStringLiteral("预算"), QStringLiteral("非预算"), QStringLiteral("其他")});
@@ -115,7 +116,8 @@ void frm合同付款处理::buildLayout()
     Label1[7] = label(Frame3, QStringLiteral("Label1_7"), QStringLiteral("经办人"), c2, y, 1100);
     Combo4 = list(Frame3, QStringLiteral("Combo4"), b2, y, w2);
     Label1[8] = label(Frame3, QStringLiteral("Label1_8"), QStringLiteral("发票编号"), c3, y, 1100);
-    Text4 = box(Frame3, QStringLiteral("Text4"), b3, y, w3, schema::textLength(QStringLiteral("报销附件"), QStringLiteral("票据编号")));
+    Text4 = box(Frame3, QStringLiteral("Text4"), b3, y, w3,
+                schema::textLength(QStringLiteral("报销附件"), QStringLiteral("票据编号")));
     y += 420;
     Label1[9] = label(Frame3, QStringLiteral("Label1_9"), QStringLiteral("对方单位"), c1, y, 1100);
     Text5 = box(Frame3, QStringLiteral("Text5"), b1, y, b2 + w2 - b1, formColumn("对方单位名称"));
@@ -202,8 +204,9 @@ void frm合同付款处理::buildHistoryLayout()
     auto labelButton = [this](QWidget* parent, int index, const QString& caption, int x, int y) {
         auto* l = named(new QLabel(caption, parent), QStringLiteral("Label3_%1").arg(index));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("QLabel { color: #0000ff; text-decoration: underline; }"
-                                        "QLabel:disabled { color: #808080; }"));
+        l->setStyleSheet(
+            QStringLiteral("QLabel { color: #0000ff; text-decoration: underline; }"
+                           "QLabel:disabled { color: #808080; }"));
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
         place(l, x, y, 1200, 300);
@@ -232,11 +235,11 @@ void frm合同付款处理::buildHistoryLayout()
         int label, box;
         const char16_t* caption;
         int x, y;
-    } fields[] = {{44, 0, u"报销单编号", 120, 480},  {35, 1, u"费用类别", 3600, 480}, {47, 2, u"报销类型", 7080, 480},
-                  {30, 3, u"付款方式", 120, 900},    {46, 4, u"报销日期", 3600, 900}, {40, 5, u"经办人", 7080, 900}};
+    } fields[] = {{44, 0, u"报销单编号", 120, 480}, {35, 1, u"费用类别", 3600, 480}, {47, 2, u"报销类型", 7080, 480},
+                  {30, 3, u"付款方式", 120, 900},   {46, 4, u"报销日期", 3600, 900}, {40, 5, u"经办人", 7080, 900}};
     for (const auto& f : fields) {
-        Label1[size_t(f.label)] = label(Picture2, QStringLiteral("Label1_%1").arg(f.label),
-                                        QString::fromUtf16(f.caption), f.x, f.y, 1080);
+        Label1[size_t(f.label)] =
+            label(Picture2, QStringLiteral("Label1_%1").arg(f.label), QString::fromUtf16(f.caption), f.x, f.y, 1080);
         Text11[size_t(f.box)] = box(Picture2, QStringLiteral("Text11_%1").arg(f.box), f.x + 1140, f.y, 2220, 50, true);
     }
     Text11[0]->setText(QStringLiteral("【保存时自动生成】"));

@@ -111,12 +111,13 @@ void frm财务凭证打印::Form_Activate()
     if (Tag == kModeConfirm) {
         FlexGrid* grid = Command1_Tag == QStringLiteral("现金")       ? confirmCashGrid
                          : Command1_Tag == QStringLiteral("网上银行") ? confirmBankGrid
-                                                                       : nullptr;
+                                                                      : nullptr;
         if (!grid) return;
         for (int r = 1; r < grid->Rows(); ++r) {
             grid->setRow(r);
             grid->setCol(2);
-            if (!grid->CellPicture().isNull()) forms.push_back(std::llround(grid->TextMatrix(r, grid->Cols() - 1).toDouble()));
+            if (!grid->CellPicture().isNull())
+                forms.push_back(std::llround(grid->TextMatrix(r, grid->Cols() - 1).toDouble()));
         }
         if (forms.empty()) return;
         Label1->setText(QStringLiteral("第 1 张 共 %1 张").arg(forms.size()));
@@ -145,14 +146,9 @@ void frm财务凭证打印::Command4_Click(int index)
     case 1:
         if (count > current) Command4_0_Tag = QString::number(current + 1);
         break;
-    case 2:
-        Command4_0_Tag = QStringLiteral("1");
-        break;
-    case 3:
-        Command4_0_Tag = Label1_Tag;
-        break;
-    default:
-        return;
+    case 2: Command4_0_Tag = QStringLiteral("1"); break;
+    case 3: Command4_0_Tag = Label1_Tag; break;
+    default: return;
     }
     Label1->setText(QStringLiteral("第 ") + Command4_0_Tag + QStringLiteral(" 张 共 ") + Label1_Tag +
                     QStringLiteral(" 张"));
@@ -219,14 +215,9 @@ void frm财务凭证打印::Command1_Click()
     }
     DbError dbError;
     switch (stampPrinted(printed, Today(), &dbError)) {
-    case StampOutcome::Done:
-        break;
-    case StampOutcome::NoRow:
-        showError(QStringLiteral("报销单已不存在，凭证打印日期未能记录"));
-        break;
-    case StampOutcome::Failed:
-        showError(dbError.description);
-        break;
+    case StampOutcome::Done: break;
+    case StampOutcome::NoRow: showError(QStringLiteral("报销单已不存在，凭证打印日期未能记录")); break;
+    case StampOutcome::Failed: showError(dbError.description); break;
     }
 }
 

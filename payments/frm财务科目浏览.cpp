@@ -28,7 +28,8 @@ frm财务科目浏览::frm财务科目浏览()
 
 void frm财务科目浏览::buildLayout()
 {
-    const SubjectBrowserControls c = layOutSubjectBrowser(*this, QStringLiteral("frm财务科目浏览"), QStringLiteral("财务科目浏览"), QStringLiteral("退出"));
+    const SubjectBrowserControls c = layOutSubjectBrowser(*this, QStringLiteral("frm财务科目浏览"),
+                                                          QStringLiteral("财务科目浏览"), QStringLiteral("退出"));
     TreeView1 = c.tree;
     Text1 = c.text;
     Command1 = c.choose;

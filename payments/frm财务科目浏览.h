@@ -21,8 +21,8 @@ public:
 
     QTreeWidget* TreeView1;
     std::array<QLineEdit*, 2> Text1{};  // 代码, 名称
-    QPushButton* Command1;  // 选择
-    QPushButton* Command2;  // 退出
+    QPushButton* Command1;              // 选择
+    QPushButton* Command2;              // 退出
 
     // The opener's inputs, kept as the controls' tags.
     QString Command1_Tag;  // "合同付款": pre-select the payment window's subject

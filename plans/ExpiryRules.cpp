@@ -64,7 +64,7 @@ std::optional<QDate> renewalEndDate(const QDate& start, std::optional<qint64> pe
     if (*period > 100000 || *period < -100000) return std::nullopt;
     const int n = int(*period);
     QDate end;
-    if (unit == QStringLiteral("年")) end = start.addYears(n);       // Qt clamps a missing day
+    if (unit == QStringLiteral("年")) end = start.addYears(n);  // Qt clamps a missing day
     else if (unit == QStringLiteral("月")) end = start.addMonths(n);
     else if (unit == QStringLiteral("日")) end = start.addDays(n);
     else return std::nullopt;

@@ -3,8 +3,8 @@
 #include "contracts/ContractNumbering.h"
 #include "contracts/ContractStore.h"
 #include "db/Dialect.h"
-#include "platform/Amounts.h"
 #include "plans/ExpiryRules.h"
+#include "platform/Amounts.h"
 
 namespace corvane::plans {
 
@@ -20,8 +20,9 @@ bool storedTrue(const QVariant& v) { return !v.isNull() && v.toLongLong() == 1; 
 
 QString expirySelect(const QString& where)
 {
-    return QStringLiteral("SELECT id, 合同编号, 合同金额, 合同生效日期, 合同终止日期, 中止类别, 合同中止日期, 中止原因, "
-                          "违约金处理方式, 违约金, 违约金收付日期, 余款勾销, 合同续签 FROM 合同信息 WHERE ") +
+    return QStringLiteral(
+               "SELECT id, 合同编号, 合同金额, 合同生效日期, 合同终止日期, 中止类别, 合同中止日期, 中止原因, "
+               "违约金处理方式, 违约金, 违约金收付日期, 余款勾销, 合同续签 FROM 合同信息 WHERE ") +
            where;
 }
 
@@ -124,7 +125,8 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
     }
     if (!t.renewal) {
         // Ended as not renewed while a renewal of it is stored.
-        Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {contractNumber});
+        Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"),
+                          {contractNumber});
         if (!renewed.exec() || !renewed.next()) {
             out.error = renewed.error();
             if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
@@ -143,12 +145,20 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
         }
         out.writtenOff = purge.rowsAffected();
     }
-    QString sql = QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?, "
-                                 "违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ? "
-                                 "WHERE id = ?");
-    QVariantList values{t.state, t.category, textOrNull(t.reason), t.terminationDate, t.penaltyHandling,
-                        amountOrNull(t.penalty), dateValue(t.penaltyDate.value_or(QDate())), t.writeOff ? 1 : 0,
-                        t.renewal ? 1 : 0, id};
+    QString sql = QStringLiteral(
+        "UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?, "
+        "违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ? "
+        "WHERE id = ?");
+    QVariantList values{t.state,
+                        t.category,
+                        textOrNull(t.reason),
+                        t.terminationDate,
+                        t.penaltyHandling,
+                        amountOrNull(t.penalty),
+                        dateValue(t.penaltyDate.value_or(QDate())),
+                        t.writeOff ? 1 : 0,
+                        t.renewal ? 1 : 0,
+                        id};
     if (const auto& l = t.loaded) {
         appendAsLoaded(sql, values, QStringLiteral("中止类别"), l->中止类别);
         appendAsLoaded(sql, values, QStringLiteral("中止原因"), l->中止原因);
@@ -157,8 +167,8 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
         appendAsLoaded(sql, values, QStringLiteral("违约金"), amountOrNull(l->违约金));
         appendAsLoaded(sql, values, QStringLiteral("违约金收付日期"), dateValue(l->违约金收付日期.value_or(QDate())));
         // A box was ticked only for a stored 1.
-        for (const auto& [column, ticked] : {std::pair{QStringLiteral("余款勾销"), l->余款勾销},
-                                             std::pair{QStringLiteral("合同续签"), l->合同续签}})
+        for (const auto& [column, ticked] :
+             {std::pair{QStringLiteral("余款勾销"), l->余款勾销}, std::pair{QStringLiteral("合同续签"), l->合同续签}})
             sql += ticked ? QStringLiteral(" AND %1 = 1").arg(column)
                           : QStringLiteral(" AND (%1 IS NULL OR %1 <> 1)").arg(column);
     }
@@ -202,25 +212,26 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
 
     Row o;
     {
-    // Held to the commit, so an end of the old contract on another
-    // workstation sees this renewal when it checks for one.
-    Statement old(db,
-                  dialect::lockingSelect(dialectOf(db),
-                                         QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, "
-                                                        "合同类型, 合同名称, 合同期限, 字, 主要条款, 合同金额, 对应部门, "
-                                                        "签约人, 对方签约人"),
-                                         QStringLiteral("合同信息"), QStringLiteral("id = ?")),
-                  {oldId});
-    if (!old.exec()) {
-        out.error = old.error();
-        return out;
-    }
-    if (!old.next()) {
-        if (old.error().isValid()) out.error = old.error();
-        else out.kind = RenewalOutcome::NoRow;
-        return out;
-    }
-    o = old.row();
+        // Held to the commit, so an end of the old contract on another
+        // workstation sees this renewal when it checks for one.
+        Statement old(db,
+                      dialect::lockingSelect(
+                          dialectOf(db),
+                          QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, "
+                                         "合同类型, 合同名称, 合同期限, 字, 主要条款, 合同金额, 对应部门, "
+                                         "签约人, 对方签约人"),
+                          QStringLiteral("合同信息"), QStringLiteral("id = ?")),
+                      {oldId});
+        if (!old.exec()) {
+            out.error = old.error();
+            return out;
+        }
+        if (!old.next()) {
+            if (old.error().isValid()) out.error = old.error();
+            else out.kind = RenewalOutcome::NoRow;
+            return out;
+        }
+        o = old.row();
     }
     const QString oldNumber = o.text(QStringLiteral("合同编号"));
 
@@ -247,8 +258,8 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
         return out;
     }
     const qint64 top = got && !highest.value(0).isNull() ? highest.value(0).toLongLong() : 0;
-    const RenewalNumber n =
-        firstFreeRenewalNumber(year, top, [&](const QString& number) { return contract::contractNumberTaken(db, number, &out.error); });
+    const RenewalNumber n = firstFreeRenewalNumber(
+        year, top, [&](const QString& number) { return contract::contractNumberTaken(db, number, &out.error); });
     if (n.kind == RenewalNumber::Exhausted) {
         out.kind = RenewalOutcome::Exhausted;
         return out;

@@ -18,7 +18,7 @@ struct ExpiryContract {
     std::optional<qint64> amount;  // hundredths
     std::optional<QDate> 生效日期, 终止日期, 中止日期, 违约金收付日期;
     QString 中止类别, 中止原因, 违约金处理方式;
-    std::optional<qint64> 违约金;  // hundredths
+    std::optional<qint64> 违约金;             // hundredths
     bool 余款勾销 = false, 合同续签 = false;  // true only when stored as 1
 };
 // The contract of that id; no value inside when there is none.
@@ -36,8 +36,8 @@ DbResult<int> renewalsOf(const QString& number);
 struct Termination {
     QString state, category, reason, penaltyHandling;
     QDate terminationDate;
-    std::optional<qint64> penalty;          // hundredths; NULL when none
-    std::optional<QDate> penaltyDate;       // NULL when none
+    std::optional<qint64> penalty;     // hundredths; NULL when none
+    std::optional<QDate> penaltyDate;  // NULL when none
     bool writeOff = false, renewal = false;
     // The contract as the window loaded it: its termination columns must
     // still be so, or another workstation has ended it meanwhile (Changed).

@@ -9,12 +9,12 @@
 #include "app/LoginContext.h"
 #include "app/frmToExcel.h"
 #include "contracts/ContractHandovers.h"
+#include "plans/ExpiryRules.h"
+#include "plans/ReminderStore.h"
 #include "platform/ColumnFit.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
-#include "plans/ExpiryRules.h"
-#include "plans/ReminderStore.h"
 
 namespace corvane {
 
@@ -135,7 +135,8 @@ void Frm合同到期提醒::Form_Load()
 
     收款列表排序.Clear();
     收款列表排序.setGrid(MSFlexGrid2);
-    for (int c = 1; c <= MSFlexGrid2->Cols() - 2; ++c) 收款列表排序.Add(c, true, flexSortStringAscending, flexSortStringDescending);
+    for (int c = 1; c <= MSFlexGrid2->Cols() - 2; ++c)
+        收款列表排序.Add(c, true, flexSortStringAscending, flexSortStringDescending);
 
     加载到期合同();
 }
@@ -205,7 +206,8 @@ void Frm合同到期提醒::Command3_Click()
         return;
     }
     const LoginContext& me = Login();
-    const auto saved = saveReminderSetting(me.当前部门编号, me.当前岗位代号, m_loadedSetting, *days, Check1->isChecked());
+    const auto saved =
+        saveReminderSetting(me.当前部门编号, me.当前岗位代号, m_loadedSetting, *days, Check1->isChecked());
     if (!saved) return showReminderError(saved.error());
     if (*saved == ReminderSave::Changed) {
         // The typed days stay in the box; a second 设置 is the clerk's choice

@@ -13,9 +13,9 @@
 #include <QTabWidget>
 
 #include "app/cColFlexGridSortColumn.h"
+#include "plans/ReminderStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
-#include "plans/ReminderStore.h"
 
 namespace corvane {
 
@@ -24,23 +24,23 @@ public:
     Frm合同到期提醒();
 
     QTabWidget* SSTab1;
-    QFrame* Shape1;  // around MSFlexGrid1
-    QFrame* Shape2;  // around MSFlexGrid2
-    QFrame* Shape5;  // around MSFlexGrid4
-    QFrame* Shape4;  // around MSFlexGrid3
-    QFrame* Shape3;  // around the days box
+    QFrame* Shape1;         // around MSFlexGrid1
+    QFrame* Shape2;         // around MSFlexGrid2
+    QFrame* Shape5;         // around MSFlexGrid4
+    QFrame* Shape4;         // around MSFlexGrid3
+    QFrame* Shape3;         // around the days box
     FlexGrid* MSFlexGrid1;  // receipt counts
     QLabel* Label1;
     FlexGrid* MSFlexGrid2;  // receipt list
     FlexGrid* MSFlexGrid4;  // payment counts
     QLabel* Label2;
     FlexGrid* MSFlexGrid3;  // payment list
-    QFrame* Picture2;  // days panel
+    QFrame* Picture2;       // days panel
     QLabel* Label3;
     QLineEdit* Text1;  // days ahead
     QLabel* Label4;
-    QFrame* Picture1;  // button bar
-    QCheckBox* Check1;  // 自动提醒
+    QFrame* Picture1;       // button bar
+    QCheckBox* Check1;      // 自动提醒
     QPushButton* Command3;  // 设置
     QPushButton* Command1;  // 输出
     QPushButton* Command2;  // 关闭

@@ -9,10 +9,7 @@ namespace corvane {
 
 namespace {
 
-QString heading(QChar align, const QString& text, int blanks)
-{
-    return QString(align) + text + QString(blanks, u' ');
-}
+QString heading(QChar align, const QString& text, int blanks) { return QString(align) + text + QString(blanks, u' '); }
 
 QString listFormat()
 {

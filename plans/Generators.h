@@ -36,11 +36,11 @@ struct Generated {
 
 // Mode 0, 每次相同金额.
 struct EqualInput {
-    QString total;      // Text8
-    QString count;      // Text4
-    int decimals = 0;   // Combo1: 元 0, 角 1, 分 2
-    QDate start, end;   // DTPicker2, DTPicker3
-    QString dueDay;     // Text10
+    QString total;               // Text8
+    QString count;               // Text4
+    int decimals = 0;            // Combo1: 元 0, 角 1, 分 2
+    QDate start, end;            // DTPicker2, DTPicker3
+    QString dueDay;              // Text10
     bool remainderLast = false;  // Check1 最后一次收/付款补差
     bool workFirst = false;      // Check2 先做后付
 };
@@ -64,9 +64,9 @@ Generated 按节点生成计划(const QString& total, const std::vector<QDate>& 
 
 // Mode 3, 按长期合同.
 struct LongTermInput {
-    QDate first;      // DTPicker4
-    QString amount;   // Text5
-    QString count;    // Text6
+    QDate first;     // DTPicker4
+    QString amount;  // Text5
+    QString count;   // Text6
     Period step = Period::Month;
 };
 Generated 按长期合同(const LongTermInput& in);

@@ -9,10 +9,7 @@ namespace {
 
 const QString kNodes = QStringLiteral("合同履行计划表");
 
-QVariant amountOrNull(const std::optional<qint64>& cents)
-{
-    return cents ? QVariant(centsText(*cents)) : nullText();
-}
+QVariant amountOrNull(const std::optional<qint64>& cents) { return cents ? QVariant(centsText(*cents)) : nullText(); }
 QVariant dateOrNull(const std::optional<QDate>& date) { return dateValue(date.value_or(QDate())); }
 std::optional<QDate> optionalDate(const QVariant& v)
 {
@@ -53,8 +50,9 @@ std::optional<qint64> heldByRecords(const QSqlDatabase& db, PlanKind kind, qint6
 {
     const QString sql = kind == PlanKind::Receipt
                             ? QStringLiteral("SELECT 收款金额 FROM 合同收款记录 WHERE 合同收款计划ID = ?")
-                            : QStringLiteral("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ? "
-                                             "AND (作废 IS NULL OR 作废 = 0)");
+                            : QStringLiteral(
+                                  "SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ? "
+                                  "AND (作废 IS NULL OR 作废 = 0)");
     // Summed here, not by the server: SQLite would add binary fractions.
     Statement st(db, sql, {id});
     if (!st.exec()) {
@@ -131,7 +129,8 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
                            QStringLiteral(" = ?, ") + t.amount + QStringLiteral(" = ?, ") + t.balance +
                            QStringLiteral(" = ?, ") + t.condition + QStringLiteral(" = ? WHERE ID = ?");
     const QString insert = dialect::insertReturningId(
-        dialectOf(db), t.table, {QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition}, QStringLiteral("ID"));
+        dialectOf(db), t.table, {QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition},
+        QStringLiteral("ID"));
     out.ids.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const InstalmentToSave& r = rows[i];
@@ -334,7 +333,8 @@ NodeWrite changeNode(const Node& loaded, const QString& 阶段, const QString& �
 {
     NodeWrite out;
     const qint64 id = loaded.id;
-    QString sql = QStringLiteral("UPDATE ") + kNodes + QStringLiteral(" SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?");
+    QString sql =
+        QStringLiteral("UPDATE ") + kNodes + QStringLiteral(" SET 阶段 = ?, 要求 = ?, 时间节点 = ? WHERE ID = ?");
     QVariantList values{阶段, textOrNull(要求), dateValue(时间节点), id};
     appendAsLoaded(sql, values, QStringLiteral("阶段"), loaded.阶段);
     appendAsLoaded(sql, values, QStringLiteral("要求"), loaded.要求);
@@ -384,7 +384,8 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
     std::vector<std::pair<QString, QString>> out;
     for (const PlanKind k : {PlanKind::Receipt, PlanKind::Payment}) {
         const PlanTable t = planTable(k);
-        for (const QString& c : {QStringLiteral("ID"), QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition})
+        for (const QString& c :
+             {QStringLiteral("ID"), QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition})
             out.emplace_back(t.table, c);
     }
     out.emplace_back(QStringLiteral("合同收款记录"), QStringLiteral("合同收款计划ID"));

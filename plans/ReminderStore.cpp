@@ -82,9 +82,10 @@ BoundQuery dueContractsQuery(Dialect d, ContractCategory category, const Reminde
 BoundQuery dueCountsQuery(Dialect d, ContractCategory category, const ReminderScope& scope, const QDate& cutOff)
 {
     BoundQuery q;
-    q.sql = QStringLiteral("SELECT 合同类型.合同类型, COUNT(合同类型.合同类型) AS 数量") +
-            dueBody(d, scope, q.values, category, cutOff) +
-            QStringLiteral(" GROUP BY 合同类型.合同类型 HAVING COUNT(合同类型.合同类型) > 0 ORDER BY 合同类型.合同类型");
+    q.sql =
+        QStringLiteral("SELECT 合同类型.合同类型, COUNT(合同类型.合同类型) AS 数量") +
+        dueBody(d, scope, q.values, category, cutOff) +
+        QStringLiteral(" GROUP BY 合同类型.合同类型 HAVING COUNT(合同类型.合同类型) > 0 ORDER BY 合同类型.合同类型");
     return q;
 }
 

@@ -36,7 +36,17 @@ struct BoundQuery {
     QVariantList values;
 };
 // Columns of the due list, by position.
-enum DueColumn { dcId, dc合同编号, dc合同名称, dc对方单位, dc合同终止日期, dc合同类型, dc职能部门编号, dc职能部门名称, dc合同起始日期 };
+enum DueColumn {
+    dcId,
+    dc合同编号,
+    dc合同名称,
+    dc对方单位,
+    dc合同终止日期,
+    dc合同类型,
+    dc职能部门编号,
+    dc职能部门名称,
+    dc合同起始日期
+};
 // Contracts in performance ("履行中"), not leases, of the category, in the
 // scope, ending before the day after `cutOff` (so an end date with a time
 // of day on the cut-off day is listed). Receipts by department name and

@@ -2,10 +2,10 @@
 
 #include "app/Changes.h"
 #include "app/LoginContext.h"
-#include "platform/Amounts.h"
-#include "platform/Services.h"
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
+#include "platform/Amounts.h"
+#include "platform/Services.h"
 
 namespace corvane {
 
@@ -126,7 +126,8 @@ void frm合同到期处理::Command1_Click()
     WaitCursor wait;
     const TerminationOutcome done = endContract(m_id, t);
     if (done.kind == TerminationOutcome::Failed) return reportDbError(done.error);
-    if (done.kind == TerminationOutcome::NoRow) return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
+    if (done.kind == TerminationOutcome::NoRow)
+        return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
     if (done.kind == TerminationOutcome::Changed)
         return tellToReopen(QStringLiteral("该合同已被他人修改，请重新打开本窗口！"));
     if (done.kind == TerminationOutcome::Renewed) {
@@ -184,19 +185,14 @@ void frm合同到期处理::Command3_Click()
         renewed = renewContract(m_id, DTPicker1->date(), Today(), Login().当前工号);
     }
     switch (renewed.kind) {
-    case RenewalOutcome::Done:
-        break;
+    case RenewalOutcome::Done: break;
     case RenewalOutcome::AlreadyRenewed:
         MsgBox(QStringLiteral("该合同已经续签，不能重复续签！"));
         applyRenewalRule();
         return;
-    case RenewalOutcome::Exhausted:
-        MsgBox(QStringLiteral("续签合同编号已用完，请与系统管理员联系"));
-        return;
-    case RenewalOutcome::NoRow:
-        return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
-    case RenewalOutcome::Failed:
-        return reportDbError(renewed.error);
+    case RenewalOutcome::Exhausted: MsgBox(QStringLiteral("续签合同编号已用完，请与系统管理员联系")); return;
+    case RenewalOutcome::NoRow: return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
+    case RenewalOutcome::Failed: return reportDbError(renewed.error);
     }
     // A second press would renew the contract again.
     applyRenewalRule();

@@ -14,9 +14,9 @@
 #include <array>
 #include <optional>
 
+#include "plans/ExpiryStore.h"
 #include "platform/Forms.h"
 #include "platform/TextBox.h"
-#include "plans/ExpiryStore.h"
 
 namespace corvane {
 

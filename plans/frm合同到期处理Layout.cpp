@@ -80,10 +80,11 @@ void frm合同到期处理::buildLayout()
 
     Check1 = named(new QCheckBox(QStringLiteral("余款勾销"), handling), QStringLiteral("Check1"));
     place(Check1, 120, 2160, 1400, 300);
-    Label10 = named(new QLabel(QStringLiteral("提醒：如果本合同存在余款未结清，请先进行收或付款处理。如果不再支付或收取余款，"
-                                              "则在余款勾销打“√”"),
-                               handling),
-                    QStringLiteral("Label10"));
+    Label10 =
+        named(new QLabel(QStringLiteral("提醒：如果本合同存在余款未结清，请先进行收或付款处理。如果不再支付或收取余款，"
+                                        "则在余款勾销打“√”"),
+                         handling),
+              QStringLiteral("Label10"));
     Label10->setWordWrap(true);
     Label10->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
     place(Label10, 120, 2520, 8160, 560);

@@ -1,10 +1,10 @@
 #include "plans/frm合同履行计划.h"
 
 #include "app/GridRowFit.h"
-#include "platform/KeyboardChoice.h"
-#include "platform/Services.h"
 #include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
+#include "platform/KeyboardChoice.h"
+#include "platform/Services.h"
 
 namespace corvane {
 
@@ -74,8 +74,8 @@ void frm合同履行计划::Form_Activate()
             int n = 0;
             for (const Node& node : *nodes) {
                 ++n;
-                MSFlexGrid2->appendRow({QString::number(n), node.阶段, node.要求, dateText(node.时间节点), node.完成情况,
-                                        node.检查人, dateText(node.检查日期), QString::number(node.id)});
+                MSFlexGrid2->appendRow({QString::number(n), node.阶段, node.要求, dateText(node.时间节点),
+                                        node.完成情况, node.检查人, dateText(node.检查日期), QString::number(node.id)});
                 MSFlexGrid2->setRow(n);
                 fit(*MSFlexGrid2, n, 0, 6);
             }
@@ -180,7 +180,8 @@ void frm合同履行计划::Command4_Click()
     if (MSFlexGrid1->Rows() < 2) return;
     const int row = MSFlexGrid1->Row();
     // The question names the node that goes, whatever the boxes show.
-    if (MsgBox(QStringLiteral("是否确认删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("信息？"), vbYesNo) != vbYes)
+    if (MsgBox(QStringLiteral("是否确认删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("信息？"), vbYesNo) !=
+        vbYes)
         return;
     const DeleteOutcome out = deleteNode(MSFlexGrid1->TextMatrix(row, kNodeId).toLongLong());
     if (out.kind == DeleteOutcome::Failed) return reportDbError(out.error);

@@ -26,9 +26,9 @@ public:
 
     std::array<QLineEdit*, 2> Text4{};  // contract number, contract name
     FlexGrid* MSFlexGrid1;
-    QLineEdit* Text1;  // 阶段
-    TextBox* Text2;    // 要求
-    QLineEdit* Text3;  // 时间节点
+    QLineEdit* Text1;       // 阶段
+    TextBox* Text2;         // 要求
+    QLineEdit* Text3;       // 时间节点
     QPushButton* Command1;  // 确定
     QPushButton* Command2;  // 关闭
     QPushButton* Command3;  // 新增 / 取消新增
@@ -36,9 +36,9 @@ public:
 
     QFrame* Picture1;
     FlexGrid* MSFlexGrid2;
-    TextBox* Text5;    // 完成情况
-    QLineEdit* Text6;  // 检查人
-    QDateEdit* DTPicker1;  // 检查日期
+    TextBox* Text5;         // 完成情况
+    QLineEdit* Text6;       // 检查人
+    QDateEdit* DTPicker1;   // 检查日期
     QPushButton* Command5;  // 确定
     QPushButton* Command6;  // 退出
 

@@ -14,7 +14,10 @@ namespace {
 constexpr LabelMaker label{255};
 
 // A node's boxes take what its row of 合同履行计划表 holds.
-int nodeColumn(const char* column) { return schema::textLength(QStringLiteral("合同履行计划表"), QString::fromUtf8(column)); }
+int nodeColumn(const char* column)
+{
+    return schema::textLength(QStringLiteral("合同履行计划表"), QString::fromUtf8(column));
+}
 
 constexpr TextBoxMaker line{300};
 
@@ -35,12 +38,14 @@ void frm合同履行计划::buildLayout()
     Text4[1] = line(info, QStringLiteral("Text4_1"), 4540, 300, 4200, 0);
     for (QLineEdit* t : Text4) t->setReadOnly(true);
 
-    QGroupBox* nodes = groupBox(this, QStringLiteral("Frame2"), QStringLiteral("节点控制计划信息"), 120, 840, 8880, 2940);
+    QGroupBox* nodes =
+        groupBox(this, QStringLiteral("Frame2"), QStringLiteral("节点控制计划信息"), 120, 840, 8880, 2940);
     MSFlexGrid1 = named(new FlexGrid(nodes), QStringLiteral("MSFlexGrid1"));
     place(MSFlexGrid1, 120, 300, 8640, 2520);
     MSFlexGrid1->setFormatString(QStringLiteral("序号|阶段          |要求                          |时间节点    |"));
 
-    QGroupBox* edit = groupBox(this, QStringLiteral("Frame3"), QStringLiteral("节点控制计划编辑"), 120, 3840, 7260, 2700);
+    QGroupBox* edit =
+        groupBox(this, QStringLiteral("Frame3"), QStringLiteral("节点控制计划编辑"), 120, 3840, 7260, 2700);
     label(edit, QStringLiteral("Label3"), QStringLiteral("阶段"), 120, 360, 700);
     Text1 = line(edit, QStringLiteral("Text1"), 900, 330, 3000, nodeColumn("阶段"));
     label(edit, QStringLiteral("Label5"), QStringLiteral("时间节点"), 4080, 360, 850);
@@ -64,7 +69,8 @@ void frm合同履行计划::buildLayout()
     Picture1 = named(new QFrame(this), QStringLiteral("Picture1"));
     Picture1->setAutoFillBackground(true);
     place(Picture1, 0, 810, 9120, 5850);
-    QGroupBox* checks = groupBox(Picture1, QStringLiteral("Frame4"), QStringLiteral("节点完成情况检查"), 120, 30, 8880, 2940);
+    QGroupBox* checks =
+        groupBox(Picture1, QStringLiteral("Frame4"), QStringLiteral("节点完成情况检查"), 120, 30, 8880, 2940);
     MSFlexGrid2 = named(new FlexGrid(checks), QStringLiteral("MSFlexGrid2"));
     place(MSFlexGrid2, 120, 300, 8640, 2520);
     MSFlexGrid2->setFormatString(

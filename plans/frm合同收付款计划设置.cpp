@@ -1,10 +1,10 @@
 #include "plans/frm合同收付款计划设置.h"
 
 #include "app/GridRowFit.h"
+#include "plans/PlanRules.h"
 #include "platform/Amounts.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
-#include "plans/PlanRules.h"
 
 namespace corvane {
 
@@ -40,9 +40,13 @@ frm合同收付款计划设置::frm合同收付款计划设置()
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     for (int i = 0; i < 4; ++i)
-        connect(Option4[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option4_Click(i); });
+        connect(Option4[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option4_Click(i);
+        });
     for (int i : {0, 1, 2, 3, 5, 6, 7})
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) { if (on) Option1_Click(i); });
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) Option1_Click(i);
+        });
 }
 
 void frm合同收付款计划设置::takeHandover(const contract::InstalmentPlanHandover& h)
@@ -203,7 +207,8 @@ void frm合同收付款计划设置::Command1_Click()
         Text1->setFocus();
         return;
     }
-    if (const auto bad = unreadableTypedAmount(Text1->text(), Text2->text(), {Label2->text(), Label3->text(), Label4->text()})) {
+    if (const auto bad =
+            unreadableTypedAmount(Text1->text(), Text2->text(), {Label2->text(), Label3->text(), Label4->text()})) {
         MsgBox(*bad + QStringLiteral("不正确！"), vbInformation, ExeName());
         (*bad == Label3->text() ? Text1 : Text2)->setFocus();
         return;
@@ -291,17 +296,20 @@ void frm合同收付款计划设置::Command8_Click()
             if (const auto it = m_loaded.find(*r.id); it != m_loaded.end()) r.loaded = it->second;
     const PlanSaveOutcome out = savePlan(m_kind, contractNumber(), rows);
     if (out.kind == PlanSaveOutcome::RowGone) {
-        MsgBox(QStringLiteral("第%1行的计划已被删除，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation, ExeName());
+        MsgBox(QStringLiteral("第%1行的计划已被删除，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation,
+               ExeName());
         return;
     }
     if (out.kind == PlanSaveOutcome::RowChanged) {
-        MsgBox(QStringLiteral("第%1行的计划已被他人修改，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation, ExeName());
+        MsgBox(QStringLiteral("第%1行的计划已被他人修改，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation,
+               ExeName());
         return;
     }
     if (out.kind == PlanSaveOutcome::BelowRecords) {
         MsgBox(QStringLiteral("第%1行的%2不能少于%3%4，请核对！")
                    .arg(out.goneRow + 1)
-                   .arg(Label3->text(), m_kind == PlanKind::Receipt ? QStringLiteral("已收金额") : QStringLiteral("已付金额"),
+                   .arg(Label3->text(),
+                        m_kind == PlanKind::Receipt ? QStringLiteral("已收金额") : QStringLiteral("已付金额"),
                         centsText(out.held)),
                vbExclamation, ExeName());
         return;
@@ -314,8 +322,8 @@ void frm合同收付款计划设置::Command8_Click()
         const size_t i = size_t(r - 1);
         MSFlexGrid1->setTextMatrix(r, kIdCol, QString::number(out.ids[i]));
         // What is stored now is what the next save holds the row to.
-        m_loaded[out.ids[i]] = {out.ids[i], contractNumber(), rows[i].date, rows[i].amount, rows[i].balance,
-                                rows[i].condition};
+        m_loaded[out.ids[i]] = {out.ids[i],     contractNumber(), rows[i].date,
+                                rows[i].amount, rows[i].balance,  rows[i].condition};
     }
     MsgBox(QStringLiteral("计划保存完成"));
 }
@@ -334,8 +342,9 @@ void frm合同收付款计划设置::Command5_Click()
         for (int i = 0; i < 3; ++i) Option4[size_t(i)]->setEnabled(opening.modesZeroToTwo);
     } else {
         if (MsgBox(QStringLiteral("本合同是否是长期合同"), vbYesNo) != vbYes) {
-            MsgBox(QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\n"
-                                  "你可以先清除计划再生成新的计划"));
+            MsgBox(
+                QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\n"
+                               "你可以先清除计划再生成新的计划"));
             Picture1->raise();
             return;
         }
@@ -436,7 +445,10 @@ bool frm合同收付款计划设置::每次相同金额()
     return writeGenerated(plans::每次相同金额(in), true);
 }
 
-bool frm合同收付款计划设置::按比例生成计划() { return writeGenerated(plans::按比例生成计划(Text8->text(), Text7->text()), true); }
+bool frm合同收付款计划设置::按比例生成计划()
+{
+    return writeGenerated(plans::按比例生成计划(Text8->text(), Text7->text()), true);
+}
 
 bool frm合同收付款计划设置::按周期生成计划()
 {

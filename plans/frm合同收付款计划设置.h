@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "contracts/ContractRecordWindow.h"
+#include "plans/Generators.h"
+#include "plans/PlanStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/TextBox.h"
-#include "plans/Generators.h"
-#include "plans/PlanStore.h"
 
 namespace corvane {
 
@@ -48,9 +48,9 @@ public:
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
-    QLineEdit* Text1;  // amount
-    QLineEdit* Text2;  // balance
-    TextBox* Text3;    // condition
+    QLineEdit* Text1;       // amount
+    QLineEdit* Text2;       // balance
+    TextBox* Text3;         // condition
     QPushButton* Command1;  // 计划确定
     QPushButton* Command2;  // 新增计划 / 取消新增
     QPushButton* Command3;  // 计划删除
@@ -66,23 +66,23 @@ public:
     QLineEdit* Text8;      // 总金额
     QGroupBox* Frame3;
     std::array<QRadioButton*, 4> Option4{};  // 每次相同金额, 按比例确定每次金额, 按周期计算次数和金额, 长期合同
-    QLineEdit* Text4;   // 计划次数
+    QLineEdit* Text4;                        // 计划次数
     std::array<QLabel*, 5> Label6{};
     QCheckBox* Check1;  // 最后一次收/付款补差
     QComboBox* Combo1;  // 元 角 分
     QLineEdit* Text10;  // 付款日期 (day of the month)
     QCheckBox* Check2;  // 先做后付
     QGroupBox* frame4;
-    QLineEdit* Text7;   // ratios
+    QLineEdit* Text7;  // ratios
     std::array<QLabel*, 5> Label11{};
     QGroupBox* Frame2;
     std::array<QRadioButton*, 8> Option1{};  // 0..3 in Frame2, 5..7 in Frame5
-    QListWidget* List1;  // the control points (控制节点)
-    QLineEdit* Text9;  // 请输入所选节点的收付比例
+    QListWidget* List1;                      // the control points (控制节点)
+    QLineEdit* Text9;                        // 请输入所选节点的收付比例
     QGroupBox* Frame5;
-    QDateEdit* DTPicker4;  // 起始日期
-    QLineEdit* Text5;  // 计划每次金额
-    QLineEdit* Text6;  // 计划次数
+    QDateEdit* DTPicker4;   // 起始日期
+    QLineEdit* Text5;       // 计划每次金额
+    QLineEdit* Text6;       // 计划次数
     QPushButton* Command6;  // 生成计划
     QPushButton* Command7;  // 取消
 

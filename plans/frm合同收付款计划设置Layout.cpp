@@ -128,7 +128,8 @@ void frm合同收付款计划设置::buildLayout()
     List1 = named(new QListWidget(Frame2), QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::MultiSelection);
     place(List1, 120, 630, 1980, 1410);
-    Label11[1] = label(Frame2, QStringLiteral("Label11_1"), QStringLiteral("请输入所选节点的收付比例"), 2220, 630, 2220);
+    Label11[1] =
+        label(Frame2, QStringLiteral("Label11_1"), QStringLiteral("请输入所选节点的收付比例"), 2220, 630, 2220);
     Text9 = line(Frame2, QStringLiteral("Text9"), 2220, 930, 2220);
     Label11[2] = label(Frame2, QStringLiteral("Label11_2"), QStringLiteral("20/70/10表示三次付款比例为20%、70%和10%"),
                        2220, 1290, 2220, 750);

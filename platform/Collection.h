@@ -31,7 +31,8 @@ public:
              const QVariant& after = QVariant())
     {
         if (!key.isEmpty() && findKey(key) >= 0)
-            throw RuntimeError(457, QStringLiteral("This key is already associated with an element of this collection"));
+            throw RuntimeError(457,
+                               QStringLiteral("This key is already associated with an element of this collection"));
         size_t at = m_items.size();
         if (before.isValid()) at = size_t(indexOf(before));
         else if (after.isValid()) at = size_t(indexOf(after)) + 1;

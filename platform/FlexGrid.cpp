@@ -329,10 +329,7 @@ void FlexGridFill::row()
     ++m_rows;
 }
 
-void FlexGridFill::text(int col, QStringView text)
-{
-    m_grid.m_model->put(m_slot, col, text, -1, m_slot > m_first);
-}
+void FlexGridFill::text(int col, QStringView text) { m_grid.m_model->put(m_slot, col, text, -1, m_slot > m_first); }
 
 void FlexGridFill::amount(int col, std::optional<qint64> cents)
 {
@@ -504,8 +501,8 @@ bool FlexGrid::isFixed(int row, int col) const { return row < FixedRows() || col
 
 bool FlexGrid::inSelection(int row, int col) const
 {
-    return row >= std::min(m_row, m_rowSel) && row <= std::max(m_row, m_rowSel) &&
-           col >= std::min(m_col, m_colSel) && col <= std::max(m_col, m_colSel);
+    return row >= std::min(m_row, m_rowSel) && row <= std::max(m_row, m_rowSel) && col >= std::min(m_col, m_colSel) &&
+           col <= std::max(m_col, m_colSel);
 }
 
 int FlexGrid::TopRow() const { return m_topRow; }
@@ -821,8 +818,14 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         switch (event->key()) {
         case Qt::Key_Up: --r; break;
         case Qt::Key_Down: ++r; break;
-        case Qt::Key_Left: --c; step = -1; break;
-        case Qt::Key_Right: ++c; step = 1; break;
+        case Qt::Key_Left:
+            --c;
+            step = -1;
+            break;
+        case Qt::Key_Right:
+            ++c;
+            step = 1;
+            break;
         case Qt::Key_PageUp: r -= page; break;
         case Qt::Key_PageDown: r += page; break;
         case Qt::Key_Home:

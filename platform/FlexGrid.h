@@ -27,13 +27,13 @@
 
 #include <QColor>
 #include <QDate>
-#include <QTime>
-#include <functional>
-#include <optional>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QTableView>
+#include <QTime>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace corvane {

@@ -31,8 +31,7 @@ bool numberOf(QStringView text, double* value)
 
 Qt::Alignment alignmentFlags(int code, const QString& text)
 {
-    if (code == flexAlignGeneral)
-        return Qt::AlignVCenter | (numberOf(text, nullptr) ? Qt::AlignRight : Qt::AlignLeft);
+    if (code == flexAlignGeneral) return Qt::AlignVCenter | (numberOf(text, nullptr) ? Qt::AlignRight : Qt::AlignLeft);
     if (code < 0 || code > 8) code = flexAlignLeftCenter;
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -148,10 +147,8 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const int r = index.row(), c = index.column();
     const CellAttr* a = attr(r, c);
     switch (role) {
-    case Qt::DisplayRole:
-        return text(r, c);
-    case Qt::ToolTipRole:
-        return cutText(r, c);
+    case Qt::DisplayRole: return text(r, c);
+    case Qt::ToolTipRole: return cutText(r, c);
     case Qt::TextAlignmentRole: {
         const GridCol& col = cols[size_t(c)];
         const bool fixed = r < fixedRows || c < fixedCols;
@@ -169,8 +166,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (a && !a->picture.isNull()) return a->picture;
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -482,12 +478,9 @@ void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
             int r = 0;
             if (numeric || (generic && x.isNumber && y.isNumber))
                 r = x.number < y.number ? -1 : (y.number < x.number ? 1 : 0);
-            else if (x.empty || y.empty)
-                r = int(y.empty) - int(x.empty);
-            else if (!x.text || !y.text)
-                r = x.ordinal < y.ordinal ? -1 : (y.ordinal < x.ordinal ? 1 : 0);
-            else
-                r = x.text->compare(*y.text);
+            else if (x.empty || y.empty) r = int(y.empty) - int(x.empty);
+            else if (!x.text || !y.text) r = x.ordinal < y.ordinal ? -1 : (y.ordinal < x.ordinal ? 1 : 0);
+            else r = x.text->compare(*y.text);
             if (r != 0) return r;
         }
         return 0;

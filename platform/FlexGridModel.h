@@ -66,7 +66,8 @@ public:
     std::vector<quint32> order;
     std::vector<GridCol> cols;
     std::vector<int> rowData;  // by slot
-    std::unordered_map<quint32, std::vector<CellAttr>> attrs;  // by slot: only rows with coloured, italic or pictured cells
+    std::unordered_map<quint32, std::vector<CellAttr>>
+        attrs;  // by slot: only rows with coloured, italic or pictured cells
     int fixedRows = 1;
     int fixedCols = 1;
 

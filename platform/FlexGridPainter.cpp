@@ -371,8 +371,7 @@ void FlexGrid::rebuildSpans()
         if (!m_model->cols[size_t(c)].merge) continue;
         std::vector<char> joins(size_t(rows), 0);
         for (int r = 1; r < rows; ++r)
-            joins[size_t(r)] = r != fr && same(r, c, r - 1, c) &&
-                               (!restrictCols || leftJoins[size_t(r)]);
+            joins[size_t(r)] = r != fr && same(r, c, r - 1, c) && (!restrictCols || leftJoins[size_t(r)]);
         int start = 0;
         for (int r = 1; r <= rows; ++r) {
             if (r < rows && joins[size_t(r)]) continue;
@@ -393,8 +392,8 @@ void FlexGrid::rebuildSpans()
         auto covered = [&](int c) { return inVertical[size_t(r) * size_t(cols) + size_t(c)] != 0; };
         std::vector<char> joins(size_t(cols), 0);
         for (int c = 1; c < cols; ++c)
-            joins[size_t(c)] = c != fc && same(r, c, r, c - 1) && !covered(c) &&
-                               !covered(c - 1) && (!restrictRows || aboveJoins[size_t(c)]);
+            joins[size_t(c)] = c != fc && same(r, c, r, c - 1) && !covered(c) && !covered(c - 1) &&
+                               (!restrictRows || aboveJoins[size_t(c)]);
         int start = 0;
         for (int c = 1; c <= cols; ++c) {
             if (c < cols && joins[size_t(c)]) continue;

@@ -1,16 +1,16 @@
 #include "platform/Forms.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QMdiArea>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 
 namespace corvane {
 
@@ -50,10 +50,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (!m_form || !m_form->isLoaded() || m_form->Unload())
-            event->accept();
-        else
-            event->ignore();
+        if (!m_form || !m_form->isLoaded() || m_form->Unload()) event->accept();
+        else event->ignore();
     }
 
     // The scroll area itself may hold the focus: Esc is still the form's.
@@ -128,10 +126,8 @@ bool Form::escape()
     // One level at a time: what floats over a grid or a panel goes first.
     for (const FloatingControl& f : m_floatingControls)
         if (f.control && f.control->isVisibleTo(this) && !f.control->isHidden()) {
-            if (f.hide)
-                f.hide();
-            else
-                f.control->hide();
+            if (f.hide) f.hide();
+            else f.control->hide();
             return true;
         }
     // The panel on top closes first.
@@ -255,10 +251,8 @@ void Form::bringToFront()
 
 void Form::activateAfterModal()
 {
-    if (m_handlerDepth > 0)
-        m_activationPending = true;
-    else
-        activate();
+    if (m_handlerDepth > 0) m_activationPending = true;
+    else activate();
 }
 
 Form::HandlerScope::HandlerScope(Form* form) : m_form(form)
@@ -312,8 +306,7 @@ void Form::ZOrder()
     frame()->raise();
     if (m_subWindow && FormRegistry::instance().mdiArea())
         FormRegistry::instance().mdiArea()->setActiveSubWindow(m_subWindow);
-    else if (frame()->isWindow())
-        frame()->activateWindow();
+    else if (frame()->isWindow()) frame()->activateWindow();
 }
 
 int Form::Left() const { return pixelsToTwips(frame()->x()); }
@@ -365,10 +358,8 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (Unload())
-        event->accept();
-    else
-        event->ignore();
+    if (Unload()) event->accept();
+    else event->ignore();
 }
 
 namespace {
@@ -420,10 +411,8 @@ void FormRegistry::add(std::type_index type, Form* form) { m_forms.insert(type, 
 void FormRegistry::remove(Form* form)
 {
     for (auto it = m_forms.begin(); it != m_forms.end();) {
-        if (it.value() == form || !it.value())
-            it = m_forms.erase(it);
-        else
-            ++it;
+        if (it.value() == form || !it.value()) it = m_forms.erase(it);
+        else ++it;
     }
 }
 
@@ -444,9 +433,9 @@ void FormRegistry::setMdiArea(QMdiArea* area)
     // one active before it, never to the first one created.
     area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // A child that becomes the active one runs its Form_Activate, which the
-    // windows count on each time the clerk turns to them. The area also reports a child that is active already (when it is
-    // maximised or shown again, or the main window gets the activation back
-    // from a message box, a dialog or another program): no second activation.
+    // windows count on each time the clerk turns to them. The area also reports a child that is active already (when it
+    // is maximised or shown again, or the main window gets the activation back from a message box, a dialog or another
+    // program): no second activation.
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
         auto& reg = FormRegistry::instance();
         auto* form = sub ? qobject_cast<Form*>(sub->widget()) : nullptr;

@@ -47,7 +47,8 @@ public:
             reply->abort();
         };
         QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] { checkSize(0); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) { checkSize(received); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                         [&](qint64 received, qint64) { checkSize(received); });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         if (!reply->isFinished()) {
             timer.start(request.timeoutMs);

@@ -84,32 +84,35 @@ private:
 
 void chooseFromKeyboard(FlexGrid& grid, KeyChoice how, std::function<void()> choose)
 {
-    new KeyChooser(grid, how,
-                   [&grid]() -> QVariant {
-                       if (grid.Rows() <= grid.FixedRows() || grid.Row() < grid.FixedRows()) return {};
-                       return grid.Row();
-                   },
-                   std::move(choose));
+    new KeyChooser(
+        grid, how,
+        [&grid]() -> QVariant {
+            if (grid.Rows() <= grid.FixedRows() || grid.Row() < grid.FixedRows()) return {};
+            return grid.Row();
+        },
+        std::move(choose));
 }
 
 void chooseFromKeyboard(QListWidget& list, KeyChoice how, std::function<void()> choose)
 {
-    new KeyChooser(list, how,
-                   [&list]() -> QVariant {
-                       if (list.currentRow() < 0) return {};
-                       return list.currentRow();
-                   },
-                   std::move(choose));
+    new KeyChooser(
+        list, how,
+        [&list]() -> QVariant {
+            if (list.currentRow() < 0) return {};
+            return list.currentRow();
+        },
+        std::move(choose));
 }
 
 void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTreeWidgetItem*)> choose)
 {
-    new KeyChooser(tree, how,
-                   [&tree]() -> QVariant {
-                       if (!tree.currentItem()) return {};
-                       return QVariant::fromValue(static_cast<void*>(tree.currentItem()));
-                   },
-                   [&tree, choose = std::move(choose)] { choose(tree.currentItem()); });
+    new KeyChooser(
+        tree, how,
+        [&tree]() -> QVariant {
+            if (!tree.currentItem()) return {};
+            return QVariant::fromValue(static_cast<void*>(tree.currentItem()));
+        },
+        [&tree, choose = std::move(choose)] { choose(tree.currentItem()); });
 }
 
 bool choosesFromKeyboard(const QObject& list) { return list.property(kMarker).toBool(); }

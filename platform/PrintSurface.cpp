@@ -1,8 +1,8 @@
 #include "platform/PrintSurface.h"
 
 #include <QFontMetricsF>
-#include <QPrintDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStringList>
@@ -17,8 +17,8 @@ QFont PrintSurface::currentFont() const
 {
     QFont f(FontName);
     // 宋体 may be missing: the CJK font of the system stands in, and widths follow it.
-    f.setFamilies({FontName, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies(
+        {FontName, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     f.setPointSizeF(FontSize > 0 ? FontSize : 9);
     f.setBold(FontBold);
     return f;
@@ -102,8 +102,8 @@ void PrintSurface::KillDoc()
 std::unique_ptr<PainterSurface> PainterSurface::canvas(double widthMm, double heightMm, double dotsPerMm)
 {
     std::unique_ptr<PainterSurface> s(new PainterSurface);
-    s->m_image = QImage(qMax(1, qRound(widthMm * dotsPerMm)), qMax(1, qRound(heightMm * dotsPerMm)),
-                        QImage::Format_RGB32);
+    s->m_image =
+        QImage(qMax(1, qRound(widthMm * dotsPerMm)), qMax(1, qRound(heightMm * dotsPerMm)), QImage::Format_RGB32);
     const int dotsPerMeter = qRound(dotsPerMm * 1000);
     s->m_image.setDotsPerMeterX(dotsPerMeter);
     s->m_image.setDotsPerMeterY(dotsPerMeter);

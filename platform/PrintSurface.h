@@ -155,7 +155,7 @@ public:
         QString fontName;
         double fontSize = 0;
         bool bold = false;
-        int width = 1;  // a line's DrawWidth
+        int width = 1;                  // a line's DrawWidth
         double xTwips = 0, yTwips = 0;  // where a text starts, in twips whatever the unit
     };
     using Measure = std::function<double(const QFont&, const QString&)>;  // twips

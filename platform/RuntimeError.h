@@ -15,7 +15,9 @@ namespace corvane {
 class RuntimeError : public std::exception {
 public:
     RuntimeError(long number, const QString& description, const QString& source = AppTitle())
-        : Number(number), Source(source), Description(description),
+        : Number(number),
+          Source(source),
+          Description(description),
           m_what((QString::number(number) + QLatin1Char(' ') + description).toUtf8())
     {
     }

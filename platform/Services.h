@@ -38,7 +38,9 @@ inline constexpr int iconOf(int style) { return style & 0x70; }
 inline constexpr int escapeAnswerOf(int style)
 {
     switch (buttonsOf(style)) {
-    case vbOKCancel: case vbYesNoCancel: case vbRetryCancel: return vbCancel;
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
     case vbAbortRetryIgnore: return vbIgnore;
     case vbYesNo: return vbNo;
     default: return vbOK;

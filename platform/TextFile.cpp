@@ -1,8 +1,8 @@
 #include "platform/TextFile.h"
 
+#include <iconv.h>
 #include <QFile>
 #include <cerrno>
-#include <iconv.h>
 
 namespace corvane {
 
@@ -26,7 +26,10 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in)
                 ++src;
                 --srcLeft;
             } while (utf8 && srcLeft > 0 && (static_cast<unsigned char>(*src) & 0xC0) == 0x80);
-            if (dstLeft > 0) { *dst++ = '?'; --dstLeft; }
+            if (dstLeft > 0) {
+                *dst++ = '?';
+                --dstLeft;
+            }
             continue;
         }
         break;
@@ -38,15 +41,9 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in)
 
 }  // namespace
 
-QByteArray toGbk(const QString& text)
-{
-    return convert("GBK", "UTF-8", text.toUtf8());
-}
+QByteArray toGbk(const QString& text) { return convert("GBK", "UTF-8", text.toUtf8()); }
 
-QString fromGbk(const QByteArray& bytes)
-{
-    return QString::fromUtf8(convert("UTF-8", "GBK", bytes));
-}
+QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(convert("UTF-8", "GBK", bytes)); }
 
 namespace {
 

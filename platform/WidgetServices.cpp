@@ -28,7 +28,10 @@ public:
         case vbInformation: box.setIcon(QMessageBox::Information); break;
         default: box.setIcon(QMessageBox::NoIcon); break;
         }
-        struct Choice { const char* caption; int result; };
+        struct Choice {
+            const char* caption;
+            int result;
+        };
         std::vector<Choice> choices;
         switch (buttonsOf(style)) {
         case vbOKCancel: choices = {{"确定", vbOK}, {"取消", vbCancel}}; break;
@@ -55,8 +58,7 @@ public:
 
 class QtDialogs final : public DialogService {
 public:
-    QString openFileName(const QString& title, const QString& filter, const QString& initialDir,
-                         OpenMode mode) override
+    QString openFileName(const QString& title, const QString& filter, const QString& initialDir, OpenMode mode) override
     {
         if (mode == ExistingFile)
             return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialDir, filter);
@@ -89,10 +91,8 @@ public:
     void setWait(bool wait) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-        if (wait)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
+        if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
     }
 };
 

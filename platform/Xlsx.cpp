@@ -1,5 +1,6 @@
 #include "platform/Xlsx.h"
 
+#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <xlsxwriter.h>
 
 #include "platform/XlsxInternal.h"
 
@@ -17,34 +17,28 @@ namespace corvane::xlsx {
 
 bool fail(QString* error, const QString& text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
     return false;
 }
 
 QString columnName(int col)
 {
-    if (col < 0 || col >= kMaxCols)
-        return QString();
+    if (col < 0 || col >= kMaxCols) return QString();
     QString name;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
+    for (int c = col + 1; c > 0; c = (c - 1) / 26) name.prepend(QChar(u'A' + (c - 1) % 26));
     return name;
 }
 
 QString cellName(int row, int col)
 {
-    if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxCols)
-        return QString();
+    if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxCols) return QString();
     return columnName(col) + QString::number(row + 1);
 }
 
 bool isValidSheetName(const QString& name, QString* error)
 {
-    if (name.isEmpty())
-        return fail(error, QStringLiteral("工作表名称不能为空"));
-    if (name.size() > 31)
-        return fail(error, QStringLiteral("工作表名称“%1”超过 31 个字符").arg(name));
+    if (name.isEmpty()) return fail(error, QStringLiteral("工作表名称不能为空"));
+    if (name.size() > 31) return fail(error, QStringLiteral("工作表名称“%1”超过 31 个字符").arg(name));
     for (QChar c : name)
         if (QStringLiteral(":\\/?*[]").contains(c))
             return fail(error, QStringLiteral("工作表名称“%1”含有不允许的字符 : \\ / ? * [ ]").arg(name));
@@ -57,8 +51,7 @@ bool isValidSheetName(const QString& name, QString* error)
 
 double storedColumnWidth(double characters)
 {
-    if (characters <= 0)
-        return 0;
+    if (characters <= 0) return 0;
     const int pixels = characters < 1 ? int(characters * 12 + 0.5) : int(characters * 7 + 0.5) + 5;
     return double(int(pixels / 7.0 * 256.0)) / 256.0;
 }
@@ -73,11 +66,9 @@ namespace {
 
 bool isExcelEscapeAt(const QString& t, qsizetype i)
 {
-    if (i + 6 >= t.size() || t[i] != u'_' || t[i + 1] != u'x' || t[i + 6] != u'_')
-        return false;
+    if (i + 6 >= t.size() || t[i] != u'_' || t[i + 1] != u'x' || t[i + 6] != u'_') return false;
     for (int k = 2; k < 6; ++k)
-        if (!isxdigit(t[i + k].unicode() < 128 ? int(t[i + k].unicode()) : 0))
-            return false;
+        if (!isxdigit(t[i + k].unicode() < 128 ? int(t[i + k].unicode()) : 0)) return false;
     return true;
 }
 
@@ -107,10 +98,8 @@ void appendEscaped(QByteArray& out, const QString& text)
         case '\r': out.append("&#13;"); break;
         case '_':
             // A literal "_xHHHH_" would otherwise read back as an escape.
-            if (isExcelEscapeAt(QString::fromLatin1(utf8.mid(i, 7)), 0))
-                out.append("_x005F_");
-            else
-                out.append('_');
+            if (isExcelEscapeAt(QString::fromLatin1(utf8.mid(i, 7)), 0)) out.append("_x005F_");
+            else out.append('_');
             break;
         default:
             if (u < 0x20 && u != '\t' && u != '\n') {
@@ -126,8 +115,7 @@ void appendEscaped(QByteArray& out, const QString& text)
 
 QString unescapeExcel(const QString& text)
 {
-    if (!text.contains(QStringLiteral("_x")))
-        return text;
+    if (!text.contains(QStringLiteral("_x"))) return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -148,34 +136,52 @@ struct BuiltIn {
 };
 // ECMA-376 built-in formats whose meaning does not depend on the locale.
 constexpr BuiltIn kBuiltIns[] = {
-    {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
-    {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?\?/?\?"}, {14, "mm-dd-yy"}, {15, "d-mmm-yy"}, {16, "d-mmm"},
-    {17, "mmm-yy"}, {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"}, {20, "h:mm"}, {21, "h:mm:ss"},
-    {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-    {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"},
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/?\?"},
+    {14, "mm-dd-yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
     {49, "@"},
 };
 }  // namespace
 
 int builtInNumberFormatId(const QString& code)
 {
-    if (code.isEmpty())
-        return 0;
+    if (code.isEmpty()) return 0;
     // Only the codes with no locale variants are matched, so "0.00_ " stays custom.
     for (const BuiltIn& b : kBuiltIns)
         if (b.id <= 4 || b.id == 9 || b.id == 10 || b.id == 49)
-            if (code == QLatin1String(b.code))
-                return b.id;
+            if (code == QLatin1String(b.code)) return b.id;
     return -1;
 }
 
 QString builtInNumberFormatCode(int id)
 {
-    if (id == 0)
-        return QString();
+    if (id == 0) return QString();
     for (const BuiltIn& b : kBuiltIns)
-        if (b.id == id)
-            return QString::fromLatin1(b.code);
+        if (b.id == id) return QString::fromLatin1(b.code);
     return QString();
 }
 
@@ -211,7 +217,8 @@ QString temporaryPathBeside(const QString& target)
     // Not created here: the writer creates it, so it gets the usual permissions
     // rather than a temporary file's owner-only ones.
     const QFileInfo info(target);
-    const QString name = QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString name =
+        QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces));
     return info.absoluteDir().exists() ? info.absoluteDir().filePath(name) : QString();
 }
 
@@ -234,17 +241,14 @@ SheetWriter::~SheetWriter() = default;
 
 void SheetWriter::fail(const QString& error)
 {
-    if (error_.isEmpty())
-        error_ = error.isEmpty() ? QStringLiteral("写入已取消") : error;
+    if (error_.isEmpty()) error_ = error.isEmpty() ? QStringLiteral("写入已取消") : error;
 }
 
 FormatId SheetWriter::addFormat(const CellFormat& format)
 {
     for (size_t i = 0; i < formats_.size(); ++i)
-        if (formats_[i] == format)
-            return FormatId(i);
-    if (!ok())
-        return kDefaultFormat;
+        if (formats_[i] == format) return FormatId(i);
+    if (!ok()) return kDefaultFormat;
     if (!(format.fontSize > 0 && format.fontSize <= 409)) {
         fail(QStringLiteral("字号 %1 无效").arg(format.fontSize));
         return kDefaultFormat;
@@ -260,42 +264,37 @@ FormatId SheetWriter::addFormat(const CellFormat& format)
 
 void SheetWriter::setColumn(int col, double width, bool hidden)
 {
-    if (col < 0 || col >= kMaxCols)
-        return fail(QStringLiteral("列号 %1 超出工作表范围").arg(col + 1));
-    if (!(width >= 0 && width <= 255))
-        return fail(QStringLiteral("列宽 %1 无效（0 到 255）").arg(width));
+    if (col < 0 || col >= kMaxCols) return fail(QStringLiteral("列号 %1 超出工作表范围").arg(col + 1));
+    if (!(width >= 0 && width <= 255)) return fail(QStringLiteral("列宽 %1 无效（0 到 255）").arg(width));
     columns_[col] = {width, hidden || width == 0};
 }
 
 void SheetWriter::autoFitColumns(int firstCol, int lastCol, int fromRow)
 {
-    if (firstCol < 0 || lastCol >= kMaxCols || firstCol > lastCol)
-        return fail(QStringLiteral("自动列宽的列范围无效"));
+    if (firstCol < 0 || lastCol >= kMaxCols || firstCol > lastCol) return fail(QStringLiteral("自动列宽的列范围无效"));
     autoFits_.push_back({firstCol, lastCol, fromRow});
 }
 
 void SheetWriter::merge(const Range& r)
 {
-    if (r.firstRow < 0 || r.firstCol < 0 || r.lastRow >= kMaxRows || r.lastCol >= kMaxCols || r.firstRow > r.lastRow
-        || r.firstCol > r.lastCol)
-        return fail(QStringLiteral("合并区域 %1:%2 无效").arg(cellName(r.firstRow, r.firstCol), cellName(r.lastRow, r.lastCol)));
-    if (r.firstRow == r.lastRow && r.firstCol == r.lastCol)
-        return;
+    if (r.firstRow < 0 || r.firstCol < 0 || r.lastRow >= kMaxRows || r.lastCol >= kMaxCols || r.firstRow > r.lastRow ||
+        r.firstCol > r.lastCol)
+        return fail(QStringLiteral("合并区域 %1:%2 无效")
+                        .arg(cellName(r.firstRow, r.firstCol), cellName(r.lastRow, r.lastCol)));
+    if (r.firstRow == r.lastRow && r.firstCol == r.lastCol) return;
     for (const Range& m : merges_)
         if (m.intersects(r))
             return fail(QStringLiteral("合并区域 %1:%2 与已合并的 %3:%4 重叠")
                             .arg(cellName(r.firstRow, r.firstCol), cellName(r.lastRow, r.lastCol),
                                  cellName(m.firstRow, m.firstCol), cellName(m.lastRow, m.lastCol)));
-    if (merges_.size() >= 65535)
-        return fail(QStringLiteral("合并区域过多"));
+    if (merges_.size() >= 65535) return fail(QStringLiteral("合并区域过多"));
     merges_.push_back(r);
 }
 
 bool SheetWriter::merged(int row, int col) const
 {
     for (const Range& m : merges_)
-        if (row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol)
-            return true;
+        if (row >= m.firstRow && row <= m.lastRow && col >= m.firstCol && col <= m.lastCol) return true;
     return false;
 }
 
@@ -318,9 +317,9 @@ double textUnits(const QString& text)
             ++i;
             continue;
         }
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
-                          || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-                          || (c >= 0xFFE0 && c <= 0xFFE6);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
         units += wide ? 2 : 1;
     }
     return std::max(widest, units);
@@ -330,10 +329,8 @@ double textUnits(const QString& text)
 void SheetWriter::measure(int row, int col, const Cell& cell)
 {
     for (const AutoFit& a : autoFits_) {
-        if (col < a.firstCol || col > a.lastCol || row < a.fromRow)
-            continue;
-        if (merged(row, col))
-            return;
+        if (col < a.firstCol || col > a.lastCol || row < a.fromRow) continue;
+        if (merged(row, col)) return;
         QString shown = cell.text;
         if (cell.kind == Cell::Kind::Number) {
             char buf[32];
@@ -350,8 +347,7 @@ void SheetWriter::measure(int row, int col, const Cell& cell)
 
 void SheetWriter::writeRow(int row, std::span<const Cell> cells, int firstCol, FormatId rowFormat)
 {
-    if (!ok())
-        return;
+    if (!ok()) return;
     if (row <= lastRow_ || row >= kMaxRows)
         return fail(row >= kMaxRows ? QStringLiteral("行号 %1 超出工作表范围").arg(row + 1)
                                     : QStringLiteral("第 %1 行未按顺序写入").arg(row + 1));
@@ -368,23 +364,19 @@ void SheetWriter::writeRow(int row, std::span<const Cell> cells, int firstCol, F
             return fail(QStringLiteral("单元格 %1 的文字超过 32767 个字符").arg(cellName(row, firstCol + int(i))));
         if (c.kind == Cell::Kind::Number && !std::isfinite(c.number))
             return fail(QStringLiteral("单元格 %1 的数值无效").arg(cellName(row, firstCol + int(i))));
-        if (!autoFits_.empty() && c.kind != Cell::Kind::Blank)
-            measure(row, firstCol + int(i), c);
+        if (!autoFits_.empty() && c.kind != Cell::Kind::Blank) measure(row, firstCol + int(i), c);
     }
     lastRow_ = row;
     QString e;
-    if (!backend_->writeRow(row, cells, firstCol, rowFormat, &e))
-        fail(e);
+    if (!backend_->writeRow(row, cells, firstCol, rowFormat, &e)) fail(e);
 }
 
 bool SheetWriter::finish()
 {
-    if (!ok())
-        return false;
+    if (!ok()) return false;
     for (const auto& [col, width] : fitted_) {
         auto it = columns_.find(col);
-        if (it == columns_.end() || !it->second.second)
-            columns_[col] = {width, false};
+        if (it == columns_.end() || !it->second.second) columns_[col] = {width, false};
     }
     QString e;
     if (!backend_->finish(columns_, merges_, &e)) {
@@ -404,10 +396,8 @@ void SheetContent::setText(int row, int col, const QString& text, const CellForm
 void SheetContent::writeTo(SheetWriter& w) const
 {
     const CellFormat plain;
-    for (const auto& [col, spec] : columns_)
-        w.setColumn(col, spec.first, spec.second);
-    for (const Range& r : merges_)
-        w.merge(r);
+    for (const auto& [col, spec] : columns_) w.setColumn(col, spec.first, spec.second);
+    for (const Range& r : merges_) w.merge(r);
     std::vector<Cell> cells;
     for (const auto& [row, entries] : rows_) {
         cells.clear();
@@ -430,21 +420,16 @@ namespace {
 // read back as an escaped character; escaping its underscore keeps the text.
 QByteArray guardEscapes(const QString& text)
 {
-    if (!text.contains(QLatin1String("_x")))
-        return text.toUtf8();
+    if (!text.contains(QLatin1String("_x"))) return text.toUtf8();
     QString guarded;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isExcelEscapeAt(text, i))
-            guarded += QLatin1String("_x005F");
+        if (isExcelEscapeAt(text, i)) guarded += QLatin1String("_x005F");
         guarded += text[i];
     }
     return guarded.toUtf8();
 }
 
-QString lxwError(lxw_error e)
-{
-    return QString::fromUtf8(lxw_strerror(e));
-}
+QString lxwError(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
 
 class LxwBackend final : public SheetWriter::Backend {
 public:
@@ -453,25 +438,18 @@ public:
     bool addFormat(const CellFormat& f, QString*) override
     {
         lxw_format* x = workbook_add_format(book_);
-        if (!f.numberFormat.isEmpty())
-            format_set_num_format(x, f.numberFormat.toUtf8().constData());
-        if (f.fontSize != 11)
-            format_set_font_size(x, f.fontSize);
-        if (f.bold)
-            format_set_bold(x);
-        if (f.italic)
-            format_set_italic(x);
-        static constexpr uint8_t horizontal[] = {LXW_ALIGN_NONE,    LXW_ALIGN_LEFT,          LXW_ALIGN_CENTER,
-                                                 LXW_ALIGN_RIGHT,   LXW_ALIGN_FILL,          LXW_ALIGN_JUSTIFY,
+        if (!f.numberFormat.isEmpty()) format_set_num_format(x, f.numberFormat.toUtf8().constData());
+        if (f.fontSize != 11) format_set_font_size(x, f.fontSize);
+        if (f.bold) format_set_bold(x);
+        if (f.italic) format_set_italic(x);
+        static constexpr uint8_t horizontal[] = {LXW_ALIGN_NONE,          LXW_ALIGN_LEFT,       LXW_ALIGN_CENTER,
+                                                 LXW_ALIGN_RIGHT,         LXW_ALIGN_FILL,       LXW_ALIGN_JUSTIFY,
                                                  LXW_ALIGN_CENTER_ACROSS, LXW_ALIGN_DISTRIBUTED};
         static constexpr uint8_t vertical[] = {LXW_ALIGN_NONE, LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
                                                LXW_ALIGN_VERTICAL_JUSTIFY, LXW_ALIGN_VERTICAL_DISTRIBUTED};
-        if (f.horizontal != HAlign::General)
-            format_set_align(x, horizontal[size_t(f.horizontal)]);
-        if (f.vertical != VAlign::Bottom)
-            format_set_align(x, vertical[size_t(f.vertical)]);
-        if (f.thinBorders)
-            format_set_border(x, LXW_BORDER_THIN);
+        if (f.horizontal != HAlign::General) format_set_align(x, horizontal[size_t(f.horizontal)]);
+        if (f.vertical != VAlign::Bottom) format_set_align(x, vertical[size_t(f.vertical)]);
+        if (f.thinBorders) format_set_border(x, LXW_BORDER_THIN);
         if (f.fill) {
             format_set_pattern(x, LXW_PATTERN_SOLID);
             format_set_bg_color(x, lxw_color_t(*f.fill & 0xffffff));
@@ -483,9 +461,9 @@ public:
     bool writeRow(int row, std::span<const Cell> cells, int firstCol, FormatId rowFormat, QString* error) override
     {
         if (rowFormat >= 0) {
-            const lxw_error e = worksheet_set_row(sheet_, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats_[size_t(rowFormat)]);
-            if (e != LXW_NO_ERROR)
-                return fail(error, lxwError(e));
+            const lxw_error e =
+                worksheet_set_row(sheet_, lxw_row_t(row), LXW_DEF_ROW_HEIGHT, formats_[size_t(rowFormat)]);
+            if (e != LXW_NO_ERROR) return fail(error, lxwError(e));
         }
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& c = cells[i];
@@ -494,16 +472,13 @@ public:
             lxw_error e = LXW_NO_ERROR;
             switch (c.kind) {
             case Cell::Kind::Blank:
-                if (f)
-                    e = worksheet_write_blank(sheet_, lxw_row_t(row), col, f);
+                if (f) e = worksheet_write_blank(sheet_, lxw_row_t(row), col, f);
                 break;
             case Cell::Kind::Text:
                 utf8_ = guardEscapes(c.text);
                 e = worksheet_write_string(sheet_, lxw_row_t(row), col, utf8_.constData(), f);
                 break;
-            case Cell::Kind::Number:
-                e = worksheet_write_number(sheet_, lxw_row_t(row), col, c.number, f);
-                break;
+            case Cell::Kind::Number: e = worksheet_write_number(sheet_, lxw_row_t(row), col, c.number, f); break;
             }
             if (e != LXW_NO_ERROR)
                 return fail(error, QStringLiteral("%1：%2").arg(cellName(row, int(col)), lxwError(e)));
@@ -517,17 +492,16 @@ public:
         for (const auto& [col, spec] : columns) {
             lxw_row_col_options options{};
             options.hidden = spec.second ? 1 : 0;
-            const lxw_error e = worksheet_set_column_opt(sheet_, lxw_col_t(col), lxw_col_t(col), spec.first, nullptr, &options);
-            if (e != LXW_NO_ERROR)
-                return fail(error, lxwError(e));
+            const lxw_error e =
+                worksheet_set_column_opt(sheet_, lxw_col_t(col), lxw_col_t(col), spec.first, nullptr, &options);
+            if (e != LXW_NO_ERROR) return fail(error, lxwError(e));
         }
         // worksheet_merge_range() would write the range's cells again, which
         // constant-memory mode cannot do for rows already flushed; the cells
         // are written by the caller, so only the range itself is recorded.
         for (const Range& r : merges) {
             auto* m = static_cast<lxw_merged_range*>(calloc(1, sizeof(lxw_merged_range)));
-            if (!m)
-                return fail(error, QStringLiteral("内存不足"));
+            if (!m) return fail(error, QStringLiteral("内存不足"));
             m->first_row = lxw_row_t(r.firstRow);
             m->last_row = lxw_row_t(r.lastRow);
             m->first_col = lxw_col_t(r.firstCol);
@@ -560,8 +534,7 @@ public:
     bool open(QString* error)
     {
         temporary_ = temporaryPathBeside(target_);
-        if (temporary_.isEmpty())
-            return fail(error, QStringLiteral("无法在 %1 所在的文件夹中写入文件").arg(target_));
+        if (temporary_.isEmpty()) return fail(error, QStringLiteral("无法在 %1 所在的文件夹中写入文件").arg(target_));
         lxw_workbook_options options{};
         options.constant_memory = 1;
         book_ = workbook_new_opt(QFile::encodeName(temporary_).constData(), &options);
@@ -574,22 +547,17 @@ public:
 
     bool addSheet(const QString& name, const SheetFill& fill, bool activate, QString* error)
     {
-        if (!isValidSheetName(name, error))
-            return false;
+        if (!isValidSheetName(name, error)) return false;
         for (const QString& n : std::as_const(names_))
             if (n.compare(name, Qt::CaseInsensitive) == 0)
                 return fail(error, QStringLiteral("工作表名称“%1”与已有的工作表“%2”重复").arg(name, n));
         lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
-        if (!sheet)
-            return fail(error, QStringLiteral("无法添加工作表“%1”").arg(name));
+        if (!sheet) return fail(error, QStringLiteral("无法添加工作表“%1”").arg(name));
         names_.append(name);
-        if (activate)
-            worksheet_activate(sheet);
+        if (activate) worksheet_activate(sheet);
         SheetWriter writer(std::make_unique<LxwBackend>(book_, sheet));
-        if (fill)
-            fill(writer);
-        if (!writer.finish())
-            return fail(error, writer.error());
+        if (fill) fill(writer);
+        if (!writer.finish()) return fail(error, writer.error());
         return true;
     }
 
@@ -615,40 +583,35 @@ private:
 
 bool writeWorkbook(const QString& path, const std::vector<SheetContent>& sheets, QString* error)
 {
-    if (sheets.empty())
-        return fail(error, QStringLiteral("工作簿至少要有一个工作表"));
+    if (sheets.empty()) return fail(error, QStringLiteral("工作簿至少要有一个工作表"));
     NewWorkbook book(path);
-    if (!book.open(error))
-        return false;
+    if (!book.open(error)) return false;
     for (const SheetContent& s : sheets)
-        if (!book.addSheet(s.name, [&s](SheetWriter& w) { s.writeTo(w); }, false, error))
+        if (!book.addSheet(
+                s.name, [&s](SheetWriter& w) { s.writeTo(w); }, false, error))
             return false;
     return book.commit(error);
 }
 
 bool writeSheet(const QString& path, const QString& sheetName, const SheetFill& fill, QString* error)
 {
-    if (!isValidSheetName(sheetName, error))
-        return false;
-    if (QFileInfo::exists(path))
-        return writeSheetIntoPackage(path, sheetName, fill, error);
+    if (!isValidSheetName(sheetName, error)) return false;
+    if (QFileInfo::exists(path)) return writeSheetIntoPackage(path, sheetName, fill, error);
 
     // What Excel gives a new workbook in its default settings: one empty
     // "Sheet1"; the export's sheet is added after it and becomes the active one.
     const QString defaultSheet = QStringLiteral("Sheet1");
     NewWorkbook book(path);
-    if (!book.open(error))
-        return false;
-    if (sheetName != defaultSheet && !book.addSheet(defaultSheet, {}, false, error))
-        return false;
-    if (!book.addSheet(sheetName, fill, true, error))
-        return false;
+    if (!book.open(error)) return false;
+    if (sheetName != defaultSheet && !book.addSheet(defaultSheet, {}, false, error)) return false;
+    if (!book.addSheet(sheetName, fill, true, error)) return false;
     return book.commit(error);
 }
 
 bool writeSheet(const QString& path, const SheetContent& sheet, QString* error)
 {
-    return writeSheet(path, sheet.name, [&sheet](SheetWriter& w) { sheet.writeTo(w); }, error);
+    return writeSheet(
+        path, sheet.name, [&sheet](SheetWriter& w) { sheet.writeTo(w); }, error);
 }
 
 }  // namespace corvane::xlsx

@@ -29,14 +29,14 @@ enum class HAlign : uint8_t { General, Left, Center, Right, Fill, Justify, Cente
 enum class VAlign : uint8_t { Bottom, Top, Center, Justify, Distributed };
 
 struct CellFormat {
-    QString numberFormat{};        // "" is General; e.g. "0.00_ ", "@"
-    double fontSize = 11;          // points; 11 is the workbook's default font
+    QString numberFormat{};  // "" is General; e.g. "0.00_ ", "@"
+    double fontSize = 11;    // points; 11 is the workbook's default font
     bool bold = false;
     bool italic = false;
     HAlign horizontal = HAlign::General;
     VAlign vertical = VAlign::Bottom;
-    bool thinBorders = false;      // thin line on all four sides
-    std::optional<QRgb> fill{};    // solid fill, qRgb(r, g, b); alpha is not stored
+    bool thinBorders = false;    // thin line on all four sides
+    std::optional<QRgb> fill{};  // solid fill, qRgb(r, g, b); alpha is not stored
     bool operator==(const CellFormat&) const = default;
 };
 
@@ -199,15 +199,15 @@ bool isOpenXmlPackage(const QString& path);
 // ------------------------------------------------------------------ reading
 
 struct ReadCell {
-    QString value;          // text, or the number as stored ("12.5")
+    QString value;  // text, or the number as stored ("12.5")
     bool isNumber = false;
-    CellFormat format;      // resolved from the workbook's styles
+    CellFormat format;  // resolved from the workbook's styles
 };
 
 struct ColumnInfo {
     int firstCol = 0;
     int lastCol = 0;
-    double width = 0;       // character units as Excel shows them (whole pixels)
+    double width = 0;  // character units as Excel shows them (whole pixels)
     bool hidden = false;
 };
 

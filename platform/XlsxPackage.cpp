@@ -21,7 +21,8 @@ const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeD
 const QString kWorksheetType = kRelNs + QStringLiteral("/worksheet");
 const QString kCalcChainType = kRelNs + QStringLiteral("/calcChain");
 const QString kOfficeDocumentType = kRelNs + QStringLiteral("/officeDocument");
-const QString kWorksheetContentType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+const QString kWorksheetContentType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
 
 QString attrEscape(QString s)
 {
@@ -41,8 +42,7 @@ QString prefixOf(const QXmlStreamReader& r)
 // Part names inside the zip have no leading slash.
 QString resolvePart(const QString& fromPart, const QString& target)
 {
-    if (target.startsWith(u'/'))
-        return QDir::cleanPath(target.mid(1));
+    if (target.startsWith(u'/')) return QDir::cleanPath(target.mid(1));
     const int slash = int(fromPart.lastIndexOf(u'/'));
     const QString dir = slash < 0 ? QString() : fromPart.left(slash + 1);
     return QDir::cleanPath(dir + target);
@@ -73,7 +73,8 @@ std::vector<Relationship> parseRelationships(const QString& xml)
     while (!r.atEnd()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship") {
             const auto a = r.attributes();
-            out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(), a.value(QLatin1String("Target")).toString(),
+            out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                           a.value(QLatin1String("Target")).toString(),
                            a.value(QLatin1String("TargetMode")).toString()});
         }
     }
@@ -89,8 +90,7 @@ qsizetype rootCloseOffset(const QString& xml)
     while (!r.atEnd()) {
         before = r.characterOffset();
         const auto t = r.readNext();
-        if (t == QXmlStreamReader::StartElement)
-            ++depth;
+        if (t == QXmlStreamReader::StartElement) ++depth;
         else if (t == QXmlStreamReader::EndElement && --depth == 0)
             return xml.mid(before).startsWith(QStringLiteral("</")) ? before : -1;
     }
@@ -130,13 +130,13 @@ public:
                     childBegin = before;
                     if (current == &numFmts_) {
                         const auto a = r.attributes();
-                        customCodes_.push_back({a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString()});
+                        customCodes_.push_back({a.value(QLatin1String("numFmtId")).toInt(),
+                                                a.value(QLatin1String("formatCode")).toString()});
                     }
                     inFirstFont = current == &fonts_ && current->children.empty();
                 } else if (depth == 4 && inFirstFont) {
                     fontChildBegin = before;
-                    if (r.name() == u"sz")
-                        baseFontSize_ = r.attributes().value(QLatin1String("val")).toDouble();
+                    if (r.name() == u"sz") baseFontSize_ = r.attributes().value(QLatin1String("val")).toDouble();
                 }
             } else if (t == QXmlStreamReader::EndElement) {
                 if (depth == 4 && inFirstFont && r.name() != u"sz" && r.name() != u"b" && r.name() != u"i")
@@ -151,8 +151,7 @@ public:
                 --depth;
             }
         }
-        if (r.hasError())
-            return fail(error, QStringLiteral("styles.xml 无法解析：%1").arg(r.errorString()));
+        if (r.hasError()) return fail(error, QStringLiteral("styles.xml 无法解析：%1").arg(r.errorString()));
         if (!fonts_.present || fonts_.children.empty() || !fills_.present || !borders_.present || !cellXfs_.present)
             return fail(error, QStringLiteral("styles.xml 缺少字体、填充、边框或单元格格式表"));
         return true;
@@ -169,23 +168,21 @@ public:
         const int border = f.thinBorders ? indexOf(borders_, borderXml()) : 0;
         const QString p = cellXfs_.prefix;
         QString xf = QStringLiteral("<%1xf numFmtId=\"%2\" fontId=\"%3\" fillId=\"%4\" borderId=\"%5\" xfId=\"0\"")
-                         .arg(p).arg(numFmt).arg(font).arg(fill).arg(border);
-        if (numFmt != 0)
-            xf += QStringLiteral(" applyNumberFormat=\"1\"");
-        if (font != 0)
-            xf += QStringLiteral(" applyFont=\"1\"");
-        if (fill != 0)
-            xf += QStringLiteral(" applyFill=\"1\"");
-        if (border != 0)
-            xf += QStringLiteral(" applyBorder=\"1\"");
+                         .arg(p)
+                         .arg(numFmt)
+                         .arg(font)
+                         .arg(fill)
+                         .arg(border);
+        if (numFmt != 0) xf += QStringLiteral(" applyNumberFormat=\"1\"");
+        if (font != 0) xf += QStringLiteral(" applyFont=\"1\"");
+        if (fill != 0) xf += QStringLiteral(" applyFill=\"1\"");
+        if (border != 0) xf += QStringLiteral(" applyBorder=\"1\"");
         const char* h = horizontalName(f.horizontal);
         const char* v = verticalName(f.vertical);
         if (h || v) {
             xf += QStringLiteral(" applyAlignment=\"1\"><%1alignment").arg(p);
-            if (h)
-                xf += QStringLiteral(" horizontal=\"%1\"").arg(QLatin1String(h));
-            if (v)
-                xf += QStringLiteral(" vertical=\"%1\"").arg(QLatin1String(v));
+            if (h) xf += QStringLiteral(" horizontal=\"%1\"").arg(QLatin1String(h));
+            if (v) xf += QStringLiteral(" vertical=\"%1\"").arg(QLatin1String(v));
             xf += QStringLiteral("/></%1xf>").arg(p);
         } else {
             xf += QStringLiteral("/>");
@@ -202,28 +199,26 @@ public:
         const Section* order[] = {&cellXfs_, &borders_, &fills_, &fonts_, &numFmts_};
         for (const Section* s : order) {
             const auto it = added_.find(s);
-            if (it == added_.end())
-                continue;
+            if (it == added_.end()) continue;
             const QString extra = it->second.join(QString());
             const int count = int(s->children.size());
             if (!s->present) {
                 // Only numFmts may be missing; it comes first in the style sheet.
-                out.insert(rootStartEnd_, QStringLiteral("<%1numFmts count=\"%2\">%3</%1numFmts>")
-                                              .arg(rootPrefix_).arg(count).arg(extra));
+                out.insert(
+                    rootStartEnd_,
+                    QStringLiteral("<%1numFmts count=\"%2\">%3</%1numFmts>").arg(rootPrefix_).arg(count).arg(extra));
                 continue;
             }
             QString startTag = xml_.mid(s->begin, s->startEnd - s->begin);
             const bool selfClosing = startTag.endsWith(QStringLiteral("/>"));
-            if (selfClosing)
-                startTag.chop(2), startTag += u'>';
+            if (selfClosing) startTag.chop(2), startTag += u'>';
             static const QRegularExpression countAttr(QStringLiteral("\\scount=\"\\d*\""));
             const QString countText = QStringLiteral(" count=\"%1\"").arg(count);
-            if (startTag.contains(countAttr))
-                startTag.replace(countAttr, countText);
-            else
-                startTag.insert(startTag.size() - 1, countText);
+            if (startTag.contains(countAttr)) startTag.replace(countAttr, countText);
+            else startTag.insert(startTag.size() - 1, countText);
             if (selfClosing) {
-                const QString name = startTag.mid(1, startTag.indexOf(QRegularExpression(QStringLiteral("[\\s>]"))) - 1);
+                const QString name =
+                    startTag.mid(1, startTag.indexOf(QRegularExpression(QStringLiteral("[\\s>]"))) - 1);
                 out.replace(s->begin, s->end - s->begin, startTag + extra + QStringLiteral("</%1>").arg(name));
             } else {
                 out.insert(s->endBegin, extra);
@@ -243,24 +238,18 @@ private:
 
     Section* sectionNamed(QStringView name)
     {
-        if (name == u"numFmts")
-            return &numFmts_;
-        if (name == u"fonts")
-            return &fonts_;
-        if (name == u"fills")
-            return &fills_;
-        if (name == u"borders")
-            return &borders_;
-        if (name == u"cellXfs")
-            return &cellXfs_;
+        if (name == u"numFmts") return &numFmts_;
+        if (name == u"fonts") return &fonts_;
+        if (name == u"fills") return &fills_;
+        if (name == u"borders") return &borders_;
+        if (name == u"cellXfs") return &cellXfs_;
         return nullptr;
     }
 
     int indexOf(Section& s, const QString& child)
     {
         for (size_t i = 0; i < s.children.size(); ++i)
-            if (s.children[i] == child)
-                return int(i);
+            if (s.children[i] == child) return int(i);
         s.children.push_back(child);
         added_[&s].append(child);
         return int(s.children.size() - 1);
@@ -269,12 +258,10 @@ private:
     int numFmtId(const QString& code)
     {
         const int builtIn = builtInNumberFormatId(code);
-        if (builtIn >= 0)
-            return builtIn;
+        if (builtIn >= 0) return builtIn;
         int highest = 163;
         for (const auto& [id, c] : customCodes_) {
-            if (c == code)
-                return id;
+            if (c == code) return id;
             highest = std::max(highest, id);
         }
         const int id = highest + 1;
@@ -289,14 +276,11 @@ private:
 
     QString fontXml(const CellFormat& f)
     {
-        if (!f.bold && !f.italic && f.fontSize == baseFontSize_)
-            return fonts_.children.front();
+        if (!f.bold && !f.italic && f.fontSize == baseFontSize_) return fonts_.children.front();
         const QString p = fonts_.prefix;
         QString x = QStringLiteral("<%1font>").arg(p);
-        if (f.bold)
-            x += QStringLiteral("<%1b/>").arg(p);
-        if (f.italic)
-            x += QStringLiteral("<%1i/>").arg(p);
+        if (f.bold) x += QStringLiteral("<%1b/>").arg(p);
+        if (f.italic) x += QStringLiteral("<%1i/>").arg(p);
         x += QStringLiteral("<%1sz val=\"%2\"/>").arg(p, QString::number(f.fontSize));
         return x + baseFontRest_ + QStringLiteral("</%1font>").arg(p);
     }
@@ -304,8 +288,9 @@ private:
     QString fillXml(QRgb rgb) const
     {
         const QString p = fills_.prefix;
-        return QStringLiteral("<%1fill><%1patternFill patternType=\"solid\"><%1fgColor rgb=\"FF%2\"/><%1bgColor indexed=\"64\"/>"
-                              "</%1patternFill></%1fill>")
+        return QStringLiteral(
+                   "<%1fill><%1patternFill patternType=\"solid\"><%1fgColor rgb=\"FF%2\"/><%1bgColor indexed=\"64\"/>"
+                   "</%1patternFill></%1fill>")
             .arg(p, QStringLiteral("%1").arg(rgb & 0xffffff, 6, 16, QChar(u'0')).toUpper());
     }
 
@@ -336,8 +321,7 @@ public:
 
     bool open(QString* error)
     {
-        if (!data_.open())
-            return fail(error, QStringLiteral("无法创建临时文件：%1").arg(data_.errorString()));
+        if (!data_.open()) return fail(error, QStringLiteral("无法创建临时文件：%1").arg(data_.errorString()));
         return true;
     }
 
@@ -363,8 +347,7 @@ public:
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& c = cells[i];
             const bool emptyText = c.kind == Cell::Kind::Text && c.text.isEmpty();
-            if ((c.kind == Cell::Kind::Blank || emptyText) && c.format < 0)
-                continue;
+            if ((c.kind == Cell::Kind::Blank || emptyText) && c.format < 0) continue;
             const int col = firstCol + int(i);
             any = true;
             minCol_ = std::min(minCol_, col);
@@ -386,7 +369,8 @@ public:
                 buf_.append("</v></c>");
             } else if (c.kind == Cell::Kind::Text && !emptyText) {
                 const bool keepSpaces = c.text.front().isSpace() || c.text.back().isSpace();
-                buf_.append(keepSpaces ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>");
+                buf_.append(keepSpaces ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                       : " t=\"inlineStr\"><is><t>");
                 appendEscaped(buf_, c.text);
                 buf_.append("</t></is></c>");
             } else {
@@ -406,10 +390,8 @@ public:
     bool finish(const std::map<int, std::pair<double, bool>>& columns, const std::vector<Range>& merges,
                 QString* error) override
     {
-        if (!flush(true, error))
-            return false;
-        if (!sheet_.open())
-            return fail(error, QStringLiteral("无法创建临时文件：%1").arg(sheet_.errorString()));
+        if (!flush(true, error)) return false;
+        if (!sheet_.open()) return fail(error, QStringLiteral("无法创建临时文件：%1").arg(sheet_.errorString()));
         QByteArray head =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -419,53 +401,48 @@ public:
             head += "A1";
         } else {
             head += cellName(minRow_, minCol_).toLatin1();
-            if (minRow_ != maxRow_ || minCol_ != maxCol_)
-                head += ':' + cellName(maxRow_, maxCol_).toLatin1();
+            if (minRow_ != maxRow_ || minCol_ != maxCol_) head += ':' + cellName(maxRow_, maxCol_).toLatin1();
         }
         head += "\"/><sheetViews><sheetView ";
-        if (selected_)
-            head += "tabSelected=\"1\" ";
+        if (selected_) head += "tabSelected=\"1\" ";
         head += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
         if (!columns.empty()) {
             head += "<cols>";
             for (auto it = columns.begin(); it != columns.end();) {
                 // Neighbouring columns with the same settings share one entry.
                 auto last = it;
-                for (auto next = std::next(it); next != columns.end() && next->first == last->first + 1
-                                                && next->second == it->second;
-                     ++next)
+                for (auto next = std::next(it);
+                     next != columns.end() && next->first == last->first + 1 && next->second == it->second; ++next)
                     last = next;
                 const double width = storedColumnWidth(it->second.first);
                 char w[32];
                 const auto res = std::to_chars(w, w + sizeof w, width);
-                head += "<col min=\"" + QByteArray::number(it->first + 1) + "\" max=\"" + QByteArray::number(last->first + 1)
-                        + "\" width=\"" + QByteArray(w, res.ptr - w) + "\"";
-                if (it->second.second)
-                    head += " hidden=\"1\"";
+                head += "<col min=\"" + QByteArray::number(it->first + 1) + "\" max=\"" +
+                        QByteArray::number(last->first + 1) + "\" width=\"" + QByteArray(w, res.ptr - w) + "\"";
+                if (it->second.second) head += " hidden=\"1\"";
                 head += " customWidth=\"1\"/>";
                 it = std::next(last);
             }
             head += "</cols>";
         }
         head += "<sheetData>";
-        if (sheet_.write(head) != head.size() || !data_.seek(0))
-            return fail(error, sheet_.errorString());
+        if (sheet_.write(head) != head.size() || !data_.seek(0)) return fail(error, sheet_.errorString());
         while (!data_.atEnd()) {
             const QByteArray chunk = data_.read(256 * 1024);
-            if (sheet_.write(chunk) != chunk.size())
-                return fail(error, sheet_.errorString());
+            if (sheet_.write(chunk) != chunk.size()) return fail(error, sheet_.errorString());
         }
         QByteArray tail = "</sheetData>";
         if (!merges.empty()) {
             tail += "<mergeCells count=\"" + QByteArray::number(qulonglong(merges.size())) + "\">";
             for (const Range& m : merges)
-                tail += "<mergeCell ref=\"" + cellName(m.firstRow, m.firstCol).toLatin1() + ':'
-                        + cellName(m.lastRow, m.lastCol).toLatin1() + "\"/>";
+                tail += "<mergeCell ref=\"" + cellName(m.firstRow, m.firstCol).toLatin1() + ':' +
+                        cellName(m.lastRow, m.lastCol).toLatin1() + "\"/>";
             tail += "</mergeCells>";
         }
-        tail += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
-        if (sheet_.write(tail) != tail.size() || !sheet_.seek(0))
-            return fail(error, sheet_.errorString());
+        tail +=
+            "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+            "footer=\"0.3\"/></worksheet>";
+        if (sheet_.write(tail) != tail.size() || !sheet_.seek(0)) return fail(error, sheet_.errorString());
         data_.close();
         return true;
     }
@@ -482,18 +459,15 @@ private:
 
     const QByteArray& columnLetters(int col)
     {
-        if (size_t(col) >= letters_.size())
-            letters_.resize(size_t(col) + 1);
+        if (size_t(col) >= letters_.size()) letters_.resize(size_t(col) + 1);
         QByteArray& l = letters_[size_t(col)];
-        if (l.isEmpty())
-            l = columnName(col).toLatin1();
+        if (l.isEmpty()) l = columnName(col).toLatin1();
         return l;
     }
 
     bool flush(bool force, QString* error)
     {
-        if (!force && buf_.size() < 1024 * 1024)
-            return true;
+        if (!force && buf_.size() < 1024 * 1024) return true;
         if (data_.write(buf_) != buf_.size())
             return fail(error, QStringLiteral("无法写入临时文件：%1").arg(data_.errorString()));
         buf_.clear();
@@ -543,14 +517,14 @@ struct WorkbookXml {
                     sheetsPrefix = prefixOf(r);
                 } else if (inSheets && r.name() == u"sheet") {
                     const auto a = r.attributes();
-                    sheets.push_back({a.value(QLatin1String("name")).toString(), a.value(QLatin1String("sheetId")).toInt(), a.value(kRelNs, QLatin1String("id")).toString(),
-                                      before, 0});
+                    sheets.push_back({a.value(QLatin1String("name")).toString(),
+                                      a.value(QLatin1String("sheetId")).toInt(),
+                                      a.value(kRelNs, QLatin1String("id")).toString(), before, 0});
                 } else if (r.name() == u"workbookView") {
                     activeTab = r.attributes().value(QLatin1String("activeTab")).toInt();
                 }
             } else if (t == QXmlStreamReader::EndElement) {
-                if (inSheets && r.name() == u"sheet")
-                    sheets.back().end = r.characterOffset();
+                if (inSheets && r.name() == u"sheet") sheets.back().end = r.characterOffset();
                 if (r.name() == u"sheets") {
                     inSheets = false;
                     sheetsCloseBegin = xml.mid(before, 2) == QStringLiteral("</") ? before : -1;
@@ -558,7 +532,9 @@ struct WorkbookXml {
             }
         }
         if (r.hasError() || sheets.empty() || sheetsCloseBegin < 0)
-            return fail(error, QStringLiteral("workbook.xml 无法解析%1").arg(r.hasError() ? u'：' + r.errorString() : QString()));
+            return fail(
+                error,
+                QStringLiteral("workbook.xml 无法解析%1").arg(r.hasError() ? u'：' + r.errorString() : QString()));
         return true;
     }
 };
@@ -579,11 +555,9 @@ struct OpenWorkbook {
     bool readPart(const QString& name, QString* text, QString* error)
     {
         const int i = package.indexOf(name.toUtf8());
-        if (i < 0)
-            return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（缺少 %2）").arg(path, name));
+        if (i < 0) return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（缺少 %2）").arg(path, name));
         QByteArray bytes;
-        if (!package.read(i, &bytes, error))
-            return false;
+        if (!package.read(i, &bytes, error)) return false;
         *text = QString::fromUtf8(bytes);
         return true;
     }
@@ -591,18 +565,18 @@ struct OpenWorkbook {
     bool open(const QString& file, QString* error)
     {
         path = file;
-        if (!package.open(path, error))
-            return false;
+        if (!package.open(path, error)) return false;
         QString rootRels;
-        if (!readPart(QStringLiteral("[Content_Types].xml"), &contentTypes, error) || !readPart(QStringLiteral("_rels/.rels"), &rootRels, error))
+        if (!readPart(QStringLiteral("[Content_Types].xml"), &contentTypes, error) ||
+            !readPart(QStringLiteral("_rels/.rels"), &rootRels, error))
             return false;
         for (const Relationship& rel : parseRelationships(rootRels))
-            if (rel.type == kOfficeDocumentType)
-                workbookPart = resolvePart(QString(), rel.target);
+            if (rel.type == kOfficeDocumentType) workbookPart = resolvePart(QString(), rel.target);
         if (workbookPart.isEmpty())
             return fail(error, QStringLiteral("%1 不是 xlsx 工作簿（没有工作簿部件）").arg(path));
         workbookRelsPart = relsPartOf(workbookPart);
-        if (!readPart(workbookPart, &workbook.xml, error) || !readPart(workbookRelsPart, &workbookRels, error) || !workbook.parse(error))
+        if (!readPart(workbookPart, &workbook.xml, error) || !readPart(workbookRelsPart, &workbookRels, error) ||
+            !workbook.parse(error))
             return false;
         rels = parseRelationships(workbookRels);
         return true;
@@ -611,10 +585,8 @@ struct OpenWorkbook {
     bool readStyles(QString* stylesPart, StylesPatch* styles, QString* error)
     {
         for (const Relationship& rel : rels)
-            if (rel.type == kRelNs + QStringLiteral("/styles"))
-                *stylesPart = resolvePart(workbookPart, rel.target);
-        if (stylesPart->isEmpty())
-            return fail(error, QStringLiteral("%1 缺少样式表").arg(path));
+            if (rel.type == kRelNs + QStringLiteral("/styles")) *stylesPart = resolvePart(workbookPart, rel.target);
+        if (stylesPart->isEmpty()) return fail(error, QStringLiteral("%1 缺少样式表").arg(path));
         QString stylesXml;
         return readPart(*stylesPart, &stylesXml, error) && styles->parse(stylesXml, error);
     }
@@ -625,7 +597,10 @@ struct WorkbookEdit {
     QString workbookXml, workbookRels, contentTypes;
     QString droppedPart;  // left out of the saved package
 
-    explicit WorkbookEdit(const OpenWorkbook& w) : workbookXml(w.workbook.xml), workbookRels(w.workbookRels), contentTypes(w.contentTypes) {}
+    explicit WorkbookEdit(const OpenWorkbook& w)
+        : workbookXml(w.workbook.xml), workbookRels(w.workbookRels), contentTypes(w.contentTypes)
+    {
+    }
 };
 
 // A rewritten sheet is shown even when it was hidden.
@@ -646,11 +621,13 @@ void dropCalcChain(const OpenWorkbook& w, WorkbookEdit* edit)
     for (const Relationship& rel : w.rels)
         if (rel.type == kCalcChainType) {
             edit->droppedPart = resolvePart(w.workbookPart, rel.target);
-            const QRegularExpression relElement(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationship\\s[^>]*Id=\"%1\"[^>]*/>")
-                                                    .arg(QRegularExpression::escape(rel.id)));
+            const QRegularExpression relElement(
+                QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationship\\s[^>]*Id=\"%1\"[^>]*/>")
+                    .arg(QRegularExpression::escape(rel.id)));
             edit->workbookRels.remove(relElement);
-            const QRegularExpression override(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Override\\s[^>]*PartName=\"/%1\"[^>]*/>")
-                                                  .arg(QRegularExpression::escape(edit->droppedPart)));
+            const QRegularExpression override(
+                QStringLiteral("<([A-Za-z_][\\w.-]*:)?Override\\s[^>]*PartName=\"/%1\"[^>]*/>")
+                    .arg(QRegularExpression::escape(edit->droppedPart)));
             edit->contentTypes.remove(override);
         }
 }
@@ -660,14 +637,11 @@ std::map<QString, QByteArray> changedParts(const OpenWorkbook& w, const Workbook
                                            const StylesPatch& styles)
 {
     std::map<QString, QByteArray> replaced;
-    if (edit.workbookXml != w.workbook.xml)
-        replaced[w.workbookPart] = edit.workbookXml.toUtf8();
-    if (edit.workbookRels != w.workbookRels)
-        replaced[w.workbookRelsPart] = edit.workbookRels.toUtf8();
+    if (edit.workbookXml != w.workbook.xml) replaced[w.workbookPart] = edit.workbookXml.toUtf8();
+    if (edit.workbookRels != w.workbookRels) replaced[w.workbookRelsPart] = edit.workbookRels.toUtf8();
     if (edit.contentTypes != w.contentTypes)
         replaced[QStringLiteral("[Content_Types].xml")] = edit.contentTypes.toUtf8();
-    if (styles.changed())
-        replaced[stylesPart] = styles.result().toUtf8();
+    if (styles.changed()) replaced[stylesPart] = styles.result().toUtf8();
     return replaced;
 }
 
@@ -693,14 +667,11 @@ bool savePackage(OpenWorkbook& w, const std::map<QString, QByteArray>& replaced,
     for (int i = 0; i < package.entries().size(); ++i) {
         const QString name = QString::fromUtf8(package.entries()[i].name);
         bool ok = true;
-        if (name == droppedPart)
-            continue;
-        if (sheet.data && name == sheet.part)
-            ok = zipOut.add(package.entries()[i].name, *sheet.data, error);
+        if (name == droppedPart) continue;
+        if (sheet.data && name == sheet.part) ok = zipOut.add(package.entries()[i].name, *sheet.data, error);
         else if (const auto it = replaced.find(name); it != replaced.end())
             ok = zipOut.add(package.entries()[i].name, it->second, error);
-        else
-            ok = zipOut.addRaw(package, i, error);
+        else ok = zipOut.addRaw(package, i, error);
         if (!ok) {
             out.cancelWriting();
             return false;
@@ -714,8 +685,7 @@ bool savePackage(OpenWorkbook& w, const std::map<QString, QByteArray>& replaced,
         out.cancelWriting();
         return false;
     }
-    if (!out.commit())
-        return fail(error, QStringLiteral("无法保存文件 %1：%2").arg(w.path, out.errorString()));
+    if (!out.commit()) return fail(error, QStringLiteral("无法保存文件 %1：%2").arg(w.path, out.errorString()));
     return true;
 }
 
@@ -748,8 +718,7 @@ QString freeSheetPart(const OpenWorkbook& w)
     QString sheetPart;
     for (int n = 1;; ++n) {
         sheetPart = dir + QStringLiteral("worksheets/sheet%1.xml").arg(n);
-        if (w.package.indexOf(sheetPart.toUtf8()) < 0)
-            break;
+        if (w.package.indexOf(sheetPart.toUtf8()) < 0) break;
     }
     return sheetPart;
 }
@@ -760,10 +729,8 @@ QString freeRelId(const std::vector<Relationship>& rels)
     int relNumber = 1;
     for (bool taken = true; taken; ++relNumber) {
         taken = false;
-        for (const Relationship& rel : rels)
-            taken = taken || rel.id == QStringLiteral("rId%1").arg(relNumber);
-        if (!taken)
-            break;
+        for (const Relationship& rel : rels) taken = taken || rel.id == QStringLiteral("rId%1").arg(relNumber);
+        if (!taken) break;
     }
     return QStringLiteral("rId%1").arg(relNumber);
 }
@@ -779,25 +746,24 @@ bool addSheet(const OpenWorkbook& w, const QString& sheetName, QString* sheetPar
     *sheetPart = freeSheetPart(w);
     const QString relId = freeRelId(w.rels);
     int sheetId = 0;
-    for (const SheetEntry& s : workbook.sheets)
-        sheetId = std::max(sheetId, s.sheetId);
-    const QString relAttr = workbook.relPrefix.isEmpty()
-                                ? QStringLiteral("xmlns:r=\"%1\" r:id").arg(kRelNs)
-                                : workbook.relPrefix + QStringLiteral("id");
-    edit->workbookXml.insert(workbook.sheetsCloseBegin, QStringLiteral("<%1sheet name=\"%2\" sheetId=\"%3\" %4=\"%5\"/>")
-                                                            .arg(workbook.sheetsPrefix, attrEscape(sheetName))
-                                                            .arg(sheetId + 1)
-                                                            .arg(relAttr, relId));
+    for (const SheetEntry& s : workbook.sheets) sheetId = std::max(sheetId, s.sheetId);
+    const QString relAttr = workbook.relPrefix.isEmpty() ? QStringLiteral("xmlns:r=\"%1\" r:id").arg(kRelNs)
+                                                         : workbook.relPrefix + QStringLiteral("id");
+    edit->workbookXml.insert(workbook.sheetsCloseBegin,
+                             QStringLiteral("<%1sheet name=\"%2\" sheetId=\"%3\" %4=\"%5\"/>")
+                                 .arg(workbook.sheetsPrefix, attrEscape(sheetName))
+                                 .arg(sheetId + 1)
+                                 .arg(relAttr, relId));
     const qsizetype relsClose = rootCloseOffset(w.workbookRels);
     const qsizetype typesClose = rootCloseOffset(w.contentTypes);
-    if (relsClose < 0 || typesClose < 0)
-        return fail(error, QStringLiteral("%1 的关系或内容类型无法解析").arg(w.path));
+    if (relsClose < 0 || typesClose < 0) return fail(error, QStringLiteral("%1 的关系或内容类型无法解析").arg(w.path));
     static const QRegularExpression relsPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Relationships[\\s>]"));
     static const QRegularExpression typesPrefix(QStringLiteral("<([A-Za-z_][\\w.-]*:)?Types[\\s>]"));
     const QString rp = relsPrefix.match(w.workbookRels).captured(1);
     const QString tp = typesPrefix.match(w.contentTypes).captured(1);
-    edit->workbookRels.insert(relsClose, QStringLiteral("<%1Relationship Id=\"%2\" Type=\"%3\" Target=\"%4\"/>")
-                                             .arg(rp, relId, kWorksheetType, attrEscape(relativeTarget(w.workbookPart, *sheetPart))));
+    edit->workbookRels.insert(
+        relsClose, QStringLiteral("<%1Relationship Id=\"%2\" Type=\"%3\" Target=\"%4\"/>")
+                       .arg(rp, relId, kWorksheetType, attrEscape(relativeTarget(w.workbookPart, *sheetPart))));
     edit->contentTypes.insert(typesClose, QStringLiteral("<%1Override PartName=\"/%2\" ContentType=\"%3\"/>")
                                               .arg(tp, attrEscape(*sheetPart), kWorksheetContentType));
     return true;
@@ -810,14 +776,12 @@ bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const 
     OpenWorkbook w;
     QString stylesPart;
     StylesPatch styles;
-    if (!w.open(path, error) || !w.readStyles(&stylesPart, &styles, error))
-        return false;
+    if (!w.open(path, error) || !w.readStyles(&stylesPart, &styles, error)) return false;
 
     // The sheet with exactly this name is rewritten; otherwise one is added.
     int target = -1;
     for (size_t i = 0; i < w.workbook.sheets.size(); ++i)
-        if (w.workbook.sheets[i].name == sheetName)
-            target = int(i);
+        if (w.workbook.sheets[i].name == sheetName) target = int(i);
     QString sheetPart;
     WorkbookEdit edit(w);
     if (target >= 0 ? !reuseSheet(w, target, sheetName, &sheetPart, &edit, error)
@@ -826,17 +790,14 @@ bool writeSheetIntoPackage(const QString& path, const QString& sheetName, const 
 
     const int position = target >= 0 ? target : int(w.workbook.sheets.size());
     auto backend = std::make_unique<XmlBackend>(styles, position == w.workbook.activeTab);
-    if (!backend->open(error))
-        return false;
+    if (!backend->open(error)) return false;
     XmlBackend& xml = *backend;
     SheetWriter writer(std::move(backend));
-    if (fill)
-        fill(writer);
-    if (!writer.finish())
-        return fail(error, writer.error());
+    if (fill) fill(writer);
+    if (!writer.finish()) return fail(error, writer.error());
 
-    return savePackage(w, changedParts(w, edit, stylesPart, styles), edit.droppedPart, {sheetPart, &xml.sheet(), target < 0},
-                       error);
+    return savePackage(w, changedParts(w, edit, stylesPart, styles), edit.droppedPart,
+                       {sheetPart, &xml.sheet(), target < 0}, error);
 }
 
 }  // namespace corvane::xlsx
@@ -854,8 +815,8 @@ struct SheetCellXml {
 };
 
 struct SheetRowXml {
-    int row = 0;         // 0-based
-    QString startTag;    // "<row ...>" (rewritten as an open tag)
+    int row = 0;       // 0-based
+    QString startTag;  // "<row ...>" (rewritten as an open tag)
     std::vector<SheetCellXml> cells;
     bool selfClosed = false;
 };
@@ -930,8 +891,8 @@ TemplateFillOutcome readTemplateSheet(OpenWorkbook& w, const QString& sheetName,
 // absent), and its rows.
 struct SheetLayout {
     QString prefix;
-    qsizetype dataBegin = -1, dataEnd = -1;   // the whole sheetData element
-    qsizetype colsBegin = -1, colsEnd = -1;   // the whole cols element
+    qsizetype dataBegin = -1, dataEnd = -1;  // the whole sheetData element
+    qsizetype colsBegin = -1, colsEnd = -1;  // the whole cols element
     qsizetype dimBegin = -1, dimEnd = -1;
     std::vector<SheetRowXml> rows;
 };
@@ -968,7 +929,9 @@ bool readSheetLayout(const QString& sheetXml, const QString& sheetName, SheetLay
                 SheetCellXml cell;
                 int c = 0, rr = 0;
                 const QString ref = r.attributes().value(QLatin1String("r")).toString();
-                cell.col = splitCellName(ref, &c, &rr) ? c : (rows.back().cells.empty() ? 0 : rows.back().cells.back().col + 1);
+                cell.col = splitCellName(ref, &c, &rr)
+                               ? c
+                               : (rows.back().cells.empty() ? 0 : rows.back().cells.back().col + 1);
                 cell.style = r.attributes().value(QLatin1String("s")).toString();
                 rows.back().cells.push_back(std::move(cell));
             }
@@ -987,14 +950,15 @@ bool readSheetLayout(const QString& sheetXml, const QString& sheetName, SheetLay
         }
     }
     if (r.hasError()) return fail(error, QStringLiteral("工作表“%1”无法解析：%2").arg(sheetName, r.errorString()));
-    if (sheet->dataBegin < 0 || sheet->dataEnd < 0) return fail(error, QStringLiteral("工作表“%1”没有数据区").arg(sheetName));
+    if (sheet->dataBegin < 0 || sheet->dataEnd < 0)
+        return fail(error, QStringLiteral("工作表“%1”没有数据区").arg(sheetName));
     return true;
 }
 
 // The sheet's rows by index, each with an open start tag, and the filled
 // columns emptied from keepRows down.
-std::map<int, SheetRowXml> rowsEmptied(std::vector<SheetRowXml>& rows, const TemplateFill& fill, const TextColumns& text,
-                                       const QString& p)
+std::map<int, SheetRowXml> rowsEmptied(std::vector<SheetRowXml>& rows, const TemplateFill& fill,
+                                       const TextColumns& text, const QString& p)
 {
     std::map<int, SheetRowXml> byRow;
     for (SheetRowXml& row : rows) {
@@ -1026,7 +990,8 @@ std::map<int, SheetRowXml> rowsEmptied(std::vector<SheetRowXml>& rows, const Tem
 
 // The fill's rows written from keepRows on; a written cell keeps the style of
 // the cell it replaces unless its column is a text column.
-void placeFilledRows(std::map<int, SheetRowXml>& byRow, const TemplateFill& fill, const TextColumns& text, const QString& p)
+void placeFilledRows(std::map<int, SheetRowXml>& byRow, const TemplateFill& fill, const TextColumns& text,
+                     const QString& p)
 {
     for (size_t i = 0; i < fill.rows.size(); ++i) {
         const int index = fill.keepRows + int(i);
@@ -1042,13 +1007,15 @@ void placeFilledRows(std::map<int, SheetRowXml>& byRow, const TemplateFill& fill
             const Cell& c = cells[k];
             const bool empty = c.kind == Cell::Kind::Blank || (c.kind == Cell::Kind::Text && c.text.isEmpty());
             if (empty) continue;
-            auto at = std::find_if(row.cells.begin(), row.cells.end(), [&](const SheetCellXml& x) { return x.col >= col; });
+            auto at =
+                std::find_if(row.cells.begin(), row.cells.end(), [&](const SheetCellXml& x) { return x.col >= col; });
             int style = text.has(col) ? text.xf : -1;
             if (at != row.cells.end() && at->col == col) {
                 if (style < 0 && !at->style.isEmpty()) style = at->style.toInt();
                 *at = {col, cellXml(p, index, col, c, style), style < 0 ? QString() : QString::number(style)};
             } else {
-                row.cells.insert(at, {col, cellXml(p, index, col, c, style), style < 0 ? QString() : QString::number(style)});
+                row.cells.insert(
+                    at, {col, cellXml(p, index, col, c, style), style < 0 ? QString() : QString::number(style)});
             }
         }
     }
@@ -1060,7 +1027,8 @@ QString sheetDataXml(const std::map<int, SheetRowXml>& byRow, int keepRows, cons
 {
     QString data = QStringLiteral("<%1sheetData>").arg(p);
     for (auto& [index, row] : byRow) {
-        if (row.cells.empty() && index >= keepRows && row.startTag == QStringLiteral("<%1row r=\"%2\">").arg(p).arg(index + 1))
+        if (row.cells.empty() && index >= keepRows &&
+            row.startTag == QStringLiteral("<%1row r=\"%2\">").arg(p).arg(index + 1))
             continue;
         data += row.startTag;
         for (const SheetCellXml& cell : row.cells) {
@@ -1090,7 +1058,8 @@ QString columnsXml(const QString& sheetXml, const SheetLayout& sheet, const Text
             QString rest;
             for (const auto& attr : a) {
                 if (attr.name() == u"min" || attr.name() == u"max") continue;
-                rest += QStringLiteral(" %1=\"%2\"").arg(attr.qualifiedName().toString(), attrEscape(attr.value().toString()));
+                rest += QStringLiteral(" %1=\"%2\"")
+                            .arg(attr.qualifiedName().toString(), attrEscape(attr.value().toString()));
             }
             for (int k = lo; k <= hi && k - lo < kMaxCols; ++k) perColumn[k] = rest;
         }
@@ -1105,9 +1074,11 @@ QString columnsXml(const QString& sheetXml, const SheetLayout& sheet, const Text
     QString cols = QStringLiteral("<%1cols>").arg(p);
     for (auto it = perColumn.begin(); it != perColumn.end();) {
         auto last = it;
-        for (auto next = std::next(it); next != perColumn.end() && next->first == last->first + 1 && next->second == it->second; ++next)
+        for (auto next = std::next(it);
+             next != perColumn.end() && next->first == last->first + 1 && next->second == it->second; ++next)
             last = next;
-        cols += QStringLiteral("<%1col min=\"%2\" max=\"%3\"%4/>").arg(p).arg(it->first).arg(last->first).arg(it->second);
+        cols +=
+            QStringLiteral("<%1col min=\"%2\" max=\"%3\"%4/>").arg(p).arg(it->first).arg(last->first).arg(it->second);
         it = std::next(last);
     }
     cols += QStringLiteral("</%1cols>").arg(p);
@@ -1115,8 +1086,8 @@ QString columnsXml(const QString& sheetXml, const SheetLayout& sheet, const Text
 }
 
 // Patched from the end of the text backwards so earlier offsets stay valid.
-QString patchedSheet(const QString& sheetXml, const SheetLayout& sheet, const QString& data, const QString& cols, int maxRow,
-                     int maxCol)
+QString patchedSheet(const QString& sheetXml, const SheetLayout& sheet, const QString& data, const QString& cols,
+                     int maxRow, int maxCol)
 {
     const QString& p = sheet.prefix;
     QString newSheet = sheetXml;
@@ -1130,9 +1101,10 @@ QString patchedSheet(const QString& sheetXml, const SheetLayout& sheet, const QS
         }
     }
     if (sheet.dimBegin >= 0 && sheet.dimEnd > sheet.dimBegin) {
-        const QString ref = maxRow < 0 || maxCol < 0 ? QStringLiteral("A1")
-                                                     : QStringLiteral("A1:%1").arg(cellName(maxRow, maxCol));
-        newSheet.replace(sheet.dimBegin, sheet.dimEnd - sheet.dimBegin, QStringLiteral("<%1dimension ref=\"%2\"/>").arg(p, ref));
+        const QString ref =
+            maxRow < 0 || maxCol < 0 ? QStringLiteral("A1") : QStringLiteral("A1:%1").arg(cellName(maxRow, maxCol));
+        newSheet.replace(sheet.dimBegin, sheet.dimEnd - sheet.dimBegin,
+                         QStringLiteral("<%1dimension ref=\"%2\"/>").arg(p, ref));
     }
     return newSheet;
 }

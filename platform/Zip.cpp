@@ -1,8 +1,8 @@
 #include "platform/Zip.h"
 
+#include <zlib.h>
 #include <QBuffer>
 #include <QDateTime>
-#include <zlib.h>
 
 namespace corvane::zip {
 namespace {
@@ -14,14 +14,8 @@ constexpr uint16_t kUtf8Flag = 0x0800;
 constexpr uint16_t kDescriptorFlag = 0x0008;
 constexpr qint64 kChunk = 256 * 1024;
 
-uint16_t le16(const char* p)
-{
-    return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
-}
-uint32_t le32(const char* p)
-{
-    return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16;
-}
+uint16_t le16(const char* p) { return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8); }
+uint32_t le32(const char* p) { return uint32_t(le16(p)) | uint32_t(le16(p + 2)) << 16; }
 void put16(QByteArray& b, uint16_t v)
 {
     b.append(char(v & 0xff));
@@ -35,8 +29,7 @@ void put32(QByteArray& b, uint32_t v)
 
 bool fail(QString* error, const QString& text)
 {
-    if (error)
-        *error = text;
+    if (error) *error = text;
     return false;
 }
 
@@ -77,8 +70,7 @@ void stampNow(Entry& e)
 bool isAscii(const QByteArray& s)
 {
     for (char c : s)
-        if (uint8_t(c) >= 0x80)
-            return false;
+        if (uint8_t(c) >= 0x80) return false;
     return true;
 }
 
@@ -96,8 +88,7 @@ bool Reader::open(const QString& path, QString* error)
     const qint64 size = file_.size();
     // The end record sits in the last 22 bytes plus at most a 64 KiB comment.
     const qint64 tail = std::min<qint64>(size, 22 + 0xffff);
-    if (!file_.seek(size - tail))
-        return fail(error, QStringLiteral("无法读取文件 %1").arg(path));
+    if (!file_.seek(size - tail)) return fail(error, QStringLiteral("无法读取文件 %1").arg(path));
     const QByteArray t = file_.read(tail);
     qsizetype end = -1;
     for (qsizetype i = t.size() - 22; i >= 0; --i) {
@@ -107,23 +98,19 @@ bool Reader::open(const QString& path, QString* error)
         }
     }
     const QString notZip = QStringLiteral("文件 %1 不是 xlsx 工作簿（不是 zip 包）").arg(path);
-    if (end < 0)
-        return fail(error, notZip);
+    if (end < 0) return fail(error, notZip);
     const char* e = t.constData() + end;
     const uint16_t count = le16(e + 10);
     const uint32_t cdSize = le32(e + 12);
     const uint32_t cdOffset = le32(e + 16);
     if (count == 0xffff || cdOffset == 0xffffffff || cdSize == 0xffffffff)
         return fail(error, QStringLiteral("文件 %1 使用 zip64 格式，无法处理").arg(path));
-    if (qint64(cdOffset) + cdSize > size || !file_.seek(cdOffset))
-        return fail(error, notZip);
+    if (qint64(cdOffset) + cdSize > size || !file_.seek(cdOffset)) return fail(error, notZip);
     const QByteArray cd = file_.read(cdSize);
-    if (cd.size() != qsizetype(cdSize))
-        return fail(error, notZip);
+    if (cd.size() != qsizetype(cdSize)) return fail(error, notZip);
     qsizetype p = 0;
     for (int i = 0; i < count; ++i) {
-        if (p + 46 > cd.size() || le32(cd.constData() + p) != kCentralSig)
-            return fail(error, notZip);
+        if (p + 46 > cd.size() || le32(cd.constData() + p) != kCentralSig) return fail(error, notZip);
         const char* c = cd.constData() + p;
         Entry en;
         en.flags = le16(c + 8);
@@ -137,13 +124,11 @@ bool Reader::open(const QString& path, QString* error)
         const uint16_t extraLen = le16(c + 30);
         const uint16_t commentLen = le16(c + 32);
         en.localHeaderOffset = le32(c + 42);
-        if (p + 46 + nameLen > cd.size())
-            return fail(error, notZip);
+        if (p + 46 + nameLen > cd.size()) return fail(error, notZip);
         en.name = QByteArray(c + 46, nameLen);
         if (en.compressedSize == 0xffffffff || en.size == 0xffffffff || en.localHeaderOffset == 0xffffffff)
             return fail(error, QStringLiteral("文件 %1 使用 zip64 格式，无法处理").arg(path));
-        if (en.flags & 0x0001)
-            return fail(error, QStringLiteral("文件 %1 已加密，无法处理").arg(path));
+        if (en.flags & 0x0001) return fail(error, QStringLiteral("文件 %1 已加密，无法处理").arg(path));
         entries_.append(en);
         p += 46 + nameLen + extraLen + commentLen;
     }
@@ -153,8 +138,7 @@ bool Reader::open(const QString& path, QString* error)
 int Reader::indexOf(const QByteArray& name) const
 {
     for (int i = 0; i < entries_.size(); ++i)
-        if (entries_[i].name == name)
-            return i;
+        if (entries_[i].name == name) return i;
     return -1;
 }
 
@@ -175,18 +159,15 @@ bool Reader::read(int index, QByteArray* data, QString* error)
     const Entry& e = entries_[index];
     const QString broken = QStringLiteral("zip 包已损坏：%1").arg(QString::fromUtf8(e.name));
     qint64 offset = 0;
-    if (!dataOffset(index, &offset, error) || !file_.seek(offset))
-        return false;
+    if (!dataOffset(index, &offset, error) || !file_.seek(offset)) return false;
     const QByteArray raw = file_.read(e.compressedSize);
-    if (raw.size() != qsizetype(e.compressedSize))
-        return fail(error, broken);
+    if (raw.size() != qsizetype(e.compressedSize)) return fail(error, broken);
     if (e.method == 0) {
         *data = raw;
     } else if (e.method == 8) {
         data->resize(qsizetype(e.size));
         z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return fail(error, broken);
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return fail(error, broken);
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
         z.avail_in = uInt(raw.size());
         z.next_out = reinterpret_cast<Bytef*>(data->data());
@@ -194,10 +175,10 @@ bool Reader::read(int index, QByteArray* data, QString* error)
         const int rc = inflate(&z, Z_FINISH);
         const uLong produced = z.total_out;
         inflateEnd(&z);
-        if (rc != Z_STREAM_END || produced != e.size)
-            return fail(error, broken);
+        if (rc != Z_STREAM_END || produced != e.size) return fail(error, broken);
     } else {
-        return fail(error, QStringLiteral("zip 包使用了不支持的压缩方式 %1：%2").arg(e.method).arg(QString::fromUtf8(e.name)));
+        return fail(error,
+                    QStringLiteral("zip 包使用了不支持的压缩方式 %1：%2").arg(e.method).arg(QString::fromUtf8(e.name)));
     }
     if (crc32(0, reinterpret_cast<const Bytef*>(data->constData()), uInt(data->size())) != e.crc)
         return fail(error, broken);
@@ -208,15 +189,12 @@ bool Reader::copyRaw(int index, QIODevice& out, QString* error)
 {
     const Entry& e = entries_[index];
     qint64 offset = 0;
-    if (!dataOffset(index, &offset, error) || !file_.seek(offset))
-        return false;
+    if (!dataOffset(index, &offset, error) || !file_.seek(offset)) return false;
     qint64 left = e.compressedSize;
     while (left > 0) {
         const QByteArray chunk = file_.read(std::min(left, kChunk));
-        if (chunk.isEmpty())
-            return fail(error, QStringLiteral("zip 包已损坏：%1").arg(QString::fromUtf8(e.name)));
-        if (out.write(chunk) != chunk.size())
-            return fail(error, out.errorString());
+        if (chunk.isEmpty()) return fail(error, QStringLiteral("zip 包已损坏：%1").arg(QString::fromUtf8(e.name)));
+        if (out.write(chunk) != chunk.size()) return fail(error, out.errorString());
         left -= chunk.size();
     }
     return true;
@@ -227,23 +205,19 @@ bool Reader::copyRaw(int index, QIODevice& out, QString* error)
 bool Writer::beginEntry(Entry& e, QString* error)
 {
     const qint64 pos = out_.pos();
-    if (pos > 0xfffffffeLL)
-        return fail(error, QStringLiteral("工作簿超过 4 GB，无法写入"));
+    if (pos > 0xfffffffeLL) return fail(error, QStringLiteral("工作簿超过 4 GB，无法写入"));
     e.localHeaderOffset = uint32_t(pos);
     const QByteArray h = localHeader(e);
-    if (out_.write(h) != h.size())
-        return fail(error, out_.errorString());
+    if (out_.write(h) != h.size()) return fail(error, out_.errorString());
     return true;
 }
 
 bool Writer::patchLocalHeader(const Entry& e, QString* error)
 {
     const qint64 end = out_.pos();
-    if (!out_.seek(e.localHeaderOffset))
-        return fail(error, out_.errorString());
+    if (!out_.seek(e.localHeaderOffset)) return fail(error, out_.errorString());
     const QByteArray h = localHeader(e);
-    if (out_.write(h) != h.size() || !out_.seek(end))
-        return fail(error, out_.errorString());
+    if (out_.write(h) != h.size() || !out_.seek(end)) return fail(error, out_.errorString());
     return true;
 }
 
@@ -252,8 +226,7 @@ bool Writer::addRaw(Reader& from, int index, QString* error)
     Entry e = from.entries()[index];
     // Sizes and CRC are known now, so the header carries them and no descriptor follows.
     e.flags &= uint16_t(~kDescriptorFlag);
-    if (!beginEntry(e, error) || !from.copyRaw(index, out_, error))
-        return false;
+    if (!beginEntry(e, error) || !from.copyRaw(index, out_, error)) return false;
     written_.append(e);
     return true;
 }
@@ -273,8 +246,7 @@ bool Writer::add(const QByteArray& name, QIODevice& source, QString* error)
     e.method = 8;
     e.flags = isAscii(name) ? 0 : kUtf8Flag;
     stampNow(e);
-    if (!beginEntry(e, error))
-        return false;
+    if (!beginEntry(e, error)) return false;
 
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -306,23 +278,20 @@ bool Writer::add(const QByteArray& name, QIODevice& source, QString* error)
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     if (total > 0xfffffffeLL || compressed > 0xfffffffeLL)
         return fail(error, QStringLiteral("工作簿的一个部件超过 4 GB，无法写入"));
     e.crc = uint32_t(crc);
     e.size = uint32_t(total);
     e.compressedSize = uint32_t(compressed);
-    if (!patchLocalHeader(e, error))
-        return false;
+    if (!patchLocalHeader(e, error)) return false;
     written_.append(e);
     return true;
 }
 
 bool Writer::finish(QString* error)
 {
-    if (written_.size() > 0xfffe)
-        return fail(error, QStringLiteral("工作簿部件过多，无法写入"));
+    if (written_.size() > 0xfffe) return fail(error, QStringLiteral("工作簿部件过多，无法写入"));
     const qint64 cdOffset = out_.pos();
     QByteArray cd;
     for (const Entry& e : std::as_const(written_)) {
@@ -337,8 +306,7 @@ bool Writer::finish(QString* error)
         put32(cd, e.localHeaderOffset);
         cd.append(e.name);
     }
-    if (cdOffset + cd.size() > 0xfffffffeLL)
-        return fail(error, QStringLiteral("工作簿超过 4 GB，无法写入"));
+    if (cdOffset + cd.size() > 0xfffffffeLL) return fail(error, QStringLiteral("工作簿超过 4 GB，无法写入"));
     const uint32_t cdSize = uint32_t(cd.size());
     put32(cd, kEndSig);
     put16(cd, 0);
@@ -348,8 +316,7 @@ bool Writer::finish(QString* error)
     put32(cd, cdSize);
     put32(cd, uint32_t(cdOffset));
     put16(cd, 0);
-    if (out_.write(cd) != cd.size())
-        return fail(error, out_.errorString());
+    if (out_.write(cd) != cd.size()) return fail(error, out_.errorString());
     return true;
 }
 

@@ -14,13 +14,13 @@ namespace corvane::receipts {
 // The receipt window's bill panel as the finishing of a bill reads it,
 // gathered when the finishing runs.
 struct BillPanel {
-    QString office;        // the 管理处 box, code blank name; "" with none chosen
+    QString office;              // the 管理处 box, code blank name; "" with none chosen
     QString electronicTypeCode;  // the code of the first bill type naming 电子发票
     QString contract;
     QDate issueDate, receiptDate;
     QString payer, taxNumber, address, account, remark;  // Text5(0) to (4)
-    QString issuer, receiver, method;                     // Combo6, Combo7, Combo1
-    QString total, income, taxTotal, mobile, email;       // Text1(1) to (5)
+    QString issuer, receiver, method;                    // Combo6, Combo7, Combo1
+    QString total, income, taxTotal, mobile, email;      // Text1(1) to (5)
     bool preIssued = false;
     std::vector<InvoiceLine> lines;
     std::vector<Collected> collected;

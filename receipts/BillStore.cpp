@@ -56,8 +56,8 @@ DbResult<std::vector<LentBook>> lentBooks(const QString& department, const QStri
     std::vector<LentBook> out;
     DbError error;
     if (!appendBooks(out, department, type, onlyWithFreeBills, error)) return error;
-    auto sharing = selectRowsQuiet(QStringLiteral("SELECT 领用部门编号 FROM 票据共用设置 WHERE 共用部门编号 = ?"),
-                                   {department});
+    auto sharing =
+        selectRowsQuiet(QStringLiteral("SELECT 领用部门编号 FROM 票据共用设置 WHERE 共用部门编号 = ?"), {department});
     if (!sharing) return sharing.error();
     for (const Row& r : *sharing)
         if (!appendBooks(out, r.text(0).trimmed(), type, onlyWithFreeBills, error)) return error;
@@ -91,8 +91,9 @@ DbResult<qint64> nextSelfNumber(const QSqlDatabase& db, const QString& code)
     // The taken numbers from n upward, in one pass instead of one probe per
     // taken number: numbers of one width order as their digits do, so the
     // walk stops at the first gap.
-    Statement taken(db, QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 >= ? ORDER BY 票据编号"),
-                    {code, selfNumberText(n)});
+    Statement taken(
+        db, QStringLiteral("SELECT 票据编号 FROM 票据 WHERE 入库单编号 = ? AND 票据编号 >= ? ORDER BY 票据编号"),
+        {code, selfNumberText(n)});
     if (!taken.exec()) return taken.error();
     QString want = selfNumberText(n);
     while (taken.next()) {

@@ -32,32 +32,32 @@ using BillHandBackTo = std::function<void(const std::optional<BillHandBack>&)>;
 // What the VAT invoice window is filled with before it is shown modally. It
 // hands back 入库单编号, 票据编号 and 票据ID when it has printed.
 struct VatInvoiceHandover {
-    QString Label1_0;          // "发票类型：" + the chosen bill type
-    QString MSFlexGrid2Tag;    // the 管理处, code blank name
-    int MSFlexGrid1Rows = 1;   // heading row included
+    QString Label1_0;         // "发票类型：" + the chosen bill type
+    QString MSFlexGrid2Tag;   // the 管理处, code blank name
+    int MSFlexGrid1Rows = 1;  // heading row included
     // Per line: item name (SKXM), 规格型号, unit, quantity, net unit price,
     // net amount, rate, tax, tax-control item code.
     std::vector<std::array<QString, 9>> lines;
     std::array<QString, 5> buyer;  // 名称, 纳税人税别号, 地址、电话, 开户行及账号, 备注
-    QString Label1_2;          // "价税合计：…元     税额：…元"
-    QString tag;               // "前台收款"
+    QString Label1_2;              // "价税合计：…元     税额：…元"
+    QString tag;                   // "前台收款"
 };
 
 // What the custom bill window reads from the receipt window while it is
 // open, gathered when it is shown. It prints and saves the bill itself and
 // hands back 入库单编号 and 票据编号 when it has.
 struct ReceiptBillContext {
-    QString tag;            // "前台收款"
-    QString statusPanel6;   // a layout on lent books: the bill type text, else ""
-    bool chooseBillFirst = false;  // a layout on lent books: 票据选择 shown, 打印 disabled
-    QString layoutName;     // second word of Combo2
-    QString method;         // Combo1
-    QDate issueDate;        // DTPicker2
-    QDate receiptDate;      // DTPicker1
-    bool preIssued = false; // Check2
+    QString tag;                     // "前台收款"
+    QString statusPanel6;            // a layout on lent books: the bill type text, else ""
+    bool chooseBillFirst = false;    // a layout on lent books: 票据选择 shown, 打印 disabled
+    QString layoutName;              // second word of Combo2
+    QString method;                  // Combo1
+    QDate issueDate;                 // DTPicker2
+    QDate receiptDate;               // DTPicker1
+    bool preIssued = false;          // Check2
     QString payer, address, remark;  // Text5(0), Text5(2), Text5(4)
-    QString contract;       // Text3(0)'s tag
-    QString taxTotal;       // Text1(3)
+    QString contract;                // Text3(0)'s tag
+    QString taxTotal;                // Text1(3)
     struct Line {
         std::array<QString, 16> cells;  // columns 0-7, 9, 10, 11, 14, 15 are read
         int mark = 0;                   // 1 when its item was picked in the tree

@@ -254,10 +254,8 @@ QString 规格型号处理(const QString& text)
         const Decimal d = value(e[j]) - value(e[j - 1]);
         const bool brk = d > Decimal::whole(1) && d != Decimal::whole(13);
         if (brk) {
-            if (j - 1 == start)
-                r += QLatin1Char(',') + e[j];
-            else
-                r += QLatin1Char('-') + e[j - 1].right(2) + QLatin1Char(',') + e[j];
+            if (j - 1 == start) r += QLatin1Char(',') + e[j];
+            else r += QLatin1Char('-') + e[j - 1].right(2) + QLatin1Char(',') + e[j];
             start = j;
         } else if (j == U) {
             r += QLatin1Char('-') + e[U].right(2);
@@ -295,10 +293,7 @@ bool isPrinted(const std::optional<BillHandBack>& back, PrintRoad road)
     return road == PrintRoad::Custom || back->billId.has_value();
 }
 
-QString firstField(const QString& fileText)
-{
-    return firstFieldOfEachLine(fileText).value(0);
-}
+QString firstField(const QString& fileText) { return firstFieldOfEachLine(fileText).value(0); }
 
 StoredLine storedLine(const InvoiceLine& line)
 {

@@ -18,10 +18,10 @@ namespace corvane::receipts {
 
 // What printing does with a bill type (the item data of the bill type list).
 enum class BillKind {
-    VatInvoice = 1,    // the VAT invoice window
-    OwnLayout = 2,     // the department's self-numbering layout
-    LentLayout = 3,    // a layout on lent books
-    ExportPrint = 4,   // printed through the print-file export; nothing here
+    VatInvoice = 1,   // the VAT invoice window
+    OwnLayout = 2,    // the department's self-numbering layout
+    LentLayout = 3,   // a layout on lent books
+    ExportPrint = 4,  // printed through the print-file export; nothing here
 };
 
 // A number read from a cell: the number its text begins with, held to twelve
@@ -82,7 +82,24 @@ struct InvoiceLine {
     bool hasItem() const { return !c[0].isEmpty(); }
 };
 namespace col {
-enum : int { 项目 = 0, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 标记, 对应科目, 收费项目, 应税科目, 税控编号, 税控名称, 不含税单价, 不含税金额 };
+enum : int {
+    项目 = 0,
+    摘要,
+    单位,
+    数量,
+    单价,
+    金额,
+    税率,
+    税额,
+    标记,
+    对应科目,
+    收费项目,
+    应税科目,
+    税控编号,
+    税控名称,
+    不含税单价,
+    不含税金额
+};
 }
 
 struct Totals {

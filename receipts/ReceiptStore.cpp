@@ -20,15 +20,12 @@ Decimal decimalOf(const QVariant& value)
 QVariant pickerDate(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
 
 // An amount box as written: the number it begins with, in hundredths.
-QString amountOf(const QString& box)
-{
-    return leadingDecimal(box).value_or(Decimal()).fixed(2);
-}
+QString amountOf(const QString& box) { return leadingDecimal(box).value_or(Decimal()).fixed(2); }
 
 }  // namespace
 
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
-                    const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error)
+                          const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error)
 {
     for (const Collected& c : collected) {
         if (c.amount.isZero()) continue;
@@ -43,14 +40,16 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
             return false;
         }
         if (!held.next()) {
-            error = held.error().isValid() ? held.error()
-                                           : DbError{0, QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款")};
+            error = held.error().isValid()
+                        ? held.error()
+                        : DbError{0, QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款")};
             return false;
         }
-        Statement st(db,
-                     QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {c.planId, dateTimeValue(now), c.amount.fixed(2), number, book});
+        Statement st(
+            db,
+            QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {c.planId, dateTimeValue(now), c.amount.fixed(2), number, book});
         if (!st.exec()) {
             error = st.error();
             return false;
@@ -83,10 +82,11 @@ DbResult<std::vector<PaymentMethod>> paymentMethods()
 
 DbResult<QStringList> departmentStaff(const QString& department)
 {
-    auto rows = selectRowsQuiet(QStringLiteral("SELECT 岗位信息new.职能部门代号, 员工档案.姓名, 岗位信息new.岗位代号"
-                                               " FROM 岗位信息new INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
-                                               " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
-                                {department});
+    auto rows =
+        selectRowsQuiet(QStringLiteral("SELECT 岗位信息new.职能部门代号, 员工档案.姓名, 岗位信息new.岗位代号"
+                                       " FROM 岗位信息new INNER JOIN 员工档案 ON 岗位信息new.工号 = 员工档案.工号"
+                                       " WHERE 岗位信息new.职能部门代号 = ? ORDER BY 岗位信息new.岗位代号"),
+                        {department});
     if (!rows) return rows.error();
     QStringList out;
     for (const Row& r : *rows) out << r.text(1);
@@ -96,13 +96,15 @@ DbResult<QStringList> departmentStaff(const QString& department)
 DbResult<std::vector<BillTypeEntry>> billTypeEntries(const QString& userDepartment)
 {
     std::vector<BillTypeEntry> out;
-    auto types = selectRowsQuiet(QStringLiteral("SELECT 票据类型代号, 票据类型, 无票据编号 FROM 票据类型"
-                                                " WHERE 定额 = 0 ORDER BY 票据类型代号"));
+    auto types =
+        selectRowsQuiet(QStringLiteral("SELECT 票据类型代号, 票据类型, 无票据编号 FROM 票据类型"
+                                       " WHERE 定额 = 0 ORDER BY 票据类型代号"));
     if (!types) return types.error();
     for (const Row& r : *types)
         out.push_back({r.text(0) + QLatin1Char(' ') + r.text(1),
                        r.value(2).toInt() != 0 ? BillKind::ExportPrint : BillKind::VatInvoice});
-    auto lent = selectRowsQuiet(QStringLiteral("SELECT 编号字, 格式名称 FROM 票据自定义格式 WHERE 票据管理 = 1 ORDER BY ID"));
+    auto lent =
+        selectRowsQuiet(QStringLiteral("SELECT 编号字, 格式名称 FROM 票据自定义格式 WHERE 票据管理 = 1 ORDER BY ID"));
     if (!lent) return lent.error();
     for (const Row& r : *lent) out.push_back({r.text(0) + QLatin1Char(' ') + r.text(1), BillKind::LentLayout});
     auto own = selectRowsQuiet(QStringLiteral("SELECT 编号字, 格式名称 FROM 票据自定义格式"
@@ -124,12 +126,13 @@ DbResult<std::optional<QString>> systemSetting(const QString& name)
 DbResult<std::vector<RateEntry>> feeItemsOf(const QString& officeCode)
 {
     auto rows = selectRowsQuiet(
-        QStringLiteral("SELECT SETUPSFXM.DH, SETUPSFXM.XM, SETUPSFXM.对应科目, SETUPSFXM.收费类别, S.税率, S.应税科目,"
-                       " S.SKDH, S.SKXM FROM SETUPSFXM LEFT JOIN (SELECT DH, SKDH, SKXM, 税率, 应税科目"
-                       " FROM 税控盘收费项目设置 WHERE 管理处 = ?) S ON SETUPSFXM.DH = S.DH"
-                       " WHERE SETUPSFXM.终止日期 IS NULL"
-                       // items without a category first on every engine, as SQL Server orders them
-                       " ORDER BY CASE WHEN SETUPSFXM.收费类别 IS NULL THEN 0 ELSE 1 END, SETUPSFXM.收费类别, SETUPSFXM.DH"),
+        QStringLiteral(
+            "SELECT SETUPSFXM.DH, SETUPSFXM.XM, SETUPSFXM.对应科目, SETUPSFXM.收费类别, S.税率, S.应税科目,"
+            " S.SKDH, S.SKXM FROM SETUPSFXM LEFT JOIN (SELECT DH, SKDH, SKXM, 税率, 应税科目"
+            " FROM 税控盘收费项目设置 WHERE 管理处 = ?) S ON SETUPSFXM.DH = S.DH"
+            " WHERE SETUPSFXM.终止日期 IS NULL"
+            // items without a category first on every engine, as SQL Server orders them
+            " ORDER BY CASE WHEN SETUPSFXM.收费类别 IS NULL THEN 0 ELSE 1 END, SETUPSFXM.收费类别, SETUPSFXM.DH"),
         {officeCode});
     if (!rows) return rows.error();
     const ColumnPositions at(*rows);
@@ -169,19 +172,22 @@ QString receiptPlanSql()
     // 合同收款计划ID, rather than grouping every receipt of the company. The
     // merged supplements' instalments are found through their contract
     // numbers: joined, SQLite walks the whole plan table in date order.
-    const QString received = QStringLiteral("(SELECT SUM(r.收款金额) FROM 合同收款记录 r WHERE r.合同收款计划ID = p.ID)");
+    const QString received =
+        QStringLiteral("(SELECT SUM(r.收款金额) FROM 合同收款记录 r WHERE r.合同收款计划ID = p.ID)");
     return QStringLiteral("SELECT p.ID, p.收款日期, p.收款金额, ") + received +
-           QStringLiteral(" AS 已收金额 FROM 合同收款计划表 p WHERE p.合同编号 = ?"
-                          " UNION ALL SELECT p.ID, p.收款日期, p.收款金额, ") +
+           QStringLiteral(
+               " AS 已收金额 FROM 合同收款计划表 p WHERE p.合同编号 = ?"
+               " UNION ALL SELECT p.ID, p.收款日期, p.收款金额, ") +
            received +
-           QStringLiteral(" AS 已收金额 FROM 合同收款计划表 p WHERE p.合同编号 IN (SELECT c.合同编号 FROM 合同信息 c"
-                          " WHERE c.主合同编号 = ? AND c.收付款计划合并 = 1) ORDER BY 收款日期");
+           QStringLiteral(
+               " AS 已收金额 FROM 合同收款计划表 p WHERE p.合同编号 IN (SELECT c.合同编号 FROM 合同信息 c"
+               " WHERE c.主合同编号 = ? AND c.收付款计划合并 = 1) ORDER BY 收款日期");
 }
 
 DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number)
 {
-    auto contract = selectRowsQuiet(QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?"),
-                                    {number});
+    auto contract = selectRowsQuiet(
+        QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?"), {number});
     if (!contract) return contract.error();
     if (contract->empty()) return DbError{0, QStringLiteral("合同 %1 不存在").arg(number)};
     const Row& c = contract->front();
@@ -263,8 +269,9 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         sql += QStringLiteral("收款日期 = ?, 预开 = 0, 收款人 = ?, 收款方式 = ?, ");
         values << pickerDate(r.receiptDate) << r.receiver << r.method;
     }
-    sql += QStringLiteral("管理处 = ?, 合同编号 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 无需打印票据 = 1, 税额 = ?"
-                          " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
+    sql += QStringLiteral(
+        "管理处 = ?, 合同编号 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 无需打印票据 = 1, 税额 = ?"
+        " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
     values << textOrNull(r.office) << r.contract << textOrNull(r.taxNumber) << textOrNull(r.address)
            << textOrNull(r.account) << textOrNull(r.remark) << amountOf(r.taxTotal) << out.billId << out.book
            << out.number;
@@ -314,14 +321,15 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
     add("系统设置表", {"名称", "值"});
     add("SETUPSFXM", {"DH", "XM", "对应科目", "收费类别", "终止日期"});
     add("税控盘收费项目设置", {"管理处", "DH", "SKDH", "SKXM", "税率", "应税科目"});
-    add("合同信息", {"合同编号", "对方单位", "对方开户行", "对方帐号", "补充", "主合同编号", "收付款计划合并", "合同类型"});
+    add("合同信息",
+        {"合同编号", "对方单位", "对方开户行", "对方帐号", "补充", "主合同编号", "收付款计划合并", "合同类型"});
     add("合同收款计划表", {"ID", "合同编号", "收款日期", "收款金额"});
     add("合同收款记录", {"合同收款计划ID", "收款日期", "收款金额", "票据编号", "入库单编号"});
-    add("票据", {"ID", "入库单编号", "票据编号", "流水号", "开票部门编号", "开票日期", "金额", "付款人", "开票人", "预开",
-                 "收款日期", "收款人", "收款方式", "管理处", "合同编号", "税号", "地址", "账号", "备注", "无需打印票据",
-                 "税额", "作废日期"});
-    add("票据开票数据", {"票据编号", "入库单编号", "票据ID", "项目", "摘要", "单位", "数量", "单价", "金额", "税率", "税额",
-                         "科目代号", "收费项目代号", "应税科目", "不含税单价", "不含税金额", "非日常"});
+    add("票据", {"ID",     "入库单编号", "票据编号", "流水号",       "开票部门编号", "开票日期", "金额",     "付款人",
+                 "开票人", "预开",       "收款日期", "收款人",       "收款方式",     "管理处",   "合同编号", "税号",
+                 "地址",   "账号",       "备注",     "无需打印票据", "税额",         "作废日期"});
+    add("票据开票数据", {"票据编号", "入库单编号", "票据ID", "项目", "摘要", "单位", "数量", "单价", "金额", "税率",
+                         "税额", "科目代号", "收费项目代号", "应税科目", "不含税单价", "不含税金额", "非日常"});
     add("票据入库单", {"入库单编号", "票据类型编号"});
     add("票据领用记录", {"票据领用记录编号", "领用部门代号"});
     add("票据领用清单", {"领用记录编号", "入库单编号", "核销日期", "归还日期"});

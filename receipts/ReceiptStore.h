@@ -97,10 +97,10 @@ struct NoPrintReceipt {
     qint64 billId = 0;            // the chosen number's 票据.ID
     QString department;           // 当前部门编号
     QDate issueDate, receiptDate;
-    QString total, taxTotal;      // Text1(1), Text1(3) as shown
+    QString total, taxTotal;  // Text1(1), Text1(3) as shown
     QString payer, issuer, receiver, method;
     bool preIssued = false;
-    QString office;               // 管理处 code; "" writes NULL
+    QString office;  // 管理处 code; "" writes NULL
     QString contract;
     QString taxNumber, address, account, remark;  // "" writes NULL
     std::vector<StoredLine> lines;

@@ -1,7 +1,7 @@
 #include "receipts/frm合同收款.h"
 
-#include <QFile>
 #include <QEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -96,8 +96,7 @@ void frm合同收款::初始化收款窗口()
     clearList(Combo1);
     if (auto methods = paymentMethods())
         for (const PaymentMethod& m : *methods) addItem(Combo1, m.name, m.id);
-    else
-        reportDbError(methods.error());
+    else reportDbError(methods.error());
 
     clearList(Combo6);
     clearList(Combo7);
@@ -120,8 +119,7 @@ void frm合同收款::初始化收款窗口()
     clearList(Combo2);
     if (auto types = billTypeEntries(Login().当前部门编号))
         for (const BillTypeEntry& t : *types) addItem(Combo2, t.text, int(t.kind));
-    else
-        reportDbError(types.error());
+    else reportDbError(types.error());
 
     int chosen = Combo2->count() > 0 ? 0 : -1;
     const auto ini = ProgramFilePath(QStringLiteral("ZPDYPJLX.INI"));
@@ -129,8 +127,7 @@ void frm合同收款::初始化收款窗口()
         QString error;
         if (const auto text = readSmallGbkFile(*ini, &error))
             chosen = Combo2->findText(firstField(*text), Qt::MatchExactly);
-        else
-            MsgBox(error);
+        else MsgBox(error);
     }
     if (chosen >= 0) {
         Combo2->setCurrentIndex(chosen);
@@ -195,7 +192,10 @@ void frm合同收款::Form_Activate()
 
 // ---- 管理处, books and numbers
 
-QString frm合同收款::officeCode() const { return Combo3->currentIndex() < 0 ? QString() : firstWord(Combo3->currentText()); }
+QString frm合同收款::officeCode() const
+{
+    return Combo3->currentIndex() < 0 ? QString() : firstWord(Combo3->currentText());
+}
 
 void frm合同收款::获取管理处()
 {
@@ -281,7 +281,8 @@ void frm合同收款::收费项目设置刷新()
             category->setExpanded(true);
             lastCategory = e.收费类别;
         }
-        QTreeWidgetItem* parent = e.收费类别.isEmpty() ? nullptr : findNode(TreeView3, QStringLiteral("L") + e.收费类别);
+        QTreeWidgetItem* parent =
+            e.收费类别.isEmpty() ? nullptr : findNode(TreeView3, QStringLiteral("L") + e.收费类别);
         if (!parent || findNode(TreeView3, QStringLiteral("X") + e.DH)) continue;
         auto* item = new QTreeWidgetItem(parent, QStringList{e.XM});
         item->setData(0, Qt::UserRole, QStringLiteral("X") + e.DH);
@@ -414,10 +415,8 @@ void frm合同收款::MSFlexGrid1_Click()
         }
         break;
     case 6:
-        if (ticked(row) && open)
-            openPlanEditor(row);
-        else if (!ticked(row))
-            MSFlexGrid1->setCol(1);
+        if (ticked(row) && open) openPlanEditor(row);
+        else if (!ticked(row)) MSFlexGrid1->setCol(1);
         break;
     default: break;
     }
@@ -587,8 +586,8 @@ void frm合同收款::Option2_Click(int index)
 void frm合同收款::Combo1_Click()
 {
     const QString method = Combo1->currentText();
-    const bool scan = (method.contains(QStringLiteral("微信")) || method.contains(QStringLiteral("支付宝"))) &&
-                      !m_scanUrl.isEmpty();
+    const bool scan =
+        (method.contains(QStringLiteral("微信")) || method.contains(QStringLiteral("支付宝"))) && !m_scanUrl.isEmpty();
     Command26->setEnabled(scan);
     Command1->setEnabled(!scan);
     if (!scan) Picture7->hide();
@@ -797,10 +796,8 @@ void frm合同收款::Text4_KeyPress(int keyAscii)
         computeFromAmount(l, m_rates, m_current);
         writeLine(row, l);
         showLineTotals();
-        if (row < MSFlexGrid2->Rows() - 1)
-            openLineEditor(row + 1, col::摘要);
-        else
-            Text4->hide();
+        if (row < MSFlexGrid2->Rows() - 1) openLineEditor(row + 1, col::摘要);
+        else Text4->hide();
         break;
     default: break;
     }
@@ -915,7 +912,8 @@ VatInvoiceHandover frm合同收款::vatHandover() const
     LineNumber amount, tax;
     for (const InvoiceLine& l : lines()) {
         h.lines.push_back({l.c[col::税控名称], 规格型号处理(l.c[col::摘要]), l.c[col::单位], l.c[col::数量],
-                           l.c[col::不含税单价], l.c[col::不含税金额], l.c[col::税率], l.c[col::税额], l.c[col::税控编号]});
+                           l.c[col::不含税单价], l.c[col::不含税金额], l.c[col::税率], l.c[col::税额],
+                           l.c[col::税控编号]});
         amount = amount + LineNumber::of(l.c[col::金额]);
         tax = tax + LineNumber::of(l.c[col::税额]);
     }

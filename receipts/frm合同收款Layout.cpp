@@ -294,7 +294,8 @@ void frm合同收款::buildScanPanel()
     label(Picture7, QStringLiteral("Label12_1"), QStringLiteral("金额"), 3600 + kWider / 2, 3120, 700);
     Text12[1] = textBox(Picture7, QStringLiteral("Text12_1"), 4320 + kWider / 2, 3090, 3600, 20);
     Text12[1]->setReadOnly(true);
-    Label12 = label(Picture7, QStringLiteral("Label12"), QStringLiteral("扫码前请把光标置于条码框内"), 4320 + kWider / 2, 3540, 3600);
+    Label12 = label(Picture7, QStringLiteral("Label12"), QStringLiteral("扫码前请把光标置于条码框内"),
+                    4320 + kWider / 2, 3540, 3600);
     Command19 = command(Picture7, QStringLiteral("Command19"), QStringLiteral("取消"), 5400 + kWider / 2, 4020, 1300);
     Picture7->hide();
 }
@@ -335,8 +336,7 @@ void frm合同收款::connectControls()
     chooseFromKeyboard(*TreeView3, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) {
         if (node && node->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('L')))
             node->setExpanded(!node->isExpanded());
-        else
-            TreeView3_NodeClick(node);
+        else TreeView3_NodeClick(node);
     });
 }
 

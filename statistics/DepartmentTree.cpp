@@ -9,7 +9,8 @@ namespace corvane::statistics {
 std::vector<TreeNode> wholeTree(std::vector<DepartmentEntry> entries, SiblingOrder order)
 {
     std::stable_sort(entries.begin(), entries.end(), [order](const DepartmentEntry& a, const DepartmentEntry& b) {
-        if (order == SiblingOrder::LengthThenCode && a.code.size() != b.code.size()) return a.code.size() < b.code.size();
+        if (order == SiblingOrder::LengthThenCode && a.code.size() != b.code.size())
+            return a.code.size() < b.code.size();
         return a.code < b.code;
     });
 
@@ -22,10 +23,8 @@ std::vector<TreeNode> wholeTree(std::vector<DepartmentEntry> entries, SiblingOrd
         const DepartmentEntry& e = entries[size_t(i)];
         if (seen.contains(e.code)) continue;
         seen.insert(e.code);
-        if (e.superior.isEmpty())
-            tops.push_back(i);
-        else
-            children[e.superior].push_back(i);
+        if (e.superior.isEmpty()) tops.push_back(i);
+        else children[e.superior].push_back(i);
     }
 
     std::vector<TreeNode> out;

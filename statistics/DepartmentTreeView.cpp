@@ -31,10 +31,8 @@ bool loadDepartmentScope(QTreeWidget* tree, QHash<QString, QTreeWidgetItem*>& no
                          bool* companyScope)
 {
     auto report = [&](const DbError& e, bool standard) {
-        if (standard)
-            ShowStandardError(e.number, e.description);
-        else
-            ShowDescriptionError(e.description);
+        if (standard) ShowStandardError(e.number, e.description);
+        else ShowDescriptionError(e.description);
         return false;
     };
     if (companyScope) *companyScope = false;
@@ -54,8 +52,7 @@ bool loadDepartmentScope(QTreeWidget* tree, QHash<QString, QTreeWidgetItem*>& no
     if (*right) return whole(wholeDepartmentTree(rules.order));
 
     bool wholeTree = false;
-    const auto scoped =
-        scopedDepartmentTree(Login().当前部门编号, Login().当前部门名称, rules.order, &wholeTree);
+    const auto scoped = scopedDepartmentTree(Login().当前部门编号, Login().当前部门名称, rules.order, &wholeTree);
     if (wholeTree) return whole(scoped);
     if (!scoped) return report(scoped.error(), false);
     addDepartmentNodes(tree, *scoped, nodes);

@@ -14,7 +14,8 @@ QString inList(Dialect d, SqlText& q, const QString& column, const QStringList& 
     if (values.size() > bindLimit(d)) {
         q.values << int(q.staged.size());
         q.staged.push_back(values);
-        return column + QStringLiteral(" IN (SELECT value FROM ") + stagingTable(d) + QStringLiteral(" WHERE list = ?)");
+        return column + QStringLiteral(" IN (SELECT value FROM ") + stagingTable(d) +
+               QStringLiteral(" WHERE list = ?)");
     }
     for (const QString& v : values) q.values << v;
     return column + QStringLiteral(" IN (") + placeholders(int(values.size())) + QLatin1Char(')');
@@ -68,13 +69,15 @@ QString stagingTable(Dialect d)
 QString createStagingTable(Dialect d)
 {
     switch (d) {
-    case Dialect::SQLite: return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
+    case Dialect::SQLite:
+        return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
     case Dialect::PostgreSQL:
         return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
     case Dialect::SqlServer:
         // The temporary database may sort text otherwise than ours.
-        return QStringLiteral("IF OBJECT_ID('tempdb..#statistics_values') IS NULL CREATE TABLE #statistics_values "
-                              "(list INT, value NVARCHAR(400) COLLATE DATABASE_DEFAULT)");
+        return QStringLiteral(
+            "IF OBJECT_ID('tempdb..#statistics_values') IS NULL CREATE TABLE #statistics_values "
+            "(list INT, value NVARCHAR(400) COLLATE DATABASE_DEFAULT)");
     }
     return {};
 }
@@ -98,7 +101,8 @@ QString groupingHeader(Grouping g)
 
 QString moneySum(Dialect d, const QString& column)
 {
-    if (d == Dialect::SQLite) return QStringLiteral("SUM(CAST(ROUND(") + column + QStringLiteral(" * 100) AS INTEGER))");
+    if (d == Dialect::SQLite)
+        return QStringLiteral("SUM(CAST(ROUND(") + column + QStringLiteral(" * 100) AS INTEGER))");
     return QStringLiteral("SUM(") + column + QLatin1Char(')');
 }
 
@@ -139,7 +143,8 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
 SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& group, const QString& category)
 {
     SqlText q;
-    q.sql = QStringLiteral("SELECT 合同信息.id, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, ") +
+    q.sql = QStringLiteral(
+                "SELECT 合同信息.id, 合同类型.合同类别, 合同信息.合同编号, 合同信息.合同名称, 合同信息.对方单位, ") +
             dialect::dateTimeText(d, QStringLiteral("合同信息.合同终止日期")) +
             QStringLiteral(" AS 合同终止日期, 合同类型.合同类型, 职能部门new.职能部门名称, ") +
             dialect::dateTimeText(d, QStringLiteral("合同信息.合同签订日期")) + QStringLiteral(" AS 合同签订日期, ") +
@@ -192,7 +197,8 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
         return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     };
     const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
-                                             QStringLiteral(" r WHERE r.") + planId + QStringLiteral(" = p.ID) AS 计划已结算")
+                                             QStringLiteral(" r WHERE r.") + planId +
+                                             QStringLiteral(" = p.ID) AS 计划已结算")
                                        : QStringLiteral("NULL AS 计划已结算");
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
             dialect::dateTimeText(d, QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
@@ -200,14 +206,17 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
             QStringLiteral(" AS 合同终止日期, c.合同金额, cs.已结算 AS 合同已结算, ") +
             dialect::dateTimeText(d, QStringLiteral("p.") + date) + QStringLiteral(" AS 计划日期, p.") + amount +
             QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled + QStringLiteral(" FROM ") + plan +
-            QStringLiteral(" p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
-                           " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号"
-                           " LEFT JOIN (SELECT pp.合同编号 AS 合同编号, ") +
+            QStringLiteral(
+                " p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
+                " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号"
+                " LEFT JOIN (SELECT pp.合同编号 AS 合同编号, ") +
             settled + QStringLiteral(" AS 已结算 FROM ") + plan + QStringLiteral(" pp INNER JOIN ") + record +
-            QStringLiteral(" r ON r.") + planId + QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") +
-            plan + QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
-            QStringLiteral(" GROUP BY pp.合同编号) cs ON cs.合同编号 = c.合同编号"
-                           " WHERE t.合同类别 = ? AND ") +
+            QStringLiteral(" r ON r.") + planId +
+            QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
+            QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
+            QStringLiteral(
+                " GROUP BY pp.合同编号) cs ON cs.合同编号 = c.合同编号"
+                " WHERE t.合同类别 = ? AND ") +
             inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) +
             QStringLiteral(" ORDER BY c.合同编号, p.") + date + QStringLiteral(", p.ID");
     // The range binds first in the contracts' totals, then in the listing;

@@ -50,9 +50,9 @@ struct DateRange {
 // What a summary run counted: the criteria of the last run, which the
 // drill-down reuses whatever the controls show since.
 struct SummaryCriteria {
-    QStringList types;        // 合同类型编号 of the ticked type nodes
-    QStringList departments;  // 职能部门编号 of the ticked department nodes
-    QStringList states;       // 合同状态
+    QStringList types;                          // 合同类型编号 of the ticked type nodes
+    QStringList departments;                    // 职能部门编号 of the ticked department nodes
+    QStringList states;                         // 合同状态
     std::optional<QStringList> counterparties;  // only when 对方单位 is ticked
     std::optional<DateRange> start;             // 合同起始日期, when 起始日期 is ticked
     std::optional<DateRange> end;               // 合同终止日期, when 终止日期 is ticked

@@ -97,8 +97,9 @@ std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v)
 std::array<QString, 3> instalmentOwnTexts(bool receipt, const InstalmentValues& v)
 {
     std::optional<qint64> balance = v.storedBalance;
-    if (receipt) balance = v.plannedAmount ? std::optional<qint64>(*v.plannedAmount - v.instalmentSettled.value_or(0))
-                                           : std::nullopt;
+    if (receipt)
+        balance =
+            v.plannedAmount ? std::optional<qint64>(*v.plannedAmount - v.instalmentSettled.value_or(0)) : std::nullopt;
     return {dayText(v.planned), plainAmountText(v.plannedAmount), plainAmountText(balance)};
 }
 

@@ -13,8 +13,8 @@ namespace corvane::statistics {
 
 // One group of a summary block as its statement reads it.
 struct SummaryGroup {
-    QString name;          // shown in column 2 ("code name" for a department)
-    QString value;         // what the drill-down compares: the code, the counterparty or the type name
+    QString name;   // shown in column 2 ("code name" for a department)
+    QString value;  // what the drill-down compares: the code, the counterparty or the type name
     bool valueNull = false;
     qint64 count = 0;
     std::optional<qint64> amountCents;

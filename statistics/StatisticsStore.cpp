@@ -86,8 +86,7 @@ DbResult<std::vector<TreeNode>> scopedDepartmentTree(const QString& ownCode, con
                                                      bool* whole)
 {
     if (whole) *whole = false;
-    const auto category =
-        rows(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE 职能部门编号 = ?"), {ownCode});
+    const auto category = rows(QStringLiteral("SELECT app部门类别 FROM 职能部门new WHERE 职能部门编号 = ?"), {ownCode});
     if (!category) return category.error();
     // No row, or a NULL category, reads as no category.
     const QString name = category->empty() ? QString() : category->front().text(0).trimmed();
@@ -111,8 +110,9 @@ DbResult<std::vector<contract::ContractType>> typesForTree(bool companyScope, co
     QString sql = QStringLiteral("SELECT 合同类型编号, 合同类型, 合同类别 FROM 合同类型 WHERE NOT (合同类型 = ?)");
     QVariantList values{kLease};
     if (!companyScope) {
-        sql += QStringLiteral(" AND (公用 <> 0 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE "
-                              "合同使用部门设置.合同类型编号 = 合同类型.合同类型编号 AND 合同使用部门设置.部门 = ?))");
+        sql += QStringLiteral(
+            " AND (公用 <> 0 OR EXISTS (SELECT 1 FROM 合同使用部门设置 WHERE "
+            "合同使用部门设置.合同类型编号 = 合同类型.合同类型编号 AND 合同使用部门设置.部门 = ?))");
         values << department;
     }
     sql += QStringLiteral(" ORDER BY 合同类型编号");
@@ -126,8 +126,8 @@ DbResult<std::vector<contract::ContractType>> typesForTree(bool companyScope, co
 
 DbResult<QStringList> contractStates()
 {
-    const auto found = rows(QStringLiteral(
-        "SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
+    const auto found = rows(
+        QStringLiteral("SELECT 合同状态 FROM 合同信息 WHERE 合同状态 IS NOT NULL GROUP BY 合同状态 ORDER BY 合同状态"));
     if (!found) return found.error();
     QStringList out;
     for (const Row& r : *found) out << r.text(0);

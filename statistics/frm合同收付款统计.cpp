@@ -58,10 +58,8 @@ void frm合同收付款统计::Check1_Click()
 
 void frm合同收付款统计::Command1_Click()
 {
-    if (SSTab1->currentIndex() == 0)
-        统计收款计划();
-    else
-        统计付款计划();
+    if (SSTab1->currentIndex() == 0) 统计收款计划();
+    else 统计付款计划();
 }
 
 void frm合同收付款统计::统计收款计划()
@@ -87,15 +85,15 @@ bool frm合同收付款统计::统计(bool receipt)
         int number = 0;
         // A contract's columns are made once for all its instalments.
         std::array<QString, 8> contract;
-        error = readInstalments(receipt, departments, DTPicker1->date(), DTPicker2->date(),
-                                [&](const InstalmentValues& v) {
-                                    fill.row();
-                                    fill.text(0, QString::number(++number));
-                                    if (v.newContract) contract = instalmentContractTexts(v);
-                                    for (int c = 0; c < 8; ++c) fill.text(c + 1, contract[size_t(c)]);
-                                    const auto own = instalmentOwnTexts(receipt, v);
-                                    for (int c = 0; c < 3; ++c) fill.text(c + 9, own[size_t(c)]);
-                                });
+        error =
+            readInstalments(receipt, departments, DTPicker1->date(), DTPicker2->date(), [&](const InstalmentValues& v) {
+                fill.row();
+                fill.text(0, QString::number(++number));
+                if (v.newContract) contract = instalmentContractTexts(v);
+                for (int c = 0; c < 8; ++c) fill.text(c + 1, contract[size_t(c)]);
+                const auto own = instalmentOwnTexts(receipt, v);
+                for (int c = 0; c < 3; ++c) fill.text(c + 9, own[size_t(c)]);
+            });
     }
     if (error.isValid()) {
         ShowStandardError(error.number, error.description);
@@ -147,7 +145,8 @@ void frm合同收付款统计::Form_Resize()
     Picture3->setGeometry(0, SSTab1->y() + SSTab1->height(), px(W - 20), Picture3->height());
     // The grids fill their pages, below the tab bar; a page not shown yet has
     // no size of its own to go by.
-    const int pageWidth = SSTab1->width() - 4, pageHeight = SSTab1->height() - SSTab1->tabBar()->sizeHint().height() - 4;
+    const int pageWidth = SSTab1->width() - 4,
+              pageHeight = SSTab1->height() - SSTab1->tabBar()->sizeHint().height() - 4;
     for (FlexGrid* g : {MSFlexGrid1, MSFlexGrid2})
         g->resize(std::max(px(50), std::min(px(W - 20 - 50), pageWidth - 2 * g->x())),
                   std::max(px(50), std::min(px(tabHeight - 400), pageHeight - 2 * g->y())));

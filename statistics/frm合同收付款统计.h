@@ -30,7 +30,7 @@ public:
     QPushButton* Command5;  // 统计条件
     QPushButton* Command2;  // 输出EXCEL
     QPushButton* Command4;  // 退出
-    QFrame* Picture2;  // criteria panel
+    QFrame* Picture2;       // criteria panel
     QLabel* Label5;
     QFrame* Picture1;
     QLabel* Label2;
@@ -39,7 +39,7 @@ public:
     QDateEdit* DTPicker2;  // 至
     QLabel* Label1;
     QTreeWidget* TreeView1;
-    QCheckBox* Check1;  // 全部 (departments)
+    QCheckBox* Check1;      // 全部 (departments)
     QPushButton* Command1;  // 统计
     QPushButton* Command3;  // 关闭 (the criteria panel)
     QStatusBar* StatusBar1;

@@ -238,20 +238,16 @@ void frm合同汇总统计::Command14_Click()
 
 void frm合同汇总统计::Check5_Click()
 {
-    if (Check5->isChecked())
-        List1->selectAll();
-    else
-        List1->clearSelection();
+    if (Check5->isChecked()) List1->selectAll();
+    else List1->clearSelection();
 }
 
 void frm合同汇总统计::Command11_Click()
 {
     const ChosenList chosen = chosenList(selectedEntries(List1));
     状态列表 = chosen.values;
-    if (!chosen.values.isEmpty())
-        Frame4->hide();
-    else
-        MsgBox(QStringLiteral("请选择合同状态"), vbOKOnly);
+    if (!chosen.values.isEmpty()) Frame4->hide();
+    else MsgBox(QStringLiteral("请选择合同状态"), vbOKOnly);
     Text3->setText(chosen.boxText);
 }
 
@@ -288,10 +284,8 @@ void frm合同汇总统计::Command6_Click()
 {
     const ChosenList chosen = chosenList(selectedEntries(List2));
     对方单位列表 = chosen.values;
-    if (!chosen.values.isEmpty())
-        Frame2->hide();
-    else
-        MsgBox(QStringLiteral("请选择合同对方单位"), vbOKOnly);
+    if (!chosen.values.isEmpty()) Frame2->hide();
+    else MsgBox(QStringLiteral("请选择合同对方单位"), vbOKOnly);
     Text1->setText(chosen.boxText);
 }
 
@@ -422,8 +416,7 @@ void frm合同汇总统计::MSFlexGrid1_Click()
     Command7->hide();
     FlexGrid& g = *MSFlexGrid1;
     if (g.Rows() > 1 && g.Col() > 1 && g.Col() == g.Cols() - 1) {
-        Command5->setGeometry(g.x() + px(g.CellLeft()), g.y() + px(g.CellTop()), px(g.CellWidth()),
-                              px(g.CellHeight()));
+        Command5->setGeometry(g.x() + px(g.CellLeft()), g.y() + px(g.CellTop()), px(g.CellWidth()), px(g.CellHeight()));
         Command5->show();
         Command5->raise();
     }
@@ -507,8 +500,7 @@ void frm合同汇总统计::MSFlexGrid2_Click()
     Command7->hide();
     FlexGrid& g = *MSFlexGrid2;
     if (g.Rows() > 1 && g.Col() > 1 && !g.TextMatrix(g.Row(), 0).isEmpty() && g.Col() == g.Cols() - 1) {
-        Command7->setGeometry(g.x() + px(g.CellLeft()), g.y() + px(g.CellTop()), px(g.CellWidth()),
-                              px(g.CellHeight()));
+        Command7->setGeometry(g.x() + px(g.CellLeft()), g.y() + px(g.CellTop()), px(g.CellWidth()), px(g.CellHeight()));
         Command7->show();
         Command7->raise();
     }

@@ -33,7 +33,7 @@ public:
     frm合同汇总统计();
 
     FlexGrid* MSFlexGrid1;
-    QFrame* Frame3;  // button bar
+    QFrame* Frame3;         // button bar
     QPushButton* Command1;  // 统计条件
     QPushButton* Command3;  // 输出到Excel
     QPushButton* Command2;  // 退出
@@ -51,8 +51,8 @@ public:
     QFrame* Picture7;  // criteria panel
     QLabel* Label2;
     std::array<QLabel*, 12> Label1{};  // Label1(0), (1), (2), (3), (11)
-    QCheckBox* Check4;  // 下级联动
-    QCheckBox* Check1;  // 全部 (部门列表)
+    QCheckBox* Check4;                 // 下级联动
+    QCheckBox* Check1;                 // 全部 (部门列表)
     QTreeWidget* TreeView1;
     QCheckBox* Check2;  // 全部 (合同类别列表)
     QTreeWidget* TreeView2;
@@ -61,29 +61,29 @@ public:
     QRadioButton* Option2;  // 按对方单位
     QRadioButton* Option3;  // 按合同类别
     QLabel* Label3;
-    QCheckBox* Check3;  // 合同状态
-    QLineEdit* Text3;  // the chosen 合同状态, read-only
+    QCheckBox* Check3;       // 合同状态
+    QLineEdit* Text3;        // the chosen 合同状态, read-only
     QToolButton* Command14;  // opens 选择合同状态 (Frame4)
-    QCheckBox* Check6;  // 起始日期
-    QDateEdit* DTPicker1;  // 起始日期: from
-    QDateEdit* DTPicker2;  // 起始日期: to
-    QCheckBox* Check9;  // 终止日期
-    QDateEdit* DTPicker3;  // 终止日期: from
-    QDateEdit* DTPicker4;  // 终止日期: to
-    QCheckBox* Check7;  // 对方单位
-    QLineEdit* Text1;  // the chosen 对方单位, read-only
+    QCheckBox* Check6;       // 起始日期
+    QDateEdit* DTPicker1;    // 起始日期: from
+    QDateEdit* DTPicker2;    // 起始日期: to
+    QCheckBox* Check9;       // 终止日期
+    QDateEdit* DTPicker3;    // 终止日期: from
+    QDateEdit* DTPicker4;    // 终止日期: to
+    QCheckBox* Check7;       // 对方单位
+    QLineEdit* Text1;        // the chosen 对方单位, read-only
     QToolButton* Command12;  // opens 选择对方单位 (Frame2)
     QPushButton* Command10;  // 确定
-    QPushButton* Command9;  // 关闭 (the criteria panel)
-    QGroupBox* Frame4;  // states
-    QListWidget* List1;  // the states to choose from
-    QCheckBox* Check5;  // 全选
+    QPushButton* Command9;   // 关闭 (the criteria panel)
+    QGroupBox* Frame4;       // states
+    QListWidget* List1;      // the states to choose from
+    QCheckBox* Check5;       // 全选
     QPushButton* Command11;  // 确定 (states)
     QPushButton* Command13;  // 取消 (states)
-    QGroupBox* Frame2;  // counterparties
-    QListWidget* List2;  // the counterparties to choose from
-    QLineEdit* Text2;  // 模糊查找
-    QPushButton* Command6;  // 确定 (counterparties)
+    QGroupBox* Frame2;       // counterparties
+    QListWidget* List2;      // the counterparties to choose from
+    QLineEdit* Text2;        // 模糊查找
+    QPushButton* Command6;   // 确定 (counterparties)
 
     bool 全公司权限 = false;
     QStringList 状态列表;
@@ -102,7 +102,7 @@ public:
     void 明细();  // Command5
     void MSFlexGrid2_Click();
     void MSFlexGrid2_DblClick();
-    void 查看();  // Command7
+    void 查看();            // Command7
     void Command3_Click();  // 输出到Excel
     void Command8_Click();  // 导出明细
     void Command1_Click();

@@ -40,8 +40,9 @@ bool ApprovalProgram::reply(const QString& number, const QString& post, const QS
 {
     int affected = 0;
     const qint64 doc = documentId(number);
-    if (!run(QStringLiteral("UPDATE XZ文件流转情况 SET 是否查阅 = 1, 查阅人 = ?, 回复内容 = ?, 回复日期 = ?, 是否同意 = ?"
-                            " WHERE UniqueID = (SELECT MAX(UniqueID) FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = ?)"),
+    if (!run(QStringLiteral(
+                 "UPDATE XZ文件流转情况 SET 是否查阅 = 1, 查阅人 = ?, 回复内容 = ?, 回复日期 = ?, 是否同意 = ?"
+                 " WHERE UniqueID = (SELECT MAX(UniqueID) FROM XZ文件流转情况 WHERE 文件ID = ? AND 岗位 = ?)"),
              {reader, text, dateTimeValue(dialectOf(m_db), at), agreed ? 1 : 0, doc, post}, &affected))
         return false;
     return affected == 1;
@@ -56,8 +57,9 @@ qint64 ApprovalProgram::addDelivery(const QString& number, const QString& depart
         return 0;
     }
     const QVariant appended = appendedOrder ? QVariant(*appendedOrder) : QVariant(QMetaType::fromType<int>());
-    if (!run(QStringLiteral("INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 附加顺序, 公开, 送达时间)"
-                            " VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?)"),
+    if (!run(QStringLiteral(
+                 "INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 附加顺序, 公开, 送达时间)"
+                 " VALUES (?, ?, ?, ?, 0, 0, ?, ?, ?)"),
              {doc, department, post, order, appended, published ? 1 : 0, dateValue(dialectOf(m_db), Today())}))
         return 0;
     Statement st(m_db, QStringLiteral("SELECT MAX(UniqueID) FROM XZ文件流转情况 WHERE 文件ID = ?"), {doc});
@@ -73,7 +75,8 @@ bool ApprovalProgram::addAttachment(const QString& number, const QString& title,
         ADD_FAILURE() << "approval program: no document " << number.toStdString();
         return false;
     }
-    return run(QStringLiteral("INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件) VALUES (?, ?, ?, ?, 0)"),
+    return run(QStringLiteral(
+                   "INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件) VALUES (?, ?, ?, ?, 0)"),
                {doc, title, extension, bytes});
 }
 

@@ -4,9 +4,9 @@
 // now is written next to the expected file (same name, ".actual" added) for
 // `diff`, and the first differing line is named.
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace corvane::test {
 

@@ -104,7 +104,8 @@ QString problemOf(const Box& box, int length, const QString& column)
         } else if (kept.size() > length) {
             return QStringLiteral("keeps %1 characters, %2 holds %3").arg(kept.size()).arg(column).arg(length);
         } else if (text.size() == length && kept != text) {
-            return QStringLiteral("a paste of %1 that %2 holds is kept as %3").arg(shortly(text), column, shortly(kept));
+            return QStringLiteral("a paste of %1 that %2 holds is kept as %3")
+                .arg(shortly(text), column, shortly(kept));
         }
     }
     return {};
@@ -127,7 +128,8 @@ QStringList inputProblems(QWidget* window, const std::map<QString, QString>& sto
             const schema::Table* table = parts.size() == 2 ? schema::table(parts[0]) : nullptr;
             const schema::Column* c = table ? table->column(parts[1]) : nullptr;
             if (!c || (c->type != ColumnType::Text && c->type != ColumnType::LongText)) {
-                problems << box.name + QStringLiteral(": ") + column->second + QStringLiteral(" is no text column of the schema");
+                problems << box.name + QStringLiteral(": ") + column->second +
+                                QStringLiteral(" is no text column of the schema");
                 continue;
             }
             length = schema::textLength(parts[0], parts[1]);  // 0: unbounded text

@@ -3,20 +3,20 @@
 #include "testsupport/KeyboardDrive.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QScrollArea>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
-#include <QSizeGrip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
-#include <QAbstractSpinBox>
+#include <QScrollArea>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -151,7 +151,8 @@ QStringList screenProblems(Form& window, QSize screen)
                         .arg(screen.width())
                         .arg(screen.height());
     for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(&window) && !inReach(b, frame)) problems << b->objectName() + QStringLiteral(": out of reach");
+        if (b->isVisibleTo(&window) && !inReach(b, frame))
+            problems << b->objectName() + QStringLiteral(": out of reach");
     return problems;
 }
 

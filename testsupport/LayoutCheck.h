@@ -2,11 +2,11 @@
 // What a clerk would see wrong in a window as it is laid out now: a caption
 // or a shown value cut off, a control lying outside the control that holds it.
 
+#include <QAbstractButton>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QAbstractButton>
-#include <QSize>
 #include <QWidget>
 
 #include "platform/Forms.h"

@@ -49,7 +49,8 @@ void LocalHttpServer::serve(QTcpSocket* socket)
             const qsizetype colon = line.indexOf(':');
             if (colon < 0) continue;
             r.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-            if (line.left(colon).trimmed().toLower() == "content-length") length = line.mid(colon + 1).trimmed().toLongLong();
+            if (line.left(colon).trimmed().toLower() == "content-length")
+                length = line.mid(colon + 1).trimmed().toLongLong();
         }
         if (buffer->size() < end + 4 + length) return;
         r.body = buffer->mid(end + 4, length);

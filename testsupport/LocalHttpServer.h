@@ -14,8 +14,8 @@
 namespace corvane::test {
 
 struct ReceivedRequest {
-    QByteArray requestLine;                         // "POST /path HTTP/1.1"
-    QList<QPair<QByteArray, QByteArray>> headers;   // as sent
+    QByteArray requestLine;                        // "POST /path HTTP/1.1"
+    QList<QPair<QByteArray, QByteArray>> headers;  // as sent
     QByteArray body;
     // The values of a header, named case-insensitively.
     QList<QByteArray> header(const QByteArray& name) const;

@@ -82,8 +82,9 @@ std::vector<PdfWord> pdfWords(const QString& pdfFile)
             ++page;
             continue;
         }
-        out.push_back({m.captured(5), page, m.captured(1).toDouble() * mmPerPoint, m.captured(2).toDouble() * mmPerPoint,
-                       m.captured(3).toDouble() * mmPerPoint, m.captured(4).toDouble() * mmPerPoint});
+        out.push_back({m.captured(5), page, m.captured(1).toDouble() * mmPerPoint,
+                       m.captured(2).toDouble() * mmPerPoint, m.captured(3).toDouble() * mmPerPoint,
+                       m.captured(4).toDouble() * mmPerPoint});
     }
     return out;
 }

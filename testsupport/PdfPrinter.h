@@ -40,7 +40,7 @@ public:
         QString document;
         QString file;  // the PDF, when something was printed
         int pages = 0;
-        bool ended = false;  // false: abandoned (KillDoc)
+        bool ended = false;                         // false: abandoned (KillDoc)
         std::vector<RecordingSurface::Step> steps;  // a recording's
         std::vector<RecordingSurface::Step> texts() const;
     };

@@ -58,7 +58,8 @@ QString printQueueMissing()
 {
     const QString name = queueName();
     if (name.isEmpty())
-        return QStringLiteral("no print system here: scripts/test starts CUPS with a queue and names it in CORVANE_TEST_PRINTER");
+        return QStringLiteral(
+            "no print system here: scripts/test starts CUPS with a queue and names it in CORVANE_TEST_PRINTER");
     if (!QPrinterInfo::availablePrinterNames().contains(name))
         return QStringLiteral("the print system does not list the queue ") + name;
     if (qEnvironmentVariableIsEmpty("CORVANE_TEST_PRINT_OUT"))

@@ -29,7 +29,7 @@ struct ShownBox {
 class ScriptedMessageBox : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title) override;
-    std::deque<int> answers;   // answers to give, in order; OK/first button when empty
+    std::deque<int> answers;  // answers to give, in order; OK/first button when empty
     QList<ShownBox> shown;
     // The texts of the boxes shown, in order.
     QStringList texts() const;
@@ -61,9 +61,9 @@ public:
     void endProgram() override;
     QStringList opened;
     bool noProgramToOpen = false;  // open() fails: no program is associated with the file
-    QStringList started;          // program + " " + arguments joined by blanks
-    QStringList activated;        // titles asked for
-    QStringList existingWindows;  // titles of other programs' windows that exist
+    QStringList started;           // program + " " + arguments joined by blanks
+    QStringList activated;         // titles asked for
+    QStringList existingWindows;   // titles of other programs' windows that exist
     bool startSucceeds = true;
     int endCalls = 0;
 };
@@ -84,7 +84,11 @@ public:
 
 class CountingCursor : public CursorService {
 public:
-    void setWait(bool wait) override { depth += wait ? 1 : -1; if (wait) ++waits; }
+    void setWait(bool wait) override
+    {
+        depth += wait ? 1 : -1;
+        if (wait) ++waits;
+    }
     int depth = 0;
     int waits = 0;
 };

@@ -1,11 +1,11 @@
 #include "testsupport/TestDatabase.h"
 
-#include <QSqlQuery>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -104,7 +104,8 @@ void putSettings(const DbSettings& s)
 {
     auto& values = doubles().settings->values;
     auto put = [&](const char* key, const QString& value) {
-        values[kSettingsApp + QLatin1Char('/') + kSettingsSection + QLatin1Char('/') + QString::fromLatin1(key)] = value;
+        values[kSettingsApp + QLatin1Char('/') + kSettingsSection + QLatin1Char('/') + QString::fromLatin1(key)] =
+            value;
     };
     put("Driver", s.driver);
     put("Svr", s.server);
@@ -284,13 +285,15 @@ qint64 DbTest::addContractRow(ColumnValues columns, const std::map<QString, QVar
 void DbTest::failEvery(const QString& event, const QString& table)
 {
     if (testingOnPostgres()) {
-        exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
-                            "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
+        exec(
+            QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
+                           "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
         exec(QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION injected_failure()")
                  .arg(event, table));
     } else {
-        exec(QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                 .arg(event, table));
+        exec(
+            QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                .arg(event, table));
     }
 }
 

@@ -5,11 +5,11 @@
 // CORVANE_TEST_ODBC names an ODBC driver. The schema is created, the settings double
 // points at the database and DbConnection is open.
 
+#include <gtest/gtest.h>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
-#include <gtest/gtest.h>
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "testsupport/TestEnvironment.h"
 
+#include <cxxabi.h>
 #include <QPointer>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 
 #include "app/MainWindowHooks.h"

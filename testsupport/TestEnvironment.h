@@ -36,8 +36,7 @@ void installTestEnvironment();
 template <class T>
 void onModal(std::function<void(T&)> script)
 {
-    doubles().runner->scripts[std::type_index(typeid(T))].push_back(
-        [script](Form& f) { script(static_cast<T&>(f)); });
+    doubles().runner->scripts[std::type_index(typeid(T))].push_back([script](Form& f) { script(static_cast<T&>(f)); });
 }
 
 }  // namespace corvane::test

@@ -24,7 +24,8 @@ xlsx::ReadSheet readSheet(const QString& path, const QString& name)
 QString spreadsheetProgram()
 {
     for (const char* name : {"soffice", "libreoffice"})
-        if (const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name)); !found.isEmpty()) return found;
+        if (const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name)); !found.isEmpty())
+            return found;
     return {};
 }
 
@@ -45,8 +46,8 @@ QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& she
     QProcess p;
     p.setWorkingDirectory(work.path());
     // Comma, double quote, UTF-8, from row 1, cells as shown, the sheet's number.
-    const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,%1")
-                               .arg(sheet);
+    const QString filter =
+        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,%1").arg(sheet);
     p.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
                       QStringLiteral("-env:UserInstallation=") +
                           QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),

@@ -42,7 +42,8 @@ DbSettings settingsFrom(const QCommandLineParser& p)
     DbSettings s;
     s.driver = p.value(QStringLiteral("driver")).toUpper();
     s.database = p.value(QStringLiteral("database"));
-    if (s.driver == QLatin1String("QSQLITE") && !s.database.isEmpty()) s.database = QFileInfo(s.database).absoluteFilePath();
+    if (s.driver == QLatin1String("QSQLITE") && !s.database.isEmpty())
+        s.database = QFileInfo(s.database).absoluteFilePath();
     s.server = p.value(QStringLiteral("host"));
     if (p.isSet(QStringLiteral("port"))) s.server += QLatin1Char(':') + p.value(QStringLiteral("port"));
     s.login = p.value(QStringLiteral("user"));
@@ -148,7 +149,8 @@ int main(int argc, char** argv)
     p.addOptions({
         {QStringLiteral("driver"), QStringLiteral("QSQLITE or QPSQL (default QSQLITE)"), QStringLiteral("driver"),
          QStringLiteral("QSQLITE")},
-        {QStringLiteral("database"), QStringLiteral("SQLite file, or PostgreSQL database name"), QStringLiteral("name")},
+        {QStringLiteral("database"), QStringLiteral("SQLite file, or PostgreSQL database name"),
+         QStringLiteral("name")},
         {QStringLiteral("host"), QStringLiteral("PostgreSQL host"), QStringLiteral("host")},
         {QStringLiteral("port"), QStringLiteral("PostgreSQL port"), QStringLiteral("port")},
         {QStringLiteral("user"), QStringLiteral("login name"), QStringLiteral("user")},

@@ -82,10 +82,11 @@ protected:
     }
     static QSet<QString> allMenus()
     {
-        return {QStringLiteral("CorvaneC"), QStringLiteral("合同信息"), QStringLiteral("统计"),
+        return {QStringLiteral("CorvaneC"),       QStringLiteral("合同信息"),     QStringLiteral("统计"),
                 QStringLiteral("合同收付款统计"), QStringLiteral("合同到期提醒"), QStringLiteral("合同汇总统计"),
-                QStringLiteral("其它模块"), QStringLiteral("退出系统"), QStringLiteral("退出"),
-                QStringLiteral("注销"), QStringLiteral("关于"), QStringLiteral("关于软件"), QStringLiteral("联系我们")};
+                QStringLiteral("其它模块"),       QStringLiteral("退出系统"),     QStringLiteral("退出"),
+                QStringLiteral("注销"),           QStringLiteral("关于"),         QStringLiteral("关于软件"),
+                QStringLiteral("联系我们")};
     }
     static QSet<QString> ungrantedMenus()
     {

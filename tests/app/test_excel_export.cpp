@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,13 @@
 #include <memory>
 #include <tuple>
 
-#include "testsupport/Workbooks.h"
 #include "app/frmToExcel.h"
 #include "app/frm输出到Excel文件.h"
 #include "platform/TextMeasure.h"
 #include "platform/Xlsx.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Workbooks.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -94,16 +94,16 @@ TEST(ToExcelNames, RangeNomCoversAToEZ)
     struct Case {
         int c, j;
         const char* name;
-    } cases[] = {{0, 1, "A1"}, {25, 3, "Z3"}, {26, 7, "AA7"}, {27, 4, "AB4"}, {52, 2, "BA2"}, {155, 10, "EZ10"},
-                 {156, 10, ""}, {-1, 1, ""}};
+    } cases[] = {{0, 1, "A1"},   {25, 3, "Z3"},     {26, 7, "AA7"}, {27, 4, "AB4"},
+                 {52, 2, "BA2"}, {155, 10, "EZ10"}, {156, 10, ""},  {-1, 1, ""}};
     for (const Case& c : cases) EXPECT_EQ(frmToExcel::RangeNom(c.c, c.j), QString::fromLatin1(c.name)) << c.c;
 }
 
 TEST(ToExcelNames, WorkbookFileNameGetsXlsx)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/d/合同", "/d/合同.xlsx"},          {"/d/book.xls", "/d/book.xlsx"}, {"/d/book.XLS", "/d/book.xlsx"},
-        {"/d/book.xlsx", "/d/book.xlsx"},     {"/d/book.", "/d/book.xlsx"},    {"/d.v2/book", "/d.v2/book.xlsx"},
+        {"/d/合同", "/d/合同.xlsx"},      {"/d/book.xls", "/d/book.xlsx"}, {"/d/book.XLS", "/d/book.xlsx"},
+        {"/d/book.xlsx", "/d/book.xlsx"}, {"/d/book.", "/d/book.xlsx"},    {"/d.v2/book", "/d.v2/book.xlsx"},
         {"/d/book.csv", "/d/book.csv"},
     };
     for (const auto& [chosen, written] : cases)
@@ -112,15 +112,16 @@ TEST(ToExcelNames, WorkbookFileNameGetsXlsx)
 
 TEST(ToExcelNames, OnlyPlainDecimalTextIsANumber)
 {
-    const std::pair<const char*, double> numbers[] = {{"1234.50", 1234.5}, {"-0.5", -0.5}, {"+3", 3},  {".5", 0.5},
-                                                      {"12.", 12},         {"007", 7},     {"-0", 0},  {"0.1", 0.1}};
+    const std::pair<const char*, double> numbers[] = {{"1234.50", 1234.5}, {"-0.5", -0.5}, {"+3", 3}, {".5", 0.5},
+                                                      {"12.", 12},         {"007", 7},     {"-0", 0}, {"0.1", 0.1}};
     for (const auto& [text, expected] : numbers) {
         double v = -99;
         EXPECT_TRUE(parsePlainNumber(QString::fromUtf8(text), &v)) << text;
         EXPECT_EQ(v, expected) << text;
         EXPECT_FALSE(std::signbit(v) && v == 0) << text;
     }
-    const char* texts[] = {"", "-", ".", "+.", "1,234.50", "1e3", " 12", "12 ", "1.2.3", "12%", "１２", "--1", "0x10", "(12)"};
+    const char* texts[] = {"",    "-",     ".",   "+.",   "1,234.50", "1e3",  " 12",
+                           "12 ", "1.2.3", "12%", "１２", "--1",      "0x10", "(12)"};
     for (const char* text : texts) {
         double v = -99;
         EXPECT_FALSE(parsePlainNumber(QString::fromUtf8(text), &v)) << text;
@@ -133,7 +134,8 @@ TEST_F(ToExcel, WindowLayout)
     auto* f = Forms::get<frmToExcel>();
     EXPECT_EQ(f->size(), QSize(5070 / 15, (3795 + 480) / 15));
     // The column list shows its headings and marks as two whole rows above its scroll bar.
-    EXPECT_GE(f->Grid1->height(), 2 * twipsToPixels(f->Grid1->RowHeight(0)) + f->Grid1->horizontalScrollBar()->sizeHint().height() + 4);
+    EXPECT_GE(f->Grid1->height(),
+              2 * twipsToPixels(f->Grid1->RowHeight(0)) + f->Grid1->horizontalScrollBar()->sizeHint().height() + 4);
     EXPECT_EQ(f->Caption(), QString());
     EXPECT_EQ(f->Label1->text(), QStringLiteral("Excel文件路径和名称"));
     EXPECT_EQ(f->Label2->text(), QStringLiteral("文档标题"));
@@ -325,11 +327,16 @@ TEST_F(ToExcel, ExportsTheMarkedColumnsUnderTitleSubtitleAndDate)
         CellFormat format;
     };
     const Expect cells[] = {
-        {3, 0, "编号", false, body("@", true)},     {3, 2, "金额", false, body("0.00_ ", true)},
-        {3, 3, "总额", false, body("0.00_ ", true)}, {3, 4, "内部", false, body("0.00_ ", true)},
-        {4, 0, "007", false, body("@")},            {4, 1, "物业合同", false, body("@")},
-        {4, 2, "1234.5", true, body("0.00_ ")},     {4, 3, "1,234.50", false, body("0.00_ ")},
-        {5, 2, "-0.5", true, body("0.00_ ")},       {5, 3, "", false, body("0.00_ ")},
+        {3, 0, "编号", false, body("@", true)},
+        {3, 2, "金额", false, body("0.00_ ", true)},
+        {3, 3, "总额", false, body("0.00_ ", true)},
+        {3, 4, "内部", false, body("0.00_ ", true)},
+        {4, 0, "007", false, body("@")},
+        {4, 1, "物业合同", false, body("@")},
+        {4, 2, "1234.5", true, body("0.00_ ")},
+        {4, 3, "1,234.50", false, body("0.00_ ")},
+        {5, 2, "-0.5", true, body("0.00_ ")},
+        {5, 3, "", false, body("0.00_ ")},
         {5, 4, "h2", false, body("0.00_ ")},
     };
     for (const Expect& e : cells) {
@@ -373,15 +380,18 @@ TEST_F(ToExcel, RewritingAnExistingSheetLeavesTheOtherSheetsAlone)
     ASSERT_TRUE(f->To_Execl(source.get(), f->Text1[1]->text(), f->Text1[2]->text(), &error)) << error.toStdString();
 
     EXPECT_TRUE(doubles().shell->opened.isEmpty());
-    EXPECT_EQ(sheetNames(file), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("合同列表"), QStringLiteral("list")}));
+    EXPECT_EQ(sheetNames(file),
+              (QStringList{QStringLiteral("Sheet1"), QStringLiteral("合同列表"), QStringLiteral("list")}));
     const ReadSheet s = readSheet(file, QStringLiteral("合同列表"));
     EXPECT_EQ(s.cell(30, 9), nullptr);
     EXPECT_EQ(s.text(4, 0), QStringLiteral("001"));
     WorkbookReader r1;
     ASSERT_TRUE(r1.open(file));
     const auto partsAfter = r1.parts();
-    EXPECT_EQ(partsAfter.at(QStringLiteral("xl/worksheets/sheet1.xml")), partsBefore.at(QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_EQ(partsAfter.at(QStringLiteral("xl/worksheets/sheet3.xml")), partsBefore.at(QStringLiteral("xl/worksheets/sheet3.xml")));
+    EXPECT_EQ(partsAfter.at(QStringLiteral("xl/worksheets/sheet1.xml")),
+              partsBefore.at(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(partsAfter.at(QStringLiteral("xl/worksheets/sheet3.xml")),
+              partsBefore.at(QStringLiteral("xl/worksheets/sheet3.xml")));
 
     // Sheet names are compared exactly: "List" is another sheet, and one whose
     // name differs only in case cannot be added.
@@ -409,11 +419,11 @@ TEST_F(ToExcel, TwoHeadingRowsMergeWithoutOverlap)
 
     const ReadSheet s = readSheet(path(QStringLiteral("two.xlsx")), QStringLiteral("合同列表"));
     const std::vector<Range> expected = {
-        {0, 0, 0, 7}, {1, 0, 1, 7}, {2, 0, 2, 7},
-        {3, 0, 4, 0},  // equal upper and lower heading: one cell over both rows
-        {3, 1, 3, 3},  // a heading over three columns
-        {3, 4, 3, 5},  // a run over empty lower cells: not merged downwards too
-        {3, 7, 4, 7},  // two empty headings are equal
+        {0, 0, 0, 7}, {1, 0, 1, 7},
+        {2, 0, 2, 7}, {3, 0, 4, 0},  // equal upper and lower heading: one cell over both rows
+        {3, 1, 3, 3},                // a heading over three columns
+        {3, 4, 3, 5},                // a run over empty lower cells: not merged downwards too
+        {3, 7, 4, 7},                // two empty headings are equal
     };
     auto merges = s.merges;
     std::sort(merges.begin(), merges.end(), [](const Range& a, const Range& b) {
@@ -445,8 +455,22 @@ TEST_F(ToExcel, RefusedExportsWriteNothing)
     const QString failed = QStringLiteral("输出到Execl失败: ");
     const QString file = path(QStringLiteral("out.xlsx"));
     const QList<Case> cases = {
-        {"no marked column", 3, file, "t", "s", true, {failed + "没有选择要输出的列（单击列表中的列打上“√”）"}, {"Corvane"}},
-        {"157 marked columns", 157, file, "t", "s", false, {failed + "选择了 157 列，一次最多只能输出 156 列（A 至 EZ 列）"}, {"Corvane"}},
+        {"no marked column",
+         3,
+         file,
+         "t",
+         "s",
+         true,
+         {failed + "没有选择要输出的列（单击列表中的列打上“√”）"},
+         {"Corvane"}},
+        {"157 marked columns",
+         157,
+         file,
+         "t",
+         "s",
+         false,
+         {failed + "选择了 157 列，一次最多只能输出 156 列（A 至 EZ 列）"},
+         {"Corvane"}},
         {"no file name", 3, "", "t", "s", false, {"请确定输出的文件名", failed}, {"corvane", "Corvane"}},
         {"no title", 3, file, "", "s", false, {"请输入标题内容"}, {"Corvane"}},
         {"no sheet name", 3, file, "t", "", false, {"请输入标题内容"}, {"Corvane"}},
@@ -490,7 +514,7 @@ TEST_F(ToExcel, AWrittenWorkbookNoProgramCanOpenIsReportedAsWritten)
     f->Command2->click();
     ASSERT_EQ(doubles().boxes->shown.size(), 1);
     EXPECT_EQ(doubles().boxes->shown[0].text, QStringLiteral("已输出到文件 ") +
-                                                   QDir::toNativeSeparators(path(QStringLiteral("opened.xlsx"))) +
-                                                   QStringLiteral("，但无法启动电子表格程序打开它：没有与之关联的程序"));
+                                                  QDir::toNativeSeparators(path(QStringLiteral("opened.xlsx"))) +
+                                                  QStringLiteral("，但无法启动电子表格程序打开它：没有与之关联的程序"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("opened.xlsx"))));
 }

@@ -53,7 +53,8 @@ TEST(GridToSheet, ReadsTheGridWithoutMovingItsCursor)
 
     const QString file = dir.filePath(QStringLiteral("a.xlsx"));
     QString error;
-    ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("S"), {.cellAttributes = true}, &error)) << error.toStdString();
+    ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("S"), {.cellAttributes = true}, &error))
+        << error.toStdString();
 
     EXPECT_EQ(cursorEvents, 0);
     EXPECT_EQ(std::tuple(g->Row(), g->Col(), g->RowSel(), g->ColSel()), std::tuple(1, 0, 2, 0));
@@ -141,7 +142,8 @@ TEST(GridToSheet, NoColumnsWritesNothing)
 // text, as the clerk sees them there.
 TEST(GridToSheet, ASpreadsheetProgramShowsTheListAsWritten)
 {
-    if (test::spreadsheetProgram().isEmpty()) GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    if (test::spreadsheetProgram().isEmpty())
+        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
     QTemporaryDir dir;
     auto g = smallGrid();
     const QString file = dir.filePath(QStringLiteral("合同列表.xlsx"));

@@ -189,9 +189,9 @@ TEST_F(ShellTest, TheLoginWindowStandsInTheMiddleOfTheScreenAndMasksThePasswordW
     const QPoint centre = login->screen()->availableGeometry().center();
     EXPECT_LE((login->frameGeometry().center() - centre).manhattanLength(), 2);
     EXPECT_EQ(login->txtPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(login->txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
-                                                     login->txtPassword),
-              '*');
+    EXPECT_EQ(
+        login->txtPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login->txtPassword),
+        '*');
 }
 
 TEST_F(ShellTest, TheSuperUserNeedsNoRowAndHasNoPost)

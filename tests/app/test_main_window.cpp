@@ -120,8 +120,8 @@ TEST_F(ShellTest, TypedLogOffClosesEveryChildBeforeTheLoginWindowReturns)
 
     bool childrenGone = false;
     onModal<frmLogin>([&](frmLogin& f) {
-        childrenGone = !Forms::isLoaded<frmAbout>() && !Forms::isLoaded<FakeChild>() &&
-                       !Forms::isLoaded<OtherFakeChild>();
+        childrenGone =
+            !Forms::isLoaded<frmAbout>() && !Forms::isLoaded<FakeChild>() && !Forms::isLoaded<OtherFakeChild>();
         typeLogin(f, QStringLiteral("E001"), QStringLiteral("secret"));
     });
     main->注销_Click();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/frm输出到Excel文件.h"
@@ -75,8 +75,8 @@ TEST_F(SecondExport, WindowLayout)
     EXPECT_EQ(f->Panel2->text(), QStringLiteral("09:30"));
     EXPECT_GT(f->Grid1->geometry().right(), f->width());  // mostly beyond the client area
     // Each label shows its whole text, clear of its box.
-    for (const auto& [label, box] : {std::pair{f->Label2, f->Text1[1]}, std::pair{f->Label3, f->Text1[3]},
-                                     std::pair{f->Label4, f->Text1[2]}}) {
+    for (const auto& [label, box] :
+         {std::pair{f->Label2, f->Text1[1]}, std::pair{f->Label3, f->Text1[3]}, std::pair{f->Label4, f->Text1[2]}}) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
         EXPECT_LT(label->geometry().right(), box->geometry().left()) << label->text().toStdString();
     }

@@ -44,8 +44,9 @@ protected:
     }
     void addTemplateStep(const QString& type, const QString& dept, const QString& post, bool decides, int order)
     {
-        exec(QStringLiteral("INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
-                            " VALUES (?, ?, ?, ?, ?, 0)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同类型流转路径设置 (合同类型编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
+                 " VALUES (?, ?, ?, ?, ?, 0)"),
              {type, dept, post, decides ? 1 : 0, order});
     }
     // Three template steps for T1: D01/P02 (decides), D02/P03, D01/P01.
@@ -106,8 +107,7 @@ protected:
         const Rows rows = *selectRows(QStringLiteral("SELECT 部门编号, 岗位编号, 决策权, 环节序号 FROM 合同流转信息表"
                                                      " WHERE 合同编号 = ? ORDER BY ID"),
                                       {number});
-        for (const Row& r : rows)
-            out << QStringLiteral("%1/%2/%3/%4").arg(r.text(0), r.text(1), r.text(2), r.text(3));
+        for (const Row& r : rows) out << QStringLiteral("%1/%2/%3/%4").arg(r.text(0), r.text(1), r.text(2), r.text(3));
         return out;
     }
 };

@@ -4,9 +4,9 @@
 // and readers of what a submission stored.
 
 #include "ApprovalFixture.h"
+#include "app/MainWindowHooks.h"
 #include "approval/SignOffDocument.h"
 #include "approval/SignOffStore.h"
-#include "app/MainWindowHooks.h"
 #include "approval/Synchronisation.h"
 #include "testsupport/ApprovalProgram.h"
 
@@ -31,7 +31,8 @@ protected:
     {
         ApprovalTest::SetUp();
         approval::registerApprovalWindows();
-        exec(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES ('合同会签单模板', ?), ('合同收付款计划模板', ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO SystemSetup (Code, Value) VALUES ('合同会签单模板', ?), ('合同收付款计划模板', ?)"),
              {kSignOffForm, kPlanTable});
         exec(QStringLiteral("INSERT INTO XZ紧急程度 (紧急程度, 序) VALUES ('紧急', 2), ('普通', 1), ('特急', 3)"));
         // T1 without a head step: D01/P02 (decides), then D02/P03.
@@ -61,7 +62,8 @@ public:
     }
     void addPayment(const QString& number, const QVariant& date, const QVariant& amount, const QVariant& condition)
     {
-        exec(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件) VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件) VALUES (?, ?, ?, ?, ?)"),
              {number, date, amount, amount, condition});
     }
 
@@ -78,30 +80,30 @@ public:
     {
         QStringList out;
         const Rows found = *selectRows(QStringLiteral("SELECT 部门, 岗位, 顺序, 是否主送 FROM XZ文件流转路径"
-                                                       " WHERE 文件ID = ? ORDER BY ID"),
-                                        {documentId});
-        for (const Row& r : found)
-            out << QStringLiteral("%1/%2/%3/%4").arg(r.text(0), r.text(1), r.text(2), r.text(3));
+                                                      " WHERE 文件ID = ? ORDER BY ID"),
+                                       {documentId});
+        for (const Row& r : found) out << QStringLiteral("%1/%2/%3/%4").arg(r.text(0), r.text(1), r.text(2), r.text(3));
         return out;
     }
     static QStringList deliveryRows(qint64 documentId)
     {
         QStringList out;
-        const Rows found = *selectRows(QStringLiteral("SELECT 部门, 岗位, 顺序, 是否主送, 是否查阅, CZYDH FROM XZ文件流转情况"
-                                                       " WHERE 文件ID = ? ORDER BY UniqueID"),
-                                        {documentId});
+        const Rows found =
+            *selectRows(QStringLiteral("SELECT 部门, 岗位, 顺序, 是否主送, 是否查阅, CZYDH FROM XZ文件流转情况"
+                                       " WHERE 文件ID = ? ORDER BY UniqueID"),
+                        {documentId});
         for (const Row& r : found)
-            out << QStringLiteral("%1/%2/%3/%4/%5/%6").arg(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5));
+            out << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                       .arg(r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5));
         return out;
     }
     static QStringList contractAttachments(const QString& number)
     {
         QStringList out;
         const Rows found = *selectRows(QStringLiteral("SELECT A.名称, A.类别 FROM 合同信息附件 A INNER JOIN 合同信息 C"
-                                                       " ON A.合同ID = C.id WHERE C.合同编号 = ? ORDER BY A.ID"),
-                                        {number});
-        for (const Row& r : found)
-            out << r.text(0) + QLatin1Char('/') + r.text(1);
+                                                      " ON A.合同ID = C.id WHERE C.合同编号 = ? ORDER BY A.ID"),
+                                       {number});
+        for (const Row& r : found) out << r.text(0) + QLatin1Char('/') + r.text(1);
         return out;
     }
     static int rows(const QString& table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + table); }

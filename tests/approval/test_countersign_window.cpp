@@ -1,6 +1,6 @@
 #include "ApprovalFixture.h"
-#include "testsupport/InputCheck.h"
 #include "platform/TextMeasure.h"
+#include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -57,9 +57,9 @@ TEST_F(CountersignWindow, ProposesTheHeadThenTheTemplateAndKeepsTheHeadStep)
     threeSteps();
     auto* f = open();
     EXPECT_EQ(gridRows(*f->MSFlexGrid1), (QList<QStringList>{{"1", "D01 部门D01", "P01 财务经理", "张伟[主管]", "有"},
-                                                              {"2", "D01 财务部", "P02 会计", "王芳", "有"},
-                                                              {"3", "D02 工程部", "P03 工程师", "", ""},
-                                                              {"4", "D01 财务部", "P01 财务经理", "张伟", ""}}));
+                                                             {"2", "D01 财务部", "P02 会计", "王芳", "有"},
+                                                             {"3", "D02 工程部", "P03 工程师", "", ""},
+                                                             {"4", "D01 财务部", "P01 财务经理", "张伟", ""}}));
     EXPECT_FALSE(f->Check2->isChecked());
     EXPECT_TRUE(f->Command3->isEnabled());
     EXPECT_EQ(problemsOf(f), QStringList());
@@ -150,11 +150,13 @@ TEST_F(CountersignWindow, AStepAddedByHandIsStoredWithTheProposedOnesAndShownWho
     pickPost(*f, QStringLiteral("P01"));
     f->Check1->setChecked(false);
     f->Command1_Click();
-    EXPECT_EQ(gridRows(*f->MSFlexGrid1), (QList<QStringList>{{"1", "D01 财务部", "P02 会计", "王芳", "有"},
-                                                              {"2", d01->text(0), "P01 财务经理兼合同与预算审核负责人 [张伟]", "", ""}}));
+    EXPECT_EQ(gridRows(*f->MSFlexGrid1),
+              (QList<QStringList>{{"1", "D01 财务部", "P02 会计", "王芳", "有"},
+                                  {"2", d01->text(0), "P01 财务经理兼合同与预算审核负责人 [张伟]", "", ""}}));
     for (int r = 0; r < f->MSFlexGrid1->Rows(); ++r)
         for (int c = 1; c < f->MSFlexGrid1->Cols(); ++c)
-            EXPECT_GE(f->MSFlexGrid1->ColWidth(c), TextWidthTwips(f->MSFlexGrid1->font(), f->MSFlexGrid1->TextMatrix(r, c)))
+            EXPECT_GE(f->MSFlexGrid1->ColWidth(c),
+                      TextWidthTwips(f->MSFlexGrid1->font(), f->MSFlexGrid1->TextMatrix(r, c)))
                 << f->MSFlexGrid1->TextMatrix(r, c).toStdString();
 
     f->Command3_Click();

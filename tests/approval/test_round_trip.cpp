@@ -25,13 +25,15 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
     ASSERT_TRUE(p.reply(number, QStringLiteral("P02"), QStringLiteral("同意"), first, true, QStringLiteral("E002")));
     ASSERT_NE(p.addDelivery(number, QStringLiteral("D02"), QStringLiteral("P03"), 2), 0);
     ASSERT_NE(p.addDelivery(number, QStringLiteral("D01"), QStringLiteral("P01"), 2, 1, false), 0);
-    ASSERT_TRUE(p.reply(number, QStringLiteral("P03"), QStringLiteral("同意\r\n请尽快办理"), second, true, QStringLiteral("E001")));
+    ASSERT_TRUE(p.reply(number, QStringLiteral("P03"), QStringLiteral("同意\r\n请尽快办理"), second, true,
+                        QStringLiteral("E001")));
     ASSERT_TRUE(p.addAttachment(number, QStringLiteral("批示"), QStringLiteral("pdf"), "%PDF approved"));
 
     w->Command9_Click();
-    EXPECT_EQ(gridRows(*w->MSFlexGrid1),
-              (QList<QStringList>{{"1", "财务部 会计", "王芳", "2026-12-10 10:15:00", "同意", "同意"},
-                                  {"2", "工程部 工程师", "张伟", "2026-12-10 14:05:00", "同意\r\n请尽快办理", "同意"}}));
+    EXPECT_EQ(
+        gridRows(*w->MSFlexGrid1),
+        (QList<QStringList>{{"1", "财务部 会计", "王芳", "2026-12-10 10:15:00", "同意", "同意"},
+                            {"2", "工程部 工程师", "张伟", "2026-12-10 14:05:00", "同意\r\n请尽快办理", "同意"}}));
     EXPECT_FALSE(w->Picture10->isHidden());
 
     // Not finished yet: the start-up leaves the contract waiting.
@@ -66,8 +68,8 @@ TEST_F(RoundTrip, ARefusalComesBackAsNotApproved)
     w->Command9_Click();
     const QString number = TagOf(w->Command9);
     ApprovalProgram p = program();
-    ASSERT_TRUE(p.reply(number, QStringLiteral("P02"), QStringLiteral("金额过高"), QDateTime(kToday, QTime(11, 0)), false,
-                        QStringLiteral("E002")));
+    ASSERT_TRUE(p.reply(number, QStringLiteral("P02"), QStringLiteral("金额过高"), QDateTime(kToday, QTime(11, 0)),
+                        false, QStringLiteral("E002")));
     ASSERT_TRUE(p.finish(number, QDateTime(kToday, QTime(11, 0)), false));
     EXPECT_FALSE(mainWindowHooks().行政合同审批同步().error.isValid());
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("合同状态"), "审批未通过");

@@ -22,8 +22,9 @@ protected:
         exec(QStringLiteral("DELETE FROM 合同实际流转路径设置"));
         const char* posts[][2] = {{"D01", "P01"}, {"D01", "P02"}, {"D02", "P03"}, {"D01", "P04"}, {"D03", "P05"}};
         for (int i = 0; i < steps; ++i)
-            exec(QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
-                                " VALUES ('HT-1', ?, ?, ?, ?, ?)"),
+            exec(QStringLiteral(
+                     "INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
+                     " VALUES ('HT-1', ?, ?, ?, ?, ?)"),
                  {posts[i][0], posts[i][1], i == 0 ? 1 : 0, parallel ? 0 : i + 1, parallel ? 1 : 0});
     }
     frm合同流转路径修改* open(int circulated = 2)
@@ -38,8 +39,8 @@ protected:
     static QStringList order()
     {
         QStringList out;
-        const Rows rows = *selectRows(
-            QStringLiteral("SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置 WHERE 合同编号 = 'HT-1' ORDER BY 环节序号, ID"));
+        const Rows rows = *selectRows(QStringLiteral(
+            "SELECT 岗位编号, 环节序号 FROM 合同实际流转路径设置 WHERE 合同编号 = 'HT-1' ORDER BY 环节序号, ID"));
         for (const Row& r : rows) out << r.text(0) + QLatin1Char('/') + r.text(1);
         return out;
     }
@@ -94,11 +95,9 @@ TEST_F(RouteEditor, MovesSwapTwoStepsWithinTheUncirculatedOnes)
     const QStringList same{"P01/1", "P02/2", "P03/3", "P04/4", "P05/5"};
     const QStringList swapped{"P01/1", "P02/2", "P04/3", "P03/4", "P05/5"};
     const Case cases[] = {
-        {0, 3, same, 3, ""},        // the first uncirculated step
-        {0, 4, swapped, 3, ""},
-        {1, 5, same, 5, ""},        // the last step
-        {1, 3, swapped, 4, ""},
-        {0, 2, same, 2, "已经流转不能改变环节序号！"},
+        {0, 3, same, 3, ""},                          // the first uncirculated step
+        {0, 4, swapped, 3, ""}, {1, 5, same, 5, ""},  // the last step
+        {1, 3, swapped, 4, ""}, {0, 2, same, 2, "已经流转不能改变环节序号！"},
     };
     for (const Case& c : cases) {
         seedRoute();
@@ -109,7 +108,9 @@ TEST_F(RouteEditor, MovesSwapTwoStepsWithinTheUncirculatedOnes)
         EXPECT_EQ(order(), c.stored) << c.button << " on " << c.row;
         EXPECT_EQ(f->MSFlexGrid1->Row(), c.selected) << c.button << " on " << c.row;
         EXPECT_EQ(texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!c.message.isEmpty()) { EXPECT_EQ(boxes()[0].title, ExeName()); }
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes()[0].title, ExeName());
+        }
         Forms::unload<frm合同流转路径修改>();
     }
 }
@@ -130,7 +131,8 @@ TEST_F(RouteEditor, AMoveOnAChangedRouteChangesNothing)
 TEST_F(RouteEditor, SequentialDeleteClosesTheGap)
 {
     seedRoute();
-    exec(QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号) VALUES ('HT-1', 1, 'D01', 'P01')"));
+    exec(QStringLiteral(
+        "INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号) VALUES ('HT-1', 1, 'D01', 'P01')"));
     auto* f = open(2);
     select(*f, 2);
     f->Command8_Click();
@@ -172,8 +174,9 @@ TEST_F(RouteEditor, AddingAStep)
 {
     seedRoute(false, 4);
     // A step whose post is unknown is not listed, yet keeps its number.
-    exec(QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
-                        " VALUES ('HT-1', 'D01', 'PX', 0, 5, 0)"));
+    exec(
+        QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
+                       " VALUES ('HT-1', 'D01', 'PX', 0, 5, 0)"));
     auto* f = open(0);
     f->Command6_Click();
     f->Text13->setText(QStringLiteral("D03 物业部"));
@@ -236,8 +239,8 @@ TEST_F(RouteEditor, TheDepartmentTree)
         return node->parent() ? node->parent()->text(0) : QStringLiteral("root");
     };
     const std::pair<QString, QString> cases[] = {
-        {"D01", "root"},         {"D02", "D01 财务部"}, {"Y0", "root"},  {"Z1", "Y0 总部"},
-        {"A0", "Z1 分部"},       {"E1", "absent"},      {"M1", "D02 工程部"},
+        {"D01", "root"},   {"D02", "D01 财务部"}, {"Y0", "root"},       {"Z1", "Y0 总部"},
+        {"A0", "Z1 分部"}, {"E1", "absent"},      {"M1", "D02 工程部"},
     };
     for (const auto& [code, parent] : cases) EXPECT_EQ(parentOf(code), parent) << code.toStdString();
     // The loop ends in one root, the other department under it.

@@ -26,12 +26,28 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
     ASSERT_GT(doc.count(), 0);
     const QDate server = *GetServerDate();
     const std::pair<const char*, QString> expected[] = {
-        {"文头", "HTHQ-"},       {"年", QString::number(server.year())}, {"月", QString::number(server.month())},
-        {"日", QString::number(server.day())}, {"流水号", "1"},            {"文件类型", "合同会签"},
-        {"审批文件", "1"},       {"是否通知", "0"},    {"是否公告", "0"},  {"文件标题", "办公楼维修"},
-        {"模板类型", "HTML"},    {"部门", "D01"},      {"岗位", "P01"},    {"是否回复", "0"},
-        {"是否发送", "1"},       {"是否作废", "0"},    {"是否结束", "0"},  {"拟稿人", "E001"},
-        {"紧急程度", "普通"},    {"流转类型", "多级"}, {"允许修改", "0"},  {"对应合同编号", "HT-1"},
+        {"文头", "HTHQ-"},
+        {"年", QString::number(server.year())},
+        {"月", QString::number(server.month())},
+        {"日", QString::number(server.day())},
+        {"流水号", "1"},
+        {"文件类型", "合同会签"},
+        {"审批文件", "1"},
+        {"是否通知", "0"},
+        {"是否公告", "0"},
+        {"文件标题", "办公楼维修"},
+        {"模板类型", "HTML"},
+        {"部门", "D01"},
+        {"岗位", "P01"},
+        {"是否回复", "0"},
+        {"是否发送", "1"},
+        {"是否作废", "0"},
+        {"是否结束", "0"},
+        {"拟稿人", "E001"},
+        {"紧急程度", "普通"},
+        {"流转类型", "多级"},
+        {"允许修改", "0"},
+        {"对应合同编号", "HT-1"},
         {"CzyDH", "E001"},
     };
     for (const auto& [column, value] : expected) EXPECT_EQ(doc.text(QString::fromUtf8(column)), value) << column;
@@ -47,17 +63,19 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
     EXPECT_TRUE(text.contains("<TD>D01 财务部</TD><TD>类型</TD><TD>T1 工程合同</TD>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<TD>2000.50</TD>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<TD>恒达&lt;电梯&gt;</TD><TD>合格供方</TD><TD></TD>")) << text.toStdString();
-    EXPECT_TRUE(text.endsWith("<P>付款计划</P><TABLE><TBODY><TR><TD>日期</TD><TD>金额</TD><TD>条件</TD></TR>"
-                              "<TR id=计划><TD>2026-03-01</TD><TD>1000</TD><TD></TD></TR>"
-                              "<TR id=计划><TD>2026-09-01</TD><TD>1000.5</TD><TD>验收合格</TD></TR>"
-                              "</TBODY></TABLE></BODY></HTML>"))
+    EXPECT_TRUE(
+        text.endsWith("<P>付款计划</P><TABLE><TBODY><TR><TD>日期</TD><TD>金额</TD><TD>条件</TD></TR>"
+                      "<TR id=计划><TD>2026-03-01</TD><TD>1000</TD><TD></TD></TR>"
+                      "<TR id=计划><TD>2026-09-01</TD><TD>1000.5</TD><TD>验收合格</TD></TR>"
+                      "</TBODY></TABLE></BODY></HTML>"))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("《")));
 
     const qint64 id = doc.value(QStringLiteral("UniqueID")).toLongLong();
-    const Rows attachments = *selectRows(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate"
-                                                        " FROM XZ文件附件 WHERE 行政文件ID = ? ORDER BY UniqueID"),
-                                         {id});
+    const Rows attachments =
+        *selectRows(QStringLiteral("SELECT 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate"
+                                   " FROM XZ文件附件 WHERE 行政文件ID = ? ORDER BY UniqueID"),
+                    {id});
     ASSERT_EQ(attachments.size(), 2u);
     EXPECT_EQ(attachments[0].text(0) + "|" + attachments[0].text(1), "合同扫描件|pdf");
     EXPECT_EQ(attachments[0].value(2).toByteArray(), QByteArray("%PDF scan"));
@@ -67,7 +85,8 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
 
     EXPECT_EQ(routeRows(id), (QStringList{"D01/P02/1/1", "D02/P03/2/0"}));
     EXPECT_EQ(deliveryRows(id), QStringList{"D01/P02/1/1/0/E001"});
-    const Row delivery = *selectFirst(QStringLiteral("SELECT 送达时间, updatedate FROM XZ文件流转情况 WHERE 文件ID = ?"), {id});
+    const Row delivery =
+        *selectFirst(QStringLiteral("SELECT 送达时间, updatedate FROM XZ文件流转情况 WHERE 文件ID = ?"), {id});
     EXPECT_EQ(toDate(delivery.value(0)), kToday);
     EXPECT_EQ(toDate(delivery.value(1)), kToday);
 
@@ -92,8 +111,9 @@ TEST_F(SignOffTest, ASingleLevelRouteReachesEveryStepAtOnceWithOrderZero)
 
 TEST_F(SignOffTest, TheSerialStepsOverANumberTakenUnderAnotherHeading)
 {
-    exec(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号) VALUES ('HTHQ-', 'HTHQ-00000041', 41),"
-                        " ('HTFW-', 'HTHQ-00000042', 1)"));
+    exec(
+        QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号) VALUES ('HTHQ-', 'HTHQ-00000041', 41),"
+                       " ('HTFW-', 'HTHQ-00000042', 1)"));
     shown()->Command9_Click();
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("行政审批编号"), "HTHQ-00000043");
     EXPECT_EQ(documentRow(QStringLiteral("HTHQ-00000043")).text("流水号"), "43");
@@ -127,13 +147,19 @@ TEST_F(SignOffTest, APlanThatCannotBeFilledStopsTheSubmissionBeforeAnythingIsWri
         QString message;
     };
     const Case cases[] = {
-        {"no type chosen", kPlanTable, [](SignOffTest&, Frm合同信息& w) { w.List1->setCurrentRow(-1); }, "请选择合同类型"},
-        {"no row block", QStringLiteral("<TABLE><TR><TD>《日期》</TD></TR></TABLE>"), {}, "合同收付款计划模板格式不正确"},
+        {"no type chosen", kPlanTable, [](SignOffTest&, Frm合同信息& w) { w.List1->setCurrentRow(-1); },
+         "请选择合同类型"},
+        {"no row block",
+         QStringLiteral("<TABLE><TR><TD>《日期》</TD></TR></TABLE>"),
+         {},
+         "合同收付款计划模板格式不正确"},
         {"no amount", kPlanTable,
          [](SignOffTest& t, Frm合同信息&) { t.addPayment(QStringLiteral("HT-1"), QDate(2026, 1, 1), QVariant(), {}); },
          "收付款计划中有日期或金额为空的记录"},
         {"no date", kPlanTable,
-         [](SignOffTest& t, Frm合同信息&) { t.addPayment(QStringLiteral("HT-1"), QVariant(), QStringLiteral("5.00"), {}); },
+         [](SignOffTest& t, Frm合同信息&) {
+             t.addPayment(QStringLiteral("HT-1"), QVariant(), QStringLiteral("5.00"), {});
+         },
          "收付款计划中有日期或金额为空的记录"},
     };
     for (const Case& c : cases) {
@@ -190,7 +216,8 @@ TEST_F(SignOffTest, AFailureRollsEverythingBackAndTheContractCanBeSubmittedAgain
     EXPECT_TRUE(contract.isNull("行政审批编号"));
     EXPECT_EQ(w->Command9->text(), "提交");
 
-    exec(testingOnPostgres() ? QStringLiteral("DROP TRIGGER injected ON XZ文件流转情况") : QStringLiteral("DROP TRIGGER injected"));
+    exec(testingOnPostgres() ? QStringLiteral("DROP TRIGGER injected ON XZ文件流转情况")
+                             : QStringLiteral("DROP TRIGGER injected"));
     w->Command9_Click();
     EXPECT_EQ(lastText(), "提交完成");
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("行政审批编号"), "HTHQ-00000001");
@@ -210,7 +237,8 @@ TEST_F(SignOffTest, WorkstationsSubmittingAtOnceTakeDistinctNumbers)
 {
     constexpr int kClients = 6;
     for (int i = 2; i <= kClients; ++i)
-        addContract(QStringLiteral("HT-%1").arg(i), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("未提交"));
+        addContract(QStringLiteral("HT-%1").arg(i), QStringLiteral("D01"), QStringLiteral("T1"),
+                    QStringLiteral("未提交"));
     std::vector<approval::SignOffSubmission> submissions;
     for (int i = 1; i <= kClients; ++i) {
         approval::SignOffSubmission s;

@@ -54,8 +54,7 @@ TEST_F(Submission, HeadAloneGoesToTheCountersignWindowWithTheHandOver)
     EXPECT_EQ(seen->treeNodes, 3);
     ASSERT_EQ(seen->rows.size(), 1);
     EXPECT_EQ(seen->rows[0], (QStringList{"1", "D01 部门D01", "P01 财务经理", "张伟[主管]", "有"}));
-    EXPECT_EQ(approval::submissionStateOf(*w).会签路径,
-              (std::vector<approval::RouteStep>{{1, "D01", "P01", 1}}));
+    EXPECT_EQ(approval::submissionStateOf(*w).会签路径, (std::vector<approval::RouteStep>{{1, "D01", "P01", 1}}));
 }
 
 TEST_F(Submission, TemplateStepsFollowTheHeadStep)
@@ -137,13 +136,16 @@ TEST_F(Submission, TheSignOffSettingChoosesTheRoad)
                           {true, QStringLiteral("<html>《合同名称》</html>"), false}};
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM SystemSetup WHERE Code = '合同会签单模板'"));
-        if (c.row) exec(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES ('合同会签单模板', ?)"), {c.value});
+        if (c.row)
+            exec(QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES ('合同会签单模板', ?)"), {c.value});
         doubles().runner->ran.clear();
         doubles().boxes->shown.clear();
         auto* w = record();
         w->Command9_Click();
         EXPECT_EQ(!doubles().runner->ran.isEmpty(), c.countersign) << c.value.toString().toStdString();
-        if (!c.countersign) { EXPECT_EQ(lastText(), contract::windowNotAvailableText("行政办公审批")); }
+        if (!c.countersign) {
+            EXPECT_EQ(lastText(), contract::windowNotAvailableText("行政办公审批"));
+        }
         EXPECT_TRUE(contractRow("HT-1").isNull("提交日期"));
     }
 }
@@ -174,11 +176,13 @@ TEST_F(Submission, TwoWorkstationsClaimTheContractOnce)
 TEST_F(Submission, ProgressButtonShowsTheListOfItsRoadAndPlacesThePanel)
 {
     exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中'"), {QDateTime(kToday, QTime(8, 0))});
-    exec(QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权, 同意) VALUES "
-                        "('HT-1', 1, 'D01', 'P02', 1, 1), ('HT-1', 2, 'D02', 'P03', 0, NULL)"));
+    exec(
+        QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权, 同意) VALUES "
+                       "('HT-1', 1, 'D01', 'P02', 1, 1), ('HT-1', 2, 'D02', 'P03', 0, NULL)"));
     exec(QStringLiteral("INSERT INTO XZ文件记录 (编号, 对应合同编号) VALUES ('HTHQ-00000001', 'HT-1')"));
     const qint64 doc = selectFirst(QStringLiteral("SELECT UniqueID FROM XZ文件记录"))->value(0).toLongLong();
-    exec(QStringLiteral("INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 公开, 回复内容, 回复日期, 是否同意) VALUES "
+    exec(QStringLiteral("INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 附加顺序, 公开, 回复内容, 回复日期, "
+                        "是否同意) VALUES "
                         "(?, 'D01', 'P02', 1, NULL, NULL, NULL, NULL, NULL),"
                         "(?, 'D02', 'P03', 2, 1, 0, NULL, NULL, NULL),"
                         "(?, 'D02', 'P03', 3, NULL, NULL, ?, ?, 1)"),
@@ -187,14 +191,13 @@ TEST_F(Submission, ProgressButtonShowsTheListOfItsRoadAndPlacesThePanel)
     auto* w = record();
     ASSERT_EQ(w->Command9->text(), "流转情况");
     w->Command9_Click();
-    EXPECT_EQ(gridRows(*w->MSFlexGrid1), (QList<QStringList>{{"1", "财务部 会计", "王芳", "", "", ""},
-                                                              {"2", "工程部 工程师", "", "", "", ""}}));
+    EXPECT_EQ(gridRows(*w->MSFlexGrid1),
+              (QList<QStringList>{{"1", "财务部 会计", "王芳", "", "", ""}, {"2", "工程部 工程师", "", "", "", ""}}));
     EXPECT_EQ(w->MSFlexGrid1->ColAlignment(3), flexAlignLeftCenter);
     EXPECT_FALSE(w->Picture10->isHidden());
     EXPECT_EQ(w->Picture10->x(), px(30));
-    EXPECT_EQ(pixelsToTwips(w->Picture10->y()),
-              pixelsToTwips(px(pixelsToTwips(w->Picture3->contentsRect().height()) -
-                               pixelsToTwips(w->Picture10->height()) - 45)));
+    EXPECT_EQ(pixelsToTwips(w->Picture10->y()), pixelsToTwips(px(pixelsToTwips(w->Picture3->contentsRect().height()) -
+                                                                 pixelsToTwips(w->Picture10->height()) - 45)));
 
     SetTag(w->Command9, QStringLiteral("HTHQ-00000001"));
     w->Command9_Click();

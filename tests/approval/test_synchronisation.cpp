@@ -19,9 +19,11 @@ protected:
     {
         if (idOf(contract) < 0)
             addContract(contract, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("未提交"));
-        exec(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = ?"),
+        exec(QStringLiteral(
+                 "UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = ?"),
              {document, QDateTime(kToday.addDays(-5), QTime(9, 0)), contract});
-        exec(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束) VALUES ('HTHQ-', ?, ?, ?, 1, 0)"),
+        exec(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束) VALUES "
+                            "('HTHQ-', ?, ?, ?, 1, 0)"),
              {document, document.right(8).toInt(), contract});
     }
     QString flag() const
@@ -40,7 +42,8 @@ protected:
     DbError run() { return approval::行政合同审批同步().error; }
     QString claimedAt() const
     {
-        const auto r = selectFirst(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {approval::kSyncClaimedAtCode});
+        const auto r =
+            selectFirst(QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {approval::kSyncClaimedAtCode});
         return r->count() == 0 ? QStringLiteral("<none>") : r->text(0);
     }
     // The claim's time set back to `seconds` before now by the server's clock.
@@ -66,7 +69,8 @@ protected:
         QProcess worker;
         worker.setProcessChannelMode(QProcess::SeparateChannels);
         worker.start(QStringLiteral(CORVANE_SYNC_WORKER),
-                     {s.driver, s.server, s.login, s.database, now.toString(Qt::ISODate), QString::number(stopAt), s.odbcDriver});
+                     {s.driver, s.server, s.login, s.database, now.toString(Qt::ISODate), QString::number(stopAt),
+                      s.odbcDriver});
         ASSERT_TRUE(worker.waitForStarted());
         QByteArray said;
         while (!said.contains("stopped") && worker.state() == QProcess::Running && worker.waitForReadyRead(60000))
@@ -104,9 +108,11 @@ TEST_F(Synchronisation, ContractsNotWaitingAreNeverTouched)
 {
     // Decided already, and one that never went to the program.
     waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
-    exec(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = ?, 流转通过 = 1, 合同状态 = '履行中'"), {QDateTime(kToday, QTime())});
+    exec(QStringLiteral("UPDATE 合同信息 SET 流转结束日期 = ?, 流转通过 = 1, 合同状态 = '履行中'"),
+         {QDateTime(kToday, QTime())});
     addContract(QStringLiteral("HT-2"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("审批中"));
-    exec(QStringLiteral("INSERT INTO XZ文件记录 (编号, 对应合同编号, 结束日期, 是否同意) VALUES ('X-1', 'HT-2', ?, 0)"), {kEnd});
+    exec(QStringLiteral("INSERT INTO XZ文件记录 (编号, 对应合同编号, 结束日期, 是否同意) VALUES ('X-1', 'HT-2', ?, 0)"),
+         {kEnd});
     program().finish(QStringLiteral("HTHQ-00000001"), kEnd, false);
     program().addAttachment(QStringLiteral("HTHQ-00000001"), QStringLiteral("批示"), QStringLiteral("pdf"), "12345678");
 
@@ -131,15 +137,20 @@ TEST_F(Synchronisation, ReturnedAttachmentsAreAddedUnlessTheContractHasTheNameOr
         {"..\\..\\x", "", "climbing"},
     };
     for (const auto& [title, extension, bytes] : returned)
-        program().addAttachment(QStringLiteral("HTHQ-00000001"), QString::fromUtf8(title), QString::fromUtf8(extension), bytes);
+        program().addAttachment(QStringLiteral("HTHQ-00000001"), QString::fromUtf8(title), QString::fromUtf8(extension),
+                                bytes);
     program().finish(QStringLiteral("HTHQ-00000001"), kEnd, true);
 
     EXPECT_FALSE(run().isValid());
     EXPECT_EQ(contractAttachments(QStringLiteral("HT-1")),
-              (QStringList{"合同扫描件.pdf/文件", "说明/文件", "批示.pdf/文件", "合同./文件", "O'Brien.doc/文件", "..\\..\\x./文件"}));
-    EXPECT_EQ(selectFirst(QStringLiteral("SELECT 附件 FROM 合同信息附件 WHERE 名称 = '批示.pdf'"))->value(0).toByteArray(),
-              QByteArray("%PDF approved"));
-    EXPECT_EQ(selectFirst(QStringLiteral("SELECT 附件 FROM 合同信息附件 WHERE 名称 = '合同扫描件.pdf'"))->value(0).toByteArray(),
+              (QStringList{"合同扫描件.pdf/文件", "说明/文件", "批示.pdf/文件", "合同./文件", "O'Brien.doc/文件",
+                           "..\\..\\x./文件"}));
+    EXPECT_EQ(
+        selectFirst(QStringLiteral("SELECT 附件 FROM 合同信息附件 WHERE 名称 = '批示.pdf'"))->value(0).toByteArray(),
+        QByteArray("%PDF approved"));
+    EXPECT_EQ(selectFirst(QStringLiteral("SELECT 附件 FROM 合同信息附件 WHERE 名称 = '合同扫描件.pdf'"))
+                  ->value(0)
+                  .toByteArray(),
               QByteArray("sent out"));
 
     // A second run finds nothing waiting and changes nothing.
@@ -152,7 +163,8 @@ TEST_F(Synchronisation, ReturnedAttachmentsAreAddedUnlessTheContractHasTheNameOr
 TEST_F(Synchronisation, TheEarliestFinishedDocumentDecidesAContractWithTwo)
 {
     waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
-    exec(QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号) VALUES ('HTHQ-', 'HTHQ-00000002', 2, 'HT-1')"));
+    exec(QStringLiteral(
+        "INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号) VALUES ('HTHQ-', 'HTHQ-00000002', 2, 'HT-1')"));
     program().finish(QStringLiteral("HTHQ-00000001"), kEnd.addDays(1), true);
     program().finish(QStringLiteral("HTHQ-00000002"), kEnd, false);
     program().addAttachment(QStringLiteral("HTHQ-00000001"), QStringLiteral("批示"), QStringLiteral("pdf"), "later");
@@ -173,8 +185,8 @@ TEST_F(Synchronisation, TheFlagIsClaimedOnceAndAlwaysPutBack)
     EXPECT_EQ(outcome("HT-1"), "审批中//");
     EXPECT_EQ(flag(), "1");
 
-    for (const QVariant& value : {QVariant(QStringLiteral("0")), QVariant(QStringLiteral("")), QVariant(QStringLiteral("x")),
-                                  QVariant(QMetaType::fromType<QString>())}) {
+    for (const QVariant& value : {QVariant(QStringLiteral("0")), QVariant(QStringLiteral("")),
+                                  QVariant(QStringLiteral("x")), QVariant(QMetaType::fromType<QString>())}) {
         exec(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = '合同同步'"), {value});
         EXPECT_FALSE(run().isValid());
         EXPECT_EQ(flag(), "0") << value.toString().toStdString();
@@ -248,7 +260,8 @@ TEST_F(Synchronisation, AWorkstationKilledMidRunHoldsTheFlagOnlyAsLongAsARunCanT
     EXPECT_EQ(outcome("HT-1"), "审批通过/1/2026-12-08 16:45:00");
     EXPECT_EQ(outcome("HT-2"), "审批未通过/0/2026-12-08 16:46:00");
     EXPECT_EQ(outcome("HT-3"), "审批通过/1/2026-12-08 16:47:00");
-    for (const QString& c : contracts) EXPECT_EQ(contractAttachments(c), QStringList{"批示.pdf/文件"}) << c.toStdString();
+    for (const QString& c : contracts)
+        EXPECT_EQ(contractAttachments(c), QStringList{"批示.pdf/文件"}) << c.toStdString();
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(claimedAt(), "");
 }
@@ -331,7 +344,8 @@ TEST_F(Synchronisation, AFailingDocumentIsRolledBackTheFlagPutBackAndTheMainWind
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(doubles().cursor->depth, 0);
 
-    exec(testingOnPostgres() ? QStringLiteral("DROP TRIGGER injected ON 合同信息附件") : QStringLiteral("DROP TRIGGER injected"));
+    exec(testingOnPostgres() ? QStringLiteral("DROP TRIGGER injected ON 合同信息附件")
+                             : QStringLiteral("DROP TRIGGER injected"));
     EXPECT_FALSE(run().isValid());
     EXPECT_EQ(outcome("HT-2"), "审批通过/1/2026-12-08 16:46:00");
     EXPECT_EQ(contractAttachments(QStringLiteral("HT-2")), QStringList{"批示.pdf/文件"});
@@ -369,8 +383,10 @@ TEST_F(Synchronisation, TheRunsEndReleasesOnlyItsOwnClaim)
                 if (meanwhile == Meanwhile::ClaimTakenOver) {
                     // A claim is taken over half an hour after it was made at
                     // the soonest, never in the second it was made.
-                    const QString made = selectValueQuiet(second->db(), QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"),
-                                                          {approval::kSyncClaimedAtCode})->toString();
+                    const QString made =
+                        selectValueQuiet(second->db(), QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"),
+                                         {approval::kSyncClaimedAtCode})
+                            ->toString();
                     const QString now = QStringLiteral("SELECT ") + dialect::serverNowText(dialectOf(second->db()), 0);
                     while (selectValueQuiet(second->db(), now)->toString() == made)
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -422,14 +438,18 @@ TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarried
     exec(QStringLiteral("ALTER TABLE XZ文件记录 SET (autovacuum_enabled = false)"));
     // A company's decided contracts with their documents, then 20,000 sent at
     // once, one in a hundred of them finished.
-    const QString contracts = QStringLiteral("INSERT INTO 合同信息 (合同编号, 行政审批编号, 合同状态, 流转结束日期, 流转通过)"
-                                             " SELECT 'S-' || g, 'SQ-' || g, %1 FROM generate_series(%2, %3) g");
-    const QString documents = QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束, 结束日期, 是否同意)"
-                                             " SELECT 'HTHQ-', 'SQ-' || g, g, 'S-' || g, 1, %1, 1 FROM generate_series(%2, %3) g");
+    const QString contracts = QStringLiteral(
+        "INSERT INTO 合同信息 (合同编号, 行政审批编号, 合同状态, 流转结束日期, 流转通过)"
+        " SELECT 'S-' || g, 'SQ-' || g, %1 FROM generate_series(%2, %3) g");
+    const QString documents = QStringLiteral(
+        "INSERT INTO XZ文件记录 (文头, 编号, 流水号, 对应合同编号, 是否发送, 是否结束, 结束日期, 是否同意)"
+        " SELECT 'HTHQ-', 'SQ-' || g, g, 'S-' || g, 1, %1, 1 FROM generate_series(%2, %3) g");
     exec(contracts.arg("'履行中', TIMESTAMP '2025-01-01', 1").arg(1).arg(20000));
     exec(documents.arg("1, TIMESTAMP '2024-12-31'").arg(1).arg(20000));
     exec(contracts.arg("'审批中', NULL, NULL").arg(20001).arg(40000));
-    exec(documents.arg("0, CASE WHEN g % 100 = 0 THEN TIMESTAMP '2026-12-01' + g * INTERVAL '1 second' END").arg(20001).arg(40000));
+    exec(documents.arg("0, CASE WHEN g % 100 = 0 THEN TIMESTAMP '2026-12-01' + g * INTERVAL '1 second' END")
+             .arg(20001)
+             .arg(40000));
 
     QElapsedTimer timer;
     timer.start();

@@ -15,8 +15,9 @@ protected:
     {
         ReceiptWindowTest::SetUp();
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));
-        exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
-                            "('01', '增值税普通发票', 0, 0), ('03', '电子发票', NULL, 0)"));
+        exec(
+            QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
+                           "('01', '增值税普通发票', 0, 0), ('03', '电子发票', NULL, 0)"));
         addLentBook(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), 11, 5);
         c = addInstalment(QStringLiteral("HT-1"), QDate(2026, 3, 10), QStringLiteral("400.00"));
     }
@@ -25,11 +26,11 @@ protected:
     QStringList receipts() const
     {
         QStringList out;
-        const auto rows = selectRows(QStringLiteral(
-            "SELECT 合同收款计划ID, 收款金额, 票据编号, 入库单编号 FROM 合同收款记录 ORDER BY ID"));
+        const auto rows = selectRows(
+            QStringLiteral("SELECT 合同收款计划ID, 收款金额, 票据编号, 入库单编号 FROM 合同收款记录 ORDER BY ID"));
         for (const Row& r : *rows)
-            out << QStringList{r.text(0), QString::number(centsOf(r.value(1)).value_or(-1)), r.text(2), r.text(3)}
-                       .join(QLatin1Char('/'));
+            out << QStringList{r.text(0), QString::number(centsOf(r.value(1)).value_or(-1)), r.text(2), r.text(3)}.join(
+                QLatin1Char('/'));
         return out;
     }
     QString receipt(qint64 plan, const char* cents, const QString& number, const QString& book) const
@@ -55,12 +56,15 @@ protected:
     void failInsertsInto(const QString& table)
     {
         if (testingOnPostgres()) {
-            exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
-                                "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
-            exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION injected_failure()")
+            exec(
+                QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
+                               "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
+            exec(QStringLiteral(
+                     "CREATE TRIGGER injected BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION injected_failure()")
                      .arg(table));
         } else {
-            exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+            exec(QStringLiteral(
+                     "CREATE TRIGGER injected BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
                      .arg(table));
         }
     }

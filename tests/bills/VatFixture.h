@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "../receipts/ReceiptFixture.h"
-#include "platform/TextFile.h"
 #include "bills/VatExchange.h"
+#include "platform/TextFile.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
@@ -21,8 +21,9 @@ protected:
         ReceiptTest::SetUp();
         addOffice();
         exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 1 WHERE gyd_dh = 'GL01'"));
-        exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
-                            "('02', '增值税专用发票', 0, 0), ('01', '增值税普通发票', 0, 0), ('09', '定额发票', 0, 1)"));
+        exec(
+            QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
+                           "('02', '增值税专用发票', 0, 0), ('01', '增值税普通发票', 0, 0), ('09', '定额发票', 0, 1)"));
         addLentBook(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), 11, 5);
         addLentBook(QStringLiteral("B2"), QStringLiteral("01"), QStringLiteral("D01"), 13, 2);
         for (const char* f : {"export", "writeback", "backup", "manual"}) QDir(dir.path()).mkdir(QString::fromUtf8(f));

@@ -1,8 +1,8 @@
 // The bill windows' own state, put back before every test with
 // the rest (see resetServices).
 #include "bills/BillFinishing.h"
-#include "receipts/BillWindowSeams.h"
 #include "bills/VatExchange.h"
+#include "receipts/BillWindowSeams.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "BillAfterReceiptFixture.h"
-#include "db/Schema.h"
-#include "platform/Tag.h"
 #include "bills/BillFinishing.h"
 #include "bills/BillIssueStore.h"
+#include "db/Schema.h"
+#include "platform/Tag.h"
 
 namespace corvane::test {
 namespace {
@@ -26,9 +26,9 @@ protected:
     }
     QStringList bill() const
     {
-        const auto r = selectFirst(QStringLiteral(
-            "SELECT 开票部门编号, 管理处, 合同编号, 开票日期, 付款人, 税号, 地址, 账号, 备注, 开票人, 金额, 税额, 收款日期,"
-            " 收款人, 收款方式, 预开 FROM 票据 WHERE ID = ?"),
+        const auto r = selectFirst(QStringLiteral("SELECT 开票部门编号, 管理处, 合同编号, 开票日期, 付款人, 税号, "
+                                                  "地址, 账号, 备注, 开票人, 金额, 税额, 收款日期,"
+                                                  " 收款人, 收款方式, 预开 FROM 票据 WHERE ID = ?"),
                                    {id11});
         QStringList out;
         for (int i = 0; i < r->count(); ++i) {
@@ -44,13 +44,15 @@ protected:
     {
         QStringList out;
         const auto rows = selectRows(QStringLiteral(
-            "SELECT 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号, 收费项目代号, 应税科目, 不含税单价,"
+            "SELECT 票据ID, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号, 收费项目代号, 应税科目, "
+            "不含税单价,"
             " 不含税金额, 非日常 FROM 票据开票数据 WHERE 入库单编号 = 'B1' AND 票据编号 = '00000011' ORDER BY ID"));
         for (const Row& r : *rows) {
             QStringList cells;
             for (int i = 0; i < r.count(); ++i)
-                cells << ((i >= 4 && i <= 8) || i == 12 || i == 13 ? numberOf(r.value(i))
-                                                                  : (r.value(i).isNull() ? QStringLiteral("NULL") : r.text(i)));
+                cells << ((i >= 4 && i <= 8) || i == 12 || i == 13
+                              ? numberOf(r.value(i))
+                              : (r.value(i).isNull() ? QStringLiteral("NULL") : r.text(i)));
             out << cells.join(QLatin1Char('/'));
         }
         return out;
@@ -65,10 +67,12 @@ TEST_F(BillFinishing, ThePrintedBillGetsItsLinesDataAndReceiptsAndThePanelIsRese
     w->Command16_Click();
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(bill(), (QStringList{"D01", "GL01", "HT-1", "2026-12-10 00:00:00", "O'Brien 物业", "91440300", "NULL",
-                                   "建设银行 6217", "NULL", "王芳", "800.00", "45.28", "2026-12-10 00:00:00", "王芳", "现金", "0"}));
-    EXPECT_EQ(lines(), QStringList{QStringLiteral("%1/物业服务费/NULL/NULL/1.000000/800.000000/800.000000/0.060000/45.280000/"
-                                                  "51WY01/WY01/2221/754.716981/754.720000/1")
-                                       .arg(id11)});
+                                   "建设银行 6217", "NULL", "王芳", "800.00", "45.28", "2026-12-10 00:00:00", "王芳",
+                                   "现金", "0"}));
+    EXPECT_EQ(lines(),
+              QStringList{QStringLiteral("%1/物业服务费/NULL/NULL/1.000000/800.000000/800.000000/0.060000/45.280000/"
+                                         "51WY01/WY01/2221/754.716981/754.720000/1")
+                              .arg(id11)});
     EXPECT_EQ(receipts(), (QStringList{receipt(a, "30000", "00000011", "B1"), receipt(b, "50000", "00000011", "B1")}));
     EXPECT_EQ(w->MSFlexGrid2->Rows(), 1);
     EXPECT_EQ(w->Text1[1]->text(), "0");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "BillAfterReceiptFixture.h"
-#include "platform/TextMeasure.h"
 #include "bills/frm票据查询.h"
+#include "platform/TextMeasure.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -24,28 +24,33 @@ protected:
         issue(QStringLiteral("00000011"), QStringLiteral("D01"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)),
               QDateTime(QDate(2026, 12, 2), QTime(0, 0)), QStringLiteral("刘洋"), {a, b});
         // Pre-issued, not collected yet.
-        issue(QStringLiteral("00000012"), QStringLiteral("D01"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)), QDateTime(),
-              QString(), {c});
-        issue(QStringLiteral("00000013"), QStringLiteral("D02"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)), QDateTime(),
-              QString(), {c});  // another department's
-        issue(QStringLiteral("00000014"), QStringLiteral("D01"), QDateTime(), QDateTime(), QString(), {c});  // not issued
-        issue(QStringLiteral("00000015"), QStringLiteral("D01"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)), QDateTime(),
-              QString(), {other});  // another contract's
-        exec(QStringLiteral("INSERT INTO 票据开票数据 (票据编号, 入库单编号, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号)"
-                            " VALUES ('00000011', 'B1', '物业服务费', '2026年1月至2026年2月物业服务费', '月', NULL, 12.5, 800,"
-                            " 0.06, 45.28, NULL), ('00000011', 'B1', NULL, NULL, NULL, 2, NULL, NULL, NULL, NULL, '5101')"));
+        issue(QStringLiteral("00000012"), QStringLiteral("D01"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)),
+              QDateTime(), QString(), {c});
+        issue(QStringLiteral("00000013"), QStringLiteral("D02"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)),
+              QDateTime(), QString(), {c});  // another department's
+        issue(QStringLiteral("00000014"), QStringLiteral("D01"), QDateTime(), QDateTime(), QString(),
+              {c});  // not issued
+        issue(QStringLiteral("00000015"), QStringLiteral("D01"), QDateTime(QDate(2026, 12, 5), QTime(0, 0)),
+              QDateTime(), QString(), {other});  // another contract's
+        exec(QStringLiteral(
+            "INSERT INTO 票据开票数据 (票据编号, 入库单编号, 项目, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 科目代号)"
+            " VALUES ('00000011', 'B1', '物业服务费', '2026年1月至2026年2月物业服务费', '月', NULL, 12.5, 800,"
+            " 0.06, 45.28, NULL), ('00000011', 'B1', NULL, NULL, NULL, 2, NULL, NULL, NULL, NULL, '5101')"));
     }
     void issue(const QString& number, const QString& dept, const QDateTime& issued, const QDateTime& collected,
                const QString& receiver, const std::vector<qint64>& plans)
     {
-        exec(QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 收款日期 = ?, 收款人 = ?, 付款人 = ?, 金额 = 800,"
-                            " 税额 = 45.28, 预开 = ?, 开票人 = '王芳', 税号 = '9144' WHERE 入库单编号 = 'B1' AND 票据编号 = ?"),
+        exec(QStringLiteral(
+                 "UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 收款日期 = ?, 收款人 = ?, 付款人 = ?, 金额 = 800,"
+                 " 税额 = 45.28, 预开 = ?, 开票人 = '王芳', 税号 = '9144' WHERE 入库单编号 = 'B1' AND 票据编号 = ?"),
              {dept, dateTimeValue(issued), dateTimeValue(collected),
               receiver.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(receiver),
               QStringLiteral("付款人") + number.right(2), collected.isValid() ? 0 : 1, number});
         for (qint64 plan : plans)
-            exec(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号) VALUES (?, 1, ?, 'B1')"),
-                 {plan, number});
+            exec(
+                QStringLiteral(
+                    "INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额, 票据编号, 入库单编号) VALUES (?, 1, ?, 'B1')"),
+                {plan, number});
     }
     // The window as the receipt window's button opens it, held open for `script`.
     void query(const std::function<void(frm票据查询&)>& script)
@@ -110,8 +115,8 @@ TEST_F(BillQuery, OpensClearOfTheReceiptWindowsButtonsAndClosesWithEsc)
         });
         w.Command3_Click();
     });
-    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
-                                             QStringLiteral("D01 第一管理处"), QString()});
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
     EXPECT_TRUE(ran);
 }
 
@@ -126,9 +131,10 @@ TEST_F(BillQuery, LinesAreFormattedColouredAndWidenedToTheirText)
             first << g->TextMatrix(1, c);
             second << g->TextMatrix(2, c);
         }
-        EXPECT_EQ(headings, (QStringList{"项  目", "摘  要", "单位", "数量", "单价", "金额", "税率", "税额", "", "对应科目"}));
-        EXPECT_EQ(first, (QStringList{"物业服务费", "2026年1月至2026年2月物业服务费", "月", "0", "12.50", "800.00", "0.06",
-                                      "45.28", "", ""}));
+        EXPECT_EQ(headings,
+                  (QStringList{"项  目", "摘  要", "单位", "数量", "单价", "金额", "税率", "税额", "", "对应科目"}));
+        EXPECT_EQ(first, (QStringList{"物业服务费", "2026年1月至2026年2月物业服务费", "月", "0", "12.50", "800.00",
+                                      "0.06", "45.28", "", ""}));
         EXPECT_EQ(second, (QStringList{"", "", "", "2", "0.00", "0.00", "0.00", "0.00", "", "5101"}));
         EXPECT_FALSE(g->TextMatrix(1, 10).isEmpty());
         for (int c = 0; c < 11; ++c) EXPECT_EQ(g->FixedAlignment(c), flexAlignCenterCenter) << c;
@@ -173,7 +179,8 @@ TEST_F(BillQuery, CollectingAPreIssuedBillOnOrAfterItsIssueDay)
         doubles().boxes->answers = {vbNo};
         q.Command2_Click();
         EXPECT_EQ(boxes.size(), 5);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '00000012' AND 收款日期 IS NULL")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '00000012' AND 收款日期 IS NULL")),
+                  1);
 
         q.DTPicker1->setDate(QDate(2026, 12, 5));  // the issue day itself
         doubles().boxes->answers = {vbYes};
@@ -181,8 +188,9 @@ TEST_F(BillQuery, CollectingAPreIssuedBillOnOrAfterItsIssueDay)
         EXPECT_EQ(boxes.size(), 6);
         EXPECT_EQ(column(QStringLiteral("SELECT 收款人, 收款方式 FROM 票据 WHERE 票据编号 = '00000012'")),
                   QStringList{"王芳/银行转账"});
-        EXPECT_EQ(dateTimeOf(selectFirst(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE 票据编号 = '00000012'"))->value(0)),
-                  "2026-12-05 00:00:00");
+        EXPECT_EQ(
+            dateTimeOf(selectFirst(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE 票据编号 = '00000012'"))->value(0)),
+            "2026-12-05 00:00:00");
         const auto rows = selectRows(QStringLiteral("SELECT 收款日期 FROM 合同收款记录 WHERE 票据编号 = '00000012'"));
         ASSERT_EQ(rows->size(), 1u);
         EXPECT_EQ(dateTimeOf(rows->front().value(0)), "2026-12-05 00:00:00");
@@ -204,9 +212,10 @@ TEST_F(BillQuery, ABillCollectedElsewhereMeanwhileIsRefusedAndTheListReloaded)
         choose(q, 1);
         {
             const auto other = openSecondConnection(QStringLiteral("other"));
-            ASSERT_TRUE(executeQuiet(other->db(),
-                                     QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = '刘洋' WHERE 票据编号 = '00000012'"),
-                                     {dateTimeValue(QDateTime(QDate(2026, 12, 6), QTime(0, 0)))}));
+            ASSERT_TRUE(executeQuiet(
+                other->db(),
+                QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = '刘洋' WHERE 票据编号 = '00000012'"),
+                {dateTimeValue(QDateTime(QDate(2026, 12, 6), QTime(0, 0)))}));
         }
         q.Combo3->setCurrentIndex(0);
         doubles().boxes->answers = {vbYes};

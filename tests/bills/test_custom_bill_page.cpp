@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "app/AmountInWords.h"
+#include "bills/CustomBillPage.h"
 #include "platform/PrintSurface.h"
 #include "platform/TextMeasure.h"
-#include "bills/CustomBillPage.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/PrintQueue.h"
 
@@ -29,8 +29,8 @@ BillLayout layoutOf(int rows)
     l.head = {1, "D01", "收据", 210, 99, "ZD", false};
     for (int r = 1; r <= rows; ++r)
         for (const auto& [name, list] : kRowFields) l.fields.push_back(field(name, 10, 20 + 8 * r, 20, r));
-    for (const char* name : {"付款人", "合计金额", "大写", "备注", "开票日期", "票据编号", "开票人", "地址", "户名", "收款方式",
-                             "开票方式"})
+    for (const char* name : {"付款人", "合计金额", "大写", "备注", "开票日期", "票据编号", "开票人", "地址", "户名",
+                             "收款方式", "开票方式"})
         l.fields.push_back(field(name, 10, 80, 40));
     return l;
 }
@@ -205,14 +205,13 @@ TEST(CustomBillPage, SummariesJoinRunsOfMonths)
         const char* text;
         const char* joined;
     };
-    for (const Case& c : {Case{"202001,202002,202005,", "202001-202002,202005"},
-                          Case{"202001,202002,202005", "202001-202002,202005"},
-                          Case{"202001,202003,", "202001-202001,202003"},
-                          Case{"202001,202002,202003,", "202001,202002,202003"},
-                          Case{"物业费,202001,", "物业费,202001"},
-                          Case{"202012,202101,202105,", "202012-202101,202105"},
-                          Case{"", ""}}) {
-        EXPECT_EQ(规格型号处理(QString::fromUtf8(c.text), 100, wide), QStringList{QString::fromUtf8(c.joined)}) << c.text;
+    for (const Case& c :
+         {Case{"202001,202002,202005,", "202001-202002,202005"}, Case{"202001,202002,202005", "202001-202002,202005"},
+          Case{"202001,202003,", "202001-202001,202003"}, Case{"202001,202002,202003,", "202001,202002,202003"},
+          Case{"物业费,202001,", "物业费,202001"}, Case{"202012,202101,202105,", "202012-202101,202105"},
+          Case{"", ""}}) {
+        EXPECT_EQ(规格型号处理(QString::fromUtf8(c.text), 100, wide), QStringList{QString::fromUtf8(c.joined)})
+            << c.text;
     }
 }
 
@@ -254,8 +253,8 @@ TEST_F(CustomBillPrinting, NumbersEndAtTheirBoxesRightEdge)
     BillPage page;
     BillLayout l;
     l.head = {1, "D01", "收据", 210, 99, "ZD", false};
-    l.fields = {field("金额", 100, 30, 30, 1), field("税率", 100, 40, 30, 1), field("税额", 100, 50, 30, 1),
-                field("项目", 20, 30, 30, 1), field("合计金额", 100, 60, 30), field("付款人", 20, 60, 30)};
+    l.fields = {field("金额", 100, 30, 30, 1), field("税率", 100, 40, 30, 1),  field("税额", 100, 50, 30, 1),
+                field("项目", 20, 30, 30, 1),  field("合计金额", 100, 60, 30), field("付款人", 20, 60, 30)};
     ASSERT_TRUE(buildPage(page, l).ok);
     page.list(FieldList::TextJE)[1].text = QStringLiteral("1234.5");
     page.list(FieldList::TextSLV)[1].text = QStringLiteral("6%");

@@ -9,18 +9,18 @@
 #include <mutex>
 #include <thread>
 
-#include "db/Sql.h"
-#include "platform/Tag.h"
+#include "../receipts/ReceiptWindowFixture.h"
 #include "bills/CustomBillStore.h"
 #include "bills/Registration.h"
+#include "bills/frm自定义票据打印.h"
+#include "db/Sql.h"
+#include "platform/Tag.h"
 #include "receipts/Registration.h"
 #include "receipts/frm合同收款.h"
-#include "bills/frm自定义票据打印.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/TestEnvironment.h"
-#include "../receipts/ReceiptWindowFixture.h"
 
 namespace corvane::test {
 namespace {
@@ -34,7 +34,7 @@ protected:
         ReceiptWindowTest::SetUp();
         // What the window hands back, as the receipt window receives it.
         billWindowSeams().frm自定义票据打印 = [this, open = billWindowSeams().frm自定义票据打印](
-                                                 frm合同收款& receipt, const ReceiptBillContext& context) {
+                                                  frm合同收款& receipt, const ReceiptBillContext& context) {
             handedBack = open(receipt, context);
             return handedBack;
         };
@@ -53,11 +53,14 @@ protected:
 
     qint64 addLayout(const QString& dept, const QString& name, const QString& code, int managedFlag, int rows)
     {
-        exec(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 宽, 高, 编号字, 票据管理) VALUES (?, ?, 210, 99, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 宽, 高, 编号字, 票据管理) VALUES (?, ?, "
+                            "210, 99, ?, ?)"),
              {dept, name, code, managedFlag});
         const qint64 id = count(QStringLiteral("SELECT MAX(ID) FROM 票据自定义格式"));
-        exec(QStringLiteral("INSERT INTO 票据自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES (?, 10, 20, 200, 20, 1)"), {id});
-        exec(QStringLiteral("INSERT INTO 票据自定义格式文字 (格式ID, 内容, L, T, 字体, 字号, 粗体) VALUES (?, ?, 80, 5, '宋体', 14, 1)"),
+        exec(QStringLiteral("INSERT INTO 票据自定义格式线 (格式ID, X1, Y1, X2, Y2, W) VALUES (?, 10, 20, 200, 20, 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO 票据自定义格式文字 (格式ID, 内容, L, T, 字体, 字号, 粗体) VALUES (?, ?, 80, "
+                            "5, '宋体', 14, 1)"),
              {id, name});
         const auto field = [&](const char* content, double l, double t, double w, const QVariant& row) {
             exec(QStringLiteral("INSERT INTO 票据自定义格式内容 (格式ID, 内容, L, T, W, 行, 字体, 字号, 粗体) "
@@ -141,7 +144,8 @@ TEST_F(CustomBill, TheLayoutIsFoundByNameAloneOnlyForLentBooks)
     const auto mine = readBillLayout(QStringLiteral("管理处收据"), QString(), QStringLiteral("D01"));
     ASSERT_TRUE(mine);
     EXPECT_FALSE(mine->has_value());
-    const auto lent = readBillLayout(QStringLiteral("管理处收据"), QStringLiteral("ZG 管理处收据"), QStringLiteral("D01"));
+    const auto lent =
+        readBillLayout(QStringLiteral("管理处收据"), QStringLiteral("ZG 管理处收据"), QStringLiteral("D01"));
     ASSERT_TRUE(lent && lent->has_value());
     EXPECT_EQ((*lent)->head.id, managed);
     EXPECT_TRUE((*lent)->head.managed);
@@ -161,24 +165,32 @@ TEST_F(CustomBill, SelfNumberedBillsTakeTheNextNumberWithTheirLines)
     auto first = saveSelfNumberedBill(QStringLiteral("ZD"), saveOf());
     ASSERT_EQ(first.status, SaveStatus::Done) << first.error.description.toStdString();
     EXPECT_EQ(first.number, "00000001");
-    EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 流水号, 预开, 税额, 地址, 合同编号, 开票人, 收款人 FROM 票据 WHERE ID = ?"),
+    EXPECT_EQ(column(QStringLiteral(
+                         "SELECT 票据编号, 流水号, 预开, 税额, 地址, 合同编号, 开票人, 收款人 FROM 票据 WHERE ID = ?"),
                      {first.id}),
               QStringList{"00000001/1//6.82///王芳/王芳"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 金额 = 120.5"), {first.id}), 1);
-    EXPECT_FALSE(selectFirstQuiet(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {first.id})->value(0).isNull());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 入库单编号 = 'ZD' AND 票据编号 = '00000001'"),
-                    {first.id}),
-              2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 地址 IS NULL AND 合同编号 IS NULL AND 付款人 IS NULL"),
-                    {first.id}),
-              1);
+    EXPECT_FALSE(
+        selectFirstQuiet(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {first.id})->value(0).isNull());
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ? AND 入库单编号 = 'ZD' AND 票据编号 = '00000001'"),
+              {first.id}),
+        2);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 地址 IS NULL AND 合同编号 IS NULL AND 付款人 IS NULL"),
+              {first.id}),
+        1);
 
     // Numbers taken without serials are stepped over.
     addBills(QStringLiteral("ZE"), 1, 3);
     const auto fourth = saveSelfNumberedBill(QStringLiteral("ZE"), saveOf(true, QStringLiteral("翠湖路")));
     EXPECT_EQ(fourth.number, "00000004");
-    EXPECT_EQ(column(QStringLiteral("SELECT 流水号, 预开, 地址 FROM 票据 WHERE ID = ?"), {fourth.id}), QStringList{"4/1/翠湖路"});
-    EXPECT_TRUE(selectFirstQuiet(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {fourth.id})->value(0).isNull());
+    EXPECT_EQ(column(QStringLiteral("SELECT 流水号, 预开, 地址 FROM 票据 WHERE ID = ?"), {fourth.id}),
+              QStringList{"4/1/翠湖路"});
+    EXPECT_TRUE(
+        selectFirstQuiet(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {fourth.id})->value(0).isNull());
 }
 
 TEST_F(CustomBill, WorkstationsPrintingAtOnceGetDistinctNumbers)
@@ -211,13 +223,15 @@ TEST_F(CustomBill, APaperBillIsCompletedOnlyWhileFreeOrOwn)
     s.address = QString();
     auto out = saveManagedBill(id, QStringLiteral("ZG1"), QStringLiteral("00000001"), s, {});
     ASSERT_EQ(out.status, SaveStatus::Done);
-    EXPECT_EQ(column(QStringLiteral("SELECT 税额, 地址, 开票部门编号 FROM 票据 WHERE ID = ?"), {id}), QStringList{"6.82//D01"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 税额, 地址, 开票部门编号 FROM 票据 WHERE ID = ?"), {id}),
+              QStringList{"6.82//D01"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 地址 = ''"), {id}), 1);
     EXPECT_EQ(toDate(selectFirstQuiet(QStringLiteral("SELECT 收款日期 FROM 票据 WHERE ID = ?"), {id})->value(0)),
               QDate(2026, 12, 8));
     // Completed now: another window may not complete it; this one may again,
     // and its lines are replaced.
-    EXPECT_EQ(saveManagedBill(id, QStringLiteral("ZG1"), QStringLiteral("00000001"), s, {}).status, SaveStatus::NotFree);
+    EXPECT_EQ(saveManagedBill(id, QStringLiteral("ZG1"), QStringLiteral("00000001"), s, {}).status,
+              SaveStatus::NotFree);
     s.lines.resize(1);
     EXPECT_EQ(saveManagedBill(id, QStringLiteral("ZG1"), QStringLiteral("00000001"), s, {id}).status, SaveStatus::Done);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 票据ID = ?"), {id}), 1);
@@ -227,12 +241,15 @@ TEST_F(CustomBill, APaperBillIsCompletedOnlyWhileFreeOrOwn)
                              QStringLiteral("E001"), {})
                   .status,
               SaveStatus::Done);
-    EXPECT_EQ(column(QStringLiteral("SELECT 作废原因, 作废人 FROM 票据 WHERE ID = ?"), {other}), QStringList{"打印错误/E001"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 作废原因, 作废人 FROM 票据 WHERE ID = ?"), {other}),
+              QStringList{"打印错误/E001"});
     EXPECT_EQ(toDateTime(selectFirstQuiet(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {other})->value(0)),
               QDateTime(QDate(2020, 8, 21), QTime(14, 3, 9)));
-    EXPECT_EQ(saveManagedBill(other, QStringLiteral("ZG1"), QStringLiteral("00000002"), s, {other}).status, SaveStatus::NotFree);
-    EXPECT_EQ(voidCustomBill(other, QDateTime::currentDateTime(), QStringLiteral("x"), QStringLiteral("y"), {other}).status,
+    EXPECT_EQ(saveManagedBill(other, QStringLiteral("ZG1"), QStringLiteral("00000002"), s, {other}).status,
               SaveStatus::NotFree);
+    EXPECT_EQ(
+        voidCustomBill(other, QDateTime::currentDateTime(), QStringLiteral("x"), QStringLiteral("y"), {other}).status,
+        SaveStatus::NotFree);
     // An issued bill of someone else is not voided over.
     EXPECT_EQ(voidCustomBill(id, QDateTime::currentDateTime(), QStringLiteral("x"), QStringLiteral("y"), {}).status,
               SaveStatus::NotFree);
@@ -276,8 +293,8 @@ DriverFault lostConnection() { return DriverFault{QStringLiteral("server gone"),
 TEST_F(CustomBill, AVoidRunsAgainAfterALostConnectionAtMostThreeTimes)
 {
     struct Case {
-        int lost;        // lost-connection failures before the statement gets through
-        bool otherError; // then a failure of another kind
+        int lost;         // lost-connection failures before the statement gets through
+        bool otherError;  // then a failure of another kind
         bool voided;
         int endCalls;
         int boxes;
@@ -298,7 +315,8 @@ TEST_F(CustomBill, AVoidRunsAgainAfterALostConnectionAtMostThreeTimes)
         const int ends = doubles().shell->endCalls;
         f->票据作废();
         setStatementFaultHook({});
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 作废日期 IS NOT NULL"), {id}), c.voided ? 1 : 0)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 作废日期 IS NOT NULL"), {id}),
+                  c.voided ? 1 : 0)
             << c.lost;
         EXPECT_EQ(runs, std::min(c.lost + 1, 3)) << c.lost;
         EXPECT_EQ(doubles().shell->endCalls - ends, c.endCalls) << c.lost;
@@ -335,13 +353,15 @@ TEST_F(CustomBill, SelfNumberedPrintReprintAndHandBack)
     });
     w->Command16_Click();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(boxTexts(), (QStringList{"是否正常打印票据了？", "请确认打印机处于正常,然后按[重新打印]按钮",
-                                       "确认不再重新打印票据？\n如果您选择[是]，系统将自动作废该票据", "是否正常打印票据了？"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"是否正常打印票据了？", "请确认打印机处于正常,然后按[重新打印]按钮",
+                           "确认不再重新打印票据？\n如果您选择[是]，系统将自动作废该票据", "是否正常打印票据了？"}));
     EXPECT_EQ(printers->jobs.size(), 2u);
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号, 付款人 FROM 票据 WHERE 入库单编号 = 'ZD'")),
               QStringList{"ZD/00000001/O'Brien"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据 WHERE 入库单编号 = 'ZD'")), 1);
-    EXPECT_EQ(receipts(), (QStringList{QStringLiteral("%1/00000001/ZD").arg(a), QStringLiteral("%1/00000001/ZD").arg(b)}));
+    EXPECT_EQ(receipts(),
+              (QStringList{QStringLiteral("%1/00000001/ZD").arg(a), QStringLiteral("%1/00000001/ZD").arg(b)}));
 }
 
 TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
@@ -400,12 +420,16 @@ TEST_F(CustomBill, APaperBillSpoiledIsVoidedAndTheNextOneHandedBack)
     });
     w->Command16_Click();
     EXPECT_EQ(boxTexts().value(3), "确认要作废00000001 这张单据");
-    EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZG1' AND 作废日期 IS NOT NULL")),
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZG1' AND 作废日期 IS NOT NULL")),
               QStringList{"00000001/打印错误/1001"});
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZG1' AND 票据编号 = '00000002' AND 开票日期 IS NOT NULL "
-                                   "AND 税额 IS NOT NULL")),
-              1);
-    EXPECT_EQ(receipts(), (QStringList{QStringLiteral("%1/00000002/ZG1").arg(a), QStringLiteral("%1/00000002/ZG1").arg(b)}));
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZG1' AND 票据编号 = '00000002' AND 开票日期 IS NOT NULL "
+            "AND 税额 IS NOT NULL")),
+        1);
+    EXPECT_EQ(receipts(),
+              (QStringList{QStringLiteral("%1/00000002/ZG1").arg(a), QStringLiteral("%1/00000002/ZG1").arg(b)}));
 }
 
 TEST_F(CustomBill, APaperBillTakenMeanwhileIsNotCompleted)
@@ -413,7 +437,8 @@ TEST_F(CustomBill, APaperBillTakenMeanwhileIsNotCompleted)
     auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         f.Command5_Click();
-        exec(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 入库单编号 = 'ZG1' AND 票据编号 = '00000001'"));
+        exec(QStringLiteral(
+            "UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 入库单编号 = 'ZG1' AND 票据编号 = '00000001'"));
         f.Command1_Click();
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
         EXPECT_FALSE(f.Command1->isEnabled());

@@ -7,10 +7,10 @@
 #include <QUrlQuery>
 
 #include "BillAfterReceiptFixture.h"
-#include "platform/Http.h"
-#include "platform/TextFile.h"
 #include "bills/BillFinishing.h"
 #include "bills/ElectronicInvoice.h"
+#include "platform/Http.h"
+#include "platform/TextFile.h"
 #include "testsupport/LocalHttpServer.h"
 
 namespace corvane::test {
@@ -67,13 +67,15 @@ protected:
 };
 
 const QString kPlainBody = QStringLiteral(
-    "nextContent=<GMF_NSRSBH></GMF_NSRSBH><GMF_MC>O'Brien 物业</GMF_MC><GMF_DZDH></GMF_DZDH><GMF_YHZH>建设银行 6217</GMF_YHZH>"
+    "nextContent=<GMF_NSRSBH></GMF_NSRSBH><GMF_MC>O'Brien 物业</GMF_MC><GMF_DZDH></GMF_DZDH><GMF_YHZH>建设银行 "
+    "6217</GMF_YHZH>"
     "<KPR>王芳</KPR><SKR>王芳</SKR><FHR>王芳</FHR> <KPLX>0</KPLX><YFP_DM></YFP_DM><YFP_HM></YFP_HM>"
     "<JSHJ>800.00</JSHJ><HJJE>754.72</HJJE><HJSE>45.28</HJSE><KCE></KCE><BZ></BZ><GMF_SJH>13800000000</GMF_SJH>"
     "<GMF_DZYX></GMF_DZYX><FPT_ZH></FPT_ZH><HYLX>0</HYLX><BY1></BY1><BY2></BY2><BY3></BY3><BY4></BY4><BY5></BY5>"
     "<BY6></BY6><BY7></BY7><BY8></BY8><BY9></BY9><BY10></BY10>"
     "<COMMON_FPKJ_XMXXS class='COMMON_FPKJ_XMXX' size='2'>"
-    "<COMMON_FPKJ_XMXX><FPHXZ>0</FPHXZ><SPBM>SKWY01</SPBM><ZXBM></ZXBM><YHZCBS></YHZCBS><LSLBS></LSLBS><ZZSTSGL></ZZSTSGL>"
+    "<COMMON_FPKJ_XMXX><FPHXZ>0</FPHXZ><SPBM>SKWY01</SPBM><ZXBM></ZXBM><YHZCBS></YHZCBS><LSLBS></LSLBS><ZZSTSGL></"
+    "ZZSTSGL>"
     "<XMMC>税控物业服务费</XMMC><GGXH></GGXH><DW></DW><XMSL>1</XMSL><XMDJ>754.716981</XMDJ><XMJE>754.72</XMJE>"
     "<SL>0.06</SL><SE>45.28</SE><BY1></BY1><BY2></BY2><BY3></BY3><BY4></BY4><BY5></BY5><BY6></BY6></COMMON_FPKJ_XMXX>"
     "<COMMON_FPKJ_XMXX><FPHXZ>0</FPHXZ><SPBM></SPBM><ZXBM></ZXBM><YHZCBS></YHZCBS><LSLBS></LSLBS><ZZSTSGL></ZZSTSGL>"
@@ -104,11 +106,13 @@ TEST_F(ElectronicInvoice, IssuedInvoiceIsRequestedExactlyAndStoredWithBookBillLi
 
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 <> 'B1'")),
               QStringList{"044031900111/03"});
-    EXPECT_EQ(dateTimeOf(selectFirst(QStringLiteral("SELECT 入库时间 FROM 票据入库单 WHERE 入库单编号 = '044031900111'"))
-                             ->value(0)),
-              "2026-12-10 09:30:15");
+    EXPECT_EQ(
+        dateTimeOf(
+            selectFirst(QStringLiteral("SELECT 入库时间 FROM 票据入库单 WHERE 入库单编号 = '044031900111'"))->value(0)),
+        "2026-12-10 09:30:15");
     const auto bill = selectFirst(QStringLiteral(
-        "SELECT ID, 入库单编号, 票据编号, 开票部门编号, 开票日期, 付款人, 金额, 预开, 收款日期, 开票人, 收款人, 收款方式, 管理处,"
+        "SELECT ID, 入库单编号, 票据编号, 开票部门编号, 开票日期, 付款人, 金额, 预开, 收款日期, 开票人, 收款人, "
+        "收款方式, 管理处,"
         " 地址, DJ_ID, ZH_ID, 合同编号, CW_ID, 无需打印票据, 税额, 税号, 账号, PDFURL, SPURL, 手机号码, 邮箱地址, 备注"
         " FROM 票据 WHERE 入库单编号 = '044031900111'"));
     ASSERT_TRUE(bill && bill->count() > 0);
@@ -119,12 +123,35 @@ TEST_F(ElectronicInvoice, IssuedInvoiceIsRequestedExactlyAndStoredWithBookBillLi
         else if (i == 6 || i == 19) values << centsText(*centsOf(v));
         else values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
     }
-    EXPECT_EQ(values, (QStringList{"044031900111", "12345678", "D01", "2026-12-10 09:30:15", "O'Brien 物业", "800.00", "0",
-                                   "2026-12-10 09:30:15", "王芳", "王芳", "现金", "GL01", "", "NULL", "NULL", "HT-1", "NULL",
-                                   "0", "45.28", "", "建设银行 6217", "http://e.example/发票.pdf?id=7",
-                                   "http://e.example/sp", "13800000000", "NULL", "NULL"}));
+    EXPECT_EQ(values, (QStringList{"044031900111",
+                                   "12345678",
+                                   "D01",
+                                   "2026-12-10 09:30:15",
+                                   "O'Brien 物业",
+                                   "800.00",
+                                   "0",
+                                   "2026-12-10 09:30:15",
+                                   "王芳",
+                                   "王芳",
+                                   "现金",
+                                   "GL01",
+                                   "",
+                                   "NULL",
+                                   "NULL",
+                                   "HT-1",
+                                   "NULL",
+                                   "0",
+                                   "45.28",
+                                   "",
+                                   "建设银行 6217",
+                                   "http://e.example/发票.pdf?id=7",
+                                   "http://e.example/sp",
+                                   "13800000000",
+                                   "NULL",
+                                   "NULL"}));
     const qint64 id = bill->value(0).toLongLong();
-    EXPECT_EQ(column(QStringLiteral("SELECT 票据ID, 项目, 摘要, 不含税金额 FROM 票据开票数据 WHERE 入库单编号 = '044031900111'")),
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT 票据ID, 项目, 摘要, 不含税金额 FROM 票据开票数据 WHERE 入库单编号 = '044031900111'")),
               QStringList{QStringLiteral("%1/物业服务费//754.72").arg(id)});
     EXPECT_EQ(receipts(), (QStringList{receipt(a, "30000", "12345678", "044031900111"),
                                        receipt(b, "50000", "12345678", "044031900111")}));
@@ -159,7 +186,8 @@ TEST_F(ElectronicInvoice, ASecondInvoiceOfTheSameCodeAddsNoBookAndWithoutATypeTh
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 <> 'B1'")),
               QStringList{"044031900111/"});
     EXPECT_EQ(bills(), 2);
-    EXPECT_EQ(column(QStringLiteral("SELECT 手机号码, 邮箱地址 FROM 票据 WHERE 票据编号 = '12345679'")), QStringList{"/a@b.cn"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 手机号码, 邮箱地址 FROM 票据 WHERE 票据编号 = '12345679'")),
+              QStringList{"/a@b.cn"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '12345679' AND 手机号码 IS NULL")), 1);
 }
 
@@ -171,7 +199,9 @@ TEST_F(ElectronicInvoice, RepliesThatIssueNothingWriteNothing)
         QStringList boxes;
     } cases[] = {
         {"an error reply", {true, 200, "text/xml", serviceReply(QStringLiteral("参数错误"), kInvoice)}, {kBadSettings}},
-        {"成功 without an invoice", {true, 200, "text/xml", "<returnMessage>开具不成功</returnMessage>"}, {kBadSettings}},
+        {"成功 without an invoice",
+         {true, 200, "text/xml", "<returnMessage>开具不成功</returnMessage>"},
+         {kBadSettings}},
         {"成功 without a number",
          {true, 200, "text/xml", serviceReply(kIssuedText, QStringLiteral("<FP_DM>0440</FP_DM><FP_HM></FP_HM>"))},
          {kBadSettings}},
@@ -218,7 +248,8 @@ TEST_F(ElectronicInvoice, AServiceThatIsNotThereIsReported)
 TEST_F(ElectronicInvoice, ASettingWithoutAnAddressIsNamed)
 {
     for (const char* address : {"", "  "}) {
-        exec(QStringLiteral("UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '电子发票接口URL'"), {QString::fromUtf8(address)});
+        exec(QStringLiteral("UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '电子发票接口URL'"),
+             {QString::fromUtf8(address)});
         auto* w = electronicBill();
         w->Command1_Click();
         EXPECT_EQ(boxTexts(), QStringList{kEInvoiceNoAddressText}) << '"' << address << '"';
@@ -260,8 +291,9 @@ TEST_F(ElectronicInvoice, AnInvoiceThatCannotBeStoredLeavesNothingAndIsNamedForT
     w->Command1_Click();
     ASSERT_EQ(doubles().boxes->shown.size(), 2);
     EXPECT_EQ(doubles().boxes->shown[0].title, "提示");
-    EXPECT_EQ(doubles().boxes->shown[1].text,
-              "电子发票已开具但未能保存，请记录：发票代码044031900111，发票号码12345678，http://e.example/发票.pdf?id=7");
+    EXPECT_EQ(
+        doubles().boxes->shown[1].text,
+        "电子发票已开具但未能保存，请记录：发票代码044031900111，发票号码12345678，http://e.example/发票.pdf?id=7");
     EXPECT_EQ(books(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
     EXPECT_TRUE(receipts().isEmpty());

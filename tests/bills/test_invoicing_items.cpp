@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "VatFixture.h"
-#include "db/Schema.h"
-#include "platform/Tag.h"
 #include "bills/VatStore.h"
 #include "bills/frm开票项目设置.h"
+#include "db/Schema.h"
+#include "platform/Tag.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -32,17 +32,20 @@ protected:
         VatTest::SetUp();
         addOffice(QStringLiteral("D01"), QStringLiteral("GL02"), QStringLiteral("二期 管理处"));
         addOffice(QStringLiteral("D02"), QStringLiteral("GL03"), QStringLiteral("总部管理处"));
-        exec(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES "
-                            "('222101', '应交增值税', '2221'), ('2221', '应交税费', NULL), "
-                            "('22210101', '销项税额', '222101'), ('9901', '孤儿科目', '99')"));
-        exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 显示名称, 应税科目) VALUES "
-                            "('WY02', '公共能耗费', NULL, '22210101'), ('WY01', '物业服务费', '物业费', '2221'), "
-                            "('JY01', '场地租金', NULL, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号) VALUES "
+                           "('222101', '应交增值税', '2221'), ('2221', '应交税费', NULL), "
+                           "('22210101', '销项税额', '222101'), ('9901', '孤儿科目', '99')"));
+        exec(
+            QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 显示名称, 应税科目) VALUES "
+                           "('WY02', '公共能耗费', NULL, '22210101'), ('WY01', '物业服务费', '物业费', '2221'), "
+                           "('JY01', '场地租金', NULL, NULL)"));
         exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 终止日期) VALUES ('OLD', '停用项目', '2026-01-01')"));
-        exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) VALUES "
-                            "('GL01', 'WY01', '304', '物业管理服务', 6, '222101'), "
-                            "('GL01', 'OLD', '999', '旧项目', 3, NULL), "
-                            "('GL02', 'JY01', '305', '租金', 9, NULL)"));
+        exec(
+            QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) VALUES "
+                           "('GL01', 'WY01', '304', '物业管理服务', 6, '222101'), "
+                           "('GL01', 'OLD', '999', '旧项目', 3, NULL), "
+                           "('GL02', 'JY01', '305', '租金', 9, NULL)"));
     }
     void TearDown() override
     {
@@ -74,7 +77,8 @@ protected:
     }
     QStringList settings(const QString& office)
     {
-        return column(QStringLiteral("SELECT DH, SKDH, SKXM, CAST(税率 AS INTEGER), 应税科目 FROM 税控盘收费项目设置 WHERE 管理处 = ? ORDER BY DH"),
+        return column(QStringLiteral("SELECT DH, SKDH, SKXM, CAST(税率 AS INTEGER), 应税科目 FROM 税控盘收费项目设置 "
+                                     "WHERE 管理处 = ? ORDER BY DH"),
                       {office});
     }
 };
@@ -140,7 +144,8 @@ TEST_F(InvoicingItems, ChoosingAnOfficeShowsItsSettingsAndKeepsTheSubjectColumn)
 {
     auto* w = open();
     const QString id = selectFirst(QStringLiteral("SELECT ID FROM 税控盘收费项目设置 WHERE DH = 'WY01'"))->text(0);
-    EXPECT_EQ(row(w, 2), (QStringList{"2", "WY01 物业服务费", "物业费", "222101 应交增值税", "304", "物业管理服务", "6", id}));
+    EXPECT_EQ(row(w, 2),
+              (QStringList{"2", "WY01 物业服务费", "物业费", "222101 应交增值税", "304", "物业管理服务", "6", id}));
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->Label2[2]->isEnabled());
     ASSERT_EQ(w->List1->count(), 1);
@@ -278,7 +283,8 @@ TEST_F(InvoicingItems, SaveIsAllOrNothing)
     w->MSFlexGrid1->setTextMatrix(3, 5, QStringLiteral("能耗"));
     w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
     // Another workstation stored WY02 for GL01 meanwhile: the pair is unique.
-    exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'WY02', '1', 'x', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'WY02', '1', 'x', 1)"));
     w->Command1_Click();
     EXPECT_EQ(boxTexts().last(), "第3行的设置已被他人修改，请重新选择管理处！");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE SKXM = '改过'")), 0);
@@ -289,8 +295,9 @@ TEST_F(InvoicingItems, SaveIsAllOrNothing)
 // brings back a row the other deleted.
 TEST_F(InvoicingItems, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
 {
-    exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) "
-                        "VALUES ('GL01', 'WY02', '306', '能耗', 13, '22210101')"));
+    exec(
+        QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) "
+                       "VALUES ('GL01', 'WY02', '306', '能耗', 13, '22210101')"));
     auto* w = open();
     auto other = [&](const char* sql) {
         const auto workstation = openSecondConnection(QStringLiteral("other"));
@@ -339,7 +346,8 @@ TEST_F(InvoicingItems, ApplyReplacesEveryTargetSetting)
     exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL02'"));
     w->Combo1->setCurrentIndex(0);
     exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01'"));
-    exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL02', 'JY01', '1', 'y', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL02', 'JY01', '1', 'y', 1)"));
     w->Combo1->setCurrentIndex(1);
     w->Combo1->setCurrentIndex(0);
     w->Label2_Click(0);
@@ -383,7 +391,8 @@ TEST_F(InvoicingItems, NumberingPanel)
     w->Text5[1]->setText(QStringLiteral("20"));
     w->Command10_Click();
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
-    EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")), QStringList{"888/20"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")),
+              QStringList{"888/20"});
 
     // Not lower with the same prefix; any number with a new one.
     w->Label2_Click(2);
@@ -392,7 +401,8 @@ TEST_F(InvoicingItems, NumberingPanel)
     EXPECT_EQ(boxTexts().last(), "起始编号必须大于等于20");
     w->Text5[0]->setText(QStringLiteral("123"));
     w->Command10_Click();
-    EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")), QStringList{"123/19"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")),
+              QStringList{"123/19"});
     w->Label2_Click(2);
     w->Text5[1]->setText(QStringLiteral("123456789"));
     EXPECT_EQ(w->Label1[11]->text(), "【说明】导出文件的编号将从123123456789开始");
@@ -408,7 +418,8 @@ TEST_F(InvoicingItems, APrefixIsTakenByOneOfficeOnly)
         auto second = openSecondConnection(QStringLiteral("other"));
         Transaction tx(second->db(), Transaction::Write);
         takeNumberingLock(second->db(), QStringLiteral("设置管理处.编号字"));
-        executeQuiet(second->db(), QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 1 WHERE gyd_dh = 'GL02'"));
+        executeQuiet(second->db(),
+                     QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 1 WHERE gyd_dh = 'GL02'"));
         done = 1;
         QThread::msleep(300);
         tx.commit();
@@ -437,7 +448,8 @@ TEST_F(InvoicingItems, FolderPanelWritesTheConfigFileAndMakesMissingFolders)
     EXPECT_TRUE(QFileInfo(folder("手动")).isDir());
     QFile f(cfg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(fromGbk(f.readAll()), folder("export") + "\r\n\"" + folder("新,回写") + "\"\r\n\r\n" + folder("手动") + "\r\n");
+    EXPECT_EQ(fromGbk(f.readAll()),
+              folder("export") + "\r\n\"" + folder("新,回写") + "\"\r\n\r\n" + folder("手动") + "\r\n");
 
     w->Label2_Click(1);
     EXPECT_EQ(w->Text2[1]->text(), folder("新,回写"));  // read back whole
@@ -486,7 +498,8 @@ TEST_F(InvoicingItems, EveryBoxTakesNoMoreThanItsColumnHolds)
     auto* w = open();
     // Folders and file names, the subject chosen from the tree, and the
     // numbering's figures.
-    const QSet<QString> unstored = {"Text6", "Text2_0", "Text2_1", "Text2_2", "Text2_3", "Text3", "Text4", "Text5_0", "Text5_1"};
+    const QSet<QString> unstored = {"Text6", "Text2_0", "Text2_1", "Text2_2", "Text2_3",
+                                    "Text3", "Text4",   "Text5_0", "Text5_1"};
     // The cell editor takes the limit of the cell it is opened on.
     const struct {
         int column;

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "../receipts/ReceiptFixture.h"
+#include "bills/frm打印文件导出.h"
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Xlsx.h"
-#include "bills/frm打印文件导出.h"
 #include "receipts/frm合同收款.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
@@ -44,8 +44,9 @@ protected:
     void writeIni(const QStringList& lines) { ASSERT_TRUE(writeGbkLines(iniPath(), lines)); }
     void writeSettings()
     {
-        writeIni({m_template, m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("10000004 广东"), QStringLiteral("翠湖物业"),
-                  QStringLiteral("9144"), QStringLiteral("广州市税务局"), QStringLiteral("6 身份证")});
+        writeIni({m_template, m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("10000004 广东"),
+                  QStringLiteral("翠湖物业"), QStringLiteral("9144"), QStringLiteral("广州市税务局"),
+                  QStringLiteral("6 身份证")});
     }
     frm打印文件导出* open(const QString& mode = QString(), 发票打印数据* batch = nullptr)
     {
@@ -103,7 +104,8 @@ TEST_F(PrintFileExport, FirstStartShowsTheSettingsUntilBothPathsAreSaved)
     EXPECT_FALSE(w->Picture2->isHidden());
     EXPECT_FALSE(w->Command4->isEnabled());
     EXPECT_EQ(w->Label1[3]->text(), QStringLiteral("2026-12-10"));
-    doubles().dialogs->answers = {m_template, m_dir.filePath(QStringLiteral("a/b.xlsx")), m_dir.filePath(QStringLiteral("导出/x.xls"))};
+    doubles().dialogs->answers = {m_template, m_dir.filePath(QStringLiteral("a/b.xlsx")),
+                                  m_dir.filePath(QStringLiteral("导出/x.xls"))};
     w->Command6_Click();
     w->Command3_Click();
     w->Command3_Click();
@@ -139,8 +141,8 @@ TEST_F(PrintFileExport, ShortAndOldSettingsFiles)
     EXPECT_EQ(w->Text3->text(), QString());
     Forms::unload<frm打印文件导出>();
     // An old file with an unquoted comma: the later values move one box on.
-    writeIni({m_template, m_folder, QStringLiteral("i"), QStringLiteral("k"), QStringLiteral("甲公司,乙分公司"), QStringLiteral("6"),
-              QStringLiteral("7"), QStringLiteral("8")});
+    writeIni({m_template, m_folder, QStringLiteral("i"), QStringLiteral("k"), QStringLiteral("甲公司,乙分公司"),
+              QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")});
     w = open();
     EXPECT_EQ(w->Text9->text(), QStringLiteral("甲公司"));
     EXPECT_EQ(w->Text10->text(), QStringLiteral("乙分公司"));
@@ -199,7 +201,8 @@ TEST_F(PrintFileExport, SingleExportCreatesTheFolderAndNamesTheFileAfterThePayer
 
 TEST_F(PrintFileExport, ExportRefusals)
 {
-    writeIni({m_dir.filePath(QStringLiteral("无.xlsx")), m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("1000")});
+    writeIni(
+        {m_dir.filePath(QStringLiteral("无.xlsx")), m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("1000")});
     auto* w = open();
     fillInvoice(w);
     w->Text7->setText(QStringLiteral("6 身份证"));
@@ -285,7 +288,8 @@ TEST_F(PrintFileExport, AnExportNeverOverwritesTheTemplateOrAFileItDidNotMake)
     fillInvoice(w);
     w->Command4_Click();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("导出文件“%1”已存在，它不是本程序导出的文件，未导出。"
-                                                  "请移走该文件或核对导出文件夹后再导出").arg(foreign)});
+                                                  "请移走该文件或核对导出文件夹后再导出")
+                                       .arg(foreign)});
     EXPECT_EQ(bytesOf(foreign), QByteArray("not a print file"));
 
     // The window's own export is replaced by its next one.
@@ -304,8 +308,9 @@ TEST_F(PrintFileExport, AnExportNeverOverwritesTheTemplateOrAFileItDidNotMake)
 TEST_F(PrintFileExport, SettingsAndTemplateWhateverTheirLetterCase)
 {
     const QString typed = m_template.left(m_template.size() - 4) + QStringLiteral("XLSX");
-    writeIni({typed, m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("10000004 广东"), QStringLiteral("翠湖物业"),
-              QStringLiteral("9144"), QStringLiteral("广州市税务局"), QStringLiteral("6 身份证")});
+    writeIni({typed, m_folder, QStringLiteral("0706 租赁业"), QStringLiteral("10000004 广东"),
+              QStringLiteral("翠湖物业"), QStringLiteral("9144"), QStringLiteral("广州市税务局"),
+              QStringLiteral("6 身份证")});
     const QString upper = programFolder() + QStringLiteral("/票据模板文件.INI");
     ASSERT_TRUE(QFile::rename(iniPath(), upper));
     auto* w = open();
@@ -313,7 +318,8 @@ TEST_F(PrintFileExport, SettingsAndTemplateWhateverTheirLetterCase)
     EXPECT_TRUE(w->Command4->isEnabled());
     fillInvoice(w);
     w->Command4_Click();
-    EXPECT_TRUE(shown().value(0).startsWith(QStringLiteral("打印文件已保存为：") + m_folder)) << shown().value(0).toStdString();
+    EXPECT_TRUE(shown().value(0).startsWith(QStringLiteral("打印文件已保存为：") + m_folder))
+        << shown().value(0).toStdString();
     // Saving replaces that file rather than writing a second beside it.
     w->Command7_Click();
     EXPECT_FALSE(QDir(programFolder()).entryList().contains(kExportSettingsFile));
@@ -326,7 +332,8 @@ TEST_F(PrintFileExport, SettingsAndTemplateWhateverTheirLetterCase)
     doubles().boxes->shown.clear();
     w = open();
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].contains(QStringLiteral("文件“%1”超过1 MB，不予读取").arg(upper))) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].contains(QStringLiteral("文件“%1”超过1 MB，不予读取").arg(upper)))
+        << shown()[0].toStdString();
     EXPECT_EQ(w->Text1[0]->text(), "");
     EXPECT_TRUE(w->Picture2->isVisibleTo(w));
 }
@@ -337,9 +344,11 @@ TEST_F(PrintFileExport, BooksWithFreeBillsAndTheirCount)
 {
     addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 3);
     addLentBook(QStringLiteral("A02"), QStringLiteral("01"), QStringLiteral("D01"), 1, 1);  // all used
-    exec(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 入库单编号 = 'A02'"), {QDateTime(kReceiptToday, QTime(8, 0))});
+    exec(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 入库单编号 = 'A02'"),
+         {QDateTime(kReceiptToday, QTime(8, 0))});
     // A written-off bill with neither issue nor void date is free here.
-    exec(QStringLiteral("UPDATE 票据 SET 核销日期 = ? WHERE 入库单编号 = 'A01' AND 票据编号 = '00000001'"), {kReceiptToday});
+    exec(QStringLiteral("UPDATE 票据 SET 核销日期 = ? WHERE 入库单编号 = 'A01' AND 票据编号 = '00000001'"),
+         {kReceiptToday});
     writeSettings();
     auto* w = open();
     w->Command1_Click();
@@ -385,8 +394,10 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
         }
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_EQ(column(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE ID = ?"), {id}), QStringList{QString()});
-        EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE ID = ?"), {id})->isNull(QStringLiteral("实际票据编号")));
-        EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id})->isNull(QStringLiteral("开票日期")));
+        EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 实际票据编号 FROM 票据 WHERE ID = ?"), {id})
+                        ->isNull(QStringLiteral("实际票据编号")));
+        EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE ID = ?"), {id})
+                        ->isNull(QStringLiteral("开票日期")));
     }
 }
 
@@ -428,7 +439,8 @@ TEST_F(PrintFileExport, VoidingTheChosenBill)
     EXPECT_EQ(w->Combo1->itemData(0).toInt(), 2);
     EXPECT_TRUE(w->Text16->text().isEmpty());
     EXPECT_FALSE(w->Command12->isEnabled());
-    EXPECT_EQ(column(QStringLiteral("SELECT 作废原因, 作废人 FROM 票据 WHERE ID = ?"), {id}), QStringList{"打印错误/1001"});
+    EXPECT_EQ(column(QStringLiteral("SELECT 作废原因, 作废人 FROM 票据 WHERE ID = ?"), {id}),
+              QStringList{"打印错误/1001"});
 
     // A bill issued by another workstation since the list was filled is not voided.
     w->List4->setCurrentRow(0);
@@ -438,7 +450,8 @@ TEST_F(PrintFileExport, VoidingTheChosenBill)
     doubles().boxes->answers = {vbYes};
     w->Command12_Click();
     EXPECT_EQ(shown().value(3), QStringLiteral("该票据已被使用或作废"));
-    EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {issued})->isNull(QStringLiteral("作废日期")));
+    EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {issued})
+                    ->isNull(QStringLiteral("作废日期")));
     EXPECT_EQ(w->List4->count(), 1);
 }
 
@@ -601,7 +614,8 @@ TEST_F(PrintFileExport, BatchCompletionIsAllOrNothing)
     chooseBook(w, QStringLiteral("A01"));
     w->Command10_Click();
     for (int n = 1; n <= 3; ++n) records[size_t(n)].实际票据编号 = QStringLiteral("P%1").arg(n);
-    exec(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 票据编号 = '00000003'"), {QDateTime(kReceiptToday, QTime(9, 0))});
+    exec(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 票据编号 = '00000003'"),
+         {QDateTime(kReceiptToday, QTime(9, 0))});
     w->Command13_Click();
     EXPECT_EQ(shown().last(), QStringLiteral("第3份发票的票据已被使用或作废，请重新选择票据"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 实际票据编号 IS NOT NULL")), 0);
@@ -671,12 +685,15 @@ TEST_F(PrintFileExport, EveryBoxTakesNoMoreThanItsColumnHolds)
     writeSettings();
     auto* w = open();
     // What goes into the outside program's workbook, the paths, and the bill chosen from a list.
-    QSet<QString> unstored = {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10", "Text11",
-                              "Text13", "Text14", "Text1_0", "Text1_1", "Text16", "Text17_0"};
+    QSet<QString> unstored = {"Text3",  "Text4",  "Text5",  "Text6",   "Text7",   "Text8",  "Text9",   "Text10",
+                              "Text11", "Text13", "Text14", "Text1_0", "Text1_1", "Text16", "Text17_0"};
     for (int i = 0; i < 15; ++i) unstored << QStringLiteral("Text12_%1").arg(i);
     for (int i = 0; i < 5; ++i) unstored << QStringLiteral("Text15_%1").arg(i);
     // The number actually printed is written to the bill's row.
-    EXPECT_EQ(inputProblems(w, {{"Text2", "票据.实际票据编号"}, {"Text17_1", "票据.实际票据编号"}}, unstored).join(u'\n').toStdString(), "");
+    EXPECT_EQ(inputProblems(w, {{"Text2", "票据.实际票据编号"}, {"Text17_1", "票据.实际票据编号"}}, unstored)
+                  .join(u'\n')
+                  .toStdString(),
+              "");
 }
 
 }  // namespace

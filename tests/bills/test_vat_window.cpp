@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "VatFixture.h"
-#include "platform/Tag.h"
 #include "bills/VatStore.h"
 #include "bills/frm增值税发票打印.h"
+#include "platform/Tag.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 
@@ -55,7 +55,8 @@ protected:
         VatTest::TearDown();
     }
 
-    frm增值税发票打印* open(bool chooseType = true, const QString& heading = QStringLiteral("发票类型：01 增值税普通发票"))
+    frm增值税发票打印* open(bool chooseType = true,
+                            const QString& heading = QStringLiteral("发票类型：01 增值税普通发票"))
     {
         auto* w = Forms::get<frm增值税发票打印>();
         VatInvoiceHandover h;
@@ -128,8 +129,9 @@ TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
     doubles().boxes->answers.push_back(vbYes);
     w->Combo1->setCurrentIndex(1);
     ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_EQ(boxTexts()[0], "您选择了02 增值税专用发票这个票据类型，为增票的票据类型，是否要保存这个选择？\r\n"
-                             "(保存这个选择后，以后每次进入这个窗体时就不必选择了)\r\n\r\n[是] 保存     [否] 不保存");
+    EXPECT_EQ(boxTexts()[0],
+              "您选择了02 增值税专用发票这个票据类型，为增票的票据类型，是否要保存这个选择？\r\n"
+              "(保存这个选择后，以后每次进入这个窗体时就不必选择了)\r\n\r\n[是] 保存     [否] 不保存");
     EXPECT_EQ(TagOf(w->Label1[0]), "02 增值税专用发票");
     EXPECT_EQ(readGbkFile(QDir(programFolder()).filePath(QStringLiteral("ZPDYPJLX.INI"))).value(),
               "02 增值税专用发票\n");
@@ -155,12 +157,14 @@ TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
 TEST_F(VatWindow, TheBoxShowsTheReceiptsTypeUntilOneIsRemembered)
 {
     QFile::remove(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")));
-    const QString missing = QStringLiteral("未找到“") + QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")) +
-                            QStringLiteral("”这个接口配置文件，暂时无法打印\r\n按取消打印后，按[开票项目设置]按钮，点击[接口文件目录设置]进行设置");
+    const QString missing =
+        QStringLiteral("未找到“") + QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")) +
+        QStringLiteral(
+            "”这个接口配置文件，暂时无法打印\r\n按取消打印后，按[开票项目设置]按钮，点击[接口文件目录设置]进行设置");
     for (const auto press : {&frm增值税发票打印::Command1_Click, &frm增值税发票打印::Command5_Click}) {
         auto* w = open(false);
         EXPECT_EQ(w->Combo1->currentText(), "01 增值税普通发票");
-        EXPECT_EQ(w->Combo2->count(), 2);  // B1 and B2
+        EXPECT_EQ(w->Combo2->count(), 2);           // B1 and B2
         EXPECT_EQ(TagOf(w->Label1[0]), QString());  // shown, not remembered
         EXPECT_TRUE(boxTexts().isEmpty());
         (w->*press)();
@@ -170,7 +174,8 @@ TEST_F(VatWindow, TheBoxShowsTheReceiptsTypeUntilOneIsRemembered)
     }
 
     // A remembered type wins over the receipt's.
-    writeSettingFile(QDir(programFolder()).filePath(QStringLiteral("ZPDYPJLX.INI")), {QStringLiteral("02 增值税专用发票")});
+    writeSettingFile(QDir(programFolder()).filePath(QStringLiteral("ZPDYPJLX.INI")),
+                     {QStringLiteral("02 增值税专用发票")});
     auto* w = open(false);
     EXPECT_EQ(w->Combo1->currentText(), "02 增值税专用发票");
     EXPECT_TRUE(boxTexts().isEmpty());
@@ -234,8 +239,9 @@ TEST_F(VatWindow, AutomaticExportChecksBeforeEmptyingTheWriteBackFolder)
 
     w->MSFlexGrid1->setTextMatrix(2, 8, QString());
     w->Command1_Click();
-    EXPECT_EQ(boxTexts().last(), "未设置停车服务项目的商品编号，暂时无法打印\r\n"
-                                 "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
+    EXPECT_EQ(boxTexts().last(),
+              "未设置停车服务项目的商品编号，暂时无法打印\r\n"
+              "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
     EXPECT_TRUE(exists(old));
     EXPECT_TRUE(QDir(folder("export")).isEmpty());
     EXPECT_TRUE(w->Command1->isEnabled());
@@ -365,8 +371,9 @@ TEST_F(VatWindow, ManualExport)
     w->MSFlexGrid1->setTextMatrix(1, 8, QString());
     w->Command5_Click();
     EXPECT_TRUE(QDir(folder("manual")).isEmpty());
-    EXPECT_EQ(boxTexts().last(), "未设置物业管理服务项目的商品编号，暂时无法打印\r\n"
-                                 "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
+    EXPECT_EQ(boxTexts().last(),
+              "未设置物业管理服务项目的商品编号，暂时无法打印\r\n"
+              "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
     w->MSFlexGrid1->setTextMatrix(1, 8, QStringLiteral("3040801010000000000"));
 
     // A manual folder that does not exist yet is made.
@@ -450,7 +457,8 @@ TEST_F(VatWindow, MarkingVoid)
     w->List1->item(3)->setSelected(true);
     w->Command4_Click();
     EXPECT_EQ(boxTexts().last(), "作废处理完成");
-    EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 作废日期 IS NOT NULL ORDER BY 票据编号")),
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 作废日期 IS NOT NULL ORDER BY 票据编号")),
               (QStringList{"00000010/打印错误/1001", "00000012/打印错误/1001", "00000013/打印错误/1001"}));
     EXPECT_EQ(w->List1->count(), 1);
     EXPECT_EQ(w->List1->item(0)->text(), "00000011");
@@ -463,7 +471,8 @@ TEST_F(VatWindow, VoidingABillTakenMeanwhileWritesNothing)
     w->Text1->setText(QStringLiteral("00000014"));
     w->票据定位();
     for (int i = 0; i < w->List1->count(); ++i) w->List1->item(i)->setSelected(true);
-    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = '2026-12-10 09:00:00' WHERE 入库单编号 = 'B1' AND 票据编号 = '00000012'"));
+    exec(QStringLiteral(
+        "UPDATE 票据 SET 开票日期 = '2026-12-10 09:00:00' WHERE 入库单编号 = 'B1' AND 票据编号 = '00000012'"));
     w->Command4_Click();
     EXPECT_EQ(boxTexts().last(), "票据00000012已被开具或作废，未作任何作废处理，请重新选择");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")), 0);
@@ -487,7 +496,6 @@ TEST_F(VatWindow, CompletionAdvancesTheNumberWithoutLoweringIt)
     EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
     // Nothing written to 票据 in mode 前台收款.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL OR 作废日期 IS NOT NULL")), 0);
-
 }
 
 // The tax-control program and the family's other programs name these files
@@ -495,7 +503,8 @@ TEST_F(VatWindow, CompletionAdvancesTheNumberWithoutLoweringIt)
 TEST_F(VatWindow, FilesAreFoundWhateverTheirLetterCase)
 {
     const QDir program(programFolder());
-    ASSERT_TRUE(QFile::rename(program.filePath(QStringLiteral("翠湖管理处.Cfg")), program.filePath(QStringLiteral("翠湖管理处.CFG"))));
+    ASSERT_TRUE(QFile::rename(program.filePath(QStringLiteral("翠湖管理处.Cfg")),
+                              program.filePath(QStringLiteral("翠湖管理处.CFG"))));
     writeGbkLines(program.filePath(QStringLiteral("zpdypjlx.ini")), {QStringLiteral("01 增值税普通发票")});
     writeGbkLines(program.filePath(QStringLiteral("商品编码版本号.bbh")), {QStringLiteral("33.0")});
     qint64 start = 0;

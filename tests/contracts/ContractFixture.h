@@ -42,7 +42,6 @@ protected:
             if (f.MSFlexGrid1->TextMatrix(r, frmCorvane::Col::合同编号) == number) return r;
         return -1;
     }
-
 };
 
 }  // namespace corvane::test

@@ -36,7 +36,8 @@ protected:
     Frm合同信息* openRecord(const QString& mode, const QString& number = QString())
     {
         const QString id = number.isEmpty() ? QString() : QString::number(idOf(number));
-        contract::contractHandovers().Frm合同信息({mode, QStringLiteral("D01"), QStringLiteral("D01 财务部"), number, id});
+        contract::contractHandovers().Frm合同信息(
+            {mode, QStringLiteral("D01"), QStringLiteral("D01 财务部"), number, id});
         return Forms::find<Frm合同信息>();
     }
 

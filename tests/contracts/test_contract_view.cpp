@@ -58,10 +58,10 @@ TEST_F(ContractViewTest, EachInstalmentCountsOnceHoweverManyRecordsSettleIt)
 TEST_F(ContractViewTest, DueOpenInstalmentsAreShadedAndReceiptsSayReceived)
 {
     addContract("R", "D01", "T2", "履行中");
-    addReceipt("R", kToday, "50", "50");                 // due and open
-    addReceipt("R", kToday.addDays(-1), "30", "0");       // due, settled
-    addReceipt("R", kToday.addDays(-2), "20", QVariant()); // no balance recorded
-    addReceipt("R", kToday.addDays(1), "10", "10");      // not due yet
+    addReceipt("R", kToday, "50", "50");                    // due and open
+    addReceipt("R", kToday.addDays(-1), "30", "0");         // due, settled
+    addReceipt("R", kToday.addDays(-2), "20", QVariant());  // no balance recorded
+    addReceipt("R", kToday.addDays(1), "10", "10");         // not due yet
     auto* f = open("R");
     FlexGrid& g = *f->MSFlexGrid1;
     EXPECT_EQ(g.TextMatrix(0, 3), QStringLiteral("已收金额     "));
@@ -89,9 +89,15 @@ TEST_F(ContractViewTest, FieldsShowTheRowAndMissingDatesShowTheMinimum)
         SCOPED_TRACE(c.name);
         exec("DELETE FROM 合同信息");
         addContract("X", "D01", "T2", "已中止",
-                    {{"合同名称", "保洁"}, {"合同金额", c.amount}, {"合同生效日期", QDate(2020, 1, 31)},
-                     {"合同期限", 12}, {"字", "月"}, {"是否是合格供方", 1}, {"合格供方代码", "S2"},
-                     {"对方单位", "乙公司"}, {"主要条款", "条款"}});
+                    {{"合同名称", "保洁"},
+                     {"合同金额", c.amount},
+                     {"合同生效日期", QDate(2020, 1, 31)},
+                     {"合同期限", 12},
+                     {"字", "月"},
+                     {"是否是合格供方", 1},
+                     {"合格供方代码", "S2"},
+                     {"对方单位", "乙公司"},
+                     {"主要条款", "条款"}});
         FormRegistry::instance().unloadAll();
         auto* f = open("X");
         EXPECT_EQ(f->Text10()->text(), QString::fromUtf8(c.shown));
@@ -115,8 +121,11 @@ TEST_F(ContractViewTest, PickingAUnitComputesTheEndFromTheEffectiveDate)
         const char* term;
         int unit;
         QDate end;
-    } cases[] = {{"12", 1, QDate(2021, 1, 31)}, {"1", 1, QDate(2020, 2, 29)}, {"1", 0, QDate(2021, 1, 31)},
-                 {"10", 2, QDate(2020, 2, 10)}, {"1.5月", 1, QDate(2020, 2, 29)}};
+    } cases[] = {{"12", 1, QDate(2021, 1, 31)},
+                 {"1", 1, QDate(2020, 2, 29)},
+                 {"1", 0, QDate(2021, 1, 31)},
+                 {"10", 2, QDate(2020, 2, 10)},
+                 {"1.5月", 1, QDate(2020, 2, 29)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term);
         f->Text[3]->setText(QString::fromUtf8(c.term));
@@ -187,7 +196,8 @@ TEST_F(ContractViewTest, EveryFieldOfTheFirstTabShowsWhole)
     auto* f = open("X");
     QWidget* page = f->SSTab1->widget(0);
     for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QString name = w->objectName() + (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
+        const QString name =
+            w->objectName() + (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
         EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
         if (auto* l = qobject_cast<QLabel*>(w)) {
             EXPECT_LE(l->sizeHint().width(), l->width()) << name.toStdString();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ContractFixture.h"
-#include "db/Dialect.h"
 #include "contracts/ContractListQuery.h"
+#include "db/Dialect.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -17,7 +17,9 @@ protected:
         ContractTest::SetUp();
         const QString T1 = QStringLiteral("T1"), T2 = QStringLiteral("T2"), T3 = QStringLiteral("T3");
         const QString D01 = QStringLiteral("D01"), D02 = QStringLiteral("D02");
-        auto end = [](int y, int m, int d) { return std::map<QString, QVariant>{{QStringLiteral("合同终止日期"), QDate(y, m, d)}}; };
+        auto end = [](int y, int m, int d) {
+            return std::map<QString, QVariant>{{QStringLiteral("合同终止日期"), QDate(y, m, d)}};
+        };
         // Two due instalments; ends on the 60-day limit.
         addContract("P1", D01, T1, "履行中", end(2027, 2, 8));
         addPayment("P1", QDate(2026, 11, 1), "100", "100");
@@ -36,9 +38,12 @@ protected:
         addContract("S4", D01, T1, "签约完成");
         addContract("X1", D01, T1, "审批未通过");
         addContract("X2", D01, T1, "已作废");
-        addContract("E1", D01, T1, "已中止", {{"合同生效日期", QDate(2026, 6, 1)}, {"合同中止日期", QDate(2026, 6, 19)}});
-        addContract("E2", D01, T1, "中止", {{"合同生效日期", QDate(2026, 6, 30)}, {"合同中止日期", QDate(2026, 6, 20)}});
-        addContract("E3", D01, T2, "履行完成", {{"合同生效日期", QDate(2026, 6, 1)}, {"合同终止日期", QDate(2026, 7, 1)}});
+        addContract("E1", D01, T1, "已中止",
+                    {{"合同生效日期", QDate(2026, 6, 1)}, {"合同中止日期", QDate(2026, 6, 19)}});
+        addContract("E2", D01, T1, "中止",
+                    {{"合同生效日期", QDate(2026, 6, 30)}, {"合同中止日期", QDate(2026, 6, 20)}});
+        addContract("E3", D01, T2, "履行完成",
+                    {{"合同生效日期", QDate(2026, 6, 1)}, {"合同终止日期", QDate(2026, 7, 1)}});
         addContract("E4", D01, T2, "履行完成", {{"合同生效日期", QDate(2026, 5, 31)}});
         // A lease contract fits every option but is never listed.
         addContract("L1", D01, T3, "履行中", end(2026, 12, 1));
@@ -94,9 +99,7 @@ TEST_F(ListQueryTest, EachOptionInBothScopes)
         {"before effect", Signing, false, set({"N1", "S1", "S2", "S3", "S4"})},
         {"before effect, company", Signing, true, set({"N1", "S1", "S2", "S3", "S4", "B3"})},
         {"all", All, false, set({"P1", "P2", "R1", "N1", "S1", "S2", "S3", "S4", "X1", "X2", "E1", "E2", "E3", "E4"})},
-        {"all, company",
-         All,
-         true,
+        {"all, company", All, true,
          set({"P1", "P2", "R1", "N1", "S1", "S2", "S3", "S4", "X1", "X2", "E1", "E2", "E3", "E4", "B1", "B2", "B3"})},
     };
     frmCorvane* f = openList();

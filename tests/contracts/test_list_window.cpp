@@ -23,7 +23,10 @@ using namespace corvane::test;
 namespace {
 
 struct FixedMeasure {
-    FixedMeasure() { setTextWidthMeasure([](const QFont&, const QString& s) { return 100.0 * double(s.size()); }); }
+    FixedMeasure()
+    {
+        setTextWidthMeasure([](const QFont&, const QString& s) { return 100.0 * double(s.size()); });
+    }
     ~FixedMeasure() { setTextWidthMeasure({}); }
 };
 
@@ -56,11 +59,14 @@ TEST_F(ContractTest, TheGridShowsTheColumnsByPosition)
     const FlexGrid& g = *f->MSFlexGrid1;
     ASSERT_EQ(g.Cols(), 25);
     ASSERT_EQ(g.Rows(), 3);
-    const QStringList expected = {"1", "GC-00000001", "办公楼维修", "财务部", "工程合同", "付款合同", "1234.50", "甲公司",
-                                  "工商银行", "6222", "2026-01-02", "2026-01-03", "12", "2027-01-02", "", "审批通过", "张三",
-                                  "李四", "GC-00000009", "2026-01-01 08:05:06", "2026-01-02", "True", "D01", "5001"};
+    const QStringList expected = {"1",          "GC-00000001", "办公楼维修", "财务部",      "工程合同",
+                                  "付款合同",   "1234.50",     "甲公司",     "工商银行",    "6222",
+                                  "2026-01-02", "2026-01-03",  "12",         "2027-01-02",  "",
+                                  "审批通过",   "张三",        "李四",       "GC-00000009", "2026-01-01 08:05:06",
+                                  "2026-01-02", "True",        "D01",        "5001"};
     for (int c = 0; c < 24; ++c) EXPECT_EQ(g.TextMatrix(1, c), expected[c]) << "column " << c;
-    EXPECT_EQ(g.TextMatrix(1, 24).toInt(), selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'GC-00000001'")->value(0).toInt());
+    EXPECT_EQ(g.TextMatrix(1, 24).toInt(),
+              selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'GC-00000001'")->value(0).toInt());
     // Empty amount and approval flag stay empty.
     EXPECT_EQ(g.TextMatrix(2, 6), QString());
     EXPECT_EQ(g.TextMatrix(2, 21), QString());
@@ -92,7 +98,9 @@ TEST_F(ContractTest, NoticesReadOnlyTheAnnouncedRowsAgain)
     const FlexGrid& g = *f->MSFlexGrid1;
     ASSERT_EQ(g.Rows(), 3);
     const auto id = [](const char* number) {
-        return selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = ?", {QString::fromUtf8(number)})->value(0).toLongLong();
+        return selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = ?", {QString::fromUtf8(number)})
+            ->value(0)
+            .toLongLong();
     };
     exec("UPDATE 合同信息 SET 合同状态 = '中止', 合同中止日期 = ?", {QDate(2026, 12, 5)});
 
@@ -220,8 +228,8 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
     struct Case {
         const char* name;
         int answer;
-        std::map<QString, QVariant> stored;   // columns in the database
-        std::map<int, QString> staleCells;    // grid cells overwritten after the refresh
+        std::map<QString, QVariant> stored;  // columns in the database
+        std::map<int, QString> staleCells;   // grid cells overwritten after the refresh
         bool refused;
         bool remains;
     } cases[] = {
@@ -255,7 +263,8 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
         EXPECT_EQ(boxes()[0].text, QStringLiteral("您确定要删除合同 K1 吗？"));
         EXPECT_EQ(boxes()[0].title, QStringLiteral("删除合同"));
         EXPECT_EQ(boxes()[0].buttons(), vbYesNo);
-        const bool refusedShown = boxes().size() == 2 && boxes()[1].text == QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
+        const bool refusedShown =
+            boxes().size() == 2 && boxes()[1].text == QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
         EXPECT_EQ(refusedShown, c.refused);
         const int stored = selectFirst("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'K1'")->value(0).toInt();
         EXPECT_EQ(stored, c.remains ? 1 : 0);
@@ -274,7 +283,9 @@ TEST_F(ContractTest, TheGridClickNamesTheCategoryAndTellsTheSigningProgress)
     } cases[] = {
         {"approval running", {}, "S 名会签之中，请等待会签结果"},
         {"refused", {{"流转结束日期", QDateTime(kToday, QTime(0, 0))}, {"流转通过", 0}}, "S 名会签没有通过"},
-        {"ended without outcome", {{"流转结束日期", QDateTime(kToday, QTime(0, 0))}}, "S 名会签通过，你可以修改合同状态。"},
+        {"ended without outcome",
+         {{"流转结束日期", QDateTime(kToday, QTime(0, 0))}},
+         "S 名会签通过，你可以修改合同状态。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,8 +315,9 @@ TEST_F(ContractTest, TheGridClickNamesTheCategoryAndTellsTheSigningProgress)
 
 TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
 {
-    addContract("GC-1", "D01", "T1", "履行中",
-                {{"合同名称", "维修"}, {"合同金额", "10"}, {"对方单位", "甲"}, {"对方开户行", "行"}, {"对方帐号", "号"}});
+    addContract(
+        "GC-1", "D01", "T1", "履行中",
+        {{"合同名称", "维修"}, {"合同金额", "10"}, {"对方单位", "甲"}, {"对方开户行", "行"}, {"对方帐号", "号"}});
     addContract("WY-1", "D01", "T2", "履行中", {{"合同名称", "服务"}});
     auto* f = openList();
     // Nothing registered yet: each says so.
@@ -488,8 +500,8 @@ public:
 // window and bring that one forward.
 TEST_F(ContractTest, TheListsPanelsKeepTheListInFront)
 {
-    addContract("S", "D01", "T2", "签约中", {{"合同名称", "名"}, {"对方单位", "乙公司"},
-                                          {"流转结束日期", QDateTime(kToday, QTime(0, 0))}});
+    addContract("S", "D01", "T2", "签约中",
+                {{"合同名称", "名"}, {"对方单位", "乙公司"}, {"流转结束日期", QDateTime(kToday, QTime(0, 0))}});
     QMdiArea area;
     area.resize(1000, 700);
     FormRegistry::instance().setMdiArea(&area);

@@ -153,7 +153,8 @@ TEST_F(RecordTest, DeleteOfAContractSubmittedMeanwhileKeepsEverything)
     addContract("A", "D01", "T1", "未提交");
     exec("INSERT INTO 合同单元信息 (合同ID) VALUES (?)", {idOf("A")});
     auto* f = openRecord("修改", "A");
-    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ? WHERE 合同编号 = ?", {QDateTime(kToday, QTime(9, 0)), "审批中", "A"});
+    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ? WHERE 合同编号 = ?",
+         {QDateTime(kToday, QTime(9, 0)), "审批中", "A"});
     f->Command3_Click();
     EXPECT_NE(idOf("A"), -1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同单元信息"), 1);

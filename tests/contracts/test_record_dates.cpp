@@ -133,7 +133,8 @@ TEST_F(RecordTest, NameAndMainTermsAreStoredWithTheFamilysLineBreaks)
 
 TEST_F(RecordTest, ALongNameOpensAtItsBeginning)
 {
-    const QString name = QStringLiteral("某某物业管理有限公司第一分公司").repeated(4) + QStringLiteral("年度综合维修合同");
+    const QString name =
+        QStringLiteral("某某物业管理有限公司第一分公司").repeated(4) + QStringLiteral("年度综合维修合同");
     addContract("A", "D01", "T1", "未提交", {{"合同名称", name}, {"对方单位", name}, {"主要条款", name.repeated(8)}});
     auto* f = openRecord("修改", "A");
     f->show();

@@ -71,7 +71,8 @@ protected:
         exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方) VALUES (?, ?, ?)", {"S03", "BCD", QVariant()});
         exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方, 结束日期) VALUES (?, ?, ?, ?)",
              {"S04", "ZZ已停用", 1, QDate(2020, 1, 1)});
-        exec("INSERT INTO 供方单位基本信息 (供应商编号, 开户行, 帐号, 税号) VALUES (?, ?, ?, ?)", {"S01", "工行", "6222", "91X"});
+        exec("INSERT INTO 供方单位基本信息 (供应商编号, 开户行, 帐号, 税号) VALUES (?, ?, ?, ?)",
+             {"S01", "工行", "6222", "91X"});
         f = openRecord("新增");
         f->Command1_Click();
     }
@@ -185,7 +186,8 @@ TEST_F(RecordTest, CounterpartyPanelKeepsAnotherWorkstationsEditMeanwhile)
     f->Command4_Click();
     f->Text4[0]->setText("乙公司");
     f->Command21_Click();
-    EXPECT_EQ(lastText(), "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    EXPECT_EQ(lastText(),
+              "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     const Row r = contractRow("A");
     EXPECT_EQ(r.text("对方单位"), "甲");
     EXPECT_EQ(r.text("对方开户行"), "农行");

@@ -8,12 +8,13 @@ using namespace corvane::test;
 namespace {
 
 const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
-const QString kContinueSupplement = QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
+const QString kContinueSupplement =
+    QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
 
 std::map<QString, QVariant> inForce(const QDate& start, const QDate& end)
 {
-    return {{"合同名称", "保洁\r\n服务"}, {"合同金额", "1200"}, {"合同起始日期", start}, {"合同终止日期", end},
-            {"对方单位", "甲公司"}, {"对方开户行", "工行"}, {"主要条款", "条款"}, {"签约人", "张三"}};
+    return {{"合同名称", "保洁\r\n服务"}, {"合同金额", "1200"},   {"合同起始日期", start}, {"合同终止日期", end},
+            {"对方单位", "甲公司"},       {"对方开户行", "工行"}, {"主要条款", "条款"},    {"签约人", "张三"}};
 }
 
 }  // namespace

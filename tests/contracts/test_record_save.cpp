@@ -51,7 +51,7 @@ TEST_F(RecordTest, SaveRefusesIncompleteInputWithItsMessages)
 
 TEST_F(RecordTest, AutomaticNumbersShareOneSerialAndStepPastTakenNumbers)
 {
-    addContract("TYPED", "D01", "T1", "未提交");  // a typed number has no serial
+    addContract("TYPED", "D01", "T1", "未提交");        // a typed number has no serial
     addContract("GC-00000002", "D01", "T1", "未提交");  // typed by hand, in the way of a later serial
     auto* f = openRecord("新增");
 
@@ -141,7 +141,8 @@ TEST_F(RecordTest, SaveOfAContractDeletedOrSubmittedMeanwhileIsReported)
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
 
     openRecord("修改", "B");
-    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'B'", {QDateTime(kToday, QTime(8, 0))});
+    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'B'",
+         {QDateTime(kToday, QTime(8, 0))});
     f->Text1[0]->setText("新名");
     boxes().clear();
     f->Command2_Click();
@@ -172,8 +173,13 @@ TEST_F(RecordTest, QualifiedSupplierKeepsStoredBankDataUnlessThePickerWasUsed)
     exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方) VALUES ('S01', '甲公司', 1)");
     exec("INSERT INTO 供方单位基本信息 (供应商编号, 开户行, 帐号, 税号) VALUES ('S01', '新行', '新号', '新税')");
     addContract("A", "D01", "T1", "未提交",
-                {{"对方单位", "甲公司"}, {"是否是合格供方", 1}, {"合格供方代码", "S01"}, {"对方开户行", "旧行"},
-                 {"对方帐号", "旧号"}, {"对方税号", "旧税"}, {"合同起始日期", QDate(2026, 1, 1)},
+                {{"对方单位", "甲公司"},
+                 {"是否是合格供方", 1},
+                 {"合格供方代码", "S01"},
+                 {"对方开户行", "旧行"},
+                 {"对方帐号", "旧号"},
+                 {"对方税号", "旧税"},
+                 {"合同起始日期", QDate(2026, 1, 1)},
                  {"合同终止日期", QDate(2026, 2, 1)}});
     auto* f = openRecord("修改", "A");
     f->Text1[0]->setText("改名");
@@ -238,10 +244,7 @@ TEST_F(RecordTest, EditsReachOnlyAContractStillEditable)
         const char* state;
         std::map<QString, QVariant> columns;
     } cases[] = {
-        {"未提交", {}},
-        {"审批中", {{"提交日期", QDateTime(kToday, QTime(9, 0))}}},
-        {"已作废", {}},
-        {"履行中", {}},
+        {"未提交", {}}, {"审批中", {{"提交日期", QDateTime(kToday, QTime(9, 0))}}}, {"已作废", {}}, {"履行中", {}},
         {"已中止", {}},
     };
     int n = 0;
@@ -256,7 +259,8 @@ TEST_F(RecordTest, EditsReachOnlyAContractStillEditable)
         p.submitted = c.columns.count("提交日期") > 0;
         const contract::RecordButtons offered = contract::recordButtonsFor(p, false);
 
-        const auto saved = contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {});
+        const auto saved =
+            contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {});
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::Done, offered.Command2);
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::NoRow, !offered.Command2);
         EXPECT_EQ(contract::saveCounterparty(id, "乙", "", "", "", {}).kind == contract::ContractSaveOutcome::Done,
@@ -275,7 +279,8 @@ TEST_F(RecordTest, TheCounterpartyOfAContractSubmittedMeanwhileStaysAsItWas)
 {
     addContract("A", "D01", "T1", "未提交", {{"对方单位", "甲公司"}});
     auto* f = openRecord("修改", "A");
-    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'A'", {QDateTime(kToday, QTime(9, 0))});
+    exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'A'",
+         {QDateTime(kToday, QTime(9, 0))});
     f->Text4[0]->setText("乙公司");
     f->Command21_Click();
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
@@ -295,11 +300,13 @@ TEST_F(RecordTest, ASaveOverAnotherWorkstationsEditIsRefusedAndKeepsTheTypedValu
     auto* f = openRecord("修改", "A");
     {
         const auto workstation = openSecondConnection(QStringLiteral("other"));
-        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = 'A'")));
+        ASSERT_TRUE(executeQuiet(workstation->db(),
+                                 QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = 'A'")));
     }
     f->Text1[4]->setText("250.00");
     f->Command2_Click();
-    EXPECT_EQ(lastText(), "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    EXPECT_EQ(lastText(),
+              "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     EXPECT_EQ(contractRow("A").text("合同名称"), "他人改名");
     EXPECT_EQ(contractRow("A").value("合同金额").toDouble(), 100.0);
     EXPECT_EQ(f->Text1[4]->text(), "250.00");

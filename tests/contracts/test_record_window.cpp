@@ -20,15 +20,24 @@ const QDateTime kEnded(QDate(2026, 1, 9), QTime(16, 0));
 TEST_F(RecordTest, LoadingFillsTheBoxesFromTheRow)
 {
     addContract("GC-00000001", "D01", "T1", "未提交",
-                {{"合同名称", "办公楼维修"}, {"对方单位", "甲公司"}, {"对方开户行", "工行"}, {"对方帐号", "6222"},
-                 {"对方税号", "91X"}, {"合同金额", "1234.565"}, {"合同起始日期", QDate(2026, 1, 1)},
-                 {"合同终止日期", QDate(2026, 12, 31)}, {"主要条款", "第一条\r\n第二条"}, {"对方签约人", "李四"},
-                 {"签约人", "张三"}, {"合格供方代码", "S01"}, {"是否是合格供方", 1}});
+                {{"合同名称", "办公楼维修"},
+                 {"对方单位", "甲公司"},
+                 {"对方开户行", "工行"},
+                 {"对方帐号", "6222"},
+                 {"对方税号", "91X"},
+                 {"合同金额", "1234.565"},
+                 {"合同起始日期", QDate(2026, 1, 1)},
+                 {"合同终止日期", QDate(2026, 12, 31)},
+                 {"主要条款", "第一条\r\n第二条"},
+                 {"对方签约人", "李四"},
+                 {"签约人", "张三"},
+                 {"合格供方代码", "S01"},
+                 {"是否是合格供方", 1}});
     addContract("WY-00000002", "D01", "T2", "未提交");
     auto* f = openRecord("修改", "GC-00000001");
 
-    const QStringList expected = {"办公楼维修", "GC-00000001", "甲公司", "T1 工程合同", "1234.57", "2026-01-01",
-                                  "2026-12-31", "第一条\n第二条", "李四", "张三"};
+    const QStringList expected = {"办公楼维修", "GC-00000001", "甲公司",         "T1 工程合同", "1234.57",
+                                  "2026-01-01", "2026-12-31",  "第一条\n第二条", "李四",        "张三"};
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(f->Text1[size_t(i)]->text(), expected[i]) << "Text1 " << i;
     EXPECT_EQ(TagOf(f->Text1[1]).toLongLong(), idOf("GC-00000001"));
     EXPECT_EQ(TagOf(f->Text1[2]), "S01");
@@ -61,10 +70,18 @@ TEST_F(RecordTest, ButtonsFollowStateAndApprovalProgress)
     };
     const std::vector<Case> cases = {
         {"never submitted", {}, "未提交", "确定 删除 作废 9 编辑", "提交", ""},
-        {"approved", {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}}, "审批通过",
-         "删除 作废 9 18 Frame1", "流转情况", "合同签订"},
-        {"signed", {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}, {"合同签订日期", QDate(2026, 2, 1)}},
-         "签约完成", "9 18 Frame1", "流转情况", "合同生效"},
+        {"approved",
+         {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}},
+         "审批通过",
+         "删除 作废 9 18 Frame1",
+         "流转情况",
+         "合同签订"},
+        {"signed",
+         {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}, {"合同签订日期", QDate(2026, 2, 1)}},
+         "签约完成",
+         "9 18 Frame1",
+         "流转情况",
+         "合同生效"},
         {"in force", {{"合同终止日期", QDate(2027, 1, 1)}}, "履行中", "中止 续签 补充 Frame1", "", ""},
     };
     int n = 0;
@@ -90,8 +107,12 @@ TEST_F(RecordTest, ButtonsFollowStateAndApprovalProgress)
         EXPECT_TRUE(editing || noEditing) << c.name;
         if (editing) enabled << "编辑";
         EXPECT_EQ(enabled.join(' '), c.on) << c.name;
-        if (!c.command9.isEmpty()) { EXPECT_EQ(f->Command9->text(), c.command9) << c.name; }
-        if (!c.command18.isEmpty()) { EXPECT_EQ(f->Command18->text(), c.command18) << c.name; }
+        if (!c.command9.isEmpty()) {
+            EXPECT_EQ(f->Command9->text(), c.command9) << c.name;
+        }
+        if (!c.command18.isEmpty()) {
+            EXPECT_EQ(f->Command18->text(), c.command18) << c.name;
+        }
         EXPECT_TRUE(on(f->Command7)) << c.name;
         EXPECT_EQ(f->Label1[18]->text(), QString::fromUtf8(c.state)) << c.name;
     }
@@ -121,7 +142,9 @@ TEST_F(RecordTest, ViewModeDisablesSubmitSaveAndDeleteOnly)
 TEST_F(RecordTest, ActivationReloadsOnlyAWindowWithoutUnsavedTyping)
 {
     addContract("A", "D01", "T1", "未提交",
-                {{"合同名称", "旧名"}, {"主要条款", "第一条"}, {"合同起始日期", QDate(2026, 1, 1)},
+                {{"合同名称", "旧名"},
+                 {"主要条款", "第一条"},
+                 {"合同起始日期", QDate(2026, 1, 1)},
                  {"合同终止日期", QDate(2026, 12, 31)}});
     auto* f = openRecord("修改", "A");
     exec("UPDATE 合同信息 SET 合同名称 = '别处改的' WHERE 合同编号 = 'A'");
@@ -292,7 +315,8 @@ TEST_F(RecordTest, NewModeForgetsTheContractShownBefore)
     ASSERT_FALSE(on(f->Command1));
     openRecord("新增");
     EXPECT_EQ(f->Command9->text(), "提交");
-    for (QWidget* w : {f->Command1, f->Command4, f->Command17, f->Command29}) EXPECT_TRUE(on(w)) << w->objectName().toStdString();
+    for (QWidget* w : {f->Command1, f->Command4, f->Command17, f->Command29})
+        EXPECT_TRUE(on(w)) << w->objectName().toStdString();
 }
 
 // 退出 ends the window and what it held: every open starts from what its
@@ -358,8 +382,11 @@ TEST_F(RecordTest, TheNextContractDoesNotInheritTheButtonsOfTheOneBefore)
 {
     addContract("A", "D01", "T1", "审批通过", {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}});
     addContract("B", "D01", "T1", "履行中",
-                {{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1},
-                 {"合同签订日期", QDate(2026, 2, 1)}, {"合同生效日期", QDate(2026, 2, 1)},
+                {{"提交日期", kSubmitted},
+                 {"流转结束日期", kEnded},
+                 {"流转通过", 1},
+                 {"合同签订日期", QDate(2026, 2, 1)},
+                 {"合同生效日期", QDate(2026, 2, 1)},
                  {"合同终止日期", QDate(2027, 1, 1)}});
     addContract("C", "D01", "T1", "未提交");
     FormRegistry::instance().unloadAll();
@@ -396,13 +423,15 @@ TEST_F(RecordTest, TheNextContractDoesNotInheritTheButtonsOfTheOneBefore)
 // every pop-up opens inside the area that holds it.
 TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
 {
-    addContract("A", "D01", "T1", "履行中", {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
+    addContract("A", "D01", "T1", "履行中",
+                {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
     auto* f = openRecord("修改", "A");
     f->resize(1000, 640);
 
     for (const QLabel* l : f->findChildren<QLabel*>()) {
-        if (l->wordWrap()) { EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->objectName().toStdString(); }
-        else EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+        if (l->wordWrap()) {
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->objectName().toStdString();
+        } else EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
     }
     for (const QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
         if (b->objectName().startsWith("Option2_")) continue;  // never shown
@@ -415,13 +444,12 @@ TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
 
     // Frames drawn around boxes, the buttons inside the panel's boxes and the
     // pop-ups lie over other controls by design.
-    const QSet<QWidget*> popups = {f->Picture6, f->Picture8, f->Picture9, f->Picture10,
+    const QSet<QWidget*> popups = {f->Picture6, f->Picture8, f->Picture9,   f->Picture10,
                                    f->List1,    f->List2,    f->MonthView1, f->MonthView2};
-    for (QWidget* container : {static_cast<QWidget*>(f->Picture1), static_cast<QWidget*>(f->Picture3),
-                               static_cast<QWidget*>(f->Picture4), static_cast<QWidget*>(f->Picture5),
-                               static_cast<QWidget*>(f->Picture6), static_cast<QWidget*>(f->Picture8),
-                               static_cast<QWidget*>(f->Picture9), static_cast<QWidget*>(f->Frame1),
-                               static_cast<QWidget*>(f->Frame3)}) {
+    for (QWidget* container :
+         {static_cast<QWidget*>(f->Picture1), static_cast<QWidget*>(f->Picture3), static_cast<QWidget*>(f->Picture4),
+          static_cast<QWidget*>(f->Picture5), static_cast<QWidget*>(f->Picture6), static_cast<QWidget*>(f->Picture8),
+          static_cast<QWidget*>(f->Picture9), static_cast<QWidget*>(f->Frame1), static_cast<QWidget*>(f->Frame3)}) {
         QList<QWidget*> controls;
         for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const QString name = w->objectName();
@@ -430,7 +458,8 @@ TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
                 continue;
             EXPECT_TRUE(container->rect().contains(w->geometry())) << name.toStdString();
             for (QWidget* other : controls)
-                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << name.toStdString() << " " << other->objectName().toStdString();
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << name.toStdString() << " " << other->objectName().toStdString();
             controls << w;
         }
     }

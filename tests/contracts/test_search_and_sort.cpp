@@ -164,7 +164,7 @@ TEST_F(ContractTest, QuickSearchFindsHostileTextsLiterally)
     QStringList stored;
     for (const QString& hostile : hostileTexts()) {
         const QString kept = singleLineText(hostile).trimmed();  // as the search box keeps it
-        if (kept.size() > 200) continue;  // no counterparty column holds it
+        if (kept.size() > 200) continue;                         // no counterparty column holds it
         addContract(QStringLiteral("Q-%1").arg(++n), "D01", "T1", contract::履行中, {{"对方单位", kept}});
         stored << kept;
     }
@@ -174,6 +174,8 @@ TEST_F(ContractTest, QuickSearchFindsHostileTextsLiterally)
         const auto found = contract::counterpartiesHolding(typed);
         ASSERT_TRUE(found) << found.error().description.toStdString();
         for (const QString& name : *found) EXPECT_TRUE(name.contains(typed, Qt::CaseInsensitive)) << name.toStdString();
-        if (stored.contains(typed)) { EXPECT_TRUE(found->contains(typed)); }
+        if (stored.contains(typed)) {
+            EXPECT_TRUE(found->contains(typed));
+        }
     }
 }

@@ -9,9 +9,9 @@
 #include "app/frmLogin.h"
 #include "app/frmToExcel.h"
 #include "app/frm输出到Excel文件.h"
-#include "contracts/frm合同信息浏览.h"
 #include "contracts/Frm合同信息.h"
 #include "contracts/frmCorvane.h"
+#include "contracts/frm合同信息浏览.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace corvane;
@@ -43,9 +43,9 @@ protected:
             if (!resizable && size != w->size()) continue;
             w->resize(size);
             const QStringList problems = layoutProblems(w, skip);
-            EXPECT_TRUE(problems.isEmpty()) << w->objectName().toStdString() << " at " << size.width() << "×"
-                                            << size.height() << ":\n"
-                                            << problems.join('\n').toStdString();
+            EXPECT_TRUE(problems.isEmpty())
+                << w->objectName().toStdString() << " at " << size.width() << "×" << size.height() << ":\n"
+                << problems.join('\n').toStdString();
         }
     }
 
@@ -79,10 +79,13 @@ TEST_F(WindowLayoutTest, TheContractListShowsEveryCaptionWhole)
 
 TEST_F(WindowLayoutTest, TheRecordWindowAndItsPopUpsShowEveryCaptionWhole)
 {
-    addContract("A", "D01", "T2", "履行中", {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
+    addContract("A", "D01", "T2", "履行中",
+                {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
     addContract("B", "D01", "T2", "审批通过",
-                {{"提交日期", QDateTime(kToday, QTime(9, 0))}, {"流转结束日期", QDateTime(kToday, QTime(10, 0))},
-                 {"流转通过", 1}, {"合同签订日期", kToday}});
+                {{"提交日期", QDateTime(kToday, QTime(9, 0))},
+                 {"流转结束日期", QDateTime(kToday, QTime(10, 0))},
+                 {"流转通过", 1},
+                 {"合同签订日期", kToday}});
     auto* f = openRecord("修改", "A");
     // Option2 never shows; the attachment grid is a grid.
     const QSet<QString> skip = {QStringLiteral("Option2_0"), QStringLiteral("Option2_1")};

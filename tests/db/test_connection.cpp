@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "db/Connection.h"
 #include "db/Sql.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane {
 namespace {

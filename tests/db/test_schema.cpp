@@ -26,7 +26,8 @@ TEST(Schema, RendersTheLogicalTypesPerDialect)
     };
     for (const Case& c : cases) {
         const QString ddl = ddlOf(c.dialect, "合同信息");
-        for (const QString& f : c.fragments) EXPECT_TRUE(ddl.contains(f)) << f.toStdString() << "\n" << ddl.toStdString();
+        for (const QString& f : c.fragments)
+            EXPECT_TRUE(ddl.contains(f)) << f.toStdString() << "\n" << ddl.toStdString();
     }
     EXPECT_TRUE(ddlOf(Dialect::SqlServer, "合同信息附件").contains("附件 VARBINARY(MAX)"));
     EXPECT_TRUE(ddlOf(Dialect::PostgreSQL, "合同信息附件").contains("附件 BYTEA"));

@@ -1,11 +1,11 @@
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 #include <thread>
 
 #include "db/Dialect.h"
 #include "db/Sql.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane {
 namespace {
@@ -86,9 +86,12 @@ TEST_F(Sql, EmptyTextIsStoredAsEmptyTextAndOnlyNullAsNull)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         exec(QStringLiteral("DELETE FROM 合同收款计划表"));
-        ASSERT_TRUE(executeQuiet("INSERT INTO 合同收款计划表 (合同编号, 收款条件) VALUES (?, ?)", {QStringLiteral("HT-1"), c.value}));
-        ASSERT_TRUE(executeQuiet("INSERT INTO 合同收款计划表 (合同编号, 收款条件) VALUES (?, ?)", {QStringLiteral("HT-2"), "x"}));
-        ASSERT_TRUE(executeQuiet("UPDATE 合同收款计划表 SET 收款条件 = ? WHERE 合同编号 = ?", {c.value, QStringLiteral("HT-2")}));
+        ASSERT_TRUE(executeQuiet("INSERT INTO 合同收款计划表 (合同编号, 收款条件) VALUES (?, ?)",
+                                 {QStringLiteral("HT-1"), c.value}));
+        ASSERT_TRUE(executeQuiet("INSERT INTO 合同收款计划表 (合同编号, 收款条件) VALUES (?, ?)",
+                                 {QStringLiteral("HT-2"), "x"}));
+        ASSERT_TRUE(executeQuiet("UPDATE 合同收款计划表 SET 收款条件 = ? WHERE 合同编号 = ?",
+                                 {c.value, QStringLiteral("HT-2")}));
         const auto rows = selectRows("SELECT 收款条件 FROM 合同收款计划表 ORDER BY 合同编号");
         ASSERT_TRUE(rows);
         ASSERT_EQ(rows->size(), 2u);
@@ -125,7 +128,9 @@ TEST_F(Sql, ABoundStatementRunAgainIsPreparedOnce)
         ASSERT_TRUE(first.exec());
         EXPECT_EQ(all(first), QStringList({"2", "3"}));
     }
-    if (test::testingOnPostgres()) { EXPECT_EQ(preparedHolding(QStringLiteral("预备标记")), 1); }
+    if (test::testingOnPostgres()) {
+        EXPECT_EQ(preparedHolding(QStringLiteral("预备标记")), 1);
+    }
     // A statement that fails leaves nothing behind to be reused, twice over.
     for (int i = 0; i < 2; ++i) {
         Statement bad(QStringLiteral("SELECT 没有这一列 AS 预备标记 FROM 员工档案 WHERE 工号 = ?"), {"1"});
@@ -151,12 +156,16 @@ TEST_F(Sql, AStatementPlannedEachRunIsNeverKept)
         EXPECT_FALSE(st.error().isValid());
         EXPECT_EQ(seen.size(), 4 - run % 4) << "run " << run;
     }
-    if (test::testingOnPostgres()) { EXPECT_EQ(preparedHolding(QStringLiteral("每次计划")), 0); }
+    if (test::testingOnPostgres()) {
+        EXPECT_EQ(preparedHolding(QStringLiteral("每次计划")), 0);
+    }
     // A run of the same text that is not planned each time is kept as before.
     const auto kept = selectFirstQuiet(sql, {QStringLiteral("3")});
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->text(0), QStringLiteral("3"));
-    if (test::testingOnPostgres()) { EXPECT_EQ(preparedHolding(QStringLiteral("每次计划")), 1); }
+    if (test::testingOnPostgres()) {
+        EXPECT_EQ(preparedHolding(QStringLiteral("每次计划")), 1);
+    }
 }
 
 TEST_F(Sql, ConditionalUpdateThatMissesReportsNoRows)

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Amounts.h"
 #include "db/Dialect.h"
 #include "db/Sql.h"
+#include "platform/Amounts.h"
 #include "testsupport/TestDatabase.h"
 
 namespace corvane {
@@ -35,14 +35,16 @@ TEST_F(ValuesRoundTrip, AmountsComeBackToTheCent)
     for (int i = 0; i < amounts.size(); ++i)
         exec("INSERT INTO 合同信息 (合同编号, 合同金额) VALUES (?, ?)", {QStringLiteral("A-%1").arg(i), amounts[i]});
     for (int i = 0; i < amounts.size(); ++i) {
-        const auto row = selectFirst("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = ?", {QStringLiteral("A-%1").arg(i)});
+        const auto row =
+            selectFirst("SELECT 合同金额 FROM 合同信息 WHERE 合同编号 = ?", {QStringLiteral("A-%1").arg(i)});
         ASSERT_TRUE(row);
         const QVariant v = row->value(0);
         // SQLite keeps DECIMAL as a binary float: there the cents rule reads it back.
         if (test::testingOnPostgres()) {
             EXPECT_NE(v.typeId(), QMetaType::Double) << amounts[i].toStdString() << " came back as a double";
         }
-        EXPECT_EQ(centsOf(v), centsOf(amounts[i])) << amounts[i].toStdString() << " came back as " << v.toString().toStdString();
+        EXPECT_EQ(centsOf(v), centsOf(amounts[i]))
+            << amounts[i].toStdString() << " came back as " << v.toString().toStdString();
     }
     // Unit prices keep six places.
     exec("INSERT INTO 票据开票数据 (票据编号, 数量, 单价) VALUES (?, ?, ?)", {"P-1", "3.000001", "123456.123456"});
@@ -64,7 +66,8 @@ TEST_F(ValuesRoundTrip, TextDatesAndFilesComeBackAsStored)
     const QString name = QStringLiteral("深圳市𠀀𠀁物业管理有限公司（“甲方”）·€");
     const QDate day(2026, 2, 28);
     const QDateTime at(QDate(2026, 12, 31), QTime(23, 59, 58));
-    exec("INSERT INTO 合同信息 (合同编号, 合同名称, 合同起始日期, 提交日期) VALUES (?, ?, ?, ?)", {"T-1", name, day, at});
+    exec("INSERT INTO 合同信息 (合同编号, 合同名称, 合同起始日期, 提交日期) VALUES (?, ?, ?, ?)",
+         {"T-1", name, day, at});
     const auto row = selectFirst(QStringLiteral("SELECT 合同名称, 合同起始日期, ") +
                                      dialect::dateTimeText(DbDialect(), QStringLiteral("提交日期")) +
                                      QStringLiteral(" FROM 合同信息 WHERE 合同名称 = ?"),
@@ -80,9 +83,10 @@ TEST_F(ValuesRoundTrip, TextDatesAndFilesComeBackAsStored)
     QByteArray large(3 * 1024 * 1024 + 7, '\0');
     for (qsizetype i = 0; i < large.size(); ++i) large[i] = char((i * 131) % 251);
     for (const QByteArray& file : {small, large, QByteArray()}) {
-        Statement insert(dialect::insertReturningId(QStringLiteral("合同信息附件"), {QStringLiteral("合同ID"), QStringLiteral("附件")},
-                                                    QStringLiteral("ID")),
-                         {1, file});
+        Statement insert(
+            dialect::insertReturningId(QStringLiteral("合同信息附件"),
+                                       {QStringLiteral("合同ID"), QStringLiteral("附件")}, QStringLiteral("ID")),
+            {1, file});
         ASSERT_TRUE(insert.exec()) << insert.error().description.toStdString();
         const auto back = selectFirst("SELECT 附件 FROM 合同信息附件 WHERE ID = ?", {insert.lastInsertId()});
         ASSERT_TRUE(back);
@@ -95,10 +99,12 @@ TEST_F(ValuesRoundTrip, ALongResultIsReadForwardOnlyToItsEnd)
     {
         Transaction t;
         for (int i = 0; i < 3000; ++i)
-            exec("INSERT INTO 合同信息 (合同编号, 合同金额) VALUES (?, ?)", {QStringLiteral("F-%1").arg(i, 5, 10, QLatin1Char('0')), "0.01"});
+            exec("INSERT INTO 合同信息 (合同编号, 合同金额) VALUES (?, ?)",
+                 {QStringLiteral("F-%1").arg(i, 5, 10, QLatin1Char('0')), "0.01"});
         ASSERT_TRUE(t.commit());
     }
-    Statement st(QStringLiteral("SELECT 合同编号, 合同金额 FROM 合同信息 WHERE 合同编号 LIKE ? ORDER BY 合同编号"), {"F-%"});
+    Statement st(QStringLiteral("SELECT 合同编号, 合同金额 FROM 合同信息 WHERE 合同编号 LIKE ? ORDER BY 合同编号"),
+                 {"F-%"});
     ASSERT_TRUE(st.exec());
     int n = 0;
     qint64 cents = 0;

@@ -1,11 +1,11 @@
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "platform/Services.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane {
 namespace {
@@ -167,7 +167,8 @@ TEST_F(SqlFailures, TheWaitCursorShowsWhileTheDatabaseWorksAndAlwaysGoesAway)
     } cases[] = {
         {"statement", [] { executeQuiet("SELECT COUNT(*) FROM SystemSetup WHERE Code = ?", {"a"}); }},
         {"failing statement", [] { executeQuiet("SELECT * FROM 没有这个表"); }},
-        {"commit", [] {
+        {"commit",
+         [] {
              Transaction tx;
              tx.commit();
          }},

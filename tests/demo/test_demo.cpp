@@ -14,17 +14,17 @@
 #include "app/MainWindowHooks.h"
 #include "app/frmLogin.h"
 #include "contracts/ContractFormats.h"
+#include "contracts/ContractHandovers.h"
 #include "contracts/ContractListQuery.h"
 #include "contracts/ContractNumbering.h"
-#include "contracts/ContractStates.h"
-#include "contracts/ContractHandovers.h"
 #include "contracts/ContractRecordWindow.h"
-#include "plans/Frm合同到期提醒.h"
-#include "plans/Registration.h"
+#include "contracts/ContractStates.h"
 #include "contracts/Registration.h"
 #include "contracts/frmCorvane.h"
 #include "db/Provision.h"
 #include "db/Sql.h"
+#include "plans/Frm合同到期提醒.h"
+#include "plans/Registration.h"
 #include "receipts/BillStore.h"
 #include "receipts/ReceiptStore.h"
 #include "testsupport/TestDatabase.h"
@@ -40,8 +40,9 @@ const QDate kToday(2026, 12, 10);
 
 using Numbers = QSet<QString>;
 
-const QStringList kEveryMenu{"CorvaneC", "合同信息", "统计", "合同收付款统计", "合同到期提醒", "合同汇总统计",
-                             "其它模块", "退出系统", "退出", "注销", "关于", "关于软件", "联系我们"};
+const QStringList kEveryMenu{"CorvaneC",     "合同信息", "统计",     "合同收付款统计", "合同到期提醒",
+                             "合同汇总统计", "其它模块", "退出系统", "退出",           "注销",
+                             "关于",         "关于软件", "联系我们"};
 const QStringList kNoContractMenus{"其它模块", "退出系统", "退出", "注销", "关于", "关于软件", "联系我们"};
 
 // The demo's contracts that the first list of a department shows (全部履行中合同).
@@ -75,9 +76,9 @@ protected:
 
     static Rows contracts()
     {
-        const auto rows = selectRowsQuiet(QStringLiteral(
-            "SELECT 合同信息.*, 合同类型.字 AS 类型字, 合同类型.合同类型 AS 类型名称 FROM 合同信息"
-            " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号 ORDER BY 合同信息.id"));
+        const auto rows = selectRowsQuiet(
+            QStringLiteral("SELECT 合同信息.*, 合同类型.字 AS 类型字, 合同类型.合同类型 AS 类型名称 FROM 合同信息"
+                           " INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号 ORDER BY 合同信息.id"));
         EXPECT_TRUE(rows) << rows.error().description.toStdString();
         return rows ? *rows : Rows();
     }
@@ -120,7 +121,8 @@ TEST_F(DemoTest, EveryStateAndFollowUpHasAContract)
         {"未提交", state(contract::未提交)},
         {"签约中", state(contract::签约中)},
         {"签约完成", state(contract::签约完成)},
-        {"履行中", [](const Row& r) { return r.text("合同状态") == contract::履行中 && dateOf(r, "合同终止日期") > kToday; }},
+        {"履行中",
+         [](const Row& r) { return r.text("合同状态") == contract::履行中 && dateOf(r, "合同终止日期") > kToday; }},
         {"履行中, past its end",
          [](const Row& r) { return r.text("合同状态") == contract::履行中 && dateOf(r, "合同终止日期") < kToday; }},
         {"已中止", state(contract::已中止)},
@@ -145,7 +147,7 @@ TEST_F(DemoTest, ContractsAreNumberedAndRoutedAsTheProgramWouldHaveDoneIt)
         const QString number = r.text("合同编号");
         SCOPED_TRACE(number.toStdString());
         EXPECT_EQ(number, contract::contractNumber(r.text("类型字"), r.value("流水号").toLongLong(),
-                                                  contract::PrefixForm::DashAlways));
+                                                   contract::PrefixForm::DashAlways));
         EXPECT_TRUE(departments.contains(r.text("对应部门")));
         EXPECT_FALSE(r.text("合同名称").isEmpty());
         EXPECT_FALSE(r.text("对方单位").isEmpty());
@@ -198,12 +200,21 @@ TEST_F(DemoTest, EveryFilterOfTheContractListShowsSomethingOnTheFirstDay)
         {"全部履行中合同", ListFilter::全部履行中合同, contract::DateBasis::按生效日期, kManagementOfficeOpen},
         {"应付到期合同", ListFilter::应付到期合同, contract::DateBasis::按生效日期, {"CG-00000004"}},
         {"应收到期合同", ListFilter::应收到期合同, contract::DateBasis::按生效日期, {"WF-00000005", "WF-00000006"}},
-        {"到期合同", ListFilter::到期合同, contract::DateBasis::按生效日期,
+        {"到期合同",
+         ListFilter::到期合同,
+         contract::DateBasis::按生效日期,
          {"WF-00000005", "WF-00000006", "CG-00000013", "WF-00000014"}},
-        {"已终止履行合同, suspended today", ListFilter::已终止履行合同, contract::DateBasis::按中止日期, {"WF-00000009"}},
-        {"已到期未终止履行合同", ListFilter::已到期未终止履行合同, contract::DateBasis::按生效日期,
+        {"已终止履行合同, suspended today",
+         ListFilter::已终止履行合同,
+         contract::DateBasis::按中止日期,
+         {"WF-00000009"}},
+        {"已到期未终止履行合同",
+         ListFilter::已到期未终止履行合同,
+         contract::DateBasis::按生效日期,
          {"WF-00000005", "WF-00000014"}},
-        {"签约中", ListFilter::签约中, contract::DateBasis::按生效日期,
+        {"签约中",
+         ListFilter::签约中,
+         contract::DateBasis::按生效日期,
          {"WF-00000001", "CG-00000002", "WF-00000003", "WF-00000007"}},
     };
     for (const Case& c : cases) {
@@ -229,16 +240,21 @@ TEST_F(DemoTest, EachDemoLoginReachesWhatTheReadmeSays)
         const char* user;
         int postRow;  // row of the post list, -1 when there is one post only
         const char* post;
-        QStringList menus;   // enabled
-        Numbers firstList;   // what 合同信息 lists first
-        bool companyScope;   // 按全公司显示 available
+        QStringList menus;  // enabled
+        Numbers firstList;  // what 合同信息 lists first
+        bool companyScope;  // 按全公司显示 available
     } cases[] = {
         {"1001", -1, "总经理", kEveryMenu, kHeadOfficeOpen, true},
         {"1002", 1, "合同管理员", kEveryMenu, kManagementOfficeOpen, false},
-        {"1002", 0, "财务经理", kNoContractMenus + QStringList{"统计", "合同收付款统计", "合同到期提醒", "合同汇总统计"},
-         {}, false},
+        {"1002",
+         0,
+         "财务经理",
+         kNoContractMenus + QStringList{"统计", "合同收付款统计", "合同到期提醒", "合同汇总统计"},
+         {},
+         false},
         {"1003", -1, "会计", kNoContractMenus, {}, false},
-        {"1004", -1, "管理处主任", kNoContractMenus + QStringList{"CorvaneC", "合同信息"}, kManagementOfficeOpen, false},
+        {"1004", -1, "管理处主任", kNoContractMenus + QStringList{"CorvaneC", "合同信息"}, kManagementOfficeOpen,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + c.post);
@@ -342,8 +358,8 @@ TEST_F(DemoTest, EveryInstalmentsBalanceIsWhatItsRecordsLeave)
         " HAVING ABS(p.%6 - COALESCE(SUM(r.%6), 0) - p.余额) > 0.001");
     const QStringList queries{
         unsettled.arg("收款日期", "合同收款计划表", "合同收款记录", "合同收款计划ID", "", "收款金额"),
-        unsettled.arg("付款日期", "合同付款计划表", "合同付款记录", "合同付款计划ID", " AND (r.作废 IS NULL OR r.作废 = 0)",
-                      "付款金额")};
+        unsettled.arg("付款日期", "合同付款计划表", "合同付款记录", "合同付款计划ID",
+                      " AND (r.作废 IS NULL OR r.作废 = 0)", "付款金额")};
     for (const QString& sql : queries) {
         const auto rows = selectRowsQuiet(sql);
         ASSERT_TRUE(rows) << rows.error().description.toStdString();
@@ -366,7 +382,8 @@ TEST_F(DemoReceipts, TheReceiptWindowFindsOfficeFeeItemsMethodsTypesAndBooks)
     const auto items = receipts::feeItemsOf(QStringLiteral("GL01"));
     ASSERT_TRUE(items);
     QStringList rates;
-    for (const receipts::RateEntry& e : *items) rates << e.收费类别 + QLatin1Char(':') + e.DH + QLatin1Char(':') + e.税率.fixed(0);
+    for (const receipts::RateEntry& e : *items)
+        rates << e.收费类别 + QLatin1Char(':') + e.DH + QLatin1Char(':') + e.税率.fixed(0);
     EXPECT_EQ(rates, (QStringList{"物业服务:WY01:6", "物业服务:WY02:6", "经营收入:JY01:0", "经营收入:JY02:0"}));
     QStringList methods;
     const auto methodRows = receipts::paymentMethods();
@@ -376,7 +393,8 @@ TEST_F(DemoReceipts, TheReceiptWindowFindsOfficeFeeItemsMethodsTypesAndBooks)
     const auto typeRows = receipts::billTypeEntries(QStringLiteral("003"));
     for (const receipts::BillTypeEntry& t : *typeRows)
         types << t.text + QLatin1Char(':') + QString::number(int(t.kind));
-    EXPECT_EQ(types, (QStringList{"01 增值税普通发票:1", "02 收款收据:4", "03 电子发票:1", "ZG 管理处收据:3", "001 物业收费单:2"}));
+    EXPECT_EQ(types, (QStringList{"01 增值税普通发票:1", "02 收款收据:4", "03 电子发票:1", "ZG 管理处收据:3",
+                                  "001 物业收费单:2"}));
     QStringList books;
     const auto bookRows = receipts::lentBooks(QStringLiteral("003"), QStringLiteral("01"));
     for (const receipts::LentBook& b : *bookRows) books << b.book;

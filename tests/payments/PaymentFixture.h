@@ -9,10 +9,10 @@
 #include "contracts/ContractHandovers.h"
 #include "db/Sql.h"
 #include "payments/PaymentStore.h"
-#include "platform/Amounts.h"
 #include "payments/Registration.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务科目浏览.h"
+#include "platform/Amounts.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -37,27 +37,36 @@ protected:
         addDepartment(QStringLiteral("D03"), QStringLiteral("物业部"), QStringLiteral("C2"));
         addStaff(QStringLiteral("E001"), QStringLiteral("张三"), QStringLiteral("1"));
         addStaff(QStringLiteral("E002"), QStringLiteral("李四"), QStringLiteral("1"));
-        exec(QStringLiteral("INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号, 部门主管, 起始日期) VALUES "
-                            "('P01', '会计', 'D01', 'E001', 0, '2020-01-01'), ('P02', '出纳', 'D01', 'E002', 0, '2020-01-01'), "
-                            "('P03', '物业部经理', 'D03', 'E002', 1, '2020-01-01')"));
-        exec(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES ('T1', '工程合同', '付款合同', 'GC', '5501')"));
+        exec(QStringLiteral(
+            "INSERT INTO 岗位信息new (岗位代号, 岗位名称, 职能部门代号, 工号, 部门主管, 起始日期) VALUES "
+            "('P01', '会计', 'D01', 'E001', 0, '2020-01-01'), ('P02', '出纳', 'D01', 'E002', 0, '2020-01-01'), "
+            "('P03', '物业部经理', 'D03', 'E002', 1, '2020-01-01')"));
+        exec(
+            QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES ('T1', "
+                           "'工程合同', '付款合同', 'GC', '5501')"));
 
         exec(QStringLiteral("INSERT INTO 科目类别 (类别) VALUES ('物资费用'), ('管理费用')"));
         addSubject("55", "管理费用", QVariant(), 0);
         addSubject("5501", "维修费", "55", 1);
         exec(QStringLiteral("INSERT INTO 科目类别对应科目 (类别, 科目代号) VALUES ('管理费用', '5501')"));
-        exec(QStringLiteral("INSERT INTO 预算体系索引 (部门类别代号, 起始日期, 终止日期) VALUES ('C2', '2020-01-01', NULL)"));
+        exec(QStringLiteral(
+            "INSERT INTO 预算体系索引 (部门类别代号, 起始日期, 终止日期) VALUES ('C2', '2020-01-01', NULL)"));
         exec(QStringLiteral("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '5501')"),
              {maxId(QStringLiteral("预算体系索引"))});
         addPlan("P-D03", "D03", "2026");
         addPlanLine("P-D03", "5501", "1000.00", QStringLiteral("支出预算"));
 
-        exec(QStringLiteral("INSERT INTO 报销审批路径设置 (审批路径代号, 审批路径名称, 报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) "
-                            "VALUES ('R1', '管理费用', 'C2', '管理费用', 0, 1000000, 1)"));
-        exec(QStringLiteral("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (?, 1, 'D01', 'P01')"),
+        exec(
+            QStringLiteral("INSERT INTO 报销审批路径设置 (审批路径代号, 审批路径名称, 报销部门类别代号, 报销类别, "
+                           "金额下限, 金额上限, 本部门主管审批) "
+                           "VALUES ('R1', '管理费用', 'C2', '管理费用', 0, 1000000, 1)"));
+        exec(QStringLiteral(
+                 "INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (?, 1, 'D01', 'P01')"),
              {maxId(QStringLiteral("报销审批路径设置"))});
-        exec(QStringLiteral("INSERT INTO 银行卡设置 (员工编号, 银行, 卡名, 卡号) VALUES ('E001', '工商银行', '牡丹卡', '6222001')"));
-        exec(QStringLiteral("INSERT INTO 银行帐号 (对方单位, 开户银行, 银行帐号) VALUES ('恒达公司', '建设银行', '6217001')"));
+        exec(QStringLiteral(
+            "INSERT INTO 银行卡设置 (员工编号, 银行, 卡名, 卡号) VALUES ('E001', '工商银行', '牡丹卡', '6222001')"));
+        exec(QStringLiteral(
+            "INSERT INTO 银行帐号 (对方单位, 开户银行, 银行帐号) VALUES ('恒达公司', '建设银行', '6217001')"));
 
         addContract("HT-1", "1000.00");
     }
@@ -72,23 +81,27 @@ protected:
     void addSubject(const QString& code, const QString& name, const QVariant& parent, int budget,
                     const QString& category = QStringLiteral("管理费用"))
     {
-        exec(QStringLiteral("INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 费用类别) "
-                            "VALUES (?, ?, ?, ?, 0, 0, 1, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 财务科目 (科目代号, 科目名称, 上级科目代号, 预算, 非预算, 其他, 支出项, 费用类别) "
+                 "VALUES (?, ?, ?, ?, 0, 0, 1, ?)"),
              {code, name, parent, budget, category});
     }
     void addPlan(const QString& plan, const QString& dept, const QString& year, int approved = 1)
     {
-        exec(QStringLiteral("INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 审核通过, 审核完成日期) VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 预算计划 (计划编号, 部门代号, 年度, 审核通过, 审核完成日期) VALUES (?, ?, ?, ?, ?)"),
              {plan, dept, year, approved, QDate(2026, 1, 5)});
     }
     // Every month of the line at `monthly`.
     void addPlanLine(const QString& plan, const QString& subject, const QString& monthly, const QString& source,
                      const QVariant& formula = QVariant(), const QVariant& dataCode = QVariant())
     {
-        exec(QStringLiteral("INSERT INTO 预算详细 (计划编号, 科目代码, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, "
-                            "十一月, 十二月, 数据来源, 公式, 数据代号) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {plan, subject, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly,
-              monthly, monthly, source, formula, dataCode});
+        exec(
+            QStringLiteral(
+                "INSERT INTO 预算详细 (计划编号, 科目代码, 一月, 二月, 三月, 四月, 五月, 六月, 七月, 八月, 九月, 十月, "
+                "十一月, 十二月, 数据来源, 公式, 数据代号) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {plan, subject, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly,
+             monthly, monthly, source, formula, dataCode});
     }
     void addContract(const QString& number, const QString& amount, const std::map<QString, QVariant>& more = {})
     {
@@ -127,7 +140,8 @@ protected:
                 values << v;
             }
         }
-        exec(QStringLiteral("INSERT INTO 报销单表 (") + names.join(", ") + ") VALUES (" + placeholders(int(names.size())) + ")",
+        exec(QStringLiteral("INSERT INTO 报销单表 (") + names.join(", ") + ") VALUES (" +
+                 placeholders(int(names.size())) + ")",
              values);
         exec(QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 金额) VALUES (?, '5501', ?)"),
              {maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")), amount});
@@ -135,7 +149,9 @@ protected:
 
     static qint64 maxId(const QString& table, const QString& column = QStringLiteral("ID"))
     {
-        return selectFirst(QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table)->value(0).toLongLong();
+        return selectFirst(QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table)
+            ->value(0)
+            .toLongLong();
     }
     static QVariant scalar(const QString& sql, const QVariantList& values = {})
     {

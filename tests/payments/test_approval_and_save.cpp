@@ -23,14 +23,17 @@ protected:
     }
     qint64 addRule(const char* code, const char* low, const char* high, int head, const QVariant& category = "C2")
     {
-        exec("INSERT INTO 报销审批路径设置 (审批路径代号, 报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) "
-             "VALUES (?, ?, '管理费用', ?, ?, ?)",
-             {code, category, low, high, head});
+        exec(
+            "INSERT INTO 报销审批路径设置 (审批路径代号, 报销部门类别代号, 报销类别, 金额下限, 金额上限, "
+            "本部门主管审批) "
+            "VALUES (?, ?, '管理费用', ?, ?, ?)",
+            {code, category, low, high, head});
         return maxId("报销审批路径设置");
     }
     void addStep(qint64 rule, int order, const char* post)
     {
-        exec("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (?, ?, 'D01', ?)", {rule, order, post});
+        exec("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (?, ?, 'D01', ?)",
+             {rule, order, post});
     }
     PathLookup lookup(const char* amount, const QString& category = "C2", const QDate& serverDate = kPayToday)
     {
@@ -209,9 +212,10 @@ TEST_F(SaveTest, APlanLoweredWhileAPaymentIsSavedWaitsForIt)
     std::optional<DbResult<int>> lowered;
     setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
         if (!lowered && sql.startsWith(QStringLiteral("INSERT INTO 合同付款记录")))
-            lowered = executeQuiet(DbConnection(),
-                                   "UPDATE 合同付款计划表 SET 付款金额 = ?, 余额 = ? WHERE ID = ? AND 付款金额 = ? AND 余额 = ?",
-                                   {"50.00", "50.00", a, "100.00", "100.00"});
+            lowered = executeQuiet(
+                DbConnection(),
+                "UPDATE 合同付款计划表 SET 付款金额 = ?, 余额 = ? WHERE ID = ? AND 付款金额 = ? AND 余额 = ?",
+                {"50.00", "50.00", a, "100.00", "100.00"});
         return std::nullopt;
     });
     const FormSaveOutcome o = 保存报销单(paying->db(), request(a, "100"));
@@ -220,7 +224,8 @@ TEST_F(SaveTest, APlanLoweredWhileAPaymentIsSavedWaitsForIt)
     EXPECT_EQ(o.kind, FormSaveOutcome::Saved) << o.error.description.toStdString();
     EXPECT_FALSE(lowered->has_value()) << "the plan was lowered under the payment";
     EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("100.00"));
-    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("100.00"));
+    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})),
+              QStringLiteral("100.00"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("0.00"));
 }
 
@@ -261,7 +266,8 @@ TEST_F(SaveTest, EmptyAndUnwrittenColumnsAreStoredAsTheFamilyReadsThem)
             {"SELECT 对方银行 FROM 报销单表 WHERE 报销单ID = ?", cash ? nullptr : ""},
             {"SELECT 银行卡种类 FROM 报销单表 WHERE 报销单ID = ?", cash ? "" : nullptr},
             {"SELECT 发卡银行 FROM 报销单表 WHERE 报销单ID = ?", cash ? "工商银行" : nullptr},
-            {"SELECT a.票据编号 FROM 报销附件 a JOIN 报销单明细 m ON a.报销单明细ID = m.ID WHERE m.报销单ID = ?", nullptr},
+            {"SELECT a.票据编号 FROM 报销附件 a JOIN 报销单明细 m ON a.报销单明细ID = m.ID WHERE m.报销单ID = ?",
+             nullptr},
             {"SELECT a.出票单位 FROM 报销附件 a JOIN 报销单明细 m ON a.报销单明细ID = m.ID WHERE m.报销单ID = ?", ""},
         };
         for (const auto& c : columns) {
@@ -271,7 +277,8 @@ TEST_F(SaveTest, EmptyAndUnwrittenColumnsAreStoredAsTheFamilyReadsThem)
         const QVariantList plan{a};
         EXPECT_EQ(storedText("SELECT 作废 FROM 合同付款记录 WHERE 合同付款计划ID = ?", plan), stored("0"));
         EXPECT_EQ(storedText("SELECT 备注 FROM 合同付款记录 WHERE 合同付款计划ID = ?", plan), stored(nullptr));
-        EXPECT_EQ(storedText("SELECT 支付确认单编号 FROM 合同付款记录 WHERE 合同付款计划ID = ?", plan), stored(nullptr));
+        EXPECT_EQ(storedText("SELECT 支付确认单编号 FROM 合同付款记录 WHERE 合同付款计划ID = ?", plan),
+                  stored(nullptr));
         ASSERT_TRUE(o.rowIds[1]);
         EXPECT_EQ(storedText("SELECT 付款条件 FROM 合同付款计划表 WHERE ID = ?", {*o.rowIds[1]}), stored(nullptr));
         exec("DELETE FROM 合同付款记录");

@@ -17,7 +17,8 @@ protected:
         EXPECT_TRUE(b.has_value()) << b.error().description.toStdString();
         return b ? b->fixed(2) : QString();
     }
-    void addVoucher(const QDate& date, const char* credit, const char* debit, const std::map<QString, QVariant>& more = {})
+    void addVoucher(const QDate& date, const char* credit, const char* debit,
+                    const std::map<QString, QVariant>& more = {})
     {
         QStringList names{"收款部门编号", "凭证日期", "交审日期"};
         QVariantList values{"D03", date, date};
@@ -29,9 +30,12 @@ protected:
                 values << v;
             }
         }
-        exec("INSERT INTO 收入凭证 (" + names.join(", ") + ") VALUES (" + placeholders(int(names.size())) + ")", values);
-        exec("INSERT INTO 收入凭证明细 (凭证ID, 科目代号, 科目名称, 贷方金额, 借方金额) VALUES (?, '5501', '维修费', ?, ?)",
-             {maxId("收入凭证"), credit, debit});
+        exec("INSERT INTO 收入凭证 (" + names.join(", ") + ") VALUES (" + placeholders(int(names.size())) + ")",
+             values);
+        exec(
+            "INSERT INTO 收入凭证明细 (凭证ID, 科目代号, 科目名称, 贷方金额, 借方金额) VALUES (?, '5501', '维修费', ?, "
+            "?)",
+            {maxId("收入凭证"), credit, debit});
     }
 };
 
@@ -43,9 +47,10 @@ TEST_F(BudgetTest, PlanToTheMonthWithApprovedAdjustments)
     const qint64 ok = maxId("预算调整审批单");
     exec("INSERT INTO 预算调整审批单 (预算计划编号, 是否通过) VALUES ('P-D03', 0)");
     const qint64 refused = maxId("预算调整审批单");
-    exec("INSERT INTO 预算调整详细 (预算调整ID, 科目代码, 月份, 拟调整预算额, 原预算金额) VALUES "
-         "(?, '5501', '二月', 1500, 1000), (?, '5501', '五月', 1200, 1000), (?, '5501', '二月', 9000, 1000)",
-         {ok, ok, refused});
+    exec(
+        "INSERT INTO 预算调整详细 (预算调整ID, 科目代码, 月份, 拟调整预算额, 原预算金额) VALUES "
+        "(?, '5501', '二月', 1500, 1000), (?, '5501', '五月', 1200, 1000), (?, '5501', '二月', 9000, 1000)",
+        {ok, ok, refused});
     EXPECT_EQ(balance(3), QStringLiteral("3500.00"));
     EXPECT_EQ(balance(5), QStringLiteral("5700.00"));
 }

@@ -11,8 +11,8 @@
 #include "app/LoginContext.h"
 #include "payments/PrintGrid.h"
 #include "platform/FlexGrid.h"
-#include "testsupport/TestEnvironment.h"
 #include "tests/payments/PrintDoubles.h"
+#include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
 namespace {
@@ -48,7 +48,8 @@ protected:
 
     GridPrintOutcome print(bool signature = true, int omitted = 0)
     {
-        return PrintGrid(surface, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QString(), signature, omitted);
+        return PrintGrid(surface, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QString(), signature,
+                         omitted);
     }
     QStringList pageTexts() const
     {
@@ -226,8 +227,8 @@ TEST_F(GridPrintoutTest, PdfCarriesTheTextsInPlace)
     fill(30);
     {
         auto pdf = PainterSurface::pdf(path);
-        ASSERT_EQ(PrintGrid(*pdf, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QStringLiteral("合同编号HT-1"),
-                            true, 0),
+        ASSERT_EQ(PrintGrid(*pdf, grid, PrintSurface::vbTwips, QStringLiteral("合同付款清单"),
+                            QStringLiteral("合同编号HT-1"), true, 0),
                   GridPrintOutcome::Printed);
     }
     QProcess p;

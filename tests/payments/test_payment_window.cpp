@@ -190,7 +190,12 @@ TEST_F(PaymentTest, ConfirmChecksInOrder)
         {"NULL, '6222'", cash("E002 李四"), "E002 李四发卡银行未设置，请核对!", vbInformation},
         {"'农行', NULL", cash("E002 李四"), "E002 李四银行卡号未设置，请核对!", vbInformation},
         // No method chosen counts as a bank payment.
-        {nullptr, [](W& w) { w.Combo1->setCurrentIndex(-1); w.Text5->clear(); }, "对方单位不能为空!", vbInformation},
+        {nullptr,
+         [](W& w) {
+             w.Combo1->setCurrentIndex(-1);
+             w.Text5->clear();
+         },
+         "对方单位不能为空!", vbInformation},
         {nullptr, [](W& w) { w.Text6->clear(); }, "开户银行不能为空!", vbInformation},
         {nullptr, [](W& w) { w.Text7->clear(); }, "银行帐号不能为空!", vbInformation},
         {nullptr, [](W& w) { w.Text4->clear(); }, "你未输入发票编号，请核对", 0},
@@ -199,7 +204,8 @@ TEST_F(PaymentTest, ConfirmChecksInOrder)
     for (const Case& c : cases) {
         exec("DELETE FROM 银行卡设置 WHERE 员工编号 = 'E002'");
         if (c.card)
-            exec(QStringLiteral("INSERT INTO 银行卡设置 (员工编号, 银行, 卡号) VALUES ('E002', %1)").arg(QString::fromUtf8(c.card)));
+            exec(QStringLiteral("INSERT INTO 银行卡设置 (员工编号, 银行, 卡号) VALUES ('E002', %1)")
+                     .arg(QString::fromUtf8(c.card)));
         boxes().clear();
         openPayment([&](W& w) {
             completeEntry(w);
@@ -227,7 +233,8 @@ TEST_F(PaymentTest, CashWithAnEmptyCardNumberPassesAndReachesTheForm)
         w.Command1_Click();
     });
     EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join("|").toStdString();
-    const Row f = *selectFirst("SELECT 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方帐号, 付款方式, 制单人 FROM 报销单表");
+    const Row f =
+        *selectFirst("SELECT 发卡银行, 银行卡种类, 银行卡号, 对方单位名称, 对方帐号, 付款方式, 制单人 FROM 报销单表");
     EXPECT_EQ(f.text(0), QStringLiteral("农业银行"));
     EXPECT_EQ(f.text(1), QString());
     EXPECT_FALSE(f.isNull("银行卡号"));
@@ -259,11 +266,13 @@ TEST_F(PaymentTest, TheWholeRoadWritesTheFormRecordsAndApproval)
     });
     EXPECT_EQ(boxTexts(), QStringList{"本合同已经付清合同款"});
 
-    const Row f = *selectFirst("SELECT 报销单ID, 报销单编号, 流水号, 部门类别编号, 部门代号, 报销费用类别, 报销类型, 报销日期, 付款方式, "
-                               "对方单位名称, 对方帐号, 对方银行, 报销单类型, 制单人, 报销人, 一事一报, 审批路径编号, 报批日期, "
-                               "审批环节序号, 审批通过, 出纳退回, CzyDH, 发卡银行 FROM 报销单表 WHERE 流水号 = 9");
+    const Row f = *selectFirst(
+        "SELECT 报销单ID, 报销单编号, 流水号, 部门类别编号, 部门代号, 报销费用类别, 报销类型, 报销日期, 付款方式, "
+        "对方单位名称, 对方帐号, 对方银行, 报销单类型, 制单人, 报销人, 一事一报, 审批路径编号, 报批日期, "
+        "审批环节序号, 审批通过, 出纳退回, CzyDH, 发卡银行 FROM 报销单表 WHERE 流水号 = 9");
     ASSERT_GT(f.count(), 0);
-    EXPECT_EQ(f.text("报销单编号"), QStringLiteral("2027-D01-000009"));  // the year of the payment date, the user's department
+    EXPECT_EQ(f.text("报销单编号"),
+              QStringLiteral("2027-D01-000009"));  // the year of the payment date, the user's department
     EXPECT_EQ(f.text("部门代号"), QStringLiteral("D03"));
     EXPECT_EQ(f.text("部门类别编号"), QStringLiteral("C2"));
     EXPECT_EQ(f.text("报销费用类别"), QStringLiteral("管理费用"));
@@ -290,8 +299,9 @@ TEST_F(PaymentTest, TheWholeRoadWritesTheFormRecordsAndApproval)
     EXPECT_EQ(line.text(1), QStringLiteral("支付电梯维修的合同款"));
     EXPECT_EQ(line.text(2), QStringLiteral("5501"));
     EXPECT_EQ(cents(line.value(3)), QStringLiteral("900.00"));
-    const Row att = *selectFirst("SELECT 附件类型, 项目, 金额, 附件数量, 票据编号, 合同编号, 出票单位 FROM 报销附件 WHERE 报销单明细ID = ?",
-                                 {line.value(0)});
+    const Row att = *selectFirst(
+        "SELECT 附件类型, 项目, 金额, 附件数量, 票据编号, 合同编号, 出票单位 FROM 报销附件 WHERE 报销单明细ID = ?",
+        {line.value(0)});
     EXPECT_EQ(att.text(0), QStringLiteral("合同"));
     EXPECT_EQ(att.text(1), QStringLiteral("HT-1  电梯维修 "));
     EXPECT_EQ(cents(att.value(2)), QStringLiteral("900.00"));
@@ -300,8 +310,9 @@ TEST_F(PaymentTest, TheWholeRoadWritesTheFormRecordsAndApproval)
     EXPECT_EQ(att.text(5), QStringLiteral("HT-1"));
     EXPECT_EQ(att.text(6), QStringLiteral("恒达公司"));
 
-    const auto records = *selectRows("SELECT 合同付款计划ID, 付款金额, 凭证编号, 科目代号, 作废, 付款日期 FROM 合同付款记录 "
-                                     "WHERE 凭证编号 IS NOT NULL ORDER BY 合同付款计划ID");
+    const auto records = *selectRows(
+        "SELECT 合同付款计划ID, 付款金额, 凭证编号, 科目代号, 作废, 付款日期 FROM 合同付款记录 "
+        "WHERE 凭证编号 IS NOT NULL ORDER BY 合同付款计划ID");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].value(0).toLongLong(), a);
     EXPECT_EQ(cents(records[0].value(1)), QStringLiteral("500.00"));
@@ -313,7 +324,8 @@ TEST_F(PaymentTest, TheWholeRoadWritesTheFormRecordsAndApproval)
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("0.00"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b})), QStringLiteral("0.00"));
 
-    const auto steps = *selectRows("SELECT 序号, 部门代号, 岗位代号 FROM 报销单审批路径 WHERE 报销单ID = ? ORDER BY 序号", {form});
+    const auto steps =
+        *selectRows("SELECT 序号, 部门代号, 岗位代号 FROM 报销单审批路径 WHERE 报销单ID = ? ORDER BY 序号", {form});
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].text(2), QStringLiteral("P03"));  // the head of the paying department first
     EXPECT_EQ(steps[1].text(2), QStringLiteral("P01"));
@@ -342,7 +354,9 @@ TEST_F(PaymentTest, BudgetRefusalsAtSubmission)
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("支付金额超过预算余额,当前余额为12000.00，请提醒相关部门做预算调整。\r\n您暂时无法做支付处理"));
+    EXPECT_EQ(
+        boxes()[0].text,
+        QStringLiteral("支付金额超过预算余额,当前余额为12000.00，请提醒相关部门做预算调整。\r\n您暂时无法做支付处理"));
     EXPECT_EQ(count("报销单表"), 0);
 
     // No line for the subject in the contract department's approved plan.
@@ -400,8 +414,9 @@ TEST_F(PaymentTest, FromTheContractListToTheWrittenRows)
     const qint64 a = addInstalment("HT-9", QDate(2026, 12, 1), "300.00");
     addPlan("P-D01", "D01", "2026");
     addPlanLine("P-D01", "5501", "100.00", QStringLiteral("支出预算"));
-    exec("INSERT INTO 报销审批路径设置 (审批路径代号, 报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) "
-         "VALUES ('R9', 'C1', '管理费用', 0, 1000, 0)");
+    exec(
+        "INSERT INTO 报销审批路径设置 (审批路径代号, 报销部门类别代号, 报销类别, 金额下限, 金额上限, 本部门主管审批) "
+        "VALUES ('R9', 'C1', '管理费用', 0, 1000, 0)");
     exec("INSERT INTO 报销审批路径 (报销审批ID, 审批环节序号, 部门代号, 岗位代号) VALUES (?, 3, 'D01', 'P02')",
          {maxId("报销审批路径设置")});
 
@@ -421,7 +436,8 @@ TEST_F(PaymentTest, FromTheContractListToTheWrittenRows)
     });
     list->Command7_Click();
     EXPECT_EQ(boxTexts(), QStringList{"本合同已经付清合同款"});
-    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("300.00"));
+    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})),
+              QStringLiteral("300.00"));
     EXPECT_EQ(scalar("SELECT 报销单编号 FROM 报销单表").toString(), QStringLiteral("2026-D01-000001"));
     EXPECT_EQ(scalar("SELECT 岗位代号 FROM 报销单审批").toString(), QStringLiteral("P02"));
     EXPECT_EQ(scalar("SELECT 审批环节序号 FROM 报销单表").toInt(), 3);

@@ -5,10 +5,10 @@
 #include <QImage>
 
 #include "db/Schema.h"
+#include "tests/payments/PaymentFixture.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
-#include "tests/payments/PaymentFixture.h"
 
 namespace corvane::test {
 namespace {
@@ -36,13 +36,16 @@ protected:
         addSubject("5502", "水电费", "55", 1);
         addSubject("6601", "差旅费", QVariant(), 0);
         exec("UPDATE 财务科目 SET 非预算 = 1 WHERE 科目代号 = '6601'");
-        exec("INSERT INTO 科目类别对应科目 (类别, 科目代号) VALUES ('管理费用', '550102'), ('管理费用', '550102'), "
-             "('管理费用', '5502'), ('管理费用', '6601')");
+        exec(
+            "INSERT INTO 科目类别对应科目 (类别, 科目代号) VALUES ('管理费用', '550102'), ('管理费用', '550102'), "
+            "('管理费用', '5502'), ('管理费用', '6601')");
         const qint64 scheme = maxId("预算体系索引");
         exec("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '550102')", {scheme});
         // A second scheme in force lists 550102 again; one that ends today no longer applies.
-        exec("INSERT INTO 预算体系索引 (部门类别代号, 起始日期, 终止日期) VALUES ('C2', ?, NULL), ('C2', '2020-01-01', ?)",
-             {kPayToday, kPayToday});
+        exec(
+            "INSERT INTO 预算体系索引 (部门类别代号, 起始日期, 终止日期) VALUES ('C2', ?, NULL), ('C2', '2020-01-01', "
+            "?)",
+            {kPayToday, kPayToday});
         exec("INSERT INTO 预算体系明细表 (体系ID, 明细科目代号) VALUES (?, '550102'), (?, '5502')",
              {maxId("预算体系索引") - 1, maxId("预算体系索引")});
     }

@@ -77,10 +77,10 @@ TEST(VoucherRules, CellShrinksThenWraps)
         int lines;
     };
     const Case cases[] = {
-        {QStringLiteral("维修费"), 66, false, 10.5, 1},          // fits
-        {QString(18, QChar(u'字')), 66, false, 8, 1},           // 66.7 mm at 10.5, 50.8 at 8: one line at 8
-        {QString(30, QChar(u'字')), 66, false, 8, 2},           // 84.7 mm at 8: two lines
-        {QStringLiteral("12345678.00"), 19, true, 7, 1},        // 27.2 mm even at 7
+        {QStringLiteral("维修费"), 66, false, 10.5, 1},   // fits
+        {QString(18, QChar(u'字')), 66, false, 8, 1},     // 66.7 mm at 10.5, 50.8 at 8: one line at 8
+        {QString(30, QChar(u'字')), 66, false, 8, 2},     // 84.7 mm at 8: two lines
+        {QStringLiteral("12345678.00"), 19, true, 7, 1},  // 27.2 mm even at 7
         {QStringLiteral("1.00"), 19, true, 10.5, 1},
     };
     for (const Case& c : cases) {
@@ -147,7 +147,8 @@ TEST(VoucherRules, PayeeBlockByPaymentMethod)
     EXPECT_TRUE(has(steps, QStringLiteral("受款人："), 121));
     EXPECT_TRUE(has(steps, QStringLiteral("6222001"), 135));
     EXPECT_FALSE(has(steps, QStringLiteral("恒达公司"), 138));
-    for (const std::optional<QString>& method : {std::optional<QString>(), std::optional<QString>(QStringLiteral("银行"))}) {
+    for (const std::optional<QString>& method :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("银行"))}) {
         d.付款方式 = method;
         steps = layoutVoucher(d, m);
         EXPECT_TRUE(has(steps, QStringLiteral("对方单位："), 121));
@@ -170,8 +171,9 @@ TEST(VoucherRules, TotalsOfNoLinesAndOfANegativeSum)
     EXPECT_TRUE(t.contains(QStringLiteral("0.00")));
     EXPECT_TRUE(t.contains(QStringLiteral("大写：")));  // the capitals of zero are empty
     VoucherData negative;
-    negative.lines = {{QStringLiteral("退款"), QStringLiteral("5501"), QStringLiteral("维修费"), Decimal::fromCents(-12050)},
-                      {QStringLiteral("空"), QStringLiteral("5501"), QString(), std::nullopt}};
+    negative.lines = {
+        {QStringLiteral("退款"), QStringLiteral("5501"), QStringLiteral("维修费"), Decimal::fromCents(-12050)},
+        {QStringLiteral("空"), QStringLiteral("5501"), QString(), std::nullopt}};
     t = textsOf(layoutVoucher(negative, m));
     EXPECT_EQ(t.count(QStringLiteral("-120.50")), 2);  // the line and the total
     EXPECT_TRUE(t.contains(QStringLiteral("0.00")));   // a NULL amount
@@ -194,7 +196,8 @@ TEST(VoucherRules, RowCaptionsStayBetweenTheirRules)
             if (s.kind == VoucherStep::Line && s.y == s.y2) T = std::min(T, s.y), B = std::max(B, s.y);
         for (const QString& caption : {QStringLiteral("摘   要"), QStringLiteral("贷方金额"), QStringLiteral("合计")}) {
             SCOPED_TRACE(caption.toStdString());
-            const auto it = std::find_if(steps.begin(), steps.end(), [&](const VoucherStep& s) { return s.text == caption; });
+            const auto it =
+                std::find_if(steps.begin(), steps.end(), [&](const VoucherStep& s) { return s.text == caption; });
             ASSERT_NE(it, steps.end());
             const double rowTop = caption == QStringLiteral("合计") ? B - kVoucherRow : T;
             EXPECT_GT(it->y, rowTop);
@@ -211,7 +214,8 @@ TEST(VoucherRules, MoreThanSevenLinesGoOnUnderTheHeaderOfANewPage)
     const VoucherMeasure m = fixedVoucherMeasure();
     VoucherData d;
     d.公司名称 = QStringLiteral("公司");
-    for (int i = 0; i < 30; ++i) d.lines.push_back({QString::number(i), QStringLiteral("5501"), QString(), Decimal::whole(1)});
+    for (int i = 0; i < 30; ++i)
+        d.lines.push_back({QString::number(i), QStringLiteral("5501"), QString(), Decimal::whole(1)});
     const auto steps = layoutVoucher(d, m, 140);
     int pages = 1, companies = 0;
     double lowest = 0;
@@ -235,12 +239,13 @@ TEST(PaymentHistoryRules, StatesInTheirOrder)
         bool dated, approved, returnDated, returned, confirmed;
         const char16_t* state;
     } cases[] = {
-        {false, true, true, true, true, u"审批中"},       {true, false, true, true, true, u"审批未通过"},
-        {true, true, true, true, true, u"出纳退回"},      {true, true, true, false, false, u"审批完成"},
-        {true, true, false, true, true, u"支付完成"},     {true, true, true, false, true, u"支付完成"},
+        {false, true, true, true, true, u"审批中"},   {true, false, true, true, true, u"审批未通过"},
+        {true, true, true, true, true, u"出纳退回"},  {true, true, true, false, false, u"审批完成"},
+        {true, true, false, true, true, u"支付完成"}, {true, true, true, false, true, u"支付完成"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(paymentLineState(c.dated, c.approved, c.returnDated, c.returned, c.confirmed), QString::fromUtf16(c.state));
+        EXPECT_EQ(paymentLineState(c.dated, c.approved, c.returnDated, c.returned, c.confirmed),
+                  QString::fromUtf16(c.state));
 }
 
 TEST(SubjectBrowserRules, TreeFromRows)

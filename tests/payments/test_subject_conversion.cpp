@@ -9,9 +9,9 @@
 #include "payments/frm会计科目浏览.h"
 #include "payments/frm会计科目转换.h"
 #include "payments/frm财务凭证打印.h"
+#include "tests/payments/PaymentFixture.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
-#include "tests/payments/PaymentFixture.h"
 
 namespace corvane::test {
 namespace {
@@ -225,7 +225,8 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     auto* browser = Forms::get<frm会计科目浏览>();
     browser->show();
     EXPECT_EQ(layoutProblems(browser), QStringList());
-    exec(QStringLiteral("INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
     auto* voucher = Forms::get<frm财务凭证打印>();
     voucher->Tag = QStringLiteral("报销单");
     voucher->Command4_1_Tag = QString::number(maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")));
@@ -256,7 +257,8 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     auto* browser = Forms::get<frm会计科目浏览>();
     EXPECT_EQ(screenProblems(*browser), QStringList());
     EXPECT_EQ(escapeProblems(*browser, browser->Command2), QStringList());
-    exec(QStringLiteral("INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
     auto* voucher = Forms::get<frm财务凭证打印>();
     voucher->Tag = QStringLiteral("报销单");
     voucher->Command4_1_Tag = QString::number(maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")));
@@ -289,7 +291,8 @@ TEST_F(ConversionTest, EmptyBoxesAreStoredAsEmptyTexts)
     const QString blanks = QStringLiteral("  ");
     DbError error;
     Mapping m{QStringLiteral("WY01"), QString(), QStringLiteral("5501"), blanks.trimmed(), QString()};
-    ASSERT_EQ(insertMapping(m, QStringLiteral("E001"), QDateTime(kPayToday, QTime(9, 0)), &error), MappingOutcome::Done);
+    ASSERT_EQ(insertMapping(m, QStringLiteral("E001"), QDateTime(kPayToday, QTime(9, 0)), &error),
+              MappingOutcome::Done);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass ? "change" : "new");
         for (const char* column : {"发票科目名称", "会计科目名称", "备注"}) {
@@ -299,9 +302,10 @@ TEST_F(ConversionTest, EmptyBoxesAreStoredAsEmptyTexts)
                       stored(""));
         }
         exec(QStringLiteral("UPDATE 票据科目转换 SET 发票科目名称 = 'x', 会计科目名称 = 'x', 备注 = 'x'"));
-        const Mapping shown{m.发票科目代号, QStringLiteral("x"), m.会计科目代号, QStringLiteral("x"), QStringLiteral("x")};
-        ASSERT_EQ(updateMapping(QStringLiteral("WY01"), shown, m, QStringLiteral("E001"), QDateTime(kPayToday, QTime(9, 0)),
-                                &error),
+        const Mapping shown{m.发票科目代号, QStringLiteral("x"), m.会计科目代号, QStringLiteral("x"),
+                            QStringLiteral("x")};
+        ASSERT_EQ(updateMapping(QStringLiteral("WY01"), shown, m, QStringLiteral("E001"),
+                                QDateTime(kPayToday, QTime(9, 0)), &error),
                   MappingOutcome::Done);
     }
 }
@@ -312,7 +316,10 @@ TEST_F(ConversionTest, EveryBoxTakesNoMoreThanItsColumnHolds)
     w->Command1_Click();  // a new mapping: every box open for typing
     EXPECT_EQ(inputProblems(w, {{"Text1", "票据科目转换.发票科目代号"},
                                 {"Text2", "票据科目转换.发票科目名称"},
-                                {"Text4", "票据科目转换.备注"}}).join(u'\n').toStdString(), "");
+                                {"Text4", "票据科目转换.备注"}})
+                  .join(u'\n')
+                  .toStdString(),
+              "");
 }
 
 }  // namespace

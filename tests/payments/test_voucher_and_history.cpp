@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "payments/PaymentHistory.h"
@@ -44,7 +44,8 @@ protected:
     void pay(qint64 instalment, const QString& amount, const QDate& date, const QString& form,
              const QVariant& confirmation = QVariant(), int voided = 0, const QString& subject = QStringLiteral("5501"))
     {
-        exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 付款日期, 凭证编号, 支付确认单编号, 科目代号, 作废)"
+        exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 付款日期, 凭证编号, 支付确认单编号, "
+                            "科目代号, 作废)"
                             " VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {instalment, amount, date, form, confirmation, subject, voided});
     }
@@ -72,7 +73,8 @@ TEST_F(HistoryTest, LinesGroupByDateFormConfirmationAndSubject)
 {
     addForm("2026-D03-000001", QDate(2026, 3, 1), "500.00", {{"审批日期", QDate(2026, 3, 2)}, {"审批通过", 1}});
     addForm("2026-D03-000002", QDate(2026, 4, 1), "50.00");
-    exec(QStringLiteral("INSERT INTO 报销支付确认单 (报销支付单编号, 支付日期) VALUES ('ZF-1', ?)"), {QDate(2026, 3, 5)});
+    exec(QStringLiteral("INSERT INTO 报销支付确认单 (报销支付单编号, 支付日期) VALUES ('ZF-1', ?)"),
+         {QDate(2026, 3, 5)});
     // Two instalments paid by one form on one day and subject: one line.
     pay(i1, "300.00", QDate(2026, 3, 1), "2026-D03-000001", "ZF-1");
     pay(i2, "200.00", QDate(2026, 3, 1), "2026-D03-000001", "ZF-1");
@@ -80,7 +82,7 @@ TEST_F(HistoryTest, LinesGroupByDateFormConfirmationAndSubject)
     pay(i2, "10.00", QDate(2026, 3, 1), "2026-D03-000001", "ZF-9\r\n", 0, QStringLiteral("5502"));
     pay(i1, "50.00", QDate(2026, 4, 1), "2026-D03-000002");
     pay(i1, "7.00", QDate(2026, 4, 2), "2026-D03-000002", QVariant(), 1);  // void
-    pay(i1, "9.00", QDate(2026, 4, 3), "NO-SUCH-FORM");                   // no form: not listed
+    pay(i1, "9.00", QDate(2026, 4, 3), "NO-SUCH-FORM");                    // no form: not listed
 
     openPayment([&](frm合同付款处理& w) {
         w.Command3_Click();
@@ -89,7 +91,8 @@ TEST_F(HistoryTest, LinesGroupByDateFormConfirmationAndSubject)
         FlexGrid& g = *w.MSFlexGrid2;
         ASSERT_EQ(g.Rows(), 4);
         EXPECT_EQ(g.TextMatrix(0, 5).trimmed(), QStringLiteral("支付确认单编号"));
-        const QStringList first{"1", "2026-03-01", "500.00", "2026-D03-000001", "支付完成", "ZF-1", "2026-03-05", "点击查看"};
+        const QStringList first{"1",        "2026-03-01", "500.00",     "2026-D03-000001",
+                                "支付完成", "ZF-1",       "2026-03-05", "点击查看"};
         for (int c = 0; c < 8; ++c) EXPECT_EQ(g.TextMatrix(1, c), first[c]) << c;
         EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("10.00"));
         EXPECT_EQ(g.TextMatrix(2, 5), QStringLiteral("ZF-9"));
@@ -124,12 +127,20 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
 {
     // Approved, then returned with a date but the flag still 0.
     addForm("2026-D03-000001", QDate(2026, 3, 1), "500.00",
-            {{"审批日期", QDate(2026, 3, 2)}, {"审批通过", 1}, {"出纳退回日期", QDate(2026, 3, 3)},
-             {"出纳退回原因", "帐号有误"}, {"报销费用类别", "管理费用"}, {"付款方式", "现金"}, {"报销日期", QDate(2026, 3, 1)},
+            {{"审批日期", QDate(2026, 3, 2)},
+             {"审批通过", 1},
+             {"出纳退回日期", QDate(2026, 3, 3)},
+             {"出纳退回原因", "帐号有误"},
+             {"报销费用类别", "管理费用"},
+             {"付款方式", "现金"},
+             {"报销日期", QDate(2026, 3, 1)},
              {"制单人", "张三"}});
     const qint64 id = formId("2026-D03-000001");
-    exec(QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额) VALUES (?, '9999', '无此科目', '20.00')"), {id});
-    exec(QStringLiteral("INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意, 审批意见, 审批日期, 审批人) VALUES "
+    exec(QStringLiteral(
+             "INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额) VALUES (?, '9999', '无此科目', '20.00')"),
+         {id});
+    exec(QStringLiteral("INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意, 审批意见, 审批日期, "
+                        "审批人) VALUES "
                         "(?, 'D01', 'P01', 1, 1, ?, ?, '王五'), (?, 'D03', 'P03', 2, 0, NULL, NULL, NULL),"
                         "(?, 'D01', 'NOPOST', 3, 1, NULL, NULL, NULL), (?, 'D01', 'P02', 4, 0, '不同意', ?, '赵六')"),
          {id, QStringLiteral("同意\r\n第二行"), QDate(2026, 3, 2), id, id, id, QDate(2026, 3, 2)});
@@ -175,7 +186,7 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
         EXPECT_EQ(t.TextMatrix(1, 1), QStringLiteral("财务部 会计"));
         EXPECT_EQ(t.TextMatrix(1, 2), QStringLiteral("王五"));
         EXPECT_EQ(t.TextMatrix(1, 5), QStringLiteral("√"));
-        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));  // two lines of opinion
+        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));              // two lines of opinion
         EXPECT_EQ(t.TextMatrix(2, 2), QStringLiteral("李四"));  // the holder while pending
         EXPECT_EQ(t.TextMatrix(2, 4), QStringLiteral("在审批中"));
         EXPECT_EQ(t.TextMatrix(2, 5), QString());
@@ -212,26 +223,30 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
 
 TEST_F(HistoryTest, ApproverNamesByKind)
 {
-    exec(QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 入岗日期, 离岗日期) VALUES "
-                        "('E002', 'P01', '2020-05-01', NULL), ('E001', 'P01', '2019-01-01', '2026-03-01')"));
+    exec(
+        QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 入岗日期, 离岗日期) VALUES "
+                       "('E002', 'P01', '2020-05-01', NULL), ('E001', 'P01', '2019-01-01', '2026-03-01')"));
     const struct {
         QString code;
         int kind;
         QString date, name;
-    } cases[] = {{"D01", 1, "", "财务部"},          {"D99", 1, "", ""},
+    } cases[] = {{"D01", 1, "", "财务部"},         {"D99", 1, "", ""},
                  {"P01", 2, "2026-03-01", "张三"},  // both held it: the earlier entry
-                 {"P01", 2, "2026-03-02", "李四"},  {"P01", 2, "2018-01-01", ""},
-                 {"P01", 2, "", "李四"},            {"P01", 3, "2026-03-01", ""}};
-    for (const auto& c : cases) EXPECT_EQ(GetApproverName(c.code, c.kind, c.date), c.name) << c.code.toStdString() << c.kind;
+                 {"P01", 2, "2026-03-02", "李四"}, {"P01", 2, "2018-01-01", ""},
+                 {"P01", 2, "", "李四"},           {"P01", 3, "2026-03-01", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetApproverName(c.code, c.kind, c.date), c.name) << c.code.toStdString() << c.kind;
 }
 
 TEST_F(HistoryTest, VoucherDataOfAFormWithoutItsDepartment)
 {
-    addForm("2026-D09-000001", QDate(2026, 3, 1), "100.00",
-            {{"部门代号", "D09"}, {"付款方式", QVariant()}, {"对方单位名称", "恒达公司"}, {"报销日期", QDate(2026, 3, 1)}});
+    addForm(
+        "2026-D09-000001", QDate(2026, 3, 1), "100.00",
+        {{"部门代号", "D09"}, {"付款方式", QVariant()}, {"对方单位名称", "恒达公司"}, {"报销日期", QDate(2026, 3, 1)}});
     const qint64 id = formId("2026-D09-000001");
     const qint64 line = maxId(QStringLiteral("报销单明细"));
-    exec(QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额) VALUES (?, '9999', '无科目', NULL)"), {id});
+    exec(QStringLiteral("INSERT INTO 报销单明细 (报销单ID, 科目代号, 摘要, 金额) VALUES (?, '9999', '无科目', NULL)"),
+         {id});
     exec(QStringLiteral("INSERT INTO 报销附件 (报销单明细ID, 附件数量) VALUES (?, 2), (?, 3)"), {line, line});
     exec(QStringLiteral("INSERT INTO 岗位员工new (员工代号, 岗位代号, 入岗日期) VALUES ('E001', 'P01', '2020-01-01')"));
     exec(QStringLiteral("INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意, 审批日期) VALUES "
@@ -307,7 +322,8 @@ TEST_F(HistoryTest, VoucherWindowPreviewsAndPrintsOneForm)
     // Printed again on a later day: the later date.
     doubles().clock->current = QDateTime(kPayToday.addDays(3), QTime(8, 0));
     w->Command1_Click();
-    EXPECT_EQ(toDate(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id})), kPayToday.addDays(3));
+    EXPECT_EQ(toDate(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id})),
+              kPayToday.addDays(3));
     w->Command2_Click();
     EXPECT_EQ(printers->setups, 1);
     w->Command3_Click();
@@ -439,7 +455,8 @@ TEST_F(HistoryTest, OnARealPrintQueueTheVoucherAndTheListingLandWhereTheyWereDra
     }
     auto printBoth = [&] {
         printVoucher(id);
-        EXPECT_EQ(PrintGrid(list, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QStringLiteral("合同编号HT-1"), true, 0),
+        EXPECT_EQ(PrintGrid(list, PrintSurface::vbTwips, QStringLiteral("合同付款清单"), QStringLiteral("合同编号HT-1"),
+                            true, 0),
                   GridPrintOutcome::Printed);
     };
     QTemporaryDir dir;

@@ -58,7 +58,8 @@ protected:
     }
     void addType(const QString& code, const QString& name, const QString& category)
     {
-        exec(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES (?, ?, ?)"), {code, name, category});
+        exec(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) VALUES (?, ?, ?)"),
+             {code, name, category});
     }
     // A contract of `dept` with `type` in `state`; further columns by name. Its id.
     qint64 addContract(const QString& number, const QString& dept, const QString& type, const QString& state,
@@ -72,7 +73,9 @@ protected:
     }
     static qint64 idOf(const QString& number)
     {
-        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
+        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})
+            ->value(0)
+            .toLongLong();
     }
     static Row contractRow(const QString& number)
     {

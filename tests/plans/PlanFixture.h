@@ -41,16 +41,19 @@ protected:
     qint64 addInstalment(bool receipt, const QString& number, const QVariant& date, const QVariant& amount,
                          const QVariant& balance = QVariant(), const QVariant& condition = QVariant())
     {
-        const QString sql = receipt ? QStringLiteral("INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额, 收款条件) "
-                                                     "VALUES (?, ?, ?, ?, ?)")
-                                    : QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件) "
-                                                     "VALUES (?, ?, ?, ?, ?)");
+        const QString sql = receipt ? QStringLiteral(
+                                          "INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额, 收款条件) "
+                                          "VALUES (?, ?, ?, ?, ?)")
+                                    : QStringLiteral(
+                                          "INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额, 付款条件) "
+                                          "VALUES (?, ?, ?, ?, ?)");
         exec(sql, {number, date, amount, balance, condition});
         return maxId(receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表"));
     }
     qint64 addNodeRow(const QString& number, const QString& stage, const QDate& date)
     {
-        exec(QStringLiteral("INSERT INTO 合同履行计划表 (合同编号, 阶段, 时间节点) VALUES (?, ?, ?)"), {number, stage, date});
+        exec(QStringLiteral("INSERT INTO 合同履行计划表 (合同编号, 阶段, 时间节点) VALUES (?, ?, ?)"),
+             {number, stage, date});
         return maxId(QStringLiteral("合同履行计划表"));
     }
     static qint64 maxId(const QString& table)
@@ -78,8 +81,8 @@ protected:
         if (mode == frm合同履行计划::kEditMode)
             contract::recordWindowSeams().frm合同履行计划({number, QStringLiteral("办公楼维修"), mode});
         else
-            contract::contractHandovers().frm合同履行计划(
-                {QStringLiteral("合同履行情况及检查记录"), number, QStringLiteral("办公楼维修"), mode, QStringLiteral("1")});
+            contract::contractHandovers().frm合同履行计划({QStringLiteral("合同履行情况及检查记录"), number,
+                                                           QStringLiteral("办公楼维修"), mode, QStringLiteral("1")});
     }
 
     static QStringList row(const FlexGrid& g, int r, int lastCol)

@@ -37,9 +37,16 @@ TEST_F(ExpiryTest, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 TEST_F(ExpiryTest, LoadingShowsWhatIsStored)
 {
     addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
-                {{"合同金额", "10000"}, {"合同生效日期", QDate(2024, 1, 1)}, {"中止类别", "对方违约"},
-                 {"合同中止日期", QDate(2026, 11, 30)}, {"中止原因", "拖欠"}, {"违约金处理方式", "收取违约金"},
-                 {"违约金", "1200"}, {"违约金收付日期", QDate(2026, 12, 1)}, {"余款勾销", 1}, {"合同续签", 1}});
+                {{"合同金额", "10000"},
+                 {"合同生效日期", QDate(2024, 1, 1)},
+                 {"中止类别", "对方违约"},
+                 {"合同中止日期", QDate(2026, 11, 30)},
+                 {"中止原因", "拖欠"},
+                 {"违约金处理方式", "收取违约金"},
+                 {"违约金", "1200"},
+                 {"违约金收付日期", QDate(2026, 12, 1)},
+                 {"余款勾销", 1},
+                 {"合同续签", 1}});
     addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("1000"));
     addPaymentInstalment(kNumber, QStringLiteral("2000"), QStringLiteral("2000"));
     openExpiry(kNumber, [&](Expiry& f) {
@@ -120,12 +127,14 @@ TEST_F(ExpiryTest, AContractNotFoundLoadsNothing)
         EXPECT_FALSE(f.Command1->isEnabled());
         EXPECT_EQ(f.Text1[3]->text(), QString());
     });
-    contract::contractHandovers().frm合同到期处理({QStringLiteral("HT-404"), QStringLiteral("无"), QStringLiteral("999")});
+    contract::contractHandovers().frm合同到期处理(
+        {QStringLiteral("HT-404"), QStringLiteral("无"), QStringLiteral("999")});
 }
 
 TEST_F(ExpiryTest, RefusalsWriteNothing)
 {
-    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"), {{"合同金额", "10000"}});
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
     addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("5000"));
     const struct {
         const char* name;
@@ -155,7 +164,9 @@ TEST_F(ExpiryTest, RefusalsWriteNothing)
             EXPECT_EQ(doubles().boxes->shown.first().text, QStringLiteral("是否确认要中止合同"));
             const QString message = QString::fromUtf8(c.message);
             EXPECT_EQ(shownTexts().size(), message.isEmpty() ? 1 : 2);
-            if (!message.isEmpty()) { EXPECT_EQ(shownTexts().last(), message); }
+            if (!message.isEmpty()) {
+                EXPECT_EQ(shownTexts().last(), message);
+            }
         }
     });
     EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行中"));
@@ -177,7 +188,8 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
         {4, "中止", QDate(1978, 1, 2), true, "", "0.5"},
         {1, "中止", QDate(2026, 12, 1), true, "", ""},
     };
-    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"), {{"合同金额", "10000"}});
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
     const qint64 id = idOf(kNumber);
     // The list shows the contract in its current row.
     auto* list = Forms::get<frmCorvane>();
@@ -220,7 +232,8 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
 
 TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdate)
 {
-    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"), {{"合同金额", "10000"}});
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
     const qint64 unpaid = addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("5000"));
     const qint64 partly = addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("2000"));
     const auto confirm = [&](Expiry& f) {
@@ -271,22 +284,25 @@ TEST_F(ExpiryTest, AContractDeletedMeanwhileIsReportedNotConfirmed)
 // the window's own is held to what it wrote itself.
 TEST_F(ExpiryTest, AContractEndedMeanwhileIsNotOverwritten)
 {
-    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"), {{"合同金额", "10000"}});
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
     const qint64 unpaid = addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("5000"));
     openExpiry(kNumber, [&](Expiry& f) {
         {
             const auto workstation = openSecondConnection(QStringLiteral("other"));
-            ASSERT_TRUE(executeQuiet(workstation->db(),
-                                     QStringLiteral("UPDATE 合同信息 SET 合同状态 = '中止', 中止类别 = '其他原因', "
-                                                    "中止原因 = '双方同意', 合同中止日期 = '2026-11-30' WHERE 合同编号 = ?"),
-                                     {kNumber}));
+            ASSERT_TRUE(
+                executeQuiet(workstation->db(),
+                             QStringLiteral("UPDATE 合同信息 SET 合同状态 = '中止', 中止类别 = '其他原因', "
+                                            "中止原因 = '双方同意', 合同中止日期 = '2026-11-30' WHERE 合同编号 = ?"),
+                             {kNumber}));
         }
         f.Check1->setChecked(true);
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 5));
         answer({vbYes});
         f.Command1_Click();
-        EXPECT_TRUE(doubles().boxes->shown.last().text.contains(QStringLiteral("该合同已被他人修改，请重新打开本窗口！")));
+        EXPECT_TRUE(
+            doubles().boxes->shown.last().text.contains(QStringLiteral("该合同已被他人修改，请重新打开本窗口！")));
     });
     const Row r = contractRow(kNumber);
     EXPECT_EQ(r.text("中止原因"), QStringLiteral("双方同意"));
@@ -316,8 +332,10 @@ TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
     openExpiry(kNumber, [&](Expiry& f) {
         {
             const auto workstation = openSecondConnection(QStringLiteral("renewing"));
-            ASSERT_EQ(plans::renewContract(workstation->db(), id, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E002")).kind,
-                      plans::RenewalOutcome::Done);
+            ASSERT_EQ(
+                plans::renewContract(workstation->db(), id, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E002"))
+                    .kind,
+                plans::RenewalOutcome::Done);
         }
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 31));
@@ -351,8 +369,8 @@ TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
             }
             return std::nullopt;
         });
-        const auto renewal =
-            plans::renewContract(workstation->db(), idOf(racing), QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E002"));
+        const auto renewal = plans::renewContract(workstation->db(), idOf(racing), QDate(2026, 12, 31), kExpiryToday,
+                                                  QStringLiteral("E002"));
         setStatementFaultHook(nullptr);
         EXPECT_TRUE(ended);
         EXPECT_EQ(renewal.kind, plans::RenewalOutcome::Done) << renewal.error.description.toStdString();
@@ -374,8 +392,8 @@ TEST_F(ExpiryTest, RenewalButtonFollowsTheBoxAndTheLink)
         EXPECT_TRUE(f.Command3->isEnabled());
         f.Check2->setChecked(false);
         EXPECT_FALSE(f.Command3->isEnabled());
-        addContract(QStringLiteral("2026-0000001"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("签约中"),
-                    {{"对应续约合同编号", kNumber}});
+        addContract(QStringLiteral("2026-0000001"), QStringLiteral("D01"), QStringLiteral("T1"),
+                    QStringLiteral("签约中"), {{"对应续约合同编号", kNumber}});
         f.Check2->setChecked(true);
         EXPECT_FALSE(f.Command3->isEnabled());
     });
@@ -384,9 +402,18 @@ TEST_F(ExpiryTest, RenewalButtonFollowsTheBoxAndTheLink)
 TEST_F(ExpiryTest, RenewalMakesTheNewContract)
 {
     addContract(QStringLiteral("2023-0000007"), QStringLiteral("D02"), QStringLiteral("T1"), QStringLiteral("履行中"),
-                {{"合同名称", "A"}, {"对方单位", "恒达"}, {"对方开户行", "工行"}, {"对方帐号", "6222"},
-                 {"是否是合格供方", 1}, {"合格供方代码", "S001"}, {"合同期限", 6}, {"字", "月"},
-                 {"主要条款", "条款"}, {"合同金额", "12345.67"}, {"签约人", "张伟"}, {"对方签约人", "李四"},
+                {{"合同名称", "A"},
+                 {"对方单位", "恒达"},
+                 {"对方开户行", "工行"},
+                 {"对方帐号", "6222"},
+                 {"是否是合格供方", 1},
+                 {"合格供方代码", "S001"},
+                 {"合同期限", 6},
+                 {"字", "月"},
+                 {"主要条款", "条款"},
+                 {"合同金额", "12345.67"},
+                 {"签约人", "张伟"},
+                 {"对方签约人", "李四"},
                  {"合同终止日期", QDate(2024, 3, 1)}});
     // Highest serial of 2024 is 41; 42 is taken by a number typed by hand.
     addContract(QStringLiteral("GC-00000041"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
@@ -431,9 +458,10 @@ TEST_F(ExpiryTest, RenewalMakesTheNewContract)
     EXPECT_EQ(toDate(r.value("合同签订日期")), QDate(2024, 3, 31));
     EXPECT_EQ(toDate(r.value("合同生效日期")), QDate(2024, 3, 31));
     EXPECT_EQ(toDate(r.value("合同终止日期")), QDate(2024, 9, 30));
-    for (const char* copied : {"对方单位", "对方开户行", "对方帐号", "合格供方代码", "合同类型", "字", "主要条款", "对应部门",
-                               "签约人", "对方签约人"})
-        EXPECT_EQ(r.text(QString::fromUtf8(copied)), contractRow(QStringLiteral("2023-0000007")).text(QString::fromUtf8(copied)))
+    for (const char* copied : {"对方单位", "对方开户行", "对方帐号", "合格供方代码", "合同类型", "字", "主要条款",
+                               "对应部门", "签约人", "对方签约人"})
+        EXPECT_EQ(r.text(QString::fromUtf8(copied)),
+                  contractRow(QStringLiteral("2023-0000007")).text(QString::fromUtf8(copied)))
             << copied;
     EXPECT_EQ(r.value("是否是合格供方").toInt(), 1);
     EXPECT_EQ(r.value("合同期限").toInt(), 6);
@@ -460,8 +488,8 @@ TEST_F(ExpiryTest, RenewalIsRefusedOnceRenewedAndPastTheLastSerial)
 
         // Another clerk renews it while the button is on offer.
         f.DTPicker1->setDate(QDate(2025, 12, 1));
-        addContract(QStringLiteral("2025-0000001"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("签约中"),
-                    {{"对应续约合同编号", kNumber}});
+        addContract(QStringLiteral("2025-0000001"), QStringLiteral("D01"), QStringLiteral("T1"),
+                    QStringLiteral("签约中"), {{"对应续约合同编号", kNumber}});
         EXPECT_TRUE(f.Command3->isEnabled());
         answer({vbYes});
         f.Command3_Click();
@@ -483,13 +511,14 @@ TEST_F(ExpiryTest, RenewalsAtOnceGetDistinctNumbers)
     std::atomic<int> failures{0};
     atOnce(kThreads, [&](const QSqlDatabase& db, int t) {
         for (int i = 0; i < kEach; ++i)
-            if (plans::renewContract(db, ids[size_t(t * kEach + i)], QDate(2026, 6, 30), kExpiryToday, QStringLiteral("E"))
+            if (plans::renewContract(db, ids[size_t(t * kEach + i)], QDate(2026, 6, 30), kExpiryToday,
+                                     QStringLiteral("E"))
                     .kind != plans::RenewalOutcome::Done)
                 ++failures;
     });
     EXPECT_EQ(failures.load(), 0);
-    const auto rows = selectRows(
-        QStringLiteral("SELECT 合同编号, 流水号 FROM 合同信息 WHERE 年份 = ? ORDER BY 流水号"), {2026});
+    const auto rows =
+        selectRows(QStringLiteral("SELECT 合同编号, 流水号 FROM 合同信息 WHERE 年份 = ? ORDER BY 流水号"), {2026});
     ASSERT_TRUE(rows);
     ASSERT_EQ(int(rows->size()), kThreads * kEach);
     for (int i = 0; i < int(rows->size()); ++i) {
@@ -503,9 +532,11 @@ TEST_F(ExpiryTest, RenewalsAtOnceGetDistinctNumbers)
 // into included.
 TEST_F(ExpiryTest, EmptyTerminationValuesAreStoredColumnByColumn)
 {
-    exec(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同状态, 中止原因, 违约金处理方式, 违约金, 违约金收付日期) "
-                        "VALUES ('HT-Z', '履行中', 'x', 'x', 1, '2020-01-01')"));
-    const qint64 id = selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-Z'"))->value(0).toLongLong();
+    exec(
+        QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同状态, 中止原因, 违约金处理方式, 违约金, 违约金收付日期) "
+                       "VALUES ('HT-Z', '履行中', 'x', 'x', 1, '2020-01-01')"));
+    const qint64 id =
+        selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-Z'"))->value(0).toLongLong();
     plans::Termination t;
     t.state = QStringLiteral("履行完成");
     t.category = QStringLiteral("合同到期");
@@ -515,13 +546,14 @@ TEST_F(ExpiryTest, EmptyTerminationValuesAreStoredColumnByColumn)
         const char* column;
         const char* value;
     } columns[] = {
-        {"中止原因", nullptr}, {"违约金处理方式", ""}, {"违约金", nullptr}, {"违约金收付日期", nullptr},
-        {"余款勾销", "0"},     {"合同续签", "0"},
+        {"中止原因", nullptr},       {"违约金处理方式", ""}, {"违约金", nullptr},
+        {"违约金收付日期", nullptr}, {"余款勾销", "0"},      {"合同续签", "0"},
     };
     for (const auto& c : columns) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(storedText(QStringLiteral("SELECT %1 FROM 合同信息 WHERE id = ?").arg(QString::fromUtf8(c.column)), {id}),
-                  stored(c.value));
+        EXPECT_EQ(
+            storedText(QStringLiteral("SELECT %1 FROM 合同信息 WHERE id = ?").arg(QString::fromUtf8(c.column)), {id}),
+            stored(c.value));
     }
 }
 

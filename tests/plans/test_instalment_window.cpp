@@ -36,7 +36,8 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
             EXPECT_EQ(f.Command2->text(), QStringLiteral("取消新增"));
             EXPECT_TRUE(f.Text1->text().isEmpty());
             EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 2).trimmed(), QString::fromUtf8(k.heading));
-            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 5).trimmed(), QString::fromUtf8(k.heading).left(2) + QStringLiteral("条件"));
+            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 5).trimmed(),
+                      QString::fromUtf8(k.heading).left(2) + QStringLiteral("条件"));
             EXPECT_EQ(f.Frame1->title(), QString::fromUtf8(k.frame));
             EXPECT_EQ(f.MSFlexGrid1->ColWidth(6), 0);
             EXPECT_EQ(f.Label13[1]->text(), QStringLiteral("10000"));
@@ -54,7 +55,8 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
             f.Text3->setText(QStringLiteral("验收合格后"));
             for (int i = 0; i < 3; ++i) f.Command1_Click();
             ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
-            EXPECT_EQ(row(*f.MSFlexGrid1, 3, 6), (QStringList{"3", "HT-1", "2009-03-05", "1200", "1000", "验收合格后", ""}));
+            EXPECT_EQ(row(*f.MSFlexGrid1, 3, 6),
+                      (QStringList{"3", "HT-1", "2009-03-05", "1200", "1000", "验收合格后", ""}));
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + k.table), 0);
             // Saving twice adds the rows once: the first save writes their IDs.
             f.Command8_Click();
@@ -62,7 +64,8 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
             EXPECT_FALSE(f.MSFlexGrid1->TextMatrix(1, 6).isEmpty());
         });
         EXPECT_EQ(shownTexts().count(QStringLiteral("计划保存完成")), 2);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + k.table + QStringLiteral(" WHERE 合同编号 = 'HT-1'")), 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + k.table + QStringLiteral(" WHERE 合同编号 = 'HT-1'")),
+                  3);
     }
 }
 
@@ -74,8 +77,10 @@ TEST_F(PlanTest, StoredValuesLoadAsPlainTextByDateAndSaveBackUnchanged)
     addInstalment(true, "HT-2", QDate(2009, 1, 1), "7", "7");
     openPlan(kReceipt, [&](Window& f) {
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
-        EXPECT_EQ(row(*f.MSFlexGrid1, 1, 6), (QStringList{"1", "HT-1", "2009-01-01", "1000", "1000", "首付", QString::number(b)}));
-        EXPECT_EQ(row(*f.MSFlexGrid1, 2, 6), (QStringList{"2", "HT-1", "2009-01-01", "0.5", "0.5", "", QString::number(c)}));
+        EXPECT_EQ(row(*f.MSFlexGrid1, 1, 6),
+                  (QStringList{"1", "HT-1", "2009-01-01", "1000", "1000", "首付", QString::number(b)}));
+        EXPECT_EQ(row(*f.MSFlexGrid1, 2, 6),
+                  (QStringList{"2", "HT-1", "2009-01-01", "0.5", "0.5", "", QString::number(c)}));
         EXPECT_EQ(row(*f.MSFlexGrid1, 3, 5), (QStringList{"3", "HT-1", "2009-05-01", "1000.5", "", ""}));
         // The last row is current and the frame shows it, the amount "#.00".
         EXPECT_EQ(f.Command2->text(), QStringLiteral("新增计划"));
@@ -87,7 +92,8 @@ TEST_F(PlanTest, StoredValuesLoadAsPlainTextByDateAndSaveBackUnchanged)
         EXPECT_EQ(f.Text1->text(), QStringLiteral("0.5"));
         f.Command8_Click();
     });
-    const Row r = *selectFirst(QStringLiteral("SELECT 余额, 收款条件 FROM 合同收款计划表 WHERE 收款日期 = ?"), {QDate(2009, 5, 1)});
+    const Row r = *selectFirst(QStringLiteral("SELECT 余额, 收款条件 FROM 合同收款计划表 WHERE 收款日期 = ?"),
+                               {QDate(2009, 5, 1)});
     EXPECT_TRUE(r.value(0).isNull());
     EXPECT_TRUE(r.value(1).isNull());
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表"), 4);
@@ -151,25 +157,30 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
         if (c.receipt)
             exec(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) VALUES (?, 5)"), {held});
         else
-            exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 5, ?)"), {held, c.voided});
+            exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 5, ?)"),
+                 {held, c.voided});
         const QString table = c.receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
         doubles().boxes->shown.clear();
-        openPlan(c.receipt ? kReceipt : kPayment, [&](Window& f) {
-            f.MSFlexGrid1->setRow(1);
-            answer({vbYes});
-            f.Command3_Click();
-            EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 4 : 3);
-            // 清空计划 deletes the others and shows what stays.
-            answer({vbYes});
-            f.Command9_Click();
-            EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 2 : 1);
-            EXPECT_FALSE(f.addModeOn());
-        }, QStringLiteral("10000"), number);
+        openPlan(
+            c.receipt ? kReceipt : kPayment,
+            [&](Window& f) {
+                f.MSFlexGrid1->setRow(1);
+                answer({vbYes});
+                f.Command3_Click();
+                EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 4 : 3);
+                // 清空计划 deletes the others and shows what stays.
+                answer({vbYes});
+                f.Command9_Click();
+                EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 2 : 1);
+                EXPECT_FALSE(f.addModeOn());
+            },
+            QStringLiteral("10000"), number);
         const QStringList shown = shownTexts();
         EXPECT_EQ(shown.contains(QStringLiteral("该计划已有收/付款记录，不能删除！")), c.kept);
         EXPECT_EQ(shown.contains(QStringLiteral("有1条计划已有收/付款记录，未删除。")), c.kept);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?"), {number}),
-                  c.kept ? 1 : 0);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE 合同编号 = ?"), {number}),
+            c.kept ? 1 : 0);
     }
 }
 
@@ -304,8 +315,9 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
         f.Command8_Click();
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE 余额 = 收款金额"), 2);
-    EXPECT_TRUE(shownTexts().contains(QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\n"
-                                                     "你可以先清除计划再生成新的计划")));
+    EXPECT_TRUE(
+        shownTexts().contains(QStringLiteral("你已经设置了至少一条计划，如采用自动生成计划的功能可能会出现数据冲突。\n"
+                                             "你可以先清除计划再生成新的计划")));
 }
 
 TEST_F(PlanTest, PanelOpeningRuleAndDateTest)
@@ -316,19 +328,23 @@ TEST_F(PlanTest, PanelOpeningRuleAndDateTest)
     } cases[] = {{"", false}, {"abc", false}, {"5000", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        openPlan(kPayment, [&](Window& f) {
-            EXPECT_FALSE(ownEnabled(f.Option1[3]));  // no nodes
-            f.Command5_Click();
-            EXPECT_EQ(f.Option4[0]->isEnabled(), c.allModes);
-            EXPECT_EQ(f.Option4[3]->isChecked(), !c.allModes);
-            if (!c.allModes) return;
-            // No contract dates: 1900-01-01 fails the date test of modes 0 and 2.
-            f.DTPicker2->setDate(Window::noDate());
-            f.Option4[2]->setChecked(true);
-            f.Command6_Click();
-            EXPECT_EQ(doubles().boxes->shown.last().text, QStringLiteral("起始日期或终止日期非法，请输入正确的日期值"));
-            EXPECT_FALSE(f.Picture1->isHidden());
-        }, QString::fromUtf8(c.amount));
+        openPlan(
+            kPayment,
+            [&](Window& f) {
+                EXPECT_FALSE(ownEnabled(f.Option1[3]));  // no nodes
+                f.Command5_Click();
+                EXPECT_EQ(f.Option4[0]->isEnabled(), c.allModes);
+                EXPECT_EQ(f.Option4[3]->isChecked(), !c.allModes);
+                if (!c.allModes) return;
+                // No contract dates: 1900-01-01 fails the date test of modes 0 and 2.
+                f.DTPicker2->setDate(Window::noDate());
+                f.Option4[2]->setChecked(true);
+                f.Command6_Click();
+                EXPECT_EQ(doubles().boxes->shown.last().text,
+                          QStringLiteral("起始日期或终止日期非法，请输入正确的日期值"));
+                EXPECT_FALSE(f.Picture1->isHidden());
+            },
+            QString::fromUtf8(c.amount));
     }
 }
 
@@ -369,10 +385,10 @@ TEST_F(PlanTest, WindowsAsLaidOut)
 TEST_F(PlanTest, ASaveKeepsWhatAnotherWorkstationWroteMeanwhile)
 {
     const struct {
-        int edited;        // the row the user changes (0: none)
+        int edited;  // the row the user changes (0: none)
         bool addsRow;
         const char* shown;
-        const char* balance1;   // of the paid instalment afterwards
+        const char* balance1;  // of the paid instalment afterwards
         const char* condition2;
         int rows;
     } cases[] = {
@@ -391,11 +407,13 @@ TEST_F(PlanTest, ASaveKeepsWhatAnotherWorkstationWroteMeanwhile)
             ASSERT_EQ(f.MSFlexGrid1->Rows(), 3);
             {
                 const auto workstation = openSecondConnection(QStringLiteral("paying"));
+                ASSERT_TRUE(
+                    executeQuiet(workstation->db(),
+                                 QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 作废) "
+                                                "VALUES (?, ?, ?, 0)"),
+                                 {paid, QDate(2009, 3, 2), QStringLiteral("100.00")}));
                 ASSERT_TRUE(executeQuiet(workstation->db(),
-                                         QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 作废) "
-                                                        "VALUES (?, ?, ?, 0)"),
-                                         {paid, QDate(2009, 3, 2), QStringLiteral("100.00")}));
-                ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"),
+                                         QStringLiteral("UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"),
                                          {QStringLiteral("0.00"), paid}));
             }
             if (c.edited) {
@@ -414,7 +432,8 @@ TEST_F(PlanTest, ASaveKeepsWhatAnotherWorkstationWroteMeanwhile)
             f.Command8_Click();
         });
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.shown)});
-        const auto plan = selectRows(QStringLiteral("SELECT ID, 付款金额, 余额, 付款条件 FROM 合同付款计划表 ORDER BY ID"));
+        const auto plan =
+            selectRows(QStringLiteral("SELECT ID, 付款金额, 余额, 付款条件 FROM 合同付款计划表 ORDER BY ID"));
         ASSERT_TRUE(plan);
         ASSERT_EQ(int(plan->size()), c.rows);
         EXPECT_EQ((*plan)[0].value(0).toLongLong(), paid);
@@ -451,19 +470,23 @@ TEST_F(PlanTest, ASaveDoesNotSetAnInstalmentBelowItsRecords)
         if (c.receipt)
             exec(QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) VALUES (?, 80)"), {held});
         else
-            exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 80, ?)"), {held, c.voided});
+            exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 80, ?)"),
+                 {held, c.voided});
         doubles().boxes->shown.clear();
-        openPlan(c.receipt ? kReceipt : kPayment, [&](Window& f) {
-            f.MSFlexGrid1->setRow(1);
-            f.MSFlexGrid1_Click();
-            f.Text1->setText(QStringLiteral("20"));  // a row before it, changed too
-            f.Command1_Click();
-            f.MSFlexGrid1->setRow(2);
-            f.MSFlexGrid1_Click();
-            f.Text1->setText(QString::fromUtf8(c.amount));
-            f.Command1_Click();
-            f.Command8_Click();
-        }, QStringLiteral("10000"), number);
+        openPlan(
+            c.receipt ? kReceipt : kPayment,
+            [&](Window& f) {
+                f.MSFlexGrid1->setRow(1);
+                f.MSFlexGrid1_Click();
+                f.Text1->setText(QStringLiteral("20"));  // a row before it, changed too
+                f.Command1_Click();
+                f.MSFlexGrid1->setRow(2);
+                f.MSFlexGrid1_Click();
+                f.Text1->setText(QString::fromUtf8(c.amount));
+                f.Command1_Click();
+                f.Command8_Click();
+            },
+            QStringLiteral("10000"), number);
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.shown)});
         const QString table = c.receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
         const QString amount = c.receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
@@ -473,7 +496,8 @@ TEST_F(PlanTest, ASaveDoesNotSetAnInstalmentBelowItsRecords)
                                         {number});
         ASSERT_TRUE(amounts);
         ASSERT_EQ(amounts->size(), 2u);
-        EXPECT_EQ(centsText(centsOf((*amounts)[0].value(0)).value_or(-1)), saved ? QStringLiteral("20.00") : QStringLiteral("10.00"));
+        EXPECT_EQ(centsText(centsOf((*amounts)[0].value(0)).value_or(-1)),
+                  saved ? QStringLiteral("20.00") : QStringLiteral("10.00"));
         EXPECT_EQ(centsText(centsOf((*amounts)[1].value(0)).value_or(-1)),
                   saved ? QString::fromUtf8(c.amount) + QStringLiteral(".00") : QStringLiteral("100.00"));
     }
@@ -503,11 +527,12 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
             if (sql.startsWith(QStringLiteral("UPDATE 合同收款计划表")) && ++updates == 2) {
                 Transaction tx(collecting->db(), Transaction::Write);
                 int written = 0;
-                recorded = tx.isActive() &&
-                           receipts::insertReceiptRecords(collecting->db(), QStringLiteral("B1"), QStringLiteral("0001"),
-                                                          {{lowered, *plainDecimal(QStringLiteral("80"))}},
-                                                          QDateTime(kPlanToday, QTime(10, 0)), written, refusal) &&
-                           tx.commit();
+                recorded =
+                    tx.isActive() &&
+                    receipts::insertReceiptRecords(collecting->db(), QStringLiteral("B1"), QStringLiteral("0001"),
+                                                   {{lowered, *plainDecimal(QStringLiteral("80"))}},
+                                                   QDateTime(kPlanToday, QTime(10, 0)), written, refusal) &&
+                    tx.commit();
             }
             return std::nullopt;
         });
@@ -518,10 +543,12 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
     EXPECT_FALSE(*recorded) << "received 80 on an instalment being lowered to 50";
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("计划保存完成")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款记录"), 0);
-    EXPECT_EQ(centsText(centsOf(selectFirst(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {lowered})
-                                    ->value(0))
-                            .value_or(-1)),
-              QStringLiteral("50.00"));
+    EXPECT_EQ(
+        centsText(
+            centsOf(
+                selectFirst(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {lowered})->value(0))
+                .value_or(-1)),
+        QStringLiteral("50.00"));
 }
 
 TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
@@ -530,9 +557,11 @@ TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
     // text without a bound.
     const QSet<QString> numbers = {"Text1", "Text2", "Text8", "Text4", "Text10", "Text7", "Text9", "Text5", "Text6"};
     for (const QString& kind : {kReceipt, kPayment}) {
-        const QString condition = kind == kReceipt ? QStringLiteral("合同收款计划表.收款条件") : QStringLiteral("合同付款计划表.付款条件");
+        const QString condition =
+            kind == kReceipt ? QStringLiteral("合同收款计划表.收款条件") : QStringLiteral("合同付款计划表.付款条件");
         openPlan(kind, [&](Window& f) {
-            EXPECT_EQ(inputProblems(&f, {{"Text3", condition}}, numbers).join(u'\n').toStdString(), "") << kind.toStdString();
+            EXPECT_EQ(inputProblems(&f, {{"Text3", condition}}, numbers).join(u'\n').toStdString(), "")
+                << kind.toStdString();
         });
     }
     openNodes(frm合同履行计划::kEditMode, [&](frm合同履行计划& f) {
@@ -541,6 +570,9 @@ TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
                                  {"Text2", "合同履行计划表.要求"},
                                  {"Text5", "合同履行计划表.完成情况"},
                                  {"Text6", "合同履行计划表.检查人"}},
-                                {"Text3"}).join(u'\n').toStdString(), "");
+                                {"Text3"})
+                      .join(u'\n')
+                      .toStdString(),
+                  "");
     });
 }

@@ -37,7 +37,8 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
         EXPECT_EQ(doubles().boxes->shown[0].title, ExeName());
         EXPECT_EQ(count("SELECT COUNT(*) FROM 合同履行计划表"), 0);
 
-        const char* nodes[][3] = {{" 进场 ", "", "2024-1-10"}, {"中期", "完成主体", "2024/05/01"}, {"验收", "", "2024-09-30"}};
+        const char* nodes[][3] = {
+            {" 进场 ", "", "2024-1-10"}, {"中期", "完成主体", "2024/05/01"}, {"验收", "", "2024-09-30"}};
         for (const auto& n : nodes) {
             f.Text1->setText(QString::fromUtf8(n[0]));
             f.Text2->setText(QString::fromUtf8(n[1]));
@@ -146,7 +147,8 @@ TEST_F(PlanTest, ChecksAreRecordedUntrimmed)
         f.Text6->setText(QStringLiteral("王五 "));
         f.DTPicker1->setDate(QDate(2024, 2, 1));
         f.Command5_Click();
-        EXPECT_EQ(row(*f.MSFlexGrid2, 1, 6), (QStringList{"1", "进场", "第一行\n第二行", "2024-01-10", " ", "王五 ", "2024-02-01"}));
+        EXPECT_EQ(row(*f.MSFlexGrid2, 1, 6),
+                  (QStringList{"1", "进场", "第一行\n第二行", "2024-01-10", " ", "王五 ", "2024-02-01"}));
     });
     const Row r = *selectFirst(QStringLiteral("SELECT 完成情况, 检查人, 检查日期 FROM 合同履行计划表"));
     EXPECT_EQ(r.text(0), QStringLiteral(" "));
@@ -172,7 +174,8 @@ TEST_F(PlanTest, TabInTheCheckFaceStaysOnItsOwnControls)
         for (const QWidget* beneath : std::initializer_list<const QWidget*>{
                  f.MSFlexGrid1, f.Text1, f.Text2, f.Text3, f.Command1, f.Command2, f.Command3, f.Command4})
             EXPECT_FALSE(reached.contains(beneath->objectName())) << beneath->objectName().toStdString();
-        for (const QWidget* own : std::initializer_list<const QWidget*>{f.MSFlexGrid2, f.Text5, f.Text6, f.Command5, f.Command6})
+        for (const QWidget* own :
+             std::initializer_list<const QWidget*>{f.MSFlexGrid2, f.Text5, f.Text6, f.Command5, f.Command6})
             EXPECT_TRUE(reached.contains(own->objectName())) << own->objectName().toStdString();
     });
 }

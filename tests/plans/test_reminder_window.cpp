@@ -7,8 +7,8 @@
 #include "ExpiryFixture.h"
 #include "app/frmToExcel.h"
 #include "plans/ReminderStore.h"
-#include "testsupport/InputCheck.h"
 #include "platform/Xlsx.h"
+#include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace corvane;
@@ -30,17 +30,20 @@ QStringList column(const FlexGrid& g, int col)
 class ReminderTest : public ExpiryTest {
 protected:
     // A contract in performance of D01 ending on `end`.
-    qint64 due(const QString& number, const QString& type, const QVariant& end, const QString& dept = QStringLiteral("D01"),
-               const QString& state = QStringLiteral("履行中"))
+    qint64 due(const QString& number, const QString& type, const QVariant& end,
+               const QString& dept = QStringLiteral("D01"), const QString& state = QStringLiteral("履行中"))
     {
         return addContract(number, dept, type, state,
-                           {{"合同终止日期", end}, {"合同起始日期", QDate(2024, 1, 1)}, {"合同名称", number + "名"},
+                           {{"合同终止日期", end},
+                            {"合同起始日期", QDate(2024, 1, 1)},
+                            {"合同名称", number + "名"},
                             {"对方单位", "恒达"}});
     }
     void setting(const QVariant& days, const QVariant& enabled, const QString& dept = QStringLiteral("D01"),
                  const QString& post = QStringLiteral("P01"))
     {
-        exec(QStringLiteral("INSERT INTO 合同提醒设置 (类型, 部门代号, 岗位代号, 提前天数, 启用提醒) VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同提醒设置 (类型, 部门代号, 岗位代号, 提前天数, 启用提醒) VALUES (?, ?, ?, ?, ?)"),
              {QStringLiteral("普通合同"), dept, post, days, enabled});
     }
 };
@@ -53,9 +56,12 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     due(QStringLiteral("R-PAST"), QStringLiteral("T4"), QDate(2019, 5, 1));
     due(QStringLiteral("R-NOEND"), QStringLiteral("T2"), QVariant());
     due(QStringLiteral("R-LEASE"), QStringLiteral("T3"), QDate(2026, 12, 1));
-    due(QStringLiteral("R-DONE"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"), QStringLiteral("履行完成"));
-    due(QStringLiteral("R-STOP"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"), QStringLiteral("中止"));
-    due(QStringLiteral("R-SIGN"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"), QStringLiteral("签约中"));
+    due(QStringLiteral("R-DONE"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"),
+        QStringLiteral("履行完成"));
+    due(QStringLiteral("R-STOP"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"),
+        QStringLiteral("中止"));
+    due(QStringLiteral("R-SIGN"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D01"),
+        QStringLiteral("签约中"));
     due(QStringLiteral("R-NODEPT"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D99"));
     due(QStringLiteral("R-NOTYPE"), QStringLiteral("T9"), QDate(2026, 12, 1));
     due(QStringLiteral("R-OTHER"), QStringLiteral("T2"), QDate(2026, 12, 1), QStringLiteral("D02"));
@@ -144,7 +150,8 @@ TEST_F(ReminderTest, TheDepartmentScope)
     addDepartment(QStringLiteral("D15"), QStringLiteral("项目戊"), QStringLiteral("C1"), QStringLiteral("D01"));
     addDepartment(QStringLiteral("D20"), QStringLiteral("职能处"), QStringLiteral("C1"));
     exec(QStringLiteral("UPDATE 上级部门new SET 终止日期 = ? WHERE 职能部门编号 = 'D13'"), {QDate(2020, 1, 1)});
-    exec(QStringLiteral("UPDATE 职能部门new SET app部门类别 = '管理项目' WHERE 职能部门编号 IN ('D11','D12','D13','D14','D15')"));
+    exec(QStringLiteral(
+        "UPDATE 职能部门new SET app部门类别 = '管理项目' WHERE 职能部门编号 IN ('D11','D12','D13','D14','D15')"));
     exec(QStringLiteral("UPDATE 职能部门new SET app部门类别 = ' 分公司区域 ' WHERE 职能部门编号 = 'D10'"));
     exec(QStringLiteral("UPDATE 职能部门new SET app部门类别 = '职能部门' WHERE 职能部门编号 = 'D20'"));
     for (const char* office : {"D11", "D13", "D14", "D15"})
@@ -160,12 +167,9 @@ TEST_F(ReminderTest, TheDepartmentScope)
         const char* post;
         ReminderScope scope;
     } cases[] = {
-        {"D02", "P09", {true, {}}},
-        {"D02", "P01", {false, {"D02"}}},
-        {"D20", "P01", {true, {}}},
-        {"D10", "P01", {false, {"D11", "D14", "D10"}}},
-        {"D01", "P01", {false, {"D01"}}},
-        {"", "", {false, {""}}},
+        {"D02", "P09", {true, {}}},       {"D02", "P01", {false, {"D02"}}},
+        {"D20", "P01", {true, {}}},       {"D10", "P01", {false, {"D11", "D14", "D10"}}},
+        {"D01", "P01", {false, {"D01"}}}, {"", "", {false, {""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dept);
@@ -216,8 +220,9 @@ TEST_F(ReminderTest, SavingTheSetting)
     f->Check1->setChecked(true);
     f->Command3_Click();
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 3);
-    const Row saved = *selectFirst(QStringLiteral("SELECT 类型, 部门代号, 岗位代号, 提前天数, 启用提醒, COUNT(*) OVER () "
-                                                  "FROM 合同提醒设置"));
+    const Row saved =
+        *selectFirst(QStringLiteral("SELECT 类型, 部门代号, 岗位代号, 提前天数, 启用提醒, COUNT(*) OVER () "
+                                    "FROM 合同提醒设置"));
     EXPECT_EQ(saved.text(0), QStringLiteral("普通合同"));
     EXPECT_EQ(saved.text(1), QStringLiteral("D01"));
     EXPECT_EQ(saved.text(2), QStringLiteral("P01"));
@@ -406,8 +411,8 @@ TEST_F(ReminderTest, TheDaysBoxTakesDigitsOnly)
 {
     Reminder* f = openReminder();
     f->Text1->clear();
-    for (const QString& key : {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("."),
-                               QStringLiteral("5")}) {
+    for (const QString& key :
+         {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("5")}) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(f->Text1, &press);
     }

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QStringList>
 
-#include "platform/ColumnFit.h"
 #include "platform/Amounts.h"
+#include "platform/ColumnFit.h"
 #include "platform/TextMeasure.h"
 
 using namespace corvane;
@@ -35,7 +35,8 @@ TEST(WidestText, AgreesWithMeasuringEveryTextAndMeasuresEachShapeOnce)
     UnevenMeasure m;
     QStringList texts;
     for (int i = 0; i < 2000; ++i) texts << QStringLiteral("WX-%1").arg(i, 8, 10, QLatin1Char('0'));
-    texts << QStringLiteral("短") << QString() << QStringLiteral("甲\n乙丙丁戊己庚辛壬癸子丑寅卯") << QStringLiteral("第123号楼");
+    texts << QStringLiteral("短") << QString() << QStringLiteral("甲\n乙丙丁戊己庚辛壬癸子丑寅卯")
+          << QStringLiteral("第123号楼");
     WidestText w(QFont(), 1);
     double brute = 0;
     for (const QString& t : texts) {

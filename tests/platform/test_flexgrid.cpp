@@ -80,10 +80,14 @@ TEST(FlexGrid, FormatStringSetsColumnsHeadingsAlignmentsAndWidths)
 
     ASSERT_EQ(g.Cols(), 6);
     EXPECT_EQ(g.Rows(), 3);
-    const QStringList heads = {QStringLiteral("序"), QStringLiteral("合同编号"), QStringLiteral("金额  "),
-                               QStringLiteral("plain"), QString(), QString()};
-    const int aligns[] = {flexAlignCenterCenter, flexAlignLeftCenter, flexAlignRightCenter, flexAlignGeneral,
-                          flexAlignGeneral, flexAlignGeneral};
+    const QStringList heads = {QStringLiteral("序"),
+                               QStringLiteral("合同编号"),
+                               QStringLiteral("金额  "),
+                               QStringLiteral("plain"),
+                               QString(),
+                               QString()};
+    const int aligns[] = {flexAlignCenterCenter, flexAlignLeftCenter, flexAlignRightCenter,
+                          flexAlignGeneral,      flexAlignGeneral,    flexAlignGeneral};
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(g.TextMatrix(0, c), heads[c]) << c;
         EXPECT_EQ(g.ColAlignment(c), aligns[c]) << c;
@@ -159,7 +163,8 @@ TEST(FlexGrid, SortOrders)
         {flexSortStringAscending, {"9", "10", "b", "a"}, {"10", "9", "a", "b"}},
         {flexSortStringDescending, {"9", "10", "b", "a"}, {"b", "a", "9", "10"}},
         {flexSortStringAscending, {"张三", "李四", "王五"}, {"李四", "王五", "张三"}},
-        {flexSortStringAscending, {"2024-03-01", "2023-12-31", "2024-01-15"},
+        {flexSortStringAscending,
+         {"2024-03-01", "2023-12-31", "2024-01-15"},
          {"2023-12-31", "2024-01-15", "2024-03-01"}},
     };
     for (const Case& tc : cases) {
@@ -262,7 +267,9 @@ TEST(FlexGrid, AFillReplacesTheRowsAndReusesTheirStorage)
     refill(2);
     EXPECT_EQ(g.CellBackColor(1, 1), QColor());
     // A fill that gets no row leaves the rows as they were.
-    { FlexGridFill none(g); }
+    {
+        FlexGridFill none(g);
+    }
     EXPECT_EQ(g.Rows(), 3);
     // One cell written over and over keeps its neighbours.
     for (int i = 0; i < 200000; ++i) g.setTextMatrix(1, 1, QString::number(i));
@@ -286,7 +293,8 @@ TEST(FlexGrid, ACutTextShowsWhollyInItsTooltip)
     } cases[] = {{fitted, 1, QString()}, {fitted / 3, 1, longText}, {fitted / 3, 2, QString()}};
     for (const Case& c : cases) {
         g.setColWidth(1, pixelsToTwips(c.pixels));
-        EXPECT_EQ(g.model()->index(c.row, 1).data(Qt::ToolTipRole).toString(), c.tip) << c.pixels << " px, row " << c.row;
+        EXPECT_EQ(g.model()->index(c.row, 1).data(Qt::ToolTipRole).toString(), c.tip)
+            << c.pixels << " px, row " << c.row;
     }
 }
 
@@ -349,10 +357,10 @@ TEST(FlexGrid, ClipLongTextsCutsOffInEveryView)
     FlexGrid g;
     EXPECT_EQ(g.textElideMode(), Qt::ElideRight);
     g.clipLongTexts();
-    for (const QAbstractItemView* view : {static_cast<const QAbstractItemView*>(&g),
-                                          static_cast<const QAbstractItemView*>(g.fixedRowsView()),
-                                          static_cast<const QAbstractItemView*>(g.fixedColsView()),
-                                          static_cast<const QAbstractItemView*>(g.fixedCornerView())})
+    for (const QAbstractItemView* view :
+         {static_cast<const QAbstractItemView*>(&g), static_cast<const QAbstractItemView*>(g.fixedRowsView()),
+          static_cast<const QAbstractItemView*>(g.fixedColsView()),
+          static_cast<const QAbstractItemView*>(g.fixedCornerView())})
         EXPECT_EQ(view->textElideMode(), Qt::ElideNone) << view->objectName().toStdString();
 }
 

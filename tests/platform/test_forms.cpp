@@ -1,15 +1,15 @@
-#include <array>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+#include <array>
 
 #include "platform/Forms.h"
 #include "testsupport/KeyboardDrive.h"
@@ -160,8 +160,9 @@ TEST_F(FormLifecycle, AHandlerThatShowsAModalWindowFinishesBeforeTheActivation)
         Forms::get<InnerDialog>()->ShowModal();
     });
     Forms::get<Dialog>()->ShowModal();
-    EXPECT_EQ(events(), "F3.Load F3.Activate F4.Load F4.Activate F4.Unload handler.reads handler.ends F3.Activate "
-                        "F4.Load F4.Activate F4.Unload F3.Activate F3.Unload");
+    EXPECT_EQ(events(),
+              "F3.Load F3.Activate F4.Load F4.Activate F4.Unload handler.reads handler.ends F3.Activate "
+              "F4.Load F4.Activate F4.Unload F3.Activate F3.Unload");
 }
 
 TEST_F(FormLifecycle, NoActivateWhenTheMainWindowComesBackFromAnotherWindow)

@@ -1,8 +1,8 @@
 // A list, tree or grid chooses from the keyboard what a click chooses: the
 // arrows move the choice where the row is the choice, Enter and Space take it.
+#include <gtest/gtest.h>
 #include <QListWidget>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "platform/FlexGrid.h"
 #include "platform/KeyboardChoice.h"
@@ -24,7 +24,11 @@ struct KeyCase {
 const KeyCase kCases[] = {
     {"an arrow down chooses the row it lands on", KeyChoice::MoveAndTake, {Qt::Key_Down}, 2, 1},
     {"each arrow chooses again", KeyChoice::MoveAndTake, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 2, 3},
-    {"an arrow past the last row chooses nothing new", KeyChoice::MoveAndTake, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 3, 2},
+    {"an arrow past the last row chooses nothing new",
+     KeyChoice::MoveAndTake,
+     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+     3,
+     2},
     {"Enter takes the current row", KeyChoice::MoveAndTake, {Qt::Key_Return}, 1, 1},
     {"a drop-down list only moves its highlight", KeyChoice::TakeOnly, {Qt::Key_Down, Qt::Key_Down}, -1, 0},
     {"and Space takes the highlighted row", KeyChoice::TakeOnly, {Qt::Key_Down, Qt::Key_Space}, 2, 1},

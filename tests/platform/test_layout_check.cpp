@@ -1,11 +1,11 @@
 // What the layout checks catch, each on a small window built to show it: a
 // status line drawn over the controls beside it, and a window opened over
 // another whose bottom edge runs across the other's buttons and figures.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
-#include <gtest/gtest.h>
 
 #include "platform/Forms.h"
 #include "testsupport/LayoutCheck.h"
@@ -68,8 +68,8 @@ TEST_F(LayoutCheck, AStatusLineOverTheControlsBesideItIsCaught)
     EXPECT_EQ(layoutProblems(w), QStringList());
     // Two pixels too tall: it runs over the row above it.
     w->lay(QSize(600, 400), 38);
-    EXPECT_EQ(layoutProblems(w), (QStringList{"StatusBar1: over Label1", "StatusBar1: over Command1",
-                                               "StatusBar1: over Command2"}));
+    EXPECT_EQ(layoutProblems(w),
+              (QStringList{"StatusBar1: over Label1", "StatusBar1: over Command1", "StatusBar1: over Command2"}));
     // A control it does not touch is left alone.
     w->total->hide();
     EXPECT_EQ(layoutProblems(w).size(), 2);
@@ -93,8 +93,9 @@ TEST_F(LayoutCheck, AWindowWhoseEdgeCutsTheButtonsBeneathIsCaught)
         // Its title bar runs across the heading.
         {{500, 270}, {"Label2: cut by the edge of Dialog2"}},
         // Its bottom edge (and frame) runs across the row.
-        {{500, 300}, {"Label1: cut by the edge of Dialog2", "Command1: cut by the edge of Dialog2",
-                      "Command2: cut by the edge of Dialog2"}},
+        {{500, 300},
+         {"Label1: cut by the edge of Dialog2", "Command1: cut by the edge of Dialog2",
+          "Command2: cut by the edge of Dialog2"}},
         // Taller than the opener: its sides cross the figure and 退出, as the
         // sides of any narrower window do, but no edge runs along the row.
         {{400, 500}, {}},

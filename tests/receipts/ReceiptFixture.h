@@ -7,8 +7,8 @@
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
 #include "db/Sql.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane::test {
 
@@ -39,16 +39,19 @@ protected:
     void addOffice(const QString& dept = QStringLiteral("D01"), const QString& code = QStringLiteral("GL01"),
                    const QString& name = QStringLiteral("翠湖管理处"))
     {
-        exec(QStringLiteral("INSERT INTO 设置管理处 (对应部门代号, gyd_dh, gyd_name) VALUES (?, ?, ?)"), {dept, code, name});
+        exec(QStringLiteral("INSERT INTO 设置管理处 (对应部门代号, gyd_dh, gyd_name) VALUES (?, ?, ?)"),
+             {dept, code, name});
     }
-    void addFeeItem(const QString& code, const QString& name, const QString& category, const QVariant& rate = QVariant(),
-                    const QString& office = QStringLiteral("GL01"))
+    void addFeeItem(const QString& code, const QString& name, const QString& category,
+                    const QVariant& rate = QVariant(), const QString& office = QStringLiteral("GL01"))
     {
         exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 对应科目, 收费类别) VALUES (?, ?, ?, ?)"),
              {code, name, QStringLiteral("51") + code, category});
         if (!rate.isNull())
-            exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {office, code, QStringLiteral("SK") + code, QStringLiteral("税控") + name, rate, QStringLiteral("2221")});
+            exec(QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率, 应税科目) VALUES (?, ?, "
+                                "?, ?, ?, ?)"),
+                 {office, code, QStringLiteral("SK") + code, QStringLiteral("税控") + name, rate,
+                  QStringLiteral("2221")});
     }
     // A book of type `type` lent to `dept`, with bills numbered first.. first+count-1.
     void addLentBook(const QString& book, const QString& type, const QString& dept, int first = 1, int count = 0,
@@ -56,8 +59,10 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO 票据入库单 (入库单编号, 票据类型编号) VALUES (?, ?)"), {book, type});
         const QString lending = QStringLiteral("LY-") + book + QLatin1Char('-') + dept;
-        exec(QStringLiteral("INSERT INTO 票据领用记录 (票据领用记录编号, 领用部门代号) VALUES (?, ?)"), {lending, dept});
-        exec(QStringLiteral("INSERT INTO 票据领用清单 (领用记录编号, 入库单编号, 核销日期, 归还日期) VALUES (?, ?, ?, ?)"),
+        exec(QStringLiteral("INSERT INTO 票据领用记录 (票据领用记录编号, 领用部门代号) VALUES (?, ?)"),
+             {lending, dept});
+        exec(QStringLiteral(
+                 "INSERT INTO 票据领用清单 (领用记录编号, 入库单编号, 核销日期, 归还日期) VALUES (?, ?, ?, ?)"),
              {lending, book, writtenOff, returned});
         addBills(book, first, count);
     }
@@ -70,8 +75,9 @@ protected:
     void addContract(const QString& number, const QString& counterparty = QStringLiteral("翠湖业委会"),
                      const QVariant& supplementOf = QVariant(), bool merged = false)
     {
-        exec(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) SELECT 'T1', '物业服务合同', '收款合同' "
-                            "WHERE NOT EXISTS (SELECT 1 FROM 合同类型 WHERE 合同类型编号 = 'T1')"));
+        exec(QStringLiteral(
+            "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别) SELECT 'T1', '物业服务合同', '收款合同' "
+            "WHERE NOT EXISTS (SELECT 1 FROM 合同类型 WHERE 合同类型编号 = 'T1')"));
         addContractRow({{QStringLiteral("合同编号"), number},
                         {QStringLiteral("合同名称"), number + QStringLiteral("合同")},
                         {QStringLiteral("合同类型"), QStringLiteral("T1")},

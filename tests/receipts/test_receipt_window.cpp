@@ -8,17 +8,17 @@
 #include <QKeyEvent>
 
 #include "ReceiptWindowFixture.h"
+#include "bills/Registration.h"
+#include "bills/frm增值税发票打印.h"
+#include "bills/frm开票项目设置.h"
 #include "platform/Amounts.h"
 #include "platform/Tag.h"
-#include "platform/Widgets.h"
 #include "platform/TextFile.h"
+#include "platform/Widgets.h"
 #include "receipts/BillWindowSeams.h"
-#include "bills/Registration.h"
 #include "receipts/Registration.h"
 #include "receipts/frm合同收款.h"
-#include "bills/frm增值税发票打印.h"
 #include "testsupport/InputCheck.h"
-#include "bills/frm开票项目设置.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
@@ -40,11 +40,13 @@ protected:
         addFeeItem(QStringLiteral("WY02"), QStringLiteral("公共能耗费"), QStringLiteral("物业服务"), 1.5);
         addFeeItem(QStringLiteral("JY01"), QStringLiteral("场地租金"), QStringLiteral("经营收入"));
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));
-        exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
-                            "('02', '收款收据', 1, 0), ('01', '增值税普通发票', 0, 0), ('09', '定额发票', 0, 1), "
-                            "('03', '电子发票', NULL, 0)"));
-        exec(QStringLiteral("INSERT INTO 票据自定义格式 (部门编号, 格式名称, 编号字, 票据管理) VALUES "
-                            "('D01', '物业收费单', 'ZD', 0), ('D02', '管理处收据', 'ZG', 1), ('D02', '别人的', 'ZX', 0)"));
+        exec(
+            QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "
+                           "('02', '收款收据', 1, 0), ('01', '增值税普通发票', 0, 0), ('09', '定额发票', 0, 1), "
+                           "('03', '电子发票', NULL, 0)"));
+        exec(QStringLiteral(
+            "INSERT INTO 票据自定义格式 (部门编号, 格式名称, 编号字, 票据管理) VALUES "
+            "('D01', '物业收费单', 'ZD', 0), ('D02', '管理处收据', 'ZG', 1), ('D02', '别人的', 'ZX', 0)"));
         addLentBook(QStringLiteral("B1"), QStringLiteral("01"), QStringLiteral("D01"), 11, 5);
         c = addInstalment(QStringLiteral("HT-1"), QDate(2026, 3, 10), QStringLiteral("400.00"));
     }
@@ -74,8 +76,9 @@ protected:
     }
     QString receipt(qint64 plan, const char* cents, const char* number, const char* book) const
     {
-        return QStringLiteral("%1/2026-12-10 09:30:15/%2/%3/%4").arg(plan).arg(QString::fromUtf8(cents),
-                                                                           QString::fromUtf8(number), QString::fromUtf8(book));
+        return QStringLiteral("%1/2026-12-10 09:30:15/%2/%3/%4")
+            .arg(plan)
+            .arg(QString::fromUtf8(cents), QString::fromUtf8(number), QString::fromUtf8(book));
     }
     qint64 c = 0;
 };
@@ -88,16 +91,18 @@ TEST_F(ReceiptWindow, LoadingFillsTheListsOfTheBillPanel)
     auto* w = open();
     EXPECT_EQ(itemTexts(w->Combo1), (QStringList{"现金", "微信支付", "银行转账"}));
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
-    EXPECT_EQ(w->Combo1->itemData(1).toLongLong(), count(QStringLiteral("SELECT id FROM 收款方式列表 WHERE 收款方式 = '微信支付'")));
+    EXPECT_EQ(w->Combo1->itemData(1).toLongLong(),
+              count(QStringLiteral("SELECT id FROM 收款方式列表 WHERE 收款方式 = '微信支付'")));
     EXPECT_EQ(itemTexts(w->Combo6), (QStringList{"王芳", "刘洋", "王芳"}));
     EXPECT_EQ(w->Combo6->currentIndex(), 0);  // the user's trimmed name
     EXPECT_EQ(w->Combo7->currentIndex(), 0);
-    EXPECT_EQ(itemTexts(w->Combo2), (QStringList{"01 增值税普通发票", "02 收款收据", "03 电子发票", "ZG 管理处收据", "ZD 物业收费单"}));
+    EXPECT_EQ(itemTexts(w->Combo2),
+              (QStringList{"01 增值税普通发票", "02 收款收据", "03 电子发票", "ZG 管理处收据", "ZD 物业收费单"}));
     std::vector<int> kinds;
     for (int i = 0; i < w->Combo2->count(); ++i) kinds.push_back(w->Combo2->itemData(i).toInt());
     EXPECT_EQ(kinds, (std::vector<int>{1, 4, 1, 3, 2}));
     EXPECT_EQ(w->Combo2->currentIndex(), 0);  // no ZPDYPJLX.INI
-    EXPECT_TRUE(w->Option2[0]->isEnabled());   // the row is there, its value empty
+    EXPECT_TRUE(w->Option2[0]->isEnabled());  // the row is there, its value empty
     EXPECT_TRUE(w->Option2[1]->isChecked());
     EXPECT_EQ(w->panels[1]->text(), "第一管理处 ");
     EXPECT_EQ(w->panels[3]->text(), "收费员 ");
@@ -127,7 +132,8 @@ TEST_F(ReceiptWindow, TheBillTypeFileChoosesTheType)
 
 TEST_F(ReceiptWindow, ActivationReadsOfficeFeeItemsPayerAndInstalments)
 {
-    exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 收费类别, 终止日期) VALUES ('OLD', '停用项目', '物业服务', ?)"), {kReceiptToday});
+    exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM, 收费类别, 终止日期) VALUES ('OLD', '停用项目', '物业服务', ?)"),
+         {kReceiptToday});
     exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM) VALUES ('NOCAT', '无类别')"));
     addReceipt(a, QStringLiteral("100.00"));
     addReceipt(a, QStringLiteral("50.00"));
@@ -144,8 +150,9 @@ TEST_F(ReceiptWindow, ActivationReadsOfficeFeeItemsPayerAndInstalments)
     EXPECT_EQ(w->TreeView3->topLevelItem(1)->child(0)->data(0, Qt::UserRole + 1).toInt(), 3);  // JY01's entry
     QList<QStringList> rows;
     for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
-        rows << QStringList{w->MSFlexGrid1->TextMatrix(r, 0), w->MSFlexGrid1->TextMatrix(r, 2), w->MSFlexGrid1->TextMatrix(r, 3),
-                            w->MSFlexGrid1->TextMatrix(r, 4), w->MSFlexGrid1->TextMatrix(r, 5)};
+        rows << QStringList{w->MSFlexGrid1->TextMatrix(r, 0), w->MSFlexGrid1->TextMatrix(r, 2),
+                            w->MSFlexGrid1->TextMatrix(r, 3), w->MSFlexGrid1->TextMatrix(r, 4),
+                            w->MSFlexGrid1->TextMatrix(r, 5)};
     EXPECT_EQ(rows, (QList<QStringList>{{"1", "2026-01-10", "300.00", "150.00", "150.00"},
                                         {"2", "2026-02-10", "500.00", "0.00", "500.00"},
                                         {"3", "2026-03-10", "400.00", "450.00", "-50.00"}}));
@@ -212,9 +219,9 @@ TEST_F(ReceiptWindow, SpreadingSetsTheTotalsToWhatWasGivenOut)
         QStringList amounts;
         const char* after;
     };
-    for (const Case& c : {Case{"1000", {"300.00", "500.00", "200.00"}, "1000.00"},
-                          Case{"5000", {"300.00", "500.00", "400.00"}, "1200.00"},
-                          Case{"200", {"200.00", "", ""}, "200.00"}}) {
+    for (const Case& c :
+         {Case{"1000", {"300.00", "500.00", "200.00"}, "1000.00"},
+          Case{"5000", {"300.00", "500.00", "400.00"}, "1200.00"}, Case{"200", {"200.00", "", ""}, "200.00"}}) {
         w->Text3[2]->setText(QString::fromUtf8(c.total));
         w->Command2_Click();
         QStringList got;
@@ -344,7 +351,8 @@ TEST_F(ReceiptWindow, PickingAndEditingALine)
 
 TEST_F(ReceiptWindow, BillTypeNoPrintPaperAndMethodSwitches)
 {
-    exec(QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'http://pay'), ('电子发票接口URL', 'http://e')"));
+    exec(QStringLiteral(
+        "INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'http://pay'), ('电子发票接口URL', 'http://e')"));
     auto* w = open();
     w->Check6->setChecked(true);
     w->Check6_Click();
@@ -396,7 +404,8 @@ TEST_F(ReceiptWindow, LocatingABillByItsNumber)
     auto* w = open();
     w->Check6->setChecked(true);
     w->Check6_Click();
-    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000012'"), {QDateTime(kReceiptToday, QTime(8, 0))});
+    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000012'"),
+         {QDateTime(kReceiptToday, QTime(8, 0))});
     w->Text10->setText(QStringLiteral(" 00000013 "));
     w->Text10_KeyPress(13);
     EXPECT_EQ(w->Combo5->currentText(), "B1 增值税普通发票");
@@ -519,9 +528,12 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
     w->Check6_Click();
     exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('ZD', '00000001')"));
     w->Command1_Click();
-    EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据 FROM 票据 WHERE 入库单编号 = 'ZD' ORDER BY ID")),
-              (QStringList{"ZD/00000001//", "ZD/00000002/D01/1"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT 入库单编号, 票据编号 FROM 合同收款记录")), QStringList{"ZD/00000002"});
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据 FROM 票据 WHERE 入库单编号 = 'ZD' ORDER BY ID")),
+        (QStringList{"ZD/00000001//", "ZD/00000002/D01/1"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT 入库单编号, 票据编号 FROM 合同收款记录")),
+              QStringList{"ZD/00000002"});
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据开票数据")), QStringList{"ZD/00000002"});
     EXPECT_EQ(itemTexts(w->Combo5), QStringList{"ZD 自定义票据"});
 }
@@ -536,7 +548,8 @@ TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
     ASSERT_EQ(w->Combo8->currentText(), "00000011");
     {
         const auto other = openSecondConnection(QStringLiteral("other"));
-        ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000011'"),
+        ASSERT_TRUE(executeQuiet(other->db(),
+                                 QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000011'"),
                                  {dateTimeValue(QDateTime(kReceiptToday, QTime(9, 0)))}));
     }
     w->Command1_Click();
@@ -554,11 +567,15 @@ TEST_F(ReceiptWindow, AFailingReceiptRecordLeavesNoGeneratedBillLinesOrBillData)
     w->Check6->setChecked(true);
     w->Check6_Click();
     if (testingOnPostgres()) {
-        exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
-                            "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
-        exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON 合同收款记录 FOR EACH ROW EXECUTE FUNCTION injected_failure()"));
+        exec(
+            QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
+                           "BEGIN RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral(
+            "CREATE TRIGGER injected BEFORE INSERT ON 合同收款记录 FOR EACH ROW EXECUTE FUNCTION injected_failure()"));
     } else {
-        exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON 合同收款记录 BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        exec(
+            QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON 合同收款记录 BEGIN SELECT RAISE(ABORT, 'injected "
+                           "failure'); END"));
     }
     w->Command1_Click();
     ASSERT_EQ(doubles().boxes->shown.size(), 1);
@@ -600,15 +617,16 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
         EXPECT_EQ(boxTexts(), QStringList{"是否要开始打印票据？"});
         EXPECT_EQ(seen.payer, "临时付款人");
         // Recorded with the ticks still in place, then the activation reloaded.
-        EXPECT_EQ(receipts(), (QStringList{receipt(a, "30000", "00000012", "B1"), receipt(b, "50000", "00000012", "B1")}));
+        EXPECT_EQ(receipts(),
+                  (QStringList{receipt(a, "30000", "00000012", "B1"), receipt(b, "50000", "00000012", "B1")}));
         EXPECT_EQ(w.Text5[0]->text(), "O'Brien 物业");
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 4), "300.00");
         EXPECT_FALSE(w.ticked(1));
         EXPECT_FALSE(w.Picture4->isVisibleTo(&w));
         ran = true;
     });
-    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
-                                             QStringLiteral("D01 第一管理处"), QString()});
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen.tag, "前台收款");
     EXPECT_EQ(seen.statusPanel6, "ZG 管理处收据");
@@ -628,7 +646,8 @@ TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
         auto* w = preparedBill();
         chooseKind(w, QStringLiteral("ZD 物业收费单"));
         w->Command16_Click();
-        EXPECT_TRUE(receipts().isEmpty()) << (back ? back->book + u'/' + back->number : QStringLiteral("none")).toStdString();
+        EXPECT_TRUE(receipts().isEmpty())
+            << (back ? back->book + u'/' + back->number : QStringLiteral("none")).toStdString();
         FormRegistry::instance().unloadAll();
     }
 }
@@ -705,7 +724,8 @@ TEST_F(ReceiptWindow, VatInvoiceWindowReceivesEveryLine)
     EXPECT_EQ(seen.MSFlexGrid2Tag, "GL01 翠湖管理处");
     EXPECT_EQ(seen.MSFlexGrid1Rows, 3);
     ASSERT_EQ(seen.lines.size(), 2u);
-    EXPECT_EQ(seen.lines[0], (std::array<QString, 9>{"税控物业服务费", "", "", "1", "754.716981", "754.72", "0.06", "45.28", "SKWY01"}));
+    EXPECT_EQ(seen.lines[0], (std::array<QString, 9>{"税控物业服务费", "", "", "1", "754.716981", "754.72", "0.06",
+                                                     "45.28", "SKWY01"}));
     EXPECT_EQ(seen.lines[1][1], "101-10,112");
     EXPECT_EQ(seen.buyer[0], "O'Brien 物业");
     EXPECT_EQ(seen.Label1_2, "价税合计：810.00元     税额：45.28元");
@@ -750,7 +770,8 @@ TEST_F(ReceiptWindow, VatInvoiceHandBackReachesFinalProcessing)
     auto* w = preparedBill();
     doubles().boxes->answers = {vbNo};  // do not remember the type
     w->Command16_Click();
-    const qint64 id = selectFirst(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = '00000013'"))->value(0).toLongLong();
+    const qint64 id =
+        selectFirst(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = '00000013'"))->value(0).toLongLong();
     EXPECT_EQ(handedBack, (BillHandBack{QStringLiteral("B1"), QStringLiteral("00000013"), id}))
         << boxTexts().join(QLatin1Char('|')).toStdString();
     // Located by hand without an export in this run: the number is not lowered.
@@ -803,8 +824,8 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
         EXPECT_TRUE(w.ticked(2));
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 4), "20.00");
     });
-    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
-                                             QStringLiteral("D01 第一管理处"), QString()});
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
     EXPECT_TRUE(ran);
 }
 
@@ -887,8 +908,8 @@ TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
         w.Picture4->show();
         EXPECT_EQ(layoutProblems(&w), QStringList());
     });
-    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
-                                             QStringLiteral("D01 第一管理处"), QString()});
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }
@@ -899,8 +920,8 @@ TEST_F(ReceiptWindow, EveryBoxTakesNoMoreThanItsColumnHolds)
 {
     auto* w = preparedBill();
     std::map<QString, QString> stored = {
-        {"Text5_0", "票据.付款人"},   {"Text5_1", "票据.税号"},      {"Text5_2", "票据.地址"},
-        {"Text5_3", "票据.账号"},     {"Text5_4", "票据.备注"},      {"Text1_4", "票据.手机号码"},
+        {"Text5_0", "票据.付款人"},   {"Text5_1", "票据.税号"},    {"Text5_2", "票据.地址"},
+        {"Text5_3", "票据.账号"},     {"Text5_4", "票据.备注"},    {"Text1_4", "票据.手机号码"},
         {"Text1_5", "票据.邮箱地址"}, {"Text10", "票据.票据编号"}, {"Text4", "票据开票数据.摘要"},
     };
     // Amounts read as numbers, and the scanned payment code sent to the payment service.
@@ -936,8 +957,8 @@ TEST_F(ReceiptWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_EQ(panelProblems(w, w.Picture7, w.Command19), QStringList());
         EXPECT_EQ(escapeProblems(w, w.Command4), QStringList());
     });
-    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
-                                             QStringLiteral("D01 第一管理处"), QString()});
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }

@@ -4,13 +4,13 @@
 // every source the program is built from.
 // And windows call stores: no source of a window library holds SQL.
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -193,8 +193,9 @@ TEST(ControlsStayHome, CatchesAWindowsControlsUsedElsewhere)
                                        "f->Grid1->setTextMatrix(1, 1, x); f->Config(nullptr); f->Caption; }")};
     const Source mention{root + QStringLiteral("/b/Note.cpp"),
                          QStringLiteral("#include \"a/frmA.h\"\n// fills w.Text1[0] like the window would\n")};
-    const Source room{root + QStringLiteral("/a/frmASave.cpp"),
-                      QStringLiteral("#include \"a/frmA.h\"\nvoid frmA::save(const Buttons& b) { Grid1->setEnabled(b.Grid1); }")};
+    const Source room{
+        root + QStringLiteral("/a/frmASave.cpp"),
+        QStringLiteral("#include \"a/frmA.h\"\nvoid frmA::save(const Buttons& b) { Grid1->setEnabled(b.Grid1); }")};
     const Source namesake{root + QStringLiteral("/a/frmAbc.cpp"),
                           QStringLiteral("#include \"a/frmA.h\"\nvoid h(frmA& w) { w.Grid1->clear(); }")};
     EXPECT_EQ(strangersTouchingControls({header, own, layout, seam, reader, writer, mention, room, namesake}, root)
@@ -212,7 +213,8 @@ QStringList sqlInWindows(const std::vector<Source>& sources, const QString& root
     // A statement's first word, or a clause of one continued in the next string.
     static const QRegularExpression opening(QStringLiteral(R"re(^\s*(?:select|insert|update|delete|with)\s)re"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression clause(QStringLiteral(R"re((?:^|\s)(?:FROM|WHERE|JOIN|ORDER BY|GROUP BY|VALUES|SET)\s)re"));
+    static const QRegularExpression clause(
+        QStringLiteral(R"re((?:^|\s)(?:FROM|WHERE|JOIN|ORDER BY|GROUP BY|VALUES|SET)\s)re"));
     QStringList problems;
     for (const Source& s : sources) {
         const QString code = withoutComments(s.text).replace(character, QStringLiteral("' '"));

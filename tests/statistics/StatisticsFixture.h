@@ -2,8 +2,8 @@
 // The statistics fixture with the windows it opens closed after each test.
 
 #include "app/MainWindowHooks.h"
-#include "testsupport/TestEnvironment.h"
 #include "tests/statistics/core/StatisticsData.h"
+#include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
 

@@ -22,18 +22,19 @@ QStringList shape(const std::vector<TreeNode>& nodes)
 
 TEST(WholeTree, SiblingOrderDecidesBetween2And10)
 {
-    const std::vector<DepartmentEntry> list{{"10", "十", ""}, {"2", "二", ""}, {"21", "二一", "2"}, {"100", "百", "10"}};
+    const std::vector<DepartmentEntry> list{
+        {"10", "十", ""}, {"2", "二", ""}, {"21", "二一", "2"}, {"100", "百", "10"}};
     EXPECT_EQ(shape(wholeTree(list, SiblingOrder::LengthThenCode)), QStringList({"2", "21<2", "10", "100<10"}));
     EXPECT_EQ(shape(wholeTree(list, SiblingOrder::Code)), QStringList({"10", "100<10", "2", "21<2"}));
 }
 
 TEST(WholeTree, LeavesOutMissingSuperiorsCyclesAndSecondEntries)
 {
-    const std::vector<DepartmentEntry> list{
-        {"A", "甲", ""},    {"A1", "甲一", "A"}, {"A1", "甲一又", "B"},  // a second latest link: the first wins
-        {"X", "无主", "Z"}, {"X1", "无主下", "X"},                        // Z is no department
-        {"C1", "环一", "C2"}, {"C2", "环二", "C1"},                      // a cycle
-        {"A11", "甲一一", "A1"}};
+    const std::vector<DepartmentEntry> list{{"A", "甲", ""},        {"A1", "甲一", "A"},
+                                            {"A1", "甲一又", "B"},  // a second latest link: the first wins
+                                            {"X", "无主", "Z"},     {"X1", "无主下", "X"},  // Z is no department
+                                            {"C1", "环一", "C2"},   {"C2", "环二", "C1"},   // a cycle
+                                            {"A11", "甲一一", "A1"}};
     const auto nodes = wholeTree(list, SiblingOrder::Code);
     EXPECT_EQ(shape(nodes), QStringList({"A", "A1<A", "A11<A1"}));
     EXPECT_EQ(nodes[1].name, QStringLiteral("甲一"));
@@ -57,9 +58,9 @@ TEST(Scope, ChoiceByRightAndCategory)
         QString category;
         ScopeKind kind;
     } cases[] = {
-        {true, "管理项目", ScopeKind::WholeTree},        {false, "职能部门", ScopeKind::WholeTree},
-        {false, " 职能部门 ", ScopeKind::WholeTree},     {false, "分公司区域", ScopeKind::ManagedProjects},
-        {false, "管理项目", ScopeKind::OwnDepartment},   {false, "", ScopeKind::OwnDepartment},
+        {true, "管理项目", ScopeKind::WholeTree},      {false, "职能部门", ScopeKind::WholeTree},
+        {false, " 职能部门 ", ScopeKind::WholeTree},   {false, "分公司区域", ScopeKind::ManagedProjects},
+        {false, "管理项目", ScopeKind::OwnDepartment}, {false, "", ScopeKind::OwnDepartment},
         {false, "其他", ScopeKind::OwnDepartment},
     };
     for (const Case& c : cases) EXPECT_EQ(chooseScope(c.right, c.category), c.kind) << c.category.toStdString();
@@ -70,8 +71,8 @@ TEST(Scope, ScopedTrees)
     EXPECT_EQ(shape(scopedTree(ScopeKind::OwnDepartment, "B1", "分公司", {{"P1", "项目"}})), QStringList({"B1"}));
     EXPECT_TRUE(scopedTree(ScopeKind::ManagedProjects, "B1", "分公司", {}).empty());
     EXPECT_TRUE(scopedTree(ScopeKind::ManagedProjects, "B1", "分公司", {{"B1", "自己"}}).empty());
-    const auto nodes =
-        scopedTree(ScopeKind::ManagedProjects, "B1", "分公司", {{" P1 ", " 项目一 "}, {"P2", "项目二"}, {"P1", "又一"}});
+    const auto nodes = scopedTree(ScopeKind::ManagedProjects, "B1", "分公司",
+                                  {{" P1 ", " 项目一 "}, {"P2", "项目二"}, {"P1", "又一"}});
     EXPECT_EQ(shape(nodes), QStringList({"B1", "P1<B1", "P2<B1"}));
     EXPECT_EQ(nodes[0].text(), QStringLiteral("B1 分公司"));
     EXPECT_EQ(nodes[1].text(), QStringLiteral("P1 项目一"));
@@ -117,7 +118,8 @@ TEST_F(DepartmentTreeDb, WholeTreeFollowsTheLatestLinkEndedOrNot)
     endDept("X1");
     const auto nodes = wholeDepartmentTree(SiblingOrder::LengthThenCode);
     ASSERT_TRUE(nodes.has_value());
-    EXPECT_EQ(shape(*nodes), QStringList({"P2", "D01", "B1<D01", "P1<B1", "P4<B1", "P5<B1", "D02<B1", "B2<D01", "P3<B2"}));
+    EXPECT_EQ(shape(*nodes),
+              QStringList({"P2", "D01", "B1<D01", "P1<B1", "P4<B1", "P5<B1", "D02<B1", "B2<D01", "P3<B2"}));
 }
 
 TEST_F(DepartmentTreeDb, ScopeOfEachKindOfUser)

@@ -5,8 +5,8 @@
 #include "statistics/StatisticsStore.h"
 #include "statistics/frm合同收付款统计.h"
 #include "statistics/frm合同汇总统计.h"
-#include "testsupport/LayoutCheck.h"
 #include "tests/statistics/StatisticsFixture.h"
+#include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
 
@@ -74,9 +74,10 @@ TEST_F(InstalmentWindowTest, ReceiptRunListsTodayAndClosesThePanel)
     const int before = statementsIssued();
     w->Command1->click();
     EXPECT_EQ(statementsIssued() - before, 1);
-    EXPECT_EQ(rows(w->MSFlexGrid1),
-              QStringList({"1|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-10|500.5|0",
-                           "2|HT-02|合同HT-02|租赁合同|履行中|2026-01-01|2026-12-31|1000||2026-12-10|1000|1000"}));
+    EXPECT_EQ(
+        rows(w->MSFlexGrid1),
+        QStringList({"1|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-10|500.5|0",
+                     "2|HT-02|合同HT-02|租赁合同|履行中|2026-01-01|2026-12-31|1000||2026-12-10|1000|1000"}));
     EXPECT_TRUE(w->Picture2->isHidden());
     EXPECT_TRUE(w->MSFlexGrid1->MergeCol(8));
     EXPECT_FALSE(w->MSFlexGrid1->MergeCol(9));
@@ -89,10 +90,11 @@ TEST_F(InstalmentWindowTest, EveryInstalmentOfAContractShowsTheContractsColumns)
     w->Check1->click();
     w->DTPicker2->setDate(kStatsToday.addDays(1));
     w->Command1->click();
-    EXPECT_EQ(rows(w->MSFlexGrid1),
-              QStringList({"1|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-10|500.5|0",
-                           "2|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-11|1000|1000",
-                           "3|HT-02|合同HT-02|租赁合同|履行中|2026-01-01|2026-12-31|1000||2026-12-10|1000|1000"}));
+    EXPECT_EQ(
+        rows(w->MSFlexGrid1),
+        QStringList({"1|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-10|500.5|0",
+                     "2|HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|1500.5|500.5|2026-12-11|1000|1000",
+                     "3|HT-02|合同HT-02|租赁合同|履行中|2026-01-01|2026-12-31|1000||2026-12-10|1000|1000"}));
 }
 
 TEST_F(InstalmentWindowTest, PaymentRunLeavesThePanelOpen)

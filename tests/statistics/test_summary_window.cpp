@@ -5,9 +5,9 @@
 #include "statistics/Registration.h"
 #include "statistics/StatisticsStore.h"
 #include "statistics/frm合同汇总统计.h"
+#include "tests/statistics/StatisticsFixture.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/LayoutCheck.h"
-#include "tests/statistics/StatisticsFixture.h"
 
 namespace corvane::test {
 
@@ -101,7 +101,12 @@ TEST_F(SummaryWindowTest, ChecksRunInOrderAndLeaveTheGridAlone)
          "请选择合同类别", vbOKOnly, app},
         {[this] { w->typeNode("TT2")->setCheckState(0, Qt::Checked); }, "请选择合同状态", vbOKOnly, app},
         {[this] { w->Check3->click(); }, "请选择合同状态", vbOKOnly, app},
-        {[this] { w->Check5->click(); w->Command11->click(); w->Check3->click(); }, "请选择合同状态", vbOKOnly, app},
+        {[this] {
+             w->Check5->click();
+             w->Command11->click();
+             w->Check3->click();
+         },
+         "请选择合同状态", vbOKOnly, app},
         {[this] {
              w->Check3->click();
              w->Check6->click();
@@ -174,8 +179,8 @@ TEST_F(SummaryWindowTest, DrillDownUsesTheLastRunAndTheRowsGroup)
     w->MSFlexGrid1_Click();
     EXPECT_FALSE(w->Command5->isHidden());
     w->Command5->click();
-    EXPECT_EQ(rows(w->MSFlexGrid2, 4), QStringList({"1|收款合同|D02 工程部|HT-02", "2|收款合同|D02 工程部|HT-03",
-                                                    "|||"}));
+    EXPECT_EQ(rows(w->MSFlexGrid2, 4),
+              QStringList({"1|收款合同|D02 工程部|HT-02", "2|收款合同|D02 工程部|HT-03", "|||"}));
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(3, 10), QStringLiteral("合计 "));
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(3, 11), QStringLiteral("70.00"));
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 11), QStringLiteral("50"));

@@ -49,8 +49,7 @@ TEST(AmountCapitals, AmountsAsCallersPassThem)
         {"1000000000000.00", "壹万亿圆整"},
         {"-25.00", "贰拾伍圆整"},
     };
-    for (const Case& c : cases)
-        expectBothNames(c);
+    for (const Case& c : cases) expectBothNames(c);
 }
 
 TEST(AmountCapitals, ZerosGroupsAndSmallestPlaces)
@@ -68,8 +67,7 @@ TEST(AmountCapitals, ZerosGroupsAndSmallestPlaces)
         {"10000000.50", "壹仟万圆伍角"},
         {"999999999999999.9999", "玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分玖厘玖毫"},
     };
-    for (const Case& c : cases)
-        expectBothNames(c);
+    for (const Case& c : cases) expectBothNames(c);
 }
 
 TEST(AmountCapitals, ReadsTheNumberAtTheStartOfTheText)
@@ -91,33 +89,23 @@ TEST(AmountCapitals, ReadsTheNumberAtTheStartOfTheText)
         {"0012.3", "壹拾贰圆叁角"},
         {"1.2.3", "壹圆贰角"},
     };
-    for (const Case& c : cases)
-        expectBothNames(c);
+    for (const Case& c : cases) expectBothNames(c);
 }
 
 TEST(AmountCapitals, RoundsToTenThousandthsHalvesAwayFromZero)
 {
     const Case cases[] = {
-        {"0.00005", "壹毫"},
-        {"0.00004999", ""},
-        {"-0.00005", "壹毫"},
-        {"0.99995", "壹圆整"},
-        {"9.99999", "壹拾圆整"},
-        {"1e-30", ""},
+        {"0.00005", "壹毫"},   {"0.00004999", ""},      {"-0.00005", "壹毫"},
+        {"0.99995", "壹圆整"}, {"9.99999", "壹拾圆整"}, {"1e-30", ""},
     };
-    for (const Case& c : cases)
-        expectBothNames(c);
+    for (const Case& c : cases) expectBothNames(c);
 }
 
 TEST(AmountCapitals, AmountsBeyondTheUnitsGiveEmptyText)
 {
     const Case cases[] = {
-        {"1000000000000000", ""},
-        {"999999999999999.99995", ""},
-        {"1e15", ""},
-        {"1e999999999999", ""},
-        {"123456789012345678901234567890", ""},
+        {"1000000000000000", ""}, {"999999999999999.99995", ""},          {"1e15", ""},
+        {"1e999999999999", ""},   {"123456789012345678901234567890", ""},
     };
-    for (const Case& c : cases)
-        expectBothNames(c);
+    for (const Case& c : cases) expectBothNames(c);
 }

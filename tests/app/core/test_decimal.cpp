@@ -18,10 +18,23 @@ TEST(Decimal, ReadsTheNumberATextBeginsWith)
         const char* text;
         const char* value;
     } cases[] = {
-        {"", "0"},           {"abc", "0"},        {"  12abc", "12"},    {"-3.5x", "-3.5"},   {"+7", "7"},
-        {".5", "0.5"},       {"5.", "5"},         {"1.2.3", "1.2"},     {"1,000", "1"},      {" - 3", "0"},
-        {"\t42", "42"},      {"0.12345", "0.1235"}, {"-0.00005", "-0.0001"}, {"1e5", "1"},   {"-", "0"},
-        {"99999999999999.9999", "99999999999999.9999"}, {"100000000000000", "<none>"},
+        {"", "0"},
+        {"abc", "0"},
+        {"  12abc", "12"},
+        {"-3.5x", "-3.5"},
+        {"+7", "7"},
+        {".5", "0.5"},
+        {"5.", "5"},
+        {"1.2.3", "1.2"},
+        {"1,000", "1"},
+        {" - 3", "0"},
+        {"\t42", "42"},
+        {"0.12345", "0.1235"},
+        {"-0.00005", "-0.0001"},
+        {"1e5", "1"},
+        {"-", "0"},
+        {"99999999999999.9999", "99999999999999.9999"},
+        {"100000000000000", "<none>"},
         {"00000000000000000001", "1"},
     };
     for (const auto& c : cases) EXPECT_EQ(leadingPlain(c.text), QString::fromUtf8(c.value)) << c.text;
@@ -33,13 +46,14 @@ TEST(Decimal, PlainNumbersOnly)
         const char* text;
         const char* value;
     } cases[] = {
-        {"30", "30"}, {" 12.5 ", "12.5"}, {"-1", "-1"}, {"", nullptr}, {"3a", nullptr}, {"1.2.3", nullptr},
-        {".", nullptr}, {"1.23456", nullptr}, {"1,0", nullptr}, {"1.2345", "1.2345"},
+        {"30", "30"},       {" 12.5 ", "12.5"}, {"-1", "-1"},         {"", nullptr},    {"3a", nullptr},
+        {"1.2.3", nullptr}, {".", nullptr},     {"1.23456", nullptr}, {"1,0", nullptr}, {"1.2345", "1.2345"},
     };
     for (const auto& c : cases) {
         const auto d = plainDecimal(QString::fromUtf8(c.text));
-        if (!c.value) { EXPECT_FALSE(d.has_value()) << c.text; }
-        else EXPECT_EQ(d ? d->plain() : QString(), QString::fromUtf8(c.value)) << c.text;
+        if (!c.value) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+        } else EXPECT_EQ(d ? d->plain() : QString(), QString::fromUtf8(c.value)) << c.text;
     }
 }
 
@@ -51,8 +65,8 @@ TEST(Decimal, RoundsOnceFromTheExactValue)
     const auto even = Rounding::HalfToEven;
     const auto away = Rounding::HalfAwayFromZero;
     EXPECT_EQ(q("10000", 3, 0, even), "3333");
-    EXPECT_EQ(q("10", 4, 0, even), "2");       // 2.5 to the even neighbour
-    EXPECT_EQ(q("14", 4, 0, even), "4");       // 3.5
+    EXPECT_EQ(q("10", 4, 0, even), "2");  // 2.5 to the even neighbour
+    EXPECT_EQ(q("14", 4, 0, even), "4");  // 3.5
     EXPECT_EQ(q("0.125", 1, 2, even), "0.12");
     EXPECT_EQ(q("0.375", 1, 2, even), "0.38");
     EXPECT_EQ(q("0.125", 1, 2, away), "0.13");
@@ -65,12 +79,12 @@ TEST(Decimal, RoundsOnceFromTheExactValue)
     EXPECT_FALSE(Decimal::quotient(Decimal::whole(1), 0, 2, away).has_value());
 
     const auto pct = [](const char* total, const char* share) {
-        return Decimal::scaled(*leadingDecimal(QString::fromUtf8(total)), *leadingDecimal(QString::fromUtf8(share)), 100,
-                               2, Rounding::HalfAwayFromZero)
+        return Decimal::scaled(*leadingDecimal(QString::fromUtf8(total)), *leadingDecimal(QString::fromUtf8(share)),
+                               100, 2, Rounding::HalfAwayFromZero)
             ->fixed(2);
     };
     EXPECT_EQ(pct("10000", "30"), "3000.00");
-    EXPECT_EQ(pct("0.05", "50"), "0.03");   // 0.025 halves away from zero
+    EXPECT_EQ(pct("0.05", "50"), "0.03");  // 0.025 halves away from zero
     EXPECT_EQ(pct("333.33", "33.3333"), "111.11");
     EXPECT_EQ(pct("99999999999999", "100"), "99999999999999.00");
 }
@@ -83,10 +97,10 @@ TEST(Decimal, ShowsZeroPointZeroZeroHashAndPlainForms)
         const char* hash;
         const char* plain;
     } cases[] = {
-        {"1000", "1000.00", "1000.00", "1000"},     {"1000.5", "1000.50", "1000.50", "1000.5"},
-        {"0.5", "0.50", ".50", "0.5"},             {"0", "0.00", ".00", "0"},
-        {"-0.5", "-0.50", "-.50", "-0.5"},         {"2.345", "2.35", "2.35", "2.345"},
-        {"-2.345", "-2.35", "-2.35", "-2.345"},    {"0.004", "0.00", ".00", "0.004"},
+        {"1000", "1000.00", "1000.00", "1000"}, {"1000.5", "1000.50", "1000.50", "1000.5"},
+        {"0.5", "0.50", ".50", "0.5"},          {"0", "0.00", ".00", "0"},
+        {"-0.5", "-0.50", "-.50", "-0.5"},      {"2.345", "2.35", "2.35", "2.345"},
+        {"-2.345", "-2.35", "-2.35", "-2.345"}, {"0.004", "0.00", ".00", "0.004"},
         {"-0.004", "0.00", ".00", "-0.004"},
     };
     for (const auto& c : cases) {

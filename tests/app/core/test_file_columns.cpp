@@ -9,8 +9,8 @@
 
 #include "app/FileColumns.h"
 #include "db/Sql.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 using namespace corvane;
 
@@ -35,7 +35,8 @@ protected:
         QString error;
         EXPECT_TRUE(文件存入字段(field, file, &error)) << error.toStdString();
         EXPECT_TRUE(execute(QStringLiteral("INSERT INTO 合同信息附件 (合同ID, 名称, 附件) VALUES (?, ?, ?)"),
-                            {1, QStringLiteral("附件"), field}).has_value());
+                            {1, QStringLiteral("附件"), field})
+                        .has_value());
         auto row = selectFirst(QStringLiteral("SELECT 附件 FROM 合同信息附件 WHERE 合同ID = ?"), {1});
         EXPECT_TRUE(row.has_value());
         return row->value(QStringLiteral("附件"));

@@ -3,10 +3,10 @@
 // reminder setting that decides whether the reminder opens.
 #include <gtest/gtest.h>
 
+#include "ShellData.h"
 #include "app/LoginStore.h"
 #include "app/MenuRights.h"
 #include "app/ReminderSettingStore.h"
-#include "ShellData.h"
 
 namespace corvane::test {
 namespace {
@@ -20,13 +20,9 @@ TEST_F(StartStores, APasswordMatchesOnlyAsStored)
         const char* password;
         bool matches;
     } cases[] = {
-        {"E001", "secret", true},
-        {"E001", " secret", false},  // the window trims, the store compares as given
-        {"E001", "", false},
-        {"E002", "secret", false},
-        {"x' or '1'='1", "x' or '1'='1", false},
-        {"E001' --", "x", false},
-        {"E004", "pw4", true},  // left: refused for having no post, not here
+        {"E001", "secret", true}, {"E001", " secret", false},  // the window trims, the store compares as given
+        {"E001", "", false},      {"E002", "secret", false},  {"x' or '1'='1", "x' or '1'='1", false},
+        {"E001' --", "x", false}, {"E004", "pw4", true},  // left: refused for having no post, not here
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.employee) + " / " + c.password);
@@ -63,8 +59,8 @@ TEST_F(StartStores, OnlyPostsStillHeldAreOfferedInDepartmentAndPostOrder)
     const auto posts = currentPosts(QStringLiteral("E002"));
     ASSERT_TRUE(posts);
     const LoginPost& p = posts->front();
-    EXPECT_EQ((QStringList{p.姓名, p.职能部门编号, p.职能部门名称, p.岗位代号, p.岗位名称, p.部门类别代号, p.部门类别名称,
-                           p.岗位类别编号, p.岗位类别名称}),
+    EXPECT_EQ((QStringList{p.姓名, p.职能部门编号, p.职能部门名称, p.岗位代号, p.岗位名称, p.部门类别代号,
+                           p.部门类别名称, p.岗位类别编号, p.岗位类别名称}),
               (QStringList{"李四", "D01", "财务部", "P03", "出纳", "C1", "类别C1", "K1", "岗位类别K1"}));
 }
 
@@ -99,7 +95,8 @@ TEST_F(StartStores, TheReminderSettingOfADepartmentAndPostIsItsFirstRow)
 {
     const auto add = [this](const char* kind, const char* dept, const char* post, const QVariant& days,
                             const QVariant& on) {
-        exec(QStringLiteral("INSERT INTO 合同提醒设置 (类型, 部门代号, 岗位代号, 提前天数, 启用提醒) VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同提醒设置 (类型, 部门代号, 岗位代号, 提前天数, 启用提醒) VALUES (?, ?, ?, ?, ?)"),
              {QString::fromUtf8(kind), QString::fromUtf8(dept), QString::fromUtf8(post), days, on});
     };
     add("普通合同", "D01", "P01", 30, 0);

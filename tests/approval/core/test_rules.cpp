@@ -26,7 +26,9 @@ TEST(SubmissionRoute, HeadStepFirstAndTemplateShiftedWheneverTheTypeAsksForTheHe
         std::vector<int> numbers;
         for (const RouteStep& s : route) numbers.push_back(s.环节序号);
         EXPECT_EQ(numbers, c.numbers);
-        if (c.headFlag && c.head) { EXPECT_EQ(route.front(), (RouteStep{1, "D0", "H1", 1})); }
+        if (c.headFlag && c.head) {
+            EXPECT_EQ(route.front(), (RouteStep{1, "D0", "H1", 1}));
+        }
     }
     const auto route = 会签路径(false, QString(), std::nullopt, three);
     EXPECT_EQ(route[0].决策权, 1);
@@ -44,7 +46,8 @@ TEST(ProgressRows, AdministrativeAndCountersignCells)
         {{"财务部", "会计", "", "王芳", "", "", false, false, false}, {"财务部 会计", "王芳", "", "", ""}},
         {{"财务部", "会计", "李娜", "王芳", "", "", false, false, false}, {"财务部 会计", "李娜", "", "", ""}},
         {{"财务部", "会计", "", "", "", "", false, false, false}, {"财务部 会计", "空", "", "", ""}},
-        {{"财务部", "会计", "", "王芳", "2026-12-01", "好", true, false, false}, {"财务部 会计", "王芳", "2026-12-01", "好", "同意"}},
+        {{"财务部", "会计", "", "王芳", "2026-12-01", "好", true, false, false},
+         {"财务部 会计", "王芳", "2026-12-01", "好", "同意"}},
         {{"财务部", "会计", "", "王芳", "2026-12-01", "否", false, false, false},
          {"财务部 会计", "王芳", "2026-12-01", "否", "不同意"}},
     };
@@ -66,7 +69,8 @@ TEST(ProgressRows, AdministrativeAndCountersignCells)
     const CsCase records[] = {
         {{"财务部", "会计", "", "", "", "", std::nullopt}, {"财务部 会计", "", "", "", ""}},
         {{"财务部", "会计", "", "王芳", "", "", true}, {"财务部 会计", "王芳", "", "", ""}},  // 同意 without 日期
-        {{"财务部", "会计", "张伟", "王芳", "2026-12-01", "可", true}, {"财务部 会计", "张伟", "2026-12-01", "可", "同意"}},
+        {{"财务部", "会计", "张伟", "王芳", "2026-12-01", "可", true},
+         {"财务部 会计", "张伟", "2026-12-01", "可", "同意"}},
         {{"财务部", "会计", "", "王芳", "2026-12-01", "", false}, {"财务部 会计", "王芳", "2026-12-01", "", "不同意"}},
         {{"财务部", "会计", "", "王芳", "2026-12-01", "", std::nullopt}, {"财务部 会计", "王芳", "2026-12-01", "", ""}},
     };

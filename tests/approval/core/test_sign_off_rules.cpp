@@ -11,13 +11,15 @@ namespace {
 
 TEST(SignOffForm, EveryPlaceholderAtEveryOccurrenceWithItsValueEscaped)
 {
-    SignOffValues v{"A<B & \"C\"", "GC-00000001", "D01 财务部", "T1 工程合同", "2026-01-01", "2026-12-31",
-                    "1234.50",   "恒达>公司",  "是",         "第一条\n第二条"};
-    const QString form = QStringLiteral("《合同名称》|《编号》|《合同部门》|《合同类型》|《起始日期》|《终止日期》|"
-                                        "《合同金额》|《对方单位》|《供》|《合同主要条款或要点》|《编号》|《会签单编号》|《日期》");
-    EXPECT_EQ(fillSignOff(form, v),
-              "A&lt;B &amp; &quot;C&quot;|GC-00000001|D01 财务部|T1 工程合同|2026-01-01|2026-12-31|1234.50|恒达&gt;公司|是|"
-              "第一条\n第二条|GC-00000001|《会签单编号》|《日期》");
+    SignOffValues v{"A<B & \"C\"", "GC-00000001", "D01 财务部", "T1 工程合同", "2026-01-01",
+                    "2026-12-31",  "1234.50",     "恒达>公司",  "是",          "第一条\n第二条"};
+    const QString form = QStringLiteral(
+        "《合同名称》|《编号》|《合同部门》|《合同类型》|《起始日期》|《终止日期》|"
+        "《合同金额》|《对方单位》|《供》|《合同主要条款或要点》|《编号》|《会签单编号》|《日期》");
+    EXPECT_EQ(
+        fillSignOff(form, v),
+        "A&lt;B &amp; &quot;C&quot;|GC-00000001|D01 财务部|T1 工程合同|2026-01-01|2026-12-31|1234.50|恒达&gt;公司|是|"
+        "第一条\n第二条|GC-00000001|《会签单编号》|《日期》");
     EXPECT_EQ(fillDocumentNumber(QStringLiteral("《会签单编号》 and 《会签单编号》"), signOffNumber(7)),
               "HTHQ-00000007 and HTHQ-00000007");
     // Near misses are text, not placeholders.
@@ -42,8 +44,8 @@ TEST(PlanTable, TheRowBlockRunsFromItsMarkerToTheFirstTableEndAfterIt)
     };
     const Case cases[] = {
         {"h<TR id=计划>r</TBODY></TABLE>t", true, "h", "<TR id=计划>r", "</TBODY></TABLE>t"},
-        {"</TBODY></TABLE>h<TR id=计划1>r</TBODY></TABLE>x</TBODY></TABLE>", true, "</TBODY></TABLE>h", "<TR id=计划1>r",
-         "</TBODY></TABLE>x</TBODY></TABLE>"},
+        {"</TBODY></TABLE>h<TR id=计划1>r</TBODY></TABLE>x</TBODY></TABLE>", true, "</TBODY></TABLE>h",
+         "<TR id=计划1>r", "</TBODY></TABLE>x</TBODY></TABLE>"},
         {"h<TR id=计划>r", false, "", "", ""},
         {"h</TBODY></TABLE>", false, "", "", ""},
         {"h<tr id=计划>r</tbody></table>", false, "", "", ""},
@@ -66,7 +68,9 @@ TEST(PlanTable, OneBlockPerInstalmentWithDatePlainAmountAndCondition)
                                           {QDate(2026, 9, 1), 100050, QString()}};
     const FilledPlan payments = fillPlan(plan, false, two);
     EXPECT_EQ(payments.outcome, FilledPlan::Filled);
-    EXPECT_EQ(payments.text, "付款计划<TR id=计划>[2026-03-01 1000 验收&lt;合格&gt;]<TR id=计划>[2026-09-01 1000.5 ]</TBODY></TABLE>end");
+    EXPECT_EQ(
+        payments.text,
+        "付款计划<TR id=计划>[2026-03-01 1000 验收&lt;合格&gt;]<TR id=计划>[2026-09-01 1000.5 ]</TBODY></TABLE>end");
     EXPECT_TRUE(fillPlan(plan, true, two).text.startsWith("收款计划<TR id=计划>["));
 
     // A block without placeholders repeats unchanged.
@@ -84,7 +88,8 @@ TEST(PlanTable, AMalformedTemplateOrAnIncompleteInstalmentIsRefusedWhole)
     EXPECT_EQ(fillPlan(QStringLiteral("<TR id=计划>《日期》"), true, {{QDate(2026, 1, 1), 1, {}}}).outcome,
               FilledPlan::BadTemplate);
     EXPECT_EQ(fillPlan(QStringLiteral("no table"), true, {}).outcome, FilledPlan::BadTemplate);
-    EXPECT_EQ(fillPlan(plan, true, {{QDate(2026, 1, 1), 1, {}}, {std::nullopt, 1, {}}}).outcome, FilledPlan::MissingValue);
+    EXPECT_EQ(fillPlan(plan, true, {{QDate(2026, 1, 1), 1, {}}, {std::nullopt, 1, {}}}).outcome,
+              FilledPlan::MissingValue);
     EXPECT_EQ(fillPlan(plan, true, {{QDate(2026, 1, 1), std::nullopt, {}}}).outcome, FilledPlan::MissingValue);
     EXPECT_EQ(fillPlan(plan, true, {{QDate(2026, 1, 1), std::nullopt, {}}}).text, "");
 }
@@ -92,7 +97,8 @@ TEST(PlanTable, AMalformedTemplateOrAnIncompleteInstalmentIsRefusedWhole)
 TEST(PlanTable, NoLengthLimitOnWhereTheMarkersSit)
 {
     const QString padding(40000, QLatin1Char('x'));
-    const QString plan = padding + QStringLiteral("<TR id=计划>《金额》") + padding + QStringLiteral("</TBODY></TABLE>");
+    const QString plan =
+        padding + QStringLiteral("<TR id=计划>《金额》") + padding + QStringLiteral("</TBODY></TABLE>");
     const FilledPlan filled = fillPlan(plan, true, {{QDate(2026, 1, 1), 250, {}}});
     EXPECT_EQ(filled.outcome, FilledPlan::Filled);
     EXPECT_EQ(filled.text.size(), plan.size() - QStringLiteral("《金额》").size() + 3);
@@ -113,9 +119,12 @@ TEST(SignOffDocument, AttachmentNamesAreCutAtTheirLastPointAndComeBackWhole)
         const char* extension;
     };
     const Case cases[] = {
-        {"合同扫描件.pdf", "合同扫描件", "pdf"}, {"报价.v2.final.xlsx", "报价.v2.final", "xlsx"},
-        {"说明", "说明", ""},                    {"结尾.", "结尾", ""},
-        {".profile", "", "profile"},             {"", "", ""},
+        {"合同扫描件.pdf", "合同扫描件", "pdf"},
+        {"报价.v2.final.xlsx", "报价.v2.final", "xlsx"},
+        {"说明", "说明", ""},
+        {"结尾.", "结尾", ""},
+        {".profile", "", "profile"},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         const auto [title, extension] = splitAttachmentName(QString::fromUtf8(c.name));

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "../../receipts/ReceiptFixture.h"
-#include "db/Schema.h"
 #include "bills/BillIssueStore.h"
-#include "receipts/BillStore.h"
 #include "bills/CustomBillStore.h"
+#include "db/Schema.h"
+#include "receipts/BillStore.h"
 #include "receipts/ReceiptStore.h"
 
 namespace corvane::test {
@@ -24,7 +24,8 @@ class BillStore : public ReceiptTest {};
 QStringList booksOf(const DbResult<std::vector<LentBook>>& books)
 {
     QStringList out;
-    for (const LentBook& b : *books) out << (b.freeBills ? b.book + QLatin1Char(':') + QString::number(b.freeBills) : b.book);
+    for (const LentBook& b : *books)
+        out << (b.freeBills ? b.book + QLatin1Char(':') + QString::number(b.freeBills) : b.book);
     return out;
 }
 
@@ -45,7 +46,8 @@ TEST_F(BillStore, LentBooksAreOwnThenSharedWithDuplicatesKept)
     exec(QStringLiteral("INSERT INTO 票据领用记录 (票据领用记录编号, 领用部门代号) VALUES ('LY-X', 'D02')"));
     exec(QStringLiteral("INSERT INTO 票据领用清单 (领用记录编号, 入库单编号) VALUES ('LY-X', 'B1')"));
     exec(QStringLiteral("INSERT INTO 票据共用设置 (共用部门编号, 领用部门编号) VALUES ('D01', ' D02 ')"));
-    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 入库单编号 = 'B1'"), {QDateTime(kReceiptToday, QTime(8, 0))});
+    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 入库单编号 = 'B1'"),
+         {QDateTime(kReceiptToday, QTime(8, 0))});
 
     EXPECT_EQ(booksOf(lentBooks(QStringLiteral("D01"), QStringLiteral("01"))), (QStringList{"B1", "B2", "B1", "S1"}));
     // The export lists only books with free bills, with their count.
@@ -65,8 +67,10 @@ TEST_F(BillStore, FreeBillsAreNeitherIssuedNorVoidedInNumberOrder)
     ASSERT_EQ(free->size(), 2u);
     EXPECT_EQ((*free)[0].number, "00000002");
     EXPECT_EQ((*free)[1].number, "00000003");
-    EXPECT_EQ((*free)[0].id, count(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'B1' AND 票据编号 = '00000002'")));
-    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 入库单编号 = 'B1'"), {QDateTime(kReceiptToday, QTime(8, 0))});
+    EXPECT_EQ((*free)[0].id,
+              count(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'B1' AND 票据编号 = '00000002'")));
+    exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 入库单编号 = 'B1'"),
+         {QDateTime(kReceiptToday, QTime(8, 0))});
     EXPECT_TRUE(freeBills(QStringLiteral("B1"))->empty());
 }
 
@@ -81,7 +85,9 @@ TEST_F(BillStore, SelfNumbersStepOverTakenNumbers)
         {"first bill of a code", {}, "00000001"},
         {"taken without serial", {{"00000001", {}}, {"00000002", {}}, {"00000003", {}}}, "00000004"},
         {"above the highest serial", {{"00000007", 7}, {"00000002", 2}}, "00000008"},
-        {"serial then taken numbers", {{"00000005", 5}, {"00000006", {}}, {"00000007", {}}, {"0000009X", {}}}, "00000008"},
+        {"serial then taken numbers",
+         {{"00000005", 5}, {"00000006", {}}, {"00000007", {}}, {"0000009X", {}}},
+         "00000008"},
         {"a gap above the serial stays", {{"00000001", 1}, {"00000003", {}}}, "00000002"},
         {"nine digits in full", {{"99999999", 99999999}}, "100000000"},
         {"nine digits stepped", {{"99999998", 99999998}, {"99999999", {}}, {"100000000", {}}}, "100000001"},
@@ -89,7 +95,8 @@ TEST_F(BillStore, SelfNumbersStepOverTakenNumbers)
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM 票据"));
         for (const auto& [number, serial] : c.existing)
-            exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号, 流水号) VALUES ('001', ?, ?)"), {number, serial});
+            exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号, 流水号) VALUES ('001', ?, ?)"),
+                 {number, serial});
         Transaction tx(DbConnection(), Transaction::Write);
         const auto bill = addSelfNumberedBill(DbConnection(), QStringLiteral("001"), QStringLiteral("D01"));
         ASSERT_TRUE(bill) << c.name << qPrintable(bill.error().description);
@@ -139,10 +146,8 @@ TEST_F(BillStore, WorkstationsAskingAtOnceGetDistinctNumbers)
                 const auto bill = addSelfNumberedBill(conn->db(), QStringLiteral("ZD"), QStringLiteral("D01"));
                 const bool ok = bill && tx.commit();
                 std::lock_guard lock(m);
-                if (ok)
-                    numbers << bill->number;
-                else
-                    failures << (bill ? tx.error().description : bill.error().description);
+                if (ok) numbers << bill->number;
+                else failures << (bill ? tx.error().description : bill.error().description);
             }
         });
     for (auto& th : running) th.join();
@@ -170,8 +175,9 @@ void expectBillColumns(qint64 billId, std::initializer_list<StoredColumn> column
 {
     for (const StoredColumn& c : columns) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(storedText(QStringLiteral("SELECT %1 FROM 票据 WHERE ID = ?").arg(QString::fromUtf8(c.column)), {billId}),
-                  stored(c.value));
+        EXPECT_EQ(
+            storedText(QStringLiteral("SELECT %1 FROM 票据 WHERE ID = ?").arg(QString::fromUtf8(c.column)), {billId}),
+            stored(c.value));
     }
 }
 
@@ -210,12 +216,22 @@ TEST_F(EmptyValues, ARecordWithoutPrintingStoresEmptyPayerValuesAsNamed)
     r.lines = {storedLine(line)};
     const RecordOutcome out = recordWithoutPrinting(r);
     ASSERT_EQ(out.kind, RecordOutcome::Done) << out.error.description.toStdString();
-    expectBillColumns(r.billId, {{"付款人", ""}, {"开票人", ""}, {"收款人", ""}, {"收款方式", ""}, {"合同编号", ""},
-                                 {"管理处", nullptr}, {"税号", nullptr}, {"地址", nullptr}, {"账号", nullptr},
-                                 {"备注", nullptr}, {"预开", "0"}, {"无需打印票据", "1"}});
+    expectBillColumns(r.billId, {{"付款人", ""},
+                                 {"开票人", ""},
+                                 {"收款人", ""},
+                                 {"收款方式", ""},
+                                 {"合同编号", ""},
+                                 {"管理处", nullptr},
+                                 {"税号", nullptr},
+                                 {"地址", nullptr},
+                                 {"账号", nullptr},
+                                 {"备注", nullptr},
+                                 {"预开", "0"},
+                                 {"无需打印票据", "1"}});
     for (const char* column : {"摘要", "单位", "科目代号", "收费项目代号", "应税科目"}) {
         SCOPED_TRACE(column);
-        EXPECT_EQ(storedText(QStringLiteral("SELECT %1 FROM 票据开票数据").arg(QString::fromUtf8(column))), stored(nullptr));
+        EXPECT_EQ(storedText(QStringLiteral("SELECT %1 FROM 票据开票数据").arg(QString::fromUtf8(column))),
+                  stored(nullptr));
     }
 }
 
@@ -225,8 +241,13 @@ TEST_F(EmptyValues, FinishingAndElectronicInvoicesStoreEmptyPayerValuesAsNamed)
     freeBillOfTen(printed);
     const IssueOutcome finished = finishPrintedBill(printed);
     ASSERT_EQ(finished.kind, IssueOutcome::Done) << finished.error.description.toStdString();
-    expectBillColumns(printed.billId, {{"付款人", ""}, {"开票人", ""}, {"合同编号", ""}, {"税号", nullptr},
-                                       {"地址", nullptr}, {"账号", nullptr}, {"备注", nullptr}});
+    expectBillColumns(printed.billId, {{"付款人", ""},
+                                       {"开票人", ""},
+                                       {"合同编号", ""},
+                                       {"税号", nullptr},
+                                       {"地址", nullptr},
+                                       {"账号", nullptr},
+                                       {"备注", nullptr}});
 
     ElectronicBill e;
     e.code = QStringLiteral("044031900111");
@@ -237,11 +258,21 @@ TEST_F(EmptyValues, FinishingAndElectronicInvoicesStoreEmptyPayerValuesAsNamed)
     e.now = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
     const IssueOutcome issued = storeElectronicInvoice(e);
     ASSERT_EQ(issued.kind, IssueOutcome::Done) << issued.error.description.toStdString();
-    expectBillColumns(billIdOf(e.code, e.number),
-                      {{"付款人", ""}, {"税号", ""}, {"地址", ""}, {"账号", ""}, {"管理处", ""}, {"手机号码", nullptr},
-                       {"邮箱地址", nullptr}, {"备注", nullptr}, {"DJ_ID", nullptr}, {"ZH_ID", nullptr},
-                       {"CW_ID", nullptr}, {"预开", "0"}, {"无需打印票据", "0"}});
-    EXPECT_EQ(storedText(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"), {e.code}), stored(""));
+    expectBillColumns(billIdOf(e.code, e.number), {{"付款人", ""},
+                                                   {"税号", ""},
+                                                   {"地址", ""},
+                                                   {"账号", ""},
+                                                   {"管理处", ""},
+                                                   {"手机号码", nullptr},
+                                                   {"邮箱地址", nullptr},
+                                                   {"备注", nullptr},
+                                                   {"DJ_ID", nullptr},
+                                                   {"ZH_ID", nullptr},
+                                                   {"CW_ID", nullptr},
+                                                   {"预开", "0"},
+                                                   {"无需打印票据", "0"}});
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"), {e.code}),
+              stored(""));
 }
 
 TEST_F(EmptyValues, CustomBillsStoreEmptyFieldsAsNamed)
@@ -253,8 +284,14 @@ TEST_F(EmptyValues, CustomBillsStoreEmptyFieldsAsNamed)
     // A new bill of the department's own layout: empty fields are NULL.
     const SaveOutcome own = saveSelfNumberedBill(QStringLiteral("ZD"), save);
     ASSERT_EQ(own.status, SaveStatus::Done) << own.error.description.toStdString();
-    expectBillColumns(own.id, {{"付款人", nullptr}, {"地址", nullptr}, {"合同编号", nullptr}, {"开票人", ""},
-                               {"收款方式", ""}, {"DJ_ID", nullptr}, {"ZH_ID", nullptr}, {"CW_ID", nullptr}});
+    expectBillColumns(own.id, {{"付款人", nullptr},
+                               {"地址", nullptr},
+                               {"合同编号", nullptr},
+                               {"开票人", ""},
+                               {"收款方式", ""},
+                               {"DJ_ID", nullptr},
+                               {"ZH_ID", nullptr},
+                               {"CW_ID", nullptr}});
     // A paper bill completed: the page's empty fields stay empty texts.
     addBills(QStringLiteral("B1"), 1, 1);
     const qint64 paper = billIdOf(QStringLiteral("B1"), QStringLiteral("00000001"));

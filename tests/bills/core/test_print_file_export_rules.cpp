@@ -9,10 +9,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/TextFile.h"
-#include "platform/Zip.h"
-#include "platform/Xlsx.h"
 #include "bills/PrintFileExport.h"
+#include "platform/TextFile.h"
+#include "platform/Xlsx.h"
+#include "platform/Zip.h"
 #include "testsupport/Workbooks.h"
 
 namespace corvane::test {
@@ -41,7 +41,11 @@ TEST(PrintFileExportChecks, SingleInvoiceChecksInTheirOrder)
     const std::vector<Case> cases{
         {"complete, no detail row", [](SingleInvoice&) {}, std::nullopt},
         {"no item", [](SingleInvoice& f) { f.开票项目.clear(); }, QStringLiteral("请选择开票项目及发票种类")},
-        {"no kind before no name", [](SingleInvoice& f) { f.发票种类.clear(); f.名称.clear(); },
+        {"no kind before no name",
+         [](SingleInvoice& f) {
+             f.发票种类.clear();
+             f.名称.clear();
+         },
          QStringLiteral("请选择开票项目及发票种类")},
         {"no name", [](SingleInvoice& f) { f.名称.clear(); }, QStringLiteral("没有输入付款方名称")},
         {"a blank is a name", [](SingleInvoice& f) { f.名称 = QStringLiteral(" "); }, std::nullopt},
@@ -55,10 +59,12 @@ TEST(PrintFileExportChecks, SingleInvoiceChecksInTheirOrder)
         {"row 1 only a remark", [](SingleInvoice& f) { f.明细[10] = QStringLiteral("一月"); },
          QStringLiteral("第1行发票明细数据不完整")},
         {"row 2 without amount",
-         [](SingleInvoice& f) { f.明细[0] = QStringLiteral("房租"), f.明细[5] = QStringLiteral("1"), f.明细[1] = QStringLiteral("水费"); },
+         [](SingleInvoice& f) {
+             f.明细[0] = QStringLiteral("房租"), f.明细[5] = QStringLiteral("1"), f.明细[1] = QStringLiteral("水费");
+         },
          QStringLiteral("第2行发票明细数据不完整")},
-        {"an amount that is a blank", [](SingleInvoice& f) { f.明细[0] = QStringLiteral("房租"), f.明细[5] = QStringLiteral(" "); },
-         std::nullopt},
+        {"an amount that is a blank",
+         [](SingleInvoice& f) { f.明细[0] = QStringLiteral("房租"), f.明细[5] = QStringLiteral(" "); }, std::nullopt},
     };
     for (const Case& c : cases) {
         SingleInvoice f = completeInvoice();
@@ -101,7 +107,8 @@ TEST(PrintFileExportChecks, BatchRecordsAreCheckedBeforeTheGrid)
 
 TEST(PrintFileExportNames, PayerNameBecomesAPlainFileName)
 {
-    EXPECT_EQ(singleExportFileName(QStringLiteral(" 翠湖 商贸\r\n"), QStringLiteral("xlsx")), QStringLiteral("翠湖商贸.xlsx"));
+    EXPECT_EQ(singleExportFileName(QStringLiteral(" 翠湖 商贸\r\n"), QStringLiteral("xlsx")),
+              QStringLiteral("翠湖商贸.xlsx"));
     EXPECT_EQ(singleExportFileName(QStringLiteral("a\nb"), QStringLiteral("xlsm")), QStringLiteral("ab.xlsm"));
     // Separators and the characters no file name may hold cannot reach outside the folder.
     EXPECT_EQ(singleExportFileName(QStringLiteral("..\\../x:y*z?\"<>|"), QStringLiteral("xlsx")),
@@ -144,8 +151,11 @@ TEST(PrintFileExportRows, BatchWritesInvoiceColumnsOnTheFirstWrittenRow)
     发票打印数据 records = batchOf(3);
     // Invoice 1: a line, an amount without description, a line; invoice 2 no
     // line at all; invoice 3 one line.
-    const std::vector<BatchGridRow> grid{{"1", "房租", "100", "一月"}, {"1", "", "5", ""},      {"1", "水费", "5", ""},
-                                         {"2", "", "", ""},             {"3", "电费", "7.5", "x"}};
+    const std::vector<BatchGridRow> grid{{"1", "房租", "100", "一月"},
+                                         {"1", "", "5", ""},
+                                         {"1", "水费", "5", ""},
+                                         {"2", "", "", ""},
+                                         {"3", "电费", "7.5", "x"}};
     const auto rows = batchSheetRows(QStringLiteral("10000004"), records, grid);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0].number, 1);
@@ -175,9 +185,10 @@ TEST(PrintFileExportSettings, ValuesWithCommasComeBackWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(kExportSettingsFile);
-    const QStringList values{QStringLiteral("D:\\模板\\a.xlsx"), QStringLiteral("D:\\导出\\"), QStringLiteral("0706 租赁业"),
-                             QStringLiteral("10000004 广东"), QStringLiteral("甲公司,乙分公司"), QStringLiteral("9144"),
-                             QStringLiteral("广州市税务局"), QStringLiteral("6 身份证")};
+    const QStringList values{QStringLiteral("D:\\模板\\a.xlsx"), QStringLiteral("D:\\导出\\"),
+                             QStringLiteral("0706 租赁业"),      QStringLiteral("10000004 广东"),
+                             QStringLiteral("甲公司,乙分公司"),  QStringLiteral("9144"),
+                             QStringLiteral("广州市税务局"),     QStringLiteral("6 身份证")};
     ASSERT_TRUE(writeExportSettings(path, values));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -191,10 +202,10 @@ TEST(PrintFileExportSettings, OldUnquotedFilesReadAsBefore)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(kExportSettingsFile);
-    ASSERT_TRUE(writeGbkLines(path, {QStringLiteral("  a.xlsx"), QStringLiteral("甲公司,乙分公司"), QString(), QStringLiteral("\"x\"")}));
-    EXPECT_EQ(readExportSettings(path),
-              (QStringList{QStringLiteral("a.xlsx"), QStringLiteral("甲公司"), QStringLiteral("乙分公司"), QString(),
-                           QStringLiteral("x")}));
+    ASSERT_TRUE(writeGbkLines(
+        path, {QStringLiteral("  a.xlsx"), QStringLiteral("甲公司,乙分公司"), QString(), QStringLiteral("\"x\"")}));
+    EXPECT_EQ(readExportSettings(path), (QStringList{QStringLiteral("a.xlsx"), QStringLiteral("甲公司"),
+                                                     QStringLiteral("乙分公司"), QString(), QStringLiteral("x")}));
     EXPECT_FALSE(readExportSettings(dir.filePath(QStringLiteral("missing.ini"))).has_value());
 }
 
@@ -207,8 +218,8 @@ QString makeTemplate(const QTemporaryDir& dir, const QString& sheetName = kPrint
     xlsx::SheetContent readme(QStringLiteral("说明"));
     readme.setText(0, 0, QStringLiteral("票据打印模板"));
     xlsx::SheetContent sheet(sheetName);
-    const QStringList heads{"序号", "发票种类", "开票项目", "付款方类型", "手机", "付款方名称", "证件类型",
-                            "证件号码", "合计金额", "附注", "开票项目说明", "金额", "备注", "校验"};
+    const QStringList heads{"序号",     "发票种类", "开票项目", "付款方类型",   "手机", "付款方名称", "证件类型",
+                            "证件号码", "合计金额", "附注",     "开票项目说明", "金额", "备注",       "校验"};
     for (int c = 0; c < heads.size(); ++c) sheet.setText(0, c, heads[c]);
     sheet.setColumn(5, 30);
     for (int r = oldFrom; r < oldFrom + 4; ++r) {
@@ -231,8 +242,8 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
 
     发票打印数据 records = batchOf(2);
     records[1].付款方证件号码 = QStringLiteral("440106198001011234");
-    const std::vector<BatchGridRow> grid{{"1", "房租", "100.00", "一月"}, {"1", "物业费", "50.00", ""},
-                                         {"2", "房租", "100.00", ""}};
+    const std::vector<BatchGridRow> grid{
+        {"1", "房租", "100.00", "一月"}, {"1", "物业费", "50.00", ""}, {"2", "房租", "100.00", ""}};
     ASSERT_EQ(fillPrintFile(path, batchSheetRows(QStringLiteral("10000004"), records, grid)), PrintFileOutcome::Done);
 
     xlsx::WorkbookReader after;
@@ -249,8 +260,8 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
     EXPECT_FALSE(sheet->cell(1, 7)->isNumber);
     EXPECT_EQ(sheet->cell(1, 7)->format.numberFormat, QStringLiteral("@"));
     EXPECT_EQ(sheet->cell(1, 4)->format.numberFormat, QStringLiteral("@"));
-    EXPECT_TRUE(sheet->cell(1, 8)->isNumber);    // 150.00
-    EXPECT_TRUE(sheet->cell(1, 11)->isNumber);   // 100.00
+    EXPECT_TRUE(sheet->cell(1, 8)->isNumber);   // 150.00
+    EXPECT_TRUE(sheet->cell(1, 11)->isNumber);  // 100.00
     EXPECT_EQ(sheet->text(2, 10), QStringLiteral("物业费"));
     EXPECT_EQ(sheet->text(2, 0), QString());
     EXPECT_EQ(sheet->text(2, 12), QString());
@@ -273,7 +284,8 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
 
     // Read by a spreadsheet program, as the outside program's clerk sees it:
     // the identity number whole (not 4.40106E+17), the kept column beside it.
-    if (test::spreadsheetProgram().isEmpty()) GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    if (test::spreadsheetProgram().isEmpty())
+        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
     QString error;
     const QString text = test::sheetAsSpreadsheetProgramShowsIt(path, kPrintSheet, &error);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
@@ -307,9 +319,11 @@ TEST(PrintFileExportWorkbook, HiddenSheetAndWindowAreShown)
     ASSERT_TRUE(reader.open(path));
     auto parts = reader.parts();
     QString workbook = QString::fromUtf8(parts.at(QStringLiteral("xl/workbook.xml")));
-    workbook.replace(QStringLiteral("<sheet name=\"GDDSFP\""), QStringLiteral("<sheet name=\"GDDSFP\" state=\"hidden\""));
+    workbook.replace(QStringLiteral("<sheet name=\"GDDSFP\""),
+                     QStringLiteral("<sheet name=\"GDDSFP\" state=\"hidden\""));
     workbook.replace(QStringLiteral("<workbookView "), QStringLiteral("<workbookView visibility=\"hidden\" "));
-    ASSERT_TRUE(workbook.contains(QStringLiteral("state=\"hidden\"")) && workbook.contains(QStringLiteral("visibility=")));
+    ASSERT_TRUE(workbook.contains(QStringLiteral("state=\"hidden\"")) &&
+                workbook.contains(QStringLiteral("visibility=")));
     parts[QStringLiteral("xl/workbook.xml")] = workbook.toUtf8();
     const QString hidden = dir.filePath(QStringLiteral("隐藏.xlsx"));
     {

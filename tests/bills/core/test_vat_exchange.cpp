@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/TextFile.h"
 #include "bills/InvoicingItemRules.h"
 #include "bills/VatExchange.h"
+#include "platform/TextFile.h"
 #include "testsupport/ServiceDoubles.h"
 
 namespace corvane::test {
@@ -31,9 +31,9 @@ VatInvoice sampleInvoice()
                  QStringLiteral("建行 6217"), QStringLiteral("一月")};
     inv.issuer = QStringLiteral("王芳");
     inv.version = QStringLiteral("10.0 ");
-    inv.lines.push_back({QStringLiteral("物业管理服务"), QStringLiteral("一期"), QStringLiteral("月"), QStringLiteral("2"),
-                         QStringLiteral("94.339623"), QStringLiteral("188.68"), QStringLiteral("0.06"),
-                         QStringLiteral("3040801010000000000")});
+    inv.lines.push_back({QStringLiteral("物业管理服务"), QStringLiteral("一期"), QStringLiteral("月"),
+                         QStringLiteral("2"), QStringLiteral("94.339623"), QStringLiteral("188.68"),
+                         QStringLiteral("0.06"), QStringLiteral("3040801010000000000")});
     inv.lines.push_back({QStringLiteral("停车服务"), QString(), QString(), QStringLiteral("1"), QStringLiteral("10"),
                          QStringLiteral("10"), QStringLiteral("0.09"), QStringLiteral("3040502020200000000")});
     return inv;
@@ -47,15 +47,25 @@ TEST(VatExchange, InterfaceFileByteForByte)
     const QString path = dir.filePath(QStringLiteral("88800000001.XML"));
     ASSERT_TRUE(writeGbkLines(path, file.lines));
 
-    QStringList expected = {
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\" ?>"), QStringLiteral("<Kp>"),
-        QStringLiteral("<Version>2.0</Version>"), QStringLiteral("<Fpxx>"), QStringLiteral("<Zsl>1</Zsl>"),
-        QStringLiteral("<Fpsj>"), QStringLiteral("<Fp>"), QStringLiteral("<Djh>88800000001</Djh>"),
-        QStringLiteral("<Gfmc>翠湖业委会</Gfmc>"), QStringLiteral("<Gfsh>9131</Gfsh>"),
-        QStringLiteral("<Gfyhzh>建行 6217</Gfyhzh>"), QStringLiteral("<Gfdzdh>翠湖路1号 555</Gfdzdh>"),
-        QStringLiteral("<Bz>一月</Bz>"), QStringLiteral("<Fhr>王芳</Fhr>"), QStringLiteral("<Skr>王芳</Skr>"),
-        QStringLiteral("<Spbmbbh>10.0 </Spbmbbh>"), QStringLiteral("<Hsbz>0</Hsbz>"), QStringLiteral("<Sgbz>0</Sgbz>"),
-        QStringLiteral("<Spxx>")};
+    QStringList expected = {QStringLiteral("<?xml version=\"1.0\" encoding=\"GBK\" ?>"),
+                            QStringLiteral("<Kp>"),
+                            QStringLiteral("<Version>2.0</Version>"),
+                            QStringLiteral("<Fpxx>"),
+                            QStringLiteral("<Zsl>1</Zsl>"),
+                            QStringLiteral("<Fpsj>"),
+                            QStringLiteral("<Fp>"),
+                            QStringLiteral("<Djh>88800000001</Djh>"),
+                            QStringLiteral("<Gfmc>翠湖业委会</Gfmc>"),
+                            QStringLiteral("<Gfsh>9131</Gfsh>"),
+                            QStringLiteral("<Gfyhzh>建行 6217</Gfyhzh>"),
+                            QStringLiteral("<Gfdzdh>翠湖路1号 555</Gfdzdh>"),
+                            QStringLiteral("<Bz>一月</Bz>"),
+                            QStringLiteral("<Fhr>王芳</Fhr>"),
+                            QStringLiteral("<Skr>王芳</Skr>"),
+                            QStringLiteral("<Spbmbbh>10.0 </Spbmbbh>"),
+                            QStringLiteral("<Hsbz>0</Hsbz>"),
+                            QStringLiteral("<Sgbz>0</Sgbz>"),
+                            QStringLiteral("<Spxx>")};
     auto sph = [&](int i, const QString& name, const QString& spec, const QString& unit, const QString& code,
                    const QString& dj, const QString& sl, const QString& je, const QString& slv) {
         expected << QStringLiteral("<Sph>") << QStringLiteral("<Xh>%1</Xh>").arg(i)
@@ -65,13 +75,14 @@ TEST(VatExchange, InterfaceFileByteForByte)
                  << QStringLiteral("<Spbm>") + code + QStringLiteral("</Spbm>") << QStringLiteral("<Qyspbm>01</Qyspbm>")
                  << QStringLiteral("<Syyhzcbz>0</Syyhzcbz>") << QStringLiteral("<Lslbz></Lslbz>")
                  << QStringLiteral("<Yhzcsm></Yhzcsm>") << QStringLiteral("<Dj>") + dj + QStringLiteral("</Dj>")
-                 << QStringLiteral("<Sl>") + sl + QStringLiteral("</Sl>") << QStringLiteral("<Je>") + je + QStringLiteral("</Je>")
+                 << QStringLiteral("<Sl>") + sl + QStringLiteral("</Sl>")
+                 << QStringLiteral("<Je>") + je + QStringLiteral("</Je>")
                  << QStringLiteral("<Slv>") + slv + QStringLiteral("</Slv>") << QStringLiteral("<Kce></Kce>")
                  << QStringLiteral("</Sph>");
     };
     sph(1, QStringLiteral("物业管理服务"), QStringLiteral("一期"), QStringLiteral("月"),
-        QStringLiteral("3040801010000000000"), QStringLiteral("94.339623"), QStringLiteral("2"), QStringLiteral("188.68"),
-        QStringLiteral("0.06"));
+        QStringLiteral("3040801010000000000"), QStringLiteral("94.339623"), QStringLiteral("2"),
+        QStringLiteral("188.68"), QStringLiteral("0.06"));
     sph(2, QStringLiteral("停车服务"), QString(), QString(), QStringLiteral("3040502020200000000"),
         QStringLiteral("10.000000"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("0.09"));
     expected << QStringLiteral("</Spxx>") << QStringLiteral("</Fp>") << QStringLiteral("</Fpsj>")
@@ -112,9 +123,12 @@ TEST(VatExchange, PriceAndAmountFormats)
     const struct {
         const char *price, *dj, *amount, *je;
     } cases[] = {
-        {"94.339623", "94.339623", "188.675", "188.68"}, {"10", "10.000000", "10", "10.00"},
-        {"0.0000005", "0.000001", "-2.345", "-2.35"},     {"99.9999995", "100.000000", ".5", "0.50"},
-        {"", "", "abc", "abc"},                           {"-0.0000001", "0.000000", "1e3", "1e3"},
+        {"94.339623", "94.339623", "188.675", "188.68"},
+        {"10", "10.000000", "10", "10.00"},
+        {"0.0000005", "0.000001", "-2.345", "-2.35"},
+        {"99.9999995", "100.000000", ".5", "0.50"},
+        {"", "", "abc", "abc"},
+        {"-0.0000001", "0.000000", "1e3", "1e3"},
     };
     for (const auto& c : cases) {
         VatInvoice inv = sampleInvoice();
@@ -122,8 +136,10 @@ TEST(VatExchange, PriceAndAmountFormats)
         inv.lines[0].price = QString::fromUtf8(c.price);
         inv.lines[0].amount = QString::fromUtf8(c.amount);
         const InterfaceFile f = buildInterfaceFile(inv);
-        EXPECT_EQ(f.lines[19 + 10], QStringLiteral("<Dj>") + QString::fromUtf8(c.dj) + QStringLiteral("</Dj>")) << c.price;
-        EXPECT_EQ(f.lines[19 + 12], QStringLiteral("<Je>") + QString::fromUtf8(c.je) + QStringLiteral("</Je>")) << c.amount;
+        EXPECT_EQ(f.lines[19 + 10], QStringLiteral("<Dj>") + QString::fromUtf8(c.dj) + QStringLiteral("</Dj>"))
+            << c.price;
+        EXPECT_EQ(f.lines[19 + 12], QStringLiteral("<Je>") + QString::fromUtf8(c.je) + QStringLiteral("</Je>"))
+            << c.amount;
     }
 }
 
@@ -144,9 +160,9 @@ TEST(VatExchange, ResultLine)
     } cases[] = {
         {"开票结果：单据88800000001：1，成功，12345678，2026-12-10", true, "12345678"},
         {"开票结果：单据88800000001：0，失败，12345678", false, ""},
-        {"开票结果：单据：1，成功", false, ""},              // too few items
-        {"开票结果：1，成功，12345678", false, ""},          // too few parts
-        {"开票结果：单据：x，成功，12345678", false, ""},    // not numeric
+        {"开票结果：单据：1，成功", false, ""},            // too few items
+        {"开票结果：1，成功，12345678", false, ""},        // too few parts
+        {"开票结果：单据：x，成功，12345678", false, ""},  // not numeric
         {"开票结果：单据： 2 ，成功， 00000012 \r", true, "00000012"},
         {"开票结果：单据：+1，成功，12345678", true, "12345678"},
         {"开票结果：单据：-1，成功，12345678", true, "12345678"},
@@ -265,17 +281,20 @@ TEST(InvoicingItemRules, InputAndRows)
         SettingCells cells;
         const char* refusal;
     } refusals[] = {
-        {{QString(), QString(), QStringLiteral("6")}, "第2行，数据不完整，请核对：缺少税控盘对应项目编号、税控盘对应项目名称"},
+        {{QString(), QString(), QStringLiteral("6")},
+         "第2行，数据不完整，请核对：缺少税控盘对应项目编号、税控盘对应项目名称"},
         {{QStringLiteral("304"), QString(), QStringLiteral("6")}, "第2行，数据不完整，请核对：缺少税控盘对应项目名称"},
         {{QStringLiteral("304"), QStringLiteral("物业"), QString()}, "第2行，数据不完整，请核对：缺少税率（%）"},
         {{QStringLiteral("304"), QStringLiteral("物业"), QStringLiteral("6.5")}, ""},
-        {{QStringLiteral("304"), QStringLiteral("物业"), QStringLiteral(".")}, "第2行，数据不完整，请核对：税率（%）不是数字"},
+        {{QStringLiteral("304"), QStringLiteral("物业"), QStringLiteral(".")},
+         "第2行，数据不完整，请核对：税率（%）不是数字"},
         {{}, ""},
     };
     for (const auto& r : refusals)
         EXPECT_EQ(incompleteRowRefusal({{}, r.cells}).value_or(QString()), QString::fromUtf8(r.refusal)) << r.refusal;
 
-    const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c"), QStringLiteral("/d")};
+    const QStringList folders = {QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c"),
+                                 QStringLiteral("/d")};
     EXPECT_TRUE(sameAsOtherFolder(1, QStringLiteral("/a"), folders));
     EXPECT_FALSE(sameAsOtherFolder(3, QStringLiteral("/a"), folders));
     EXPECT_FALSE(sameAsOtherFolder(1, QStringLiteral("/a/"), folders));

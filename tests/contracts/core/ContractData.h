@@ -62,7 +62,8 @@ protected:
     void addType(const QString& code, const QString& name, const QString& category, const QString& prefix,
                  const QString& subject = QString())
     {
-        exec(QStringLiteral("INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES (?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) VALUES (?, ?, ?, ?, ?)"),
              {code, name, category, prefix, subject.isEmpty() ? QVariant() : QVariant(subject)});
     }
 
@@ -100,7 +101,8 @@ inline contract::NewContract numberedContract(const QString& prefix,
     c.automatic = true;
     c.prefix = prefix;
     c.form = form;
-    c.columns = {{QStringLiteral("对应部门"), QStringLiteral("D01")}, {QStringLiteral("合同类型"), QStringLiteral("T1")}};
+    c.columns = {{QStringLiteral("对应部门"), QStringLiteral("D01")},
+                 {QStringLiteral("合同类型"), QStringLiteral("T1")}};
     return c;
 }
 

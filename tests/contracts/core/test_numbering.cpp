@@ -36,7 +36,8 @@ TEST_F(ContractDataTest, SerialsAreSharedStepPastTakenNumbersAndIgnoreTypedOnes)
     InsertedContract b = insertContract(numberedContract("GC"));
     EXPECT_EQ(b.number, QStringLiteral("GC-00000004"));
     EXPECT_EQ(b.serial.toLongLong(), 4);
-    EXPECT_EQ(selectFirst("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'GC-00000004'")->text(0), QStringLiteral("未提交"));
+    EXPECT_EQ(selectFirst("SELECT 合同状态 FROM 合同信息 WHERE 合同编号 = 'GC-00000004'")->text(0),
+              QStringLiteral("未提交"));
 
     EXPECT_EQ(insertContract(typedContract("GC-00000003")).outcome, InsertedContract::NumberTaken);
     EXPECT_EQ(selectFirst("SELECT COUNT(*) FROM 合同信息")->value(0).toInt(), 4);
@@ -50,7 +51,8 @@ TEST_F(ContractDataTest, SupplementsAndRenewalLinks)
     InsertedContract in = insertContract(s);
     ASSERT_EQ(in.outcome, InsertedContract::Inserted) << in.error.description.toStdString();
     EXPECT_EQ(in.number, QStringLiteral("00000001"));
-    const auto row = selectFirst("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?", {in.number});
+    const auto row =
+        selectFirst("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?", {in.number});
     EXPECT_EQ(row->value(0).toInt(), 1);
     EXPECT_EQ(row->text(1), QStringLiteral("GC-1"));
 
@@ -59,7 +61,8 @@ TEST_F(ContractDataTest, SupplementsAndRenewalLinks)
     EXPECT_EQ(insertFollowUp(renewal).kind, FollowUpOutcome::Inserted);
     renewal.contract = typedContract("GC-3");
     EXPECT_EQ(insertFollowUp(renewal).kind, FollowUpOutcome::AlreadyRenewed) << "a second renewal is refused";
-    EXPECT_EQ(selectFirst("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'GC-1'")->text(0), QStringLiteral("GC-2"));
+    EXPECT_EQ(selectFirst("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'GC-1'")->text(0),
+              QStringLiteral("GC-2"));
     EXPECT_EQ(selectFirst("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'GC-3'")->value(0).toInt(), 0);
 }
 

@@ -33,10 +33,8 @@ TEST(RecordRules, RenewalTermKeepsTheNumberOfMonths)
     const struct {
         const char *start, *end, *expectedEnd;
     } cases[] = {
-        {"2020-01-01", "2020-12-31", "2021-12-31"},
-        {"2020-03-15", "2021-03-14", "2022-03-14"},
-        {"2021-01-01", "2021-02-28", "2021-04-30"},
-        {"2021-03-01", "2021-03-31", "2021-04-30"},
+        {"2020-01-01", "2020-12-31", "2021-12-31"}, {"2020-03-15", "2021-03-14", "2022-03-14"},
+        {"2021-01-01", "2021-02-28", "2021-04-30"}, {"2021-03-01", "2021-03-31", "2021-04-30"},
         {"2019-12-31", "2020-01-30", "2020-02-30"},  // not a date: the save refuses it
         {"2099-11-01", "2099-12-31", "2100-02-28"},  // 2100 is no leap year
     };
@@ -97,7 +95,8 @@ TEST(RecordRules, ButtonsFollowStateAndApprovalProgress)
         {"approved", "审批通过", "sea", false, "删除 作废 9 18 Frame1", "流转情况", "合同签订", "审批通过", "15"},
         {"approved, viewing", "审批通过", "sea", true, "作废 9 18 Frame1", "流转情况", "合同签订", "审批通过", "15"},
         {"signed", "签约完成", "seag", false, "9 18 Frame1", "流转情况", "合同生效", "签约完成", "26"},
-        {"effective, other state", "签约完成", "seagf", false, "9 中止 Frame1", "流转情况", "合同生效", "签约完成", "12"},
+        {"effective, other state", "签约完成", "seagf", false, "9 中止 Frame1", "流转情况", "合同生效", "签约完成",
+         "12"},
         {"ended at expiry", "履行完成", "seagfu", false, "9 Frame1", "流转情况", "合同生效", "履行完成", ""},
         {"refused", "审批未通过", "se", false, "9", "流转情况", "", "审批未通过", ""},
         {"in force", "履行中", "", false, "中止 续签 补充 Frame1", "", "", "履行中", "12"},

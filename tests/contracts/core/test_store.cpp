@@ -23,7 +23,9 @@ class StoreTest : public ContractDataTest {
 public:
     qint64 idOf(const QString& number) const
     {
-        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
+        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})
+            ->value(0)
+            .toLongLong();
     }
     int count(const QString& sql) const { return selectFirst(sql)->value(0).toInt(); }
 };
@@ -80,7 +82,8 @@ TEST_F(StoreTest, AFailureHalfWayLeavesTheDatabaseAsItWas)
              (testingOnPostgres() ? QStringLiteral(" ON ") + QString::fromUtf8(c.table) : QString()));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同单元信息")), 1);
-        EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")), std::nullopt);
+        EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")),
+                  std::nullopt);
     }
 }
 
@@ -114,9 +117,10 @@ TEST_F(StoreTest, WorkstationsNumberingAtOnceGetDistinctGaplessNumbers)
         {"new contracts and supplements mixed",
          [](const QSqlDatabase& db, int t, int i) {
              if ((t + i) % 2 == 0)
-                 return insertContract(db, numberedContract(QStringLiteral("GC"))).outcome == InsertedContract::Inserted;
-             return insertFollowUp(db, {numberedContract(QStringLiteral("GC"), PrefixForm::DigitsAloneWhenNoPrefix), false,
-                                        0})
+                 return insertContract(db, numberedContract(QStringLiteral("GC"))).outcome ==
+                        InsertedContract::Inserted;
+             return insertFollowUp(
+                        db, {numberedContract(QStringLiteral("GC"), PrefixForm::DigitsAloneWhenNoPrefix), false, 0})
                         .kind == FollowUpOutcome::Inserted;
          }},
     };
@@ -181,7 +185,8 @@ TEST_F(StoreTest, TwoWorkstationsRenewingOneContractMakeOneRenewal)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
     const QString renewal =
         storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")).value_or(QString());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = '") + renewal + QLatin1Char('\'')), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = '") + renewal + QLatin1Char('\'')),
+              1);
 }
 
 TEST_F(StoreTest, QuickSearchMatchesLiterallyWhateverTheLetterCase)
@@ -237,13 +242,14 @@ TEST_F(StoreTest, EmptyBoxesAreStoredAsNullOrEmptyTextColumnByColumn)
             const char* column;
             const char* value;
         } columns[] = {
-            {"合同名称", nullptr}, {"对方单位", nullptr}, {"对方开户行", nullptr}, {"对方帐号", nullptr},
-            {"对方税号", nullptr}, {"合同类型", nullptr}, {"合同金额", nullptr},  {"合同起始日期", nullptr},
-            {"主要条款", nullptr}, {"对方签约人", nullptr}, {"签约人", nullptr}, {"合格供方代码", ""},
+            {"合同名称", nullptr},   {"对方单位", nullptr},   {"对方开户行", nullptr}, {"对方帐号", nullptr},
+            {"对方税号", nullptr},   {"合同类型", nullptr},   {"合同金额", nullptr},   {"合同起始日期", nullptr},
+            {"主要条款", nullptr},   {"对方签约人", nullptr}, {"签约人", nullptr},     {"合格供方代码", ""},
             {"是否是合格供方", "1"}, {"流水号", nullptr},
         };
         for (const auto& col : columns) holds(col.column, col.value);
-        exec(QStringLiteral("UPDATE 合同信息 SET 合同名称 = 'x', 对方签约人 = 'x', 合格供方代码 = 'x' WHERE id = ?"), id);
+        exec(QStringLiteral("UPDATE 合同信息 SET 合同名称 = 'x', 对方签约人 = 'x', 合格供方代码 = 'x' WHERE id = ?"),
+             id);
         ASSERT_EQ(updateEditableContract(inserted.id, sheetColumns(empty), {}).kind, ContractSaveOutcome::Done);
     }
 
@@ -251,7 +257,9 @@ TEST_F(StoreTest, EmptyBoxesAreStoredAsNullOrEmptyTextColumnByColumn)
               ContractSaveOutcome::Done);
     for (const char* column : {"对方单位", "对方开户行", "对方帐号", "对方税号"}) holds(column, nullptr);
 
-    exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = '2026-01-01', 流转结束日期 = '2026-01-02', 流转通过 = 1 WHERE id = ?"), id);
+    exec(QStringLiteral(
+             "UPDATE 合同信息 SET 提交日期 = '2026-01-01', 流转结束日期 = '2026-01-02', 流转通过 = 1 WHERE id = ?"),
+         id);
     ASSERT_TRUE(signContract(inserted.id, QDate(2026, 1, 3), false, QString(), QString()).done());
     holds("对方签约人", "");
     holds("签约人", "");
@@ -273,5 +281,6 @@ TEST_F(StoreTest, AnEmptyRenewalLinkCountsAsNone)
     f.contract.columns = {{QStringLiteral("对应部门"), QStringLiteral("D01")}};
     const FollowUpOutcome out = insertFollowUp(f);
     EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
-    EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")), stored("NEW"));
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")),
+              stored("NEW"));
 }

@@ -18,12 +18,11 @@ TEST(PaymentRules, AnInstalmentFallsDueInItsMonthOrEarlier)
         bool expected;
     } cases[] = {
         {QDate(2026, 12, 31), true},  // later day, same month
-        {QDate(2026, 11, 30), true},
-        {QDate(2025, 12, 31), true},
-        {QDate(2027, 1, 1), false},
-        {std::nullopt, true},  // no date reads as the empty text, never later
+        {QDate(2026, 11, 30), true}, {QDate(2025, 12, 31), true},
+        {QDate(2027, 1, 1), false},  {std::nullopt, true},  // no date reads as the empty text, never later
     };
-    for (const Case& c : cases) EXPECT_EQ(fallsDue(c.due, today), c.expected) << (c.due ? c.due->toString().toStdString() : "none");
+    for (const Case& c : cases)
+        EXPECT_EQ(fallsDue(c.due, today), c.expected) << (c.due ? c.due->toString().toStdString() : "none");
     EXPECT_FALSE(chosenByRefresh(QDate(2026, 1, 1), today, Decimal()));
     EXPECT_TRUE(chosenByRefresh(QDate(2026, 1, 1), today, d("-5.00")));  // overpaid counts as outstanding
 }
@@ -50,7 +49,9 @@ TEST(PaymentRules, ApportionSpreadsATotalInGridOrder)
         ASSERT_EQ(shares.size(), c.shares.size());
         for (size_t i = 0; i < shares.size(); ++i) {
             EXPECT_EQ(shares[i].chosen, c.shares[i].has_value()) << c.total << " row " << i;
-            if (c.shares[i]) { EXPECT_EQ(shares[i].amount, d(*c.shares[i])) << c.total << " row " << i; }
+            if (c.shares[i]) {
+                EXPECT_EQ(shares[i].amount, d(*c.shares[i])) << c.total << " row " << i;
+            }
         }
     }
 }
@@ -174,8 +175,8 @@ TEST(PaymentRules, SubjectTreeAddsAncestorsOnce)
         const auto i = all.find(code);
         return i == all.end() ? std::nullopt : std::optional<SubjectRow>(i->second);
     };
-    const auto nodes = buildSubjectTree({all.at("550101"), all.at("550102"), all.at("550101"), all.at("X1"), all.at("Y1")},
-                                        lookup);
+    const auto nodes =
+        buildSubjectTree({all.at("550101"), all.at("550102"), all.at("550101"), all.at("X1"), all.at("Y1")}, lookup);
     QStringList got;
     for (const SubjectNode& n : nodes) got << n.key + "<" + n.parentKey;
     EXPECT_EQ(got, (QStringList{"55 K<", "5501 K<55 K", "550101 K<5501 K", "550102 K<5501 K", "X2 K<", "X1 K<X2 K",

@@ -23,11 +23,8 @@ TEST(ExpiryRules, DatesBefore1978StandForNoDate)
         bool entered;
         bool penaltyStored;
     } cases[] = {
-        {kNoDate, false, false},
-        {QDate(1977, 12, 31), false, false},
-        {QDate(1978, 1, 1), true, false},
-        {QDate(1978, 1, 2), true, true},
-        {QDate(2026, 12, 10), true, true},
+        {kNoDate, false, false},         {QDate(1977, 12, 31), false, false}, {QDate(1978, 1, 1), true, false},
+        {QDate(1978, 1, 2), true, true}, {QDate(2026, 12, 10), true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isEnteredDate(c.date), c.entered) << c.date.toString().toStdString();
@@ -61,7 +58,9 @@ TEST(ExpiryRules, RenewalNumbersStepOnWhileTakenAndEndAtSevenDigits)
             2024, c.highest, [&](const QString& number) -> std::optional<bool> { return c.taken.contains(number); });
         EXPECT_EQ(n.kind, c.kind) << c.highest;
         EXPECT_EQ(n.number, c.number) << c.highest;
-        if (n.kind == RenewalNumber::Free) { EXPECT_EQ(renewalNumber(2024, n.serial), n.number); }
+        if (n.kind == RenewalNumber::Free) {
+            EXPECT_EQ(renewalNumber(2024, n.serial), n.number);
+        }
     }
     const RenewalNumber unknown = firstFreeRenewalNumber(2024, 0, [](const QString&) { return std::nullopt; });
     EXPECT_EQ(unknown.kind, RenewalNumber::Unknown);

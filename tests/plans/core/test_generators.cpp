@@ -38,7 +38,8 @@ TEST(EqualInstalments, WorkedExamplesAndEdges)
         {"10000", "3", 0, kStart, kEnd, "0", false, false, "2009-01-08 3334.00|2009-05-03 3333.00|2009-08-26 3333.00"},
         {"10000", "3", 0, kStart, kEnd, "0", false, true, "2009-05-03 3334.00|2009-08-26 3333.00|2009-12-19 3333.00"},
         // 2.5 goes to the even neighbour; the remainder to the first.
-        {"10", "4", 0, kStart, kEnd, "25", false, false, "2009-01-25 4.00|2009-04-25 2.00|2009-07-25 2.00|2009-10-25 2.00"},
+        {"10", "4", 0, kStart, kEnd, "25", false, false,
+         "2009-01-25 4.00|2009-04-25 2.00|2009-07-25 2.00|2009-10-25 2.00"},
         // 角 and 分: 0.125 at 分 gives 0.12.
         {"10", "3", 1, kStart, kEnd, "5", false, false, "2009-01-5 3.40|2009-05-5 3.30|2009-09-5 3.30"},
         {"0.375", "3", 2, kStart, kEnd, "5", true, false, "2009-01-5 0.12|2009-05-5 0.12|2009-09-5 0.14"},
@@ -47,7 +48,8 @@ TEST(EqualInstalments, WorkedExamplesAndEdges)
         // 29, 30 and 31 step by days as 0 does; a leading zero is a day as typed.
         {"100", "2", 0, QDate(2009, 1, 1), QDate(2009, 1, 10), "30", false, false, "2009-01-01 50.00|2009-01-06 50.00"},
         {"100", "2", 0, QDate(2009, 1, 1), QDate(2009, 3, 10), "05", false, false, "2009-01-05 50.00|2009-02-05 50.00"},
-        {"100", "2.0", 0, QDate(2009, 1, 1), QDate(2009, 3, 10), "05", false, false, "2009-01-05 50.00|2009-02-05 50.00"},
+        {"100", "2.0", 0, QDate(2009, 1, 1), QDate(2009, 3, 10), "05", false, false,
+         "2009-01-05 50.00|2009-02-05 50.00"},
         // An empty box reads as day 0: the dates step by days, as with a typed 0.
         {"10000", "3", 0, kStart, kEnd, "", false, false, "2009-01-08 3334.00|2009-05-03 3333.00|2009-08-26 3333.00"},
         {"10000", "3", 0, kStart, kEnd, "  ", false, true, "2009-05-03 3334.00|2009-08-26 3333.00|2009-12-19 3333.00"},
@@ -56,7 +58,7 @@ TEST(EqualInstalments, WorkedExamplesAndEdges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         const Generated g = 每次相同金额({QString::fromUtf8(c.total), QString::fromUtf8(c.count), c.decimals, c.start,
-                                      c.end, QString::fromUtf8(c.day), c.last, c.workFirst});
+                                          c.end, QString::fromUtf8(c.day), c.last, c.workFirst});
         ASSERT_TRUE(g.ok()) << g.refusal.toStdString();
         EXPECT_EQ(rowsOf(g), split(c.rows));
     }
@@ -89,8 +91,8 @@ TEST(EqualInstalments, Refusals)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        const Generated g =
-            每次相同金额({QStringLiteral("10000"), QString::fromUtf8(c.count), 0, c.start, c.end, QString::fromUtf8(c.day)});
+        const Generated g = 每次相同金额(
+            {QStringLiteral("10000"), QString::fromUtf8(c.count), 0, c.start, c.end, QString::fromUtf8(c.day)});
         EXPECT_EQ(g.refusal, QString::fromUtf8(c.refusal));
         EXPECT_EQ(g.informationBox, c.information);
         EXPECT_TRUE(g.rows.empty());
@@ -124,8 +126,9 @@ TEST(RatioPlan, WorkedExamplesRefusalsAndEdges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratios);
         const Generated g = 按比例生成计划(QString::fromUtf8(c.total), QString::fromUtf8(c.ratios));
-        if (g.ok()) { EXPECT_EQ(rowsOf(g), split(c.result)); }
-        else EXPECT_EQ(g.refusal, QString::fromUtf8(c.result));
+        if (g.ok()) {
+            EXPECT_EQ(rowsOf(g), split(c.result));
+        } else EXPECT_EQ(g.refusal, QString::fromUtf8(c.result));
         EXPECT_FALSE(g.informationBox);
     }
 }
@@ -185,8 +188,9 @@ TEST(NodePlan, PercentagesOfTheMarkedNodes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shares);
         const Generated g = 按节点生成计划(QStringLiteral("50000"), c.nodes, QString::fromUtf8(c.shares));
-        if (g.ok()) { EXPECT_EQ(rowsOf(g), QString::fromUtf8(c.result).split(QLatin1Char('|'))); }
-        else EXPECT_EQ(g.refusal, QString::fromUtf8(c.result));
+        if (g.ok()) {
+            EXPECT_EQ(rowsOf(g), QString::fromUtf8(c.result).split(QLatin1Char('|')));
+        } else EXPECT_EQ(g.refusal, QString::fromUtf8(c.result));
     }
 }
 
@@ -233,7 +237,8 @@ TEST(GeneratorPanel, OpeningRuleAndEnablingTable)
     const struct {
         const char* label;
         bool allModes;
-    } openings[] = {{"10000", true}, {" 1234.5 ", true}, {"", false}, {"abc", false}, {"1,000", false}, {"12元", false}};
+    } openings[] = {{"10000", true}, {" 1234.5 ", true}, {"", false},
+                    {"abc", false},  {"1,000", false},   {"12元", false}};
     for (const auto& o : openings) {
         const PanelOpening p = openingOnEmptyGrid(QString::fromUtf8(o.label));
         EXPECT_EQ(p.modesZeroToTwo, o.allModes) << o.label;

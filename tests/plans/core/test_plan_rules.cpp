@@ -13,10 +13,18 @@ TEST(PlanRules, WhatReadsAsADate)
         const char* text;
         QDate date;
     } cases[] = {
-        {"2009-01-08", QDate(2009, 1, 8)}, {"2009-01-5", QDate(2009, 1, 5)}, {"2009/1/5", QDate(2009, 1, 5)},
-        {" 2024-02-29 ", QDate(2024, 2, 29)}, {"2024-02-30", QDate()}, {"2009-13-01", QDate()},
-        {"2009-01/05", QDate()}, {"20090108", QDate()}, {"", QDate()}, {"2009-01-", QDate()},
-        {"2009-001-05", QDate()}, {"abcd-01-05", QDate()},
+        {"2009-01-08", QDate(2009, 1, 8)},
+        {"2009-01-5", QDate(2009, 1, 5)},
+        {"2009/1/5", QDate(2009, 1, 5)},
+        {" 2024-02-29 ", QDate(2024, 2, 29)},
+        {"2024-02-30", QDate()},
+        {"2009-13-01", QDate()},
+        {"2009-01/05", QDate()},
+        {"20090108", QDate()},
+        {"", QDate()},
+        {"2009-01-", QDate()},
+        {"2009-001-05", QDate()},
+        {"abcd-01-05", QDate()},
     };
     for (const auto& c : cases) EXPECT_EQ(readDate(QString::fromUtf8(c.text)).value_or(QDate()), c.date) << c.text;
 }
@@ -40,9 +48,12 @@ TEST(PlanRules, TheFirstBadCellIsNamedBeforeAnythingIsSaved)
         const char* refusal;
     } cases[] = {
         {{QStringLiteral("2009-02-30"), QStringLiteral("1"), QStringLiteral("1"), {}, {}}, "第2行的收款日期不正确！"},
-        {{QStringLiteral("2009-02-01"), QStringLiteral("1,000"), QStringLiteral("1"), {}, {}}, "第2行的收款金额不正确！"},
-        {{QStringLiteral("2009-02-01"), QStringLiteral("12abc"), QStringLiteral("1"), {}, {}}, "第2行的收款金额不正确！"},
-        {{QStringLiteral("2009-02-01"), QStringLiteral("1.005"), QStringLiteral("1"), {}, {}}, "第2行的收款金额不正确！"},
+        {{QStringLiteral("2009-02-01"), QStringLiteral("1,000"), QStringLiteral("1"), {}, {}},
+         "第2行的收款金额不正确！"},
+        {{QStringLiteral("2009-02-01"), QStringLiteral("12abc"), QStringLiteral("1"), {}, {}},
+         "第2行的收款金额不正确！"},
+        {{QStringLiteral("2009-02-01"), QStringLiteral("1.005"), QStringLiteral("1"), {}, {}},
+         "第2行的收款金额不正确！"},
         {{QStringLiteral("2009-02-01"), QStringLiteral("1"), QStringLiteral("x"), {}, {}}, "第2行的余额不正确！"},
         {{QString(), QString(), QString(), {}, {}}, ""},
     };
@@ -72,12 +83,13 @@ TEST(PlanRules, TheEditFrameIsHeldToTheSavesAmountRule)
     const struct {
         const char *amount, *balance, *refused;
     } cases[] = {
-        {"1200", "1200", ""},     {"1200.5", "", ""},          {" 1200 ", "0", ""},   {"-10", "-10", ""},
-        {"abc", "abc", "付款金额"}, {"1,000", "1000", "付款金额"}, {"12abc", "", "付款金额"}, {"1200", "x", "余额"},
-        {"1200", "1.2.3", "余额"},
+        {"1200", "1200", ""},      {"1200.5", "", ""},         {" 1200 ", "0", ""},
+        {"-10", "-10", ""},        {"abc", "abc", "付款金额"}, {"1,000", "1000", "付款金额"},
+        {"12abc", "", "付款金额"}, {"1200", "x", "余额"},      {"1200", "1.2.3", "余额"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(unreadableTypedAmount(QString::fromUtf8(c.amount), QString::fromUtf8(c.balance), captions).value_or(QString()),
+        EXPECT_EQ(unreadableTypedAmount(QString::fromUtf8(c.amount), QString::fromUtf8(c.balance), captions)
+                      .value_or(QString()),
                   QString::fromUtf8(c.refused))
             << c.amount << " / " << c.balance;
 }

@@ -36,7 +36,8 @@ TEST_F(HttpPostTest, SendsTheFormWithItsLengthInOctetsAndReturnsTheTextByItsChar
 TEST_F(HttpPostTest, ModesGiveTextBytesOrGbkText)
 {
     const QByteArray gbk = toGbk(QStringLiteral("成功"));
-    for (int mode : {1, 2, 3, 4}) server.replies.push_back({true, 200, "text/plain", mode == 1 ? QByteArray("好") : gbk});
+    for (int mode : {1, 2, 3, 4})
+        server.replies.push_back({true, 200, "text/plain", mode == 1 ? QByteArray("好") : gbk});
     EXPECT_EQ(HttpPost(server.url(), QStringLiteral("a"), 1).toString(), "好");  // UTF-8 without a charset
     EXPECT_EQ(HttpPost(server.url(), QStringLiteral("a"), 2).toByteArray(), gbk);
     EXPECT_EQ(HttpPost(server.url(), QStringLiteral("a"), 3).toString(), "成功");
@@ -109,7 +110,8 @@ TEST_F(HttpPostTest, AReplyOverTheLimitIsRefusedNamingTheService)
     };
     Http::setService(std::make_unique<Huge>());
     EXPECT_EQ(HttpPost(QStringLiteral("http://e.example/fpkj"), QStringLiteral("a"), 1).toString(), "");
-    EXPECT_EQ(doubles().boxes->shown.last().text, replyTooLargeText(QStringLiteral("http://e.example/fpkj"), kMaxReplyBytes));
+    EXPECT_EQ(doubles().boxes->shown.last().text,
+              replyTooLargeText(QStringLiteral("http://e.example/fpkj"), kMaxReplyBytes));
     Http::setService(nullptr);
 }
 
@@ -123,12 +125,12 @@ TEST(Base64Decode, DecodesTheDataBeforeTheFirstEqualsSignSkippingOtherCharacters
         {"TWFu", "Man"},
         {"TWE=", "Ma"},
         {"TQ==", "M"},
-        {"TWE", "Ma"},                    // a final group of three gives two bytes
-        {"TQ", "M"},                      // of two, one
-        {"T", ""},                        // a lone character gives nothing
-        {"TWFu\r\nTWFu", "ManMan"},       // line breaks are skipped
-        {" TW Fu ", "Man"},               // so are blanks
-        {"TQ==TWFu", "M"},                // nothing after the first "="
+        {"TWE", "Ma"},               // a final group of three gives two bytes
+        {"TQ", "M"},                 // of two, one
+        {"T", ""},                   // a lone character gives nothing
+        {"TWFu\r\nTWFu", "ManMan"},  // line breaks are skipped
+        {" TW Fu ", "Man"},          // so are blanks
+        {"TQ==TWFu", "M"},           // nothing after the first "="
         {"+/+/", QByteArray("\xfb\xff\xbf", 3)},
     };
     for (const Case& c : cases) EXPECT_EQ(Base64Decode(QString::fromLatin1(c.text)), c.bytes) << c.text;

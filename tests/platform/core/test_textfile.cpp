@@ -198,12 +198,13 @@ TEST(PathInAnyCase, FindsTheNameOnDiskWhateverItsCase)
         {"writeback/sub/", "WriteBack/Sub/"},
         {"exact.txt", "exact.txt"},  // the exact name first
         {"EXACT.TXT", "EXACT.TXT"},
-        {"Exact.Txt", "EXACT.TXT"},  // else the first by name
+        {"Exact.Txt", "EXACT.TXT"},                // else the first by name
         {"票据模板文件.ini", "票据模板文件.ini"},  // none: the name given
         {"writeback/none.txt", "WriteBack/none.txt"},
         {"nofolder/x.txt", "nofolder/x.txt"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pathInAnyCase(d.filePath(QString::fromUtf8(c.asked))), d.filePath(QString::fromUtf8(c.found))) << c.asked;
+        EXPECT_EQ(pathInAnyCase(d.filePath(QString::fromUtf8(c.asked))), d.filePath(QString::fromUtf8(c.found)))
+            << c.asked;
     EXPECT_EQ(pathInAnyCase(QString()), QString());
 }

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <xlsxwriter.h>
 
-#include "testsupport/Workbooks.h"
 #include "platform/Xlsx.h"
+#include "testsupport/Workbooks.h"
 
 using namespace corvane;
 using namespace corvane::xlsx;
@@ -147,7 +147,8 @@ TEST_F(Xlsx, AddedSheetLeavesEveryOtherPartByteIdentical)
     QString error;
     ASSERT_TRUE(writeSheet(file, QStringLiteral("导出"), fillExport, &error)) << error.toStdString();
 
-    EXPECT_EQ(sheetNames(file), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("数据"), QStringLiteral("导出")}));
+    EXPECT_EQ(sheetNames(file),
+              (QStringList{QStringLiteral("Sheet1"), QStringLiteral("数据"), QStringLiteral("导出")}));
     expectExport(readSheet(file, QStringLiteral("导出")));
     expectFirstSheetUnchanged(file);
     EXPECT_EQ(readSheet(file, QStringLiteral("数据")).text(9, 9), QStringLiteral("远处"));
@@ -208,15 +209,11 @@ TEST_F(Xlsx, FailuresLeaveTheFileAsItWas)
         QString file, sheet;
         SheetFill fill;
     } cases[] = {
-        {file, QStringLiteral("SHEET1"), fillExport},   // names are unique regardless of case
-        {file, QStringLiteral("a/b"), fillExport},
-        {file, QString(), fillExport},
-        {file, QStringLiteral("新表"), overlapping},
-        {file, QStringLiteral("数据"), outOfOrder},
-        {file, QStringLiteral("数据"), refused},
-        {text, QStringLiteral("数据"), fillExport},
-        {missing, QStringLiteral("数据"), refused},
-        {missing, QStringLiteral("数据"), overlapping},
+        {file, QStringLiteral("SHEET1"), fillExport},  // names are unique regardless of case
+        {file, QStringLiteral("a/b"), fillExport},    {file, QString(), fillExport},
+        {file, QStringLiteral("新表"), overlapping},  {file, QStringLiteral("数据"), outOfOrder},
+        {file, QStringLiteral("数据"), refused},      {text, QStringLiteral("数据"), fillExport},
+        {missing, QStringLiteral("数据"), refused},   {missing, QStringLiteral("数据"), overlapping},
     };
     const QByteArray original = bytesOf(file);
     const QStringList files = filesInDir();
@@ -252,13 +249,18 @@ TEST_F(Xlsx, DescribedWorkbookAndAutoFit)
 
     // Wide characters count double; merged cells and rows above the range are left out.
     const QString fitted = path(QStringLiteral("fit.xlsx"));
-    ASSERT_TRUE(writeSheet(fitted, QStringLiteral("Sheet1"), [](SheetWriter& w) {
-        w.autoFitColumns(0, 1, 1);
-        const Cell title[] = {Cell::fromText(QString(40, u'x'))};
-        w.writeRow(0, title);
-        const Cell row[] = {Cell::fromText(QStringLiteral("12345678901234567890")), Cell::fromText(QStringLiteral("中文中文中文中文中文"))};
-        w.writeRow(1, row);
-    }, &error)) << error.toStdString();
+    ASSERT_TRUE(writeSheet(
+        fitted, QStringLiteral("Sheet1"),
+        [](SheetWriter& w) {
+            w.autoFitColumns(0, 1, 1);
+            const Cell title[] = {Cell::fromText(QString(40, u'x'))};
+            w.writeRow(0, title);
+            const Cell row[] = {Cell::fromText(QStringLiteral("12345678901234567890")),
+                                Cell::fromText(QStringLiteral("中文中文中文中文中文"))};
+            w.writeRow(1, row);
+        },
+        &error))
+        << error.toStdString();
     const ReadSheet f = readSheet(fitted, QStringLiteral("Sheet1"));
     EXPECT_NEAR(f.column(0).value().width, 21, 0.5);
     EXPECT_NEAR(f.column(1).value().width, 21, 0.5);
@@ -269,24 +271,29 @@ TEST(XlsxNames, CellNamesAndSheetNames)
     const struct {
         int row, col;
         const char* name;
-    } cells[] = {{0, 0, "A1"}, {3, 27, "AB4"}, {9, 155, "EZ10"}, {0, 16383, "XFD1"}, {1048575, 0, "A1048576"},
+    } cells[] = {{0, 0, "A1"},   {3, 27, "AB4"}, {9, 155, "EZ10"}, {0, 16383, "XFD1"}, {1048575, 0, "A1048576"},
                  {0, 16384, ""}, {-1, 0, ""}};
-    for (const auto& c : cells)
-        EXPECT_EQ(cellName(c.row, c.col), QLatin1String(c.name)) << c.row << "," << c.col;
+    for (const auto& c : cells) EXPECT_EQ(cellName(c.row, c.col), QLatin1String(c.name)) << c.row << "," << c.col;
 
     const struct {
         const char* name;
         bool valid;
-    } names[] = {{"合同列表", true}, {"Sheet 1", true}, {"", false}, {"a:b", false}, {"[x]", false},
-                 {"'quoted'", false}, {"history", false}, {"1234567890123456789012345678901", true},
+    } names[] = {{"合同列表", true},
+                 {"Sheet 1", true},
+                 {"", false},
+                 {"a:b", false},
+                 {"[x]", false},
+                 {"'quoted'", false},
+                 {"history", false},
+                 {"1234567890123456789012345678901", true},
                  {"12345678901234567890123456789012", false}};
-    for (const auto& n : names)
-        EXPECT_EQ(isValidSheetName(QString::fromUtf8(n.name)), n.valid) << n.name;
+    for (const auto& n : names) EXPECT_EQ(isValidSheetName(QString::fromUtf8(n.name)), n.valid) << n.name;
 }
 
 TEST_F(Xlsx, ASpreadsheetProgramOpensWhatWeWrote)
 {
-    if (test::spreadsheetProgram().isEmpty()) GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    if (test::spreadsheetProgram().isEmpty())
+        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
 
     const QString file = makeLibxlsxwriterWorkbook(path(QStringLiteral("book.xlsx")));
     QString error;

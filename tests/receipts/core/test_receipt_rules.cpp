@@ -33,8 +33,8 @@ InvoiceLine line(const char* qty, const char* price, const char* amount, const c
 
 QStringList computed(const InvoiceLine& l)
 {
-    return {l.c[col::数量], l.c[col::单价], l.c[col::金额], l.c[col::税率], l.c[col::税额], l.c[col::不含税单价],
-            l.c[col::不含税金额]};
+    return {l.c[col::数量], l.c[col::单价],       l.c[col::金额],      l.c[col::税率],
+            l.c[col::税额], l.c[col::不含税单价], l.c[col::不含税金额]};
 }
 
 TEST(ReceiptRules, LineNumbersReadTheLeadingNumberToTwelvePlaces)
@@ -64,28 +64,43 @@ TEST(ReceiptRules, LineComputations)
     struct Case {
         const char* name;
         InvoiceLine before;
-        int computation;  // 0 pick, 1 A, 2 B
+        int computation;    // 0 pick, 1 A, 2 B
         QStringList after;  // 数量 单价 金额 税率 税额 不含税单价 不含税金额
     };
     const std::vector<Case> cases = {
-        {"B: worked example", line("", "", "100.00"), 2,
+        {"B: worked example",
+         line("", "", "100.00"),
+         2,
          {"1", "100.000000", "100.00", "0.06", "5.66", "94.339623", "94.34"}},
-        {"B: quantity 0 becomes 1", line("0", "5", "50"), 2,
+        {"B: quantity 0 becomes 1",
+         line("0", "5", "50"),
+         2,
          {"1", "50.000000", "50", "0.06", "2.83", "47.169811", "47.17"}},
-        {"B: three units, price read back to six places", line("3", "", "100"), 2,
+        {"B: three units, price read back to six places",
+         line("3", "", "100"),
+         2,
          {"3", "33.333333", "100", "0.06", "5.66", "31.446541", "94.34"}},
-        {"A: quantity and price", line("2", "53", ""), 1,
-         {"2", "53", "106.00", "0.06", "6.00", "50.000000", "100.00"}},
-        {"A: 1.5 % shows 0.02, computes 0.015", line("1", "101.5", "", "LOW"), 1,
+        {"A: quantity and price", line("2", "53", ""), 1, {"2", "53", "106.00", "0.06", "6.00", "50.000000", "100.00"}},
+        {"A: 1.5 % shows 0.02, computes 0.015",
+         line("1", "101.5", "", "LOW"),
+         1,
          {"1", "101.5", "101.50", "0.02", "1.50", "100.000000", "100.00"}},
-        {"A: code no longer in the table", line("1", "100", "", "GONE"), 1,
+        {"A: code no longer in the table",
+         line("1", "100", "", "GONE"),
+         1,
          {"1", "100", "100.00", "0.00", "0.00", "100.000000", "100.00"}},
-        {"pick on the prepared line", line("1", "100.00", "100.00"), 0,
+        {"pick on the prepared line",
+         line("1", "100.00", "100.00"),
+         0,
          {"1", "100.00", "100.00", "0.06", "5.66", "94.339623", "94.34"}},
         {"pick with an empty price", line("1", "", ""), 0, {"1", "", "", "0.06", "0.00", "0.000000", "0.00"}},
-        {"pick on three units records their tax", line("3", "106", "318"), 0,
+        {"pick on three units records their tax",
+         line("3", "106", "318"),
+         0,
          {"3", "106", "318", "0.06", "18.00", "100.000000", "300.00"}},
-        {"pick of an item without setting", line("1", "100", "100", "JY01"), 0,
+        {"pick of an item without setting",
+         line("1", "100", "100", "JY01"),
+         0,
          {"1", "100", "100", "0.00", "0.00", "100.000000", "100.00"}},
     };
     for (const Case& c : cases) {
@@ -164,7 +179,8 @@ TEST(ReceiptRules, SpreadingATotal)
         std::vector<Decimal> balances;
         for (const char* b : c.balances) balances.push_back(dec(b));
         QStringList got;
-        for (const Spread& s : spreadTotal(dec(c.total), balances)) got << (s.marked ? QLatin1Char('*') + s.amount : QString());
+        for (const Spread& s : spreadTotal(dec(c.total), balances))
+            got << (s.marked ? QLatin1Char('*') + s.amount : QString());
         EXPECT_EQ(got, c.expected) << c.name;
     }
 }
@@ -180,11 +196,13 @@ TEST(ReceiptRules, ModelTextForTheVatLine)
         {"101,102,103", "101,102,103"},
         {QString(40, QLatin1Char('x')), QString(40, QLatin1Char('x'))},
         {"101,102,103,104,105,106,107,108,109,110,112", "101-10,112"},
-        {"101,103,105,107,109,111,113,115,117,119,121", QStringLiteral("101,103,105,107,109,111,113,115,117,119,121").left(40)},
+        {"101,103,105,107,109,111,113,115,117,119,121",
+         QStringLiteral("101,103,105,107,109,111,113,115,117,119,121").left(40)},
         {digits45, digits45.left(40)},
         {chinese30, chinese30.left(20)},
         {"106,105,104,120,122,124,126,128,130,132,134", "106-04,120,122,124,126,128,130,132,134"},
-        {"100,113,200,202,204,206,208,210,212,214,216", QStringLiteral("100-13,200,202,204,206,208,210,212,214,216").left(40)},
+        {"100,113,200,202,204,206,208,210,212,214,216",
+         QStringLiteral("100-13,200,202,204,206,208,210,212,214,216").left(40)},
         {"201,202,203,204,205,206,207,208,209,210,211", "201-11"},
     };
     for (const Case& c : cases) EXPECT_EQ(规格型号处理(c.in), c.out) << qPrintable(c.in);

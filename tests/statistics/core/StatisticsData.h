@@ -9,8 +9,8 @@
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
 #include "db/Sql.h"
-#include "testsupport/TestDatabase.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane::test {
 
@@ -53,7 +53,8 @@ protected:
     }
     void link(const QString& code, const QVariant& superior, const QDate& since, const QDate& ended = QDate())
     {
-        exec(QStringLiteral("INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 上级部门new (职能部门编号, 上级部门编号, 起始日期, 终止日期) VALUES (?, ?, ?, ?)"),
              {code, superior.toString().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : superior,
               dateValue(since), dateValue(ended)});
     }
@@ -95,18 +96,23 @@ protected:
             if (v.typeId() == QMetaType::QDate) return dateValue(v.toDate());
             return v;  // a stored text (a date with a time of day) or NULL
         };
-        exec(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同状态, 合同金额, "
-                            "合同起始日期, 合同终止日期, 合同签订日期, 合同生效日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同状态, 合同金额, "
+                 "合同起始日期, 合同终止日期, 合同签订日期, 合同生效日期) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {c.number, QStringLiteral("合同") + c.number, c.type, c.dept, c.counterparty, c.state, c.amount,
               date(c.start), date(c.end), date(c.start), date(c.start)});
-        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {c.number})->value(0).toLongLong();
+        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {c.number})
+            ->value(0)
+            .toLongLong();
     }
     qint64 instalment(bool receipt, const QString& number, const QDate& date, const QString& amount,
                       const QVariant& balance = QVariant())
     {
-        exec(receipt ? QStringLiteral("INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额) VALUES (?, ?, ?, ?)")
-                     : QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES (?, ?, ?, ?)"),
-             {number, dateValue(date), amount, balance.isValid() ? balance : QVariant(amount)});
+        exec(
+            receipt
+                ? QStringLiteral("INSERT INTO 合同收款计划表 (合同编号, 收款日期, 收款金额, 余额) VALUES (?, ?, ?, ?)")
+                : QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES (?, ?, ?, ?)"),
+            {number, dateValue(date), amount, balance.isValid() ? balance : QVariant(amount)});
         return selectFirst(receipt ? QStringLiteral("SELECT MAX(ID) FROM 合同收款计划表")
                                    : QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表"))
             ->value(0)

@@ -15,7 +15,9 @@ constexpr Dialect kSql = Dialect::SqlServer;
 TEST(SqlServerTexts, StatisticsWithStagedLists)
 {
     QString out;
-    auto section = [&](const QString& what, const QStringList& statements) { test::appendStatements(out, what, statements); };
+    auto section = [&](const QString& what, const QStringList& statements) {
+        test::appendStatements(out, what, statements);
+    };
     // One list past what SQL Server binds one by one, one short of it.
     QStringList many, few;
     for (int i = 0; i <= bindLimit(kSql); ++i) many << QStringLiteral("D%1").arg(i);

@@ -92,7 +92,8 @@ TEST_F(StoreTest, ListsLongerThanTheEnginesBindLimitAreStaged)
 {
     SummaryCriteria c = everything(Grouping::Counterparty);
     QStringList parties{"甲公司", "O'Neil"};
-    for (int i = 0; i < bindLimit(Dialect::SqlServer) + bindLimit(DbDialect()); ++i) parties << QStringLiteral("单位%1").arg(i);
+    for (int i = 0; i < bindLimit(Dialect::SqlServer) + bindLimit(DbDialect()); ++i)
+        parties << QStringLiteral("单位%1").arg(i);
     c.counterparties = parties;
     EXPECT_EQ(summary(c, kReceiptCategory), QStringList({"甲公司|1|100.25"}));
     EXPECT_EQ(summary(c, kPaymentCategory), QStringList({"O'Neil|1|1000.00"}));
@@ -115,7 +116,8 @@ TEST_F(StoreTest, DrillDownListsExactlyTheGroupsContracts)
     EXPECT_EQ(detail(byParty, {false, "甲公司", false}, kReceiptCategory), QStringList({"HT-01"}));
     // A "合计 " row: the whole category, by number.
     EXPECT_EQ(detail(byParty, {true, "", false}, kReceiptCategory), QStringList({"HT-01", "HT-02", "HT-03"}));
-    EXPECT_EQ(detail(everything(Grouping::Department), {false, "D02", false}, kPaymentCategory), QStringList({"HT-04"}));
+    EXPECT_EQ(detail(everything(Grouping::Department), {false, "D02", false}, kPaymentCategory),
+              QStringList({"HT-04"}));
     EXPECT_EQ(detail(everything(Grouping::ContractType), {false, "物业服务合同", false}, kReceiptCategory).size(), 3);
 
     DetailValues seen;
@@ -172,12 +174,12 @@ TEST_F(StoreTest, InstalmentsWithTheirContractsSettledTotals)
     QStringList rows;
     std::vector<bool> newContract;
     const int before = statementsIssued();
-    const DbError e = readInstalments(true, {"D01", "D02"}, QDate(2026, 3, 1), QDate(2026, 3, 31),
-                                      [&](const InstalmentValues& v) {
-                                          const auto t = instalmentTexts(true, v);
-                                          rows << QStringList(t.begin(), t.end()).join(u'|');
-                                          newContract.push_back(v.newContract);
-                                      });
+    const DbError e =
+        readInstalments(true, {"D01", "D02"}, QDate(2026, 3, 1), QDate(2026, 3, 31), [&](const InstalmentValues& v) {
+            const auto t = instalmentTexts(true, v);
+            rows << QStringList(t.begin(), t.end()).join(u'|');
+            newContract.push_back(v.newContract);
+        });
     ASSERT_FALSE(e.isValid()) << e.description.toStdString();
     EXPECT_EQ(statementsIssued() - before, 1);
     EXPECT_EQ(rows, QStringList({
@@ -204,7 +206,8 @@ TEST_F(StoreTest, VoidPaymentsSettleNothingAndTheStoredBalanceShows)
     EXPECT_EQ(rows, QStringList({"500|100"}));
     rows.clear();
     // A start after the end lists nothing.
-    readInstalments(false, {"D02"}, QDate(2026, 5, 6), QDate(2026, 5, 5), [&](const InstalmentValues&) { rows << "x"; });
+    readInstalments(false, {"D02"}, QDate(2026, 5, 6), QDate(2026, 5, 5),
+                    [&](const InstalmentValues&) { rows << "x"; });
     EXPECT_TRUE(rows.isEmpty());
 }
 
@@ -219,8 +222,8 @@ TEST_F(StatisticsDataTest, TheIndexesOfTheStatisticsExist)
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");
     for (const char* name : {"ix_合同信息_对应部门", "ix_合同收款计划表_收款日期", "ix_合同付款计划表_付款日期",
-                             "ix_合同收款计划表_合同编号", "ix_合同付款计划表_合同编号", "ix_合同收款记录_合同收款计划id",
-                             "ix_合同付款记录_合同付款计划id"})
+                             "ix_合同收款计划表_合同编号", "ix_合同付款计划表_合同编号",
+                             "ix_合同收款记录_合同收款计划id", "ix_合同付款记录_合同付款计划id"})
         EXPECT_EQ(selectFirst(sql, {QString::fromUtf8(name)})->value(0).toInt(), 1) << name;
 }
 

@@ -8,17 +8,14 @@ namespace corvane::statistics {
 
 namespace {
 
-QStringList cellsOf(const SummaryLine& l)
-{
-    return QStringList(l.cells.begin(), l.cells.end());
-}
+QStringList cellsOf(const SummaryLine& l) { return QStringList(l.cells.begin(), l.cells.end()); }
 
 }  // namespace
 
 TEST(SummaryBlock, NumbersGroupsAndTotalsTheShownTexts)
 {
-    const auto lines = summaryBlock(kPaymentCategory, false,
-                                    {{"D1 总部", "D1", false, 2, 10050}, {"", "", true, 3, std::nullopt}});
+    const auto lines =
+        summaryBlock(kPaymentCategory, false, {{"D1 总部", "D1", false, 2, 10050}, {"", "", true, 3, std::nullopt}});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(cellsOf(lines[0]), QStringList({"1", "付款合同", "D1 总部", "2", "100.50", ""}));
     EXPECT_EQ(cellsOf(lines[1]), QStringList({"2", "付款合同", "", "3", "", ""}));
@@ -36,10 +33,10 @@ TEST(SummaryBlock, TotalRowRules)
     } cases[] = {
         {true, {}, false},
         {false, {}, false},
-        {true, {{"a", "a", false, 1, 0}}, false},                              // receipts adding up to 0
+        {true, {{"a", "a", false, 1, 0}}, false},  // receipts adding up to 0
         {true, {{"a", "a", false, 1, 500}, {"b", "b", false, 1, -500}}, false},
         {true, {{"a", "a", false, 1, 1}}, true},
-        {false, {{"a", "a", false, 1, 0}}, true},                              // payments: whenever rows
+        {false, {{"a", "a", false, 1, 0}}, true},  // payments: whenever rows
         {false, {{"a", "a", false, 1, std::nullopt}}, true},
     };
     for (const Case& c : cases) {
@@ -85,7 +82,7 @@ TEST(Texts, InstalmentRows)
     EXPECT_EQ(receipt[6], QStringLiteral("10000"));
     EXPECT_EQ(receipt[7], QString());  // nothing settled: empty, not 0
     EXPECT_EQ(receipt[8], QStringLiteral("2026-03-01"));
-    EXPECT_EQ(receipt[10], QStringLiteral("1000"));  // planned less received
+    EXPECT_EQ(receipt[10], QStringLiteral("1000"));                    // planned less received
     EXPECT_EQ(instalmentTexts(false, v)[10], QStringLiteral("1500"));  // the stored balance
 }
 
