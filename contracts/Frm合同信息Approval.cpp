@@ -89,6 +89,9 @@ void Frm合同信息::addAttachmentRow(qint64 id, const QString& name)
     g.appendRow({QString::number(g.Rows()), name, QStringLiteral("浏览")});
     g.setRowData(g.Rows() - 1, int(id));
     g.setRow(g.Rows() - 1);
+    // Blue marks 浏览 as what a click opens.
+    g.setCol(2);
+    g.setCellForeColor(QColor(0, 0, 255));
 }
 
 void Frm合同信息::附件列表(qint64 contractId)

@@ -24,6 +24,7 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     }
     ASSERT_EQ(g.Rows(), 4);
     EXPECT_EQ(g.TextMatrix(3, 0) + g.TextMatrix(3, 1) + g.TextMatrix(3, 2), "3扫描件.pdf浏览");
+    EXPECT_EQ(g.CellForeColor(3, 2), QColor(0, 0, 255));
     EXPECT_TRUE(on(f->Command8));
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息附件 WHERE 合同ID = ? AND 名称 = ? AND 类别 = ?",
                     {idOf("A"), "扫描件.pdf", "文件"}),
@@ -55,6 +56,8 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     // The next load lists what is stored.
     f->Form_Activate();
     EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.CellForeColor(1, 2), QColor(0, 0, 255));
+    EXPECT_EQ(g.CellForeColor(2, 2), QColor(0, 0, 255));
 }
 
 TEST_F(RecordTest, AnAttachmentThatCannotBeReadOrIsGoneIsReported)
