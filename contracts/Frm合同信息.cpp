@@ -86,6 +86,11 @@ void Frm合同信息::connectEvents()
     connect(List1, &QListWidget::itemClicked, this, takeType);
     chooseFromKeyboard(*List1, KeyChoice::TakeOnly, takeType);
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
+    // Esc in a calendar or a list over the sheet or the renewal panel closes
+    // that only; the panel and what was typed in it stay.
+    for (QWidget* floating : {static_cast<QWidget*>(MonthView1), static_cast<QWidget*>(MonthView2),
+                              static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
+        addFloatingControl(floating);
     chooseFromKeyboard(*List2, KeyChoice::TakeOnly, [this] { List2_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });

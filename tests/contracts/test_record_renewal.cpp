@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordFixture.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -215,4 +216,17 @@ TEST_F(RecordTest, PanelCalendarOpensAboveItsBoxOnTheBoxesDate)
     EXPECT_FALSE(shown(f->MonthView2));
     f->Text5_GotFocus(0);
     EXPECT_FALSE(shown(f->Command23[2]));
+
+    // Esc in the calendar or the list over the panel closes that only.
+    f->Command23_Click(2);
+    ASSERT_TRUE(shown(f->MonthView2));
+    pressKeys(*f->MonthView2, {Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->MonthView2));
+    EXPECT_TRUE(shown(f->Picture6));
+    f->Command23_Click(0);
+    ASSERT_TRUE(shown(f->List2));
+    pressKeys(*f->List2, {Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->List2));
+    EXPECT_TRUE(shown(f->Picture6));
+    EXPECT_EQ(f->Text5[3]->text(), "2022-01-15");
 }
