@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
+#include "platform/FocusReturn.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -342,7 +343,8 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         if (!deviceName.isEmpty()) printer.setPrinterName(deviceName);
         if (layout) printer.setPageLayout(*layout);
-        QPrintDialog dialog(&printer);
+        const FocusReturn focusReturn;
+        QPrintDialog dialog(&printer, focusReturn.window());
         dialog.setWindowTitle(QStringLiteral("打印设置"));
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
         if (dialog.exec() != QDialog::Accepted) return false;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/FocusReturn.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -18,7 +19,8 @@ class QtMessageBox final : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        const FocusReturn focusReturn;
+        QMessageBox box(focusReturn.window());
         box.setWindowTitle(title);
         box.setText(text);
         switch (iconOf(style)) {
@@ -60,9 +62,9 @@ class QtDialogs final : public DialogService {
 public:
     QString openFileName(const QString& title, const QString& filter, const QString& initialDir, OpenMode mode) override
     {
-        if (mode == ExistingFile)
-            return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialDir, filter);
-        QFileDialog dialog(QApplication::activeWindow(), title, initialDir, filter);
+        const FocusReturn focusReturn;
+        if (mode == ExistingFile) return QFileDialog::getOpenFileName(focusReturn.window(), title, initialDir, filter);
+        QFileDialog dialog(focusReturn.window(), title, initialDir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
@@ -70,16 +72,19 @@ public:
     }
     QString saveFileName(const QString& title, const QString& filter, const QString& initialName) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initialName, filter);
+        const FocusReturn focusReturn;
+        return QFileDialog::getSaveFileName(focusReturn.window(), title, initialName, filter);
     }
     QString folder(const QString& title, const QString& initialDir) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+        const FocusReturn focusReturn;
+        return QFileDialog::getExistingDirectory(focusReturn.window(), title, initialDir);
     }
     QString printer(const QString& title) override
     {
+        const FocusReturn focusReturn;
         QPrinter printer;
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, focusReturn.window());
         dialog.setWindowTitle(title);
         if (dialog.exec() != QDialog::Accepted) return QString();
         return printer.printerName();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <array>
 
 #include "platform/Forms.h"
+#include "platform/Services.h"
+#include "platform/WidgetServices.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -372,6 +375,41 @@ TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
     child->Show();
     escapeOn(child);
     EXPECT_TRUE(Forms::isLoaded<ChildA>());
+}
+
+// Runs the event loop for a while: the box answers from a timer, and the
+// platform reports activations as events of their own.
+void pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The real box, answered with Esc as the clerk answers it: with no window
+// manager to hand the activation back, the next Esc reached no window and
+// the window stayed open.
+TEST_F(FormLifecycle, AfterABoxAnsweredWithEscTheNextEscReachesTheWindow)
+{
+    useWidgetServices();
+    auto* w = Forms::get<Wide>();
+    w->setCancelButton(w->farButton);
+    w->frame()->show();
+    w->frame()->activateWindow();
+    w->farButton->setFocus();
+    pump(100);
+    ASSERT_EQ(QApplication::activeWindow(), w->frame());
+
+    QTimer::singleShot(50, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) escapeOn(box);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("是否确认删除？"), vbYesNo), vbNo);
+    pump(100);
+    EXPECT_EQ(QApplication::activeWindow(), w->frame());
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_EQ(keyboard, w->farButton);
+    escapeOn(keyboard);
+    EXPECT_EQ(w->closes, 1);
 }
 
 }  // namespace
