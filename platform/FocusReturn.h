@@ -15,7 +15,9 @@ public:
     FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
     ~FocusReturn()
     {
-        if (!m_window || !m_window->isVisible() || QApplication::activeModalWidget() != nullptr) return;
+        if (!m_window || !m_window->isVisible()) return;
+        // A modal window opened meanwhile over this one keeps the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_window) return;
         if (QApplication::activeWindow() != m_window) m_window->activateWindow();
         if (m_focus && m_focus->window() == m_window && m_focus->isVisible() && m_focus->isEnabled())
             m_focus->setFocus(Qt::ActiveWindowFocusReason);

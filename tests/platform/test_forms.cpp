@@ -386,30 +386,36 @@ void pump(int ms)
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// The real box, answered with Esc as the clerk answers it: with no window
-// manager to hand the activation back, the next Esc reached no window and
-// the window stayed open.
+// The real box over a modal window, answered with Esc as the clerk answers
+// it: with no window manager to hand the activation back, the next Esc
+// reached no window and the window stayed open.
 TEST_F(FormLifecycle, AfterABoxAnsweredWithEscTheNextEscReachesTheWindow)
 {
     useWidgetServices();
-    auto* w = Forms::get<Wide>();
-    w->setCancelButton(w->farButton);
-    w->frame()->show();
-    w->frame()->activateWindow();
-    w->farButton->setFocus();
-    pump(100);
-    ASSERT_EQ(QApplication::activeWindow(), w->frame());
+    bool ran = false;
+    doubles().runner->scripts[typeid(Wide)].push_back([&](Form& f) {
+        auto& w = static_cast<Wide&>(f);
+        w.setCancelButton(w.farButton);
+        w.frame()->activateWindow();
+        w.farButton->setFocus();
+        pump(100);
+        ASSERT_EQ(QApplication::activeWindow(), w.frame());
 
-    QTimer::singleShot(50, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) escapeOn(box);
+        QTimer::singleShot(50, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) escapeOn(box);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("是否确认删除？"), vbYesNo), vbNo);
+        pump(100);
+        EXPECT_EQ(QApplication::activeWindow(), w.frame());
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_EQ(keyboard, w.farButton);
+        escapeOn(keyboard);
+        EXPECT_EQ(w.closes, 1);
+        ran = true;
     });
-    EXPECT_EQ(MsgBox(QStringLiteral("是否确认删除？"), vbYesNo), vbNo);
-    pump(100);
-    EXPECT_EQ(QApplication::activeWindow(), w->frame());
-    QWidget* keyboard = QApplication::focusWidget();
-    ASSERT_EQ(keyboard, w->farButton);
-    escapeOn(keyboard);
-    EXPECT_EQ(w->closes, 1);
+    Forms::get<Wide>()->ShowModal();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(Forms::isLoaded<Wide>());
 }
 
 }  // namespace
