@@ -62,15 +62,23 @@ void frm合同会签提交处理::takeHandover(const CountersignHandover& h, con
     for (QLineEdit* box : Text1) box->setCursorPosition(0);
 
     TreeView1->clear();
+    // The copy is built apart from the tree and its roots join it together:
+    // a node costs the view nothing while it is made.
     QHash<QString, QTreeWidgetItem*> copied;
+    copied.reserve(qsizetype(list.nodes().size()));
+    QList<QTreeWidgetItem*> roots;
     for (const QTreeWidgetItem* source : list.nodes()) {
+        const QString key = frmCorvane::nodeKey(source);
         QTreeWidgetItem* parent = source->parent() ? copied.value(frmCorvane::nodeKey(source->parent())) : nullptr;
-        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
+        auto* node = new QTreeWidgetItem();
         node->setText(0, source->text(0));
-        node->setData(0, Qt::UserRole, frmCorvane::nodeKey(source));
+        node->setData(0, Qt::UserRole, key);
         node->setIcon(0, source->icon(0));
-        copied.insert(frmCorvane::nodeKey(source), node);
+        if (parent) parent->addChild(node);
+        else roots.append(node);
+        copied.insert(key, node);
     }
+    TreeView1->addTopLevelItems(roots);
     TreeView1->expandAll();
 }
 

@@ -49,63 +49,94 @@ void frm合同流转路径修改::Form_Activate()
 
 // ---- department tree
 
+namespace {
+// Every node shows the window's one picture: the node answers with it rather
+// than storing it among its own data, which would cost each of tens of
+// thousands of nodes another allocation while the tree fills.
+class DepartmentNode : public QTreeWidgetItem {
+public:
+    DepartmentNode(QTreeWidgetItem* parent, const QString& text, const QIcon& picture) : m_picture(picture)
+    {
+        setText(0, text);
+        if (parent) parent->addChild(this);
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole) {
+            const QVariant own = QTreeWidgetItem::data(column, role);
+            return own.isValid() ? own : QVariant(m_picture);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QIcon m_picture;
+};
+}  // namespace
+
 QTreeWidgetItem* frm合同流转路径修改::nodeByKey(const QString& key) const
 {
     if (!key.startsWith(QLatin1Char('B'))) return nullptr;
-    const auto found = m_departments.constFind(key.mid(1));
-    return found != m_departments.constEnd() && *found ? (*found)->node : nullptr;
+    const int i = m_indexOf.value(key.mid(1), kNone);
+    return i == kNone ? nullptr : m_departments[size_t(i)].node;
 }
 
-QTreeWidgetItem* frm合同流转路径修改::addNode(QTreeWidgetItem* parent, const QString& code, const QString& name)
+QTreeWidgetItem* frm合同流转路径修改::addNode(QTreeWidgetItem* parent, const Department& d)
 {
-    if (m_picture.isNull()) m_picture = style()->standardIcon(QStyle::SP_DirIcon);
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    QString text;
+    text.reserve(d.code.size() + 1 + d.name.size());
+    text.append(d.code).append(QLatin1Char(' ')).append(d.name);
+    auto* node = new DepartmentNode(parent, text, m_picture);
     if (!parent) m_pendingRoots.append(node);
-    node->setIcon(0, m_picture);
-    node->setText(0, code + QLatin1Char(' ') + name);
     return node;
 }
 
-frm合同流转路径修改::Department* frm合同流转路径修改::departmentOf(const QString& code)
+int frm合同流转路径修改::indexOf(const QString& code)
 {
-    auto found = m_departments.find(code);
-    if (found == m_departments.end()) {
-        if (m_linksRead) return nullptr;  // every open link is known already
-        const auto links = departmentLinksOf(code);
-        if (!links) {
-            reportDbError(links.error());
-            return nullptr;
-        }
-        std::optional<Department> d;
-        if (!links->empty()) d = Department{links->front().name, links->front().superior, nullptr};
-        found = m_departments.insert(code, d);
+    const auto found = m_indexOf.constFind(code);
+    if (found != m_indexOf.constEnd()) return *found;
+    if (m_linksRead) return kNone;  // every open link is known already
+    const auto links = departmentLinksOf(code);
+    if (!links) {
+        reportDbError(links.error());
+        return kNone;
     }
-    return *found ? &**found : nullptr;
+    int i = kNone;
+    if (!links->empty()) {
+        i = int(m_departments.size());
+        m_departments.push_back({code, links->front().name, links->front().superior});
+    }
+    m_indexOf.insert(code, i);
+    return i;
 }
 
 // The department under its superior, the superior's chain placed first. A
 // chain that loops or reaches a department without an open link ends here:
-// the department becomes a root.
-QTreeWidgetItem* frm合同流转路径修改::hang(const QString& code)
+// the department becomes a root. By index, as the list may grow while a
+// chain is placed.
+QTreeWidgetItem* frm合同流转路径修改::hang(int index)
 {
-    Department* d = departmentOf(code);
-    if (!d) return nullptr;
-    if (d->node) return d->node;
-    QTreeWidgetItem* parent = nullptr;
-    const QString superior = d->superior;
-    Department* up = superior.isEmpty() ? nullptr : departmentOf(superior);
-    if (up && up->node) {
-        parent = up->node;
-    } else if (up && !up->placing) {
-        d->placing = true;
-        parent = hang(superior);
-        d = departmentOf(code);  // looked up again: the recursion may have read more departments
-        d->placing = false;
-        // The superior's chain may have come back to this department.
-        if (d->node) return d->node;
+    if (index == kNone) return nullptr;
+    if (QTreeWidgetItem* node = m_departments[size_t(index)].node) return node;
+    if (m_departments[size_t(index)].up == kUnresolved) {
+        const QString superior = m_departments[size_t(index)].superior;
+        const int up = superior.isEmpty() ? kNone : indexOf(superior);
+        m_departments[size_t(index)].up = up;
     }
-    d->node = addNode(parent, code, d->name);
-    return d->node;
+    const int up = m_departments[size_t(index)].up;
+    QTreeWidgetItem* parent = nullptr;
+    if (up != kNone && m_departments[size_t(up)].node) {
+        parent = m_departments[size_t(up)].node;
+    } else if (up != kNone && !m_departments[size_t(up)].placing) {
+        m_departments[size_t(index)].placing = true;
+        parent = hang(up);
+        m_departments[size_t(index)].placing = false;
+        // The superior's chain may have come back to this department.
+        if (QTreeWidgetItem* node = m_departments[size_t(index)].node) return node;
+    }
+    Department& d = m_departments[size_t(index)];
+    d.node = addNode(parent, d);
+    return d.node;
 }
 
 void frm合同流转路径修改::addPendingRoots()
@@ -118,33 +149,35 @@ void frm合同流转路径修改::DataToTreeView()
 {
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
-    const qsizetype before = m_departments.size();
+    const size_t before = m_departments.size();
     m_departments.clear();
     m_departments.reserve(before);
+    m_indexOf.clear();
+    m_indexOf.reserve(qsizetype(before));
     m_linksRead = false;
-    // Every open link is read once; superiors are then found by code.
-    std::vector<QString> listed;
-    QString previous;
+    // Every open link is read once; each superior is then found by code once.
+    std::vector<int> listed;
     const DbError error = readDepartmentLinks([&](const DepartmentLink& link) {
         // The links of one department come together, its first link first.
-        if (link.code == previous) return;
-        previous = link.code;
-        m_departments.insert(link.code, Department{link.name, link.superior, nullptr});
-        if (link.发票领用) listed.push_back(link.code);
+        if (!m_departments.empty() && link.code == m_departments.back().code) return;
+        const int i = int(m_departments.size());
+        m_departments.push_back({link.code, link.name, link.superior});
+        m_indexOf.insert(link.code, i);
+        if (link.发票领用) listed.push_back(i);
     });
     if (error.isValid()) {
         TreeView1->setUpdatesEnabled(true);
         return reportDbError(error);
     }
     m_linksRead = true;
-    for (const QString& code : listed) hang(code);
+    for (const int i : listed) hang(i);
     addPendingRoots();
     TreeView1->setUpdatesEnabled(true);
 }
 
 void frm合同流转路径修改::寻找上级(const QString& departmentCode)
 {
-    hang(departmentCode);
+    hang(indexOf(departmentCode));
     addPendingRoots();
 }
 

@@ -11,11 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
-#include <optional>
+#include <vector>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -62,10 +61,12 @@ public:
 private:
     // A department with its first open link, and its node once in the tree.
     struct Department {
-        QString name, superior;
+        QString code, name, superior;
         QTreeWidgetItem* node = nullptr;
+        int up = kUnresolved;  // the superior's index, kNone when it has no open link
         bool placing = false;  // its chain of superiors is being placed
     };
+    static constexpr int kNone = -1, kUnresolved = -2;
     void connectEvents();
     void 显示流转路径();
     int circulatedCount() const;
@@ -75,15 +76,17 @@ private:
     void removeRow(int row);
     void selectWholeRow(int row);
     void message(const QString& text);
-    // The department; nullptr when it has no open link.
-    Department* departmentOf(const QString& code);
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& code, const QString& name);
-    QTreeWidgetItem* hang(const QString& code);
+    // The department's index; kNone when it has no open link.
+    int indexOf(const QString& code);
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const Department& d);
+    QTreeWidgetItem* hang(int index);
 
     void addPendingRoots();
 
-    // By code; a code read without an open link maps to no value.
-    QHash<QString, std::optional<Department>> m_departments;
+    // Departments in the order they were read, found by code; a code read
+    // without an open link maps to kNone.
+    std::vector<Department> m_departments;
+    QHash<QString, int> m_indexOf;
     // Roots built but not yet in the tree: a whole tree goes in at once.
     QList<QTreeWidgetItem*> m_pendingRoots;
     QIcon m_picture;

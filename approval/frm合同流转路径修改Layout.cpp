@@ -72,6 +72,8 @@ frm合同流转路径修改::frm合同流转路径修改()
     place(TreeView1, 720, 450, 3330, 4200);
     TreeView1->hide();
     TreeView1->raise();
+    // Picture 1 of ImageList1, which every node shows.
+    m_picture = style()->standardIcon(QStyle::SP_DirIcon);
 
     connectEvents();
 }

@@ -93,8 +93,10 @@ void frm开票项目设置::科目列表()
     if (!subjects) return reportDbError(subjects.error());
     QHash<QString, QTreeWidgetItem*> byCode;
     std::vector<std::pair<QTreeWidgetItem*, QString>> nodes;
+    // Built apart from the tree, which takes the subjects left at the top in
+    // one go at the end: moving a node costs the view nothing.
     for (const Subject& s : *subjects) {
-        auto* node = new QTreeWidgetItem(TreeView1, {s.code + QLatin1Char(' ') + s.name});
+        auto* node = new QTreeWidgetItem(QStringList{s.code + QLatin1Char(' ') + s.name});
         node->setData(0, Qt::UserRole, QStringLiteral("$") + s.code);
         byCode.insert(s.code, node);
         nodes.emplace_back(node, s.superior);
@@ -106,12 +108,13 @@ void frm开票项目设置::科目列表()
         QTreeWidgetItem* parent = byCode.value(superior);
         // A missing superior leaves the subject at the top instead of stopping the load.
         if (!parent || isDescendant(parent, node)) continue;
-        QTreeWidgetItem* holder = node->parent();
-        if (holder) holder->removeChild(node);
-        else TreeView1->takeTopLevelItem(TreeView1->indexOfTopLevelItem(node));
+        if (QTreeWidgetItem* holder = node->parent()) holder->removeChild(node);
         parent->addChild(node);
-        parent->setExpanded(false);
     }
+    QList<QTreeWidgetItem*> top;
+    for (const auto& [node, superior] : nodes)
+        if (!node->parent()) top.append(node);
+    TreeView1->addTopLevelItems(top);
 }
 
 // ---- Choosing a 管理处

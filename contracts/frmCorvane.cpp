@@ -399,13 +399,18 @@ QString frmCorvane::nodeKey(const QTreeWidgetItem* node)
 
 QTreeWidgetItem* frmCorvane::nodeByKey(const QString& key) const { return m_nodeByKey.value(key, nullptr); }
 
+// A node is built whole before it joins a tree: one that joins no tree yet
+// (a root while the tree loads, or any node under one) costs the view
+// nothing until the roots go in together.
 QTreeWidgetItem* frmCorvane::addNode(QTreeWidgetItem* parent, const Department& d)
 {
     const QString key = QStringLiteral("$") + d.code;
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
+    auto* node = new QTreeWidgetItem();
     node->setText(0, d.code + QLatin1Char(' ') + d.name);
     node->setData(0, Qt::UserRole, key);
-    node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    node->setIcon(0, m_picture);
+    if (parent) parent->addChild(node);
+    else m_pendingRoots.append(node);
     m_nodes.push_back(node);
     m_nodeByKey.insert(key, node);
     return node;
@@ -417,6 +422,7 @@ bool frmCorvane::加载部门树()
     m_nodes.clear();
     m_nodeByKey.clear();
     m_departments.clear();
+    m_subordinates.clear();
 
     const auto departments = departmentsInForce();
     if (!departments) {
@@ -424,12 +430,21 @@ bool frmCorvane::加载部门树()
         return false;
     }
     m_departments = *departments;
+    m_nodes.reserve(m_departments.size());
+    m_nodeByKey.reserve(qsizetype(m_departments.size()));
+    for (int i = 0; i < int(m_departments.size()); ++i)
+        if (!m_departments[size_t(i)].superior.isEmpty())
+            m_subordinates[m_departments[size_t(i)].superior].push_back(i);
 
+    m_loadingTree = true;
     for (const Department& d : m_departments) {
         if (!d.superior.isEmpty()) continue;
         addNode(nullptr, d);
         添加下级部门(d.code);
     }
+    m_loadingTree = false;
+    TreeView1->addTopLevelItems(m_pendingRoots);
+    m_pendingRoots.clear();
     TreeView1->expandAll();
     return true;
 }
@@ -437,12 +452,20 @@ bool frmCorvane::加载部门树()
 void frmCorvane::添加下级部门(const QString& departmentCode)
 {
     QTreeWidgetItem* parent = nodeByKey(QStringLiteral("$") + departmentCode);
-    for (const Department& d : m_departments) {
+    const auto subordinates = m_subordinates.constFind(departmentCode);
+    if (subordinates == m_subordinates.constEnd()) return;
+    for (const int i : *subordinates) {
+        const Department& d = m_departments[size_t(i)];
         // A department already placed is never placed again, so a loop of
         // superior links cannot recurse for ever.
-        if (d.superior != departmentCode || m_nodeByKey.contains(QStringLiteral("$") + d.code)) continue;
+        if (m_nodeByKey.contains(QStringLiteral("$") + d.code)) continue;
         addNode(parent, d);
         添加下级部门(d.code);
+    }
+    // Called on its own: what it made a root joins the tree now.
+    if (!m_loadingTree && !m_pendingRoots.isEmpty()) {
+        TreeView1->addTopLevelItems(m_pendingRoots);
+        m_pendingRoots.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "contracts/frmCorvane.h"
 
 #include <QButtonGroup>
+#include <QStyle>
 
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
@@ -109,6 +110,7 @@ void frmCorvane::buildLayout()
     Text1->setReadOnly(true);
     TreeView1 = placed(named(new QTreeWidget(Picture2), QStringLiteral("TreeView1")), 120, 960, 4380, 4950);
     TreeView1->setHeaderHidden(true);
+    m_picture = style()->standardIcon(QStyle::SP_DirIcon);
     Command1 = placed(button(Picture2, QStringLiteral("Command1"), QStringLiteral("确定")), 7140, 6090, 1440, 450);
     Command11 = placed(button(Picture2, QStringLiteral("Command11"), QStringLiteral("关闭")), 8730, 6090, 1440, 450);
 

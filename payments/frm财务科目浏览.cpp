@@ -1,5 +1,6 @@
 #include "payments/frm财务科目浏览.h"
 
+#include <QHash>
 #include <QLabel>
 
 #include "app/Helpers.h"
@@ -81,13 +82,25 @@ void frm财务科目浏览::预算科目列表()
     const std::vector<SubjectNode> nodes = buildSubjectTree(*allowed, lookup);
     if (lookupError.isValid()) reportDbError(lookupError);
     // The tree keeps what earlier activations put in it: a node is added once.
+    // Nodes are found by key in one pass over the tree, made whole before
+    // they join it, and new roots join it together at the end.
+    QHash<QString, QTreeWidgetItem*> byKey;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        const QString key = (*it)->data(0, kKeyRole).toString();
+        if (!byKey.contains(key)) byKey.insert(key, *it);
+    }
+    QList<QTreeWidgetItem*> roots;
     for (const SubjectNode& n : nodes) {
-        if (nodeOf(n.key)) continue;
-        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : nodeOf(n.parentKey);
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
+        if (byKey.contains(n.key)) continue;
+        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
+        auto* item = new QTreeWidgetItem();
         item->setText(0, n.text);
         item->setData(0, kKeyRole, n.key);
+        if (parent) parent->addChild(item);
+        else roots.append(item);
+        byKey.insert(n.key, item);
     }
+    TreeView1->addTopLevelItems(roots);
 }
 
 void frm财务科目浏览::TreeView1_NodeClick(QTreeWidgetItem* node)

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -252,15 +253,6 @@ QString frm合同收款::获取自定义编号()
 
 // ---- Fee items
 
-namespace {
-QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& key)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
-    return nullptr;
-}
-}  // namespace
-
 void frm合同收款::收费项目设置刷新()
 {
     m_rates.assign(1, RateEntry());
@@ -272,22 +264,31 @@ void frm合同收款::收费项目设置刷新()
         return;
     }
     m_rates = *items;
+    // Nodes found by key as they are made, not by walking the tree; the
+    // categories join the tree together at the end, with their items.
+    QHash<QString, QTreeWidgetItem*> byKey;
+    QList<QTreeWidgetItem*> categories;
     QString lastCategory;
     for (int index = 0; index < int(m_rates.size()); ++index) {
         const RateEntry& e = m_rates[size_t(index)];
         if (e.收费类别 != lastCategory && !e.收费类别.isEmpty()) {
-            auto* category = new QTreeWidgetItem(TreeView3, QStringList{e.收费类别});
-            category->setData(0, Qt::UserRole, QStringLiteral("L") + e.收费类别);
-            category->setExpanded(true);
+            auto* category = new QTreeWidgetItem(QStringList{e.收费类别});
+            const QString key = QStringLiteral("L") + e.收费类别;
+            category->setData(0, Qt::UserRole, key);
+            categories.append(category);
+            if (!byKey.contains(key)) byKey.insert(key, category);
             lastCategory = e.收费类别;
         }
-        QTreeWidgetItem* parent =
-            e.收费类别.isEmpty() ? nullptr : findNode(TreeView3, QStringLiteral("L") + e.收费类别);
-        if (!parent || findNode(TreeView3, QStringLiteral("X") + e.DH)) continue;
+        QTreeWidgetItem* parent = e.收费类别.isEmpty() ? nullptr : byKey.value(QStringLiteral("L") + e.收费类别);
+        const QString key = QStringLiteral("X") + e.DH;
+        if (!parent || byKey.contains(key)) continue;
         auto* item = new QTreeWidgetItem(parent, QStringList{e.XM});
-        item->setData(0, Qt::UserRole, QStringLiteral("X") + e.DH);
+        item->setData(0, Qt::UserRole, key);
         item->setData(0, Qt::UserRole + 1, index);
+        byKey.insert(key, item);
     }
+    TreeView3->addTopLevelItems(categories);
+    for (QTreeWidgetItem* category : categories) category->setExpanded(true);
 }
 
 Decimal frm合同收款::查找当前税率(const QString& code) { return receipts::查找当前税率(m_rates, code, m_current); }

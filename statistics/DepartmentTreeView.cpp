@@ -13,18 +13,27 @@ namespace corvane::statistics {
 void addDepartmentNodes(QTreeWidget* tree, const std::vector<TreeNode>& list, QHash<QString, QTreeWidgetItem*>& nodes)
 {
     const QIcon icon = tree->style()->standardIcon(QStyle::SP_DirIcon);
+    // Each node is made whole before it joins its parent, and new roots (with
+    // all below them) join the tree together at the end: a node costs the
+    // view, and the window's tick handler, nothing while it is made.
+    QList<QTreeWidgetItem*> roots;
+    nodes.reserve(nodes.size() + qsizetype(list.size()));
     for (const TreeNode& n : list) {
-        if (nodes.contains(n.key())) continue;
+        const QString key = n.key();
+        if (nodes.contains(key)) continue;
         QTreeWidgetItem* parent = n.parentCode.isEmpty() ? nullptr : nodes.value(QStringLiteral("$") + n.parentCode);
         if (!n.parentCode.isEmpty() && !parent) continue;
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        auto* item = new QTreeWidgetItem();
         item->setText(0, n.text());
-        item->setData(0, Qt::UserRole, n.key());
+        item->setData(0, Qt::UserRole, key);
         item->setIcon(0, icon);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        nodes.insert(n.key(), item);
+        if (parent) parent->addChild(item);
+        else roots.append(item);
+        nodes.insert(key, item);
     }
+    tree->addTopLevelItems(roots);
 }
 
 bool loadDepartmentScope(QTreeWidget* tree, QHash<QString, QTreeWidgetItem*>& nodes, const TreeLoadRules& rules,

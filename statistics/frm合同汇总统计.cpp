@@ -152,8 +152,11 @@ void frm合同汇总统计::合同类型列表()
     TreeView2->clear();
     m_typeNodes.clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+    // Built apart from the tree, which takes the two roots with all below
+    // them at the end.
     auto add = [&](QTreeWidgetItem* parent, const QString& key, const QString& text) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView2);
+        auto* item = new QTreeWidgetItem();
+        if (parent) parent->addChild(item);
         item->setText(0, text);
         item->setData(0, Qt::UserRole, key);
         item->setIcon(0, icon);
@@ -170,6 +173,7 @@ void frm合同汇总统计::合同类型列表()
         if (m_typeNodes.contains(key)) continue;
         add(t.category == kReceiptCategory ? receipt : payment, key, t.code + QLatin1Char(' ') + t.name);
     }
+    TreeView2->addTopLevelItems({receipt, payment});
     TreeView2->expandAll();
     m_settingTicks = false;
 }

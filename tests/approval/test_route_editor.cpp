@@ -245,9 +245,18 @@ TEST_F(RouteEditor, TheDepartmentTree)
     for (const auto& [code, parent] : cases) EXPECT_EQ(parentOf(code), parent) << code.toStdString();
     // The loop ends in one root, the other department under it.
     EXPECT_EQ(int(parentOf("L1") == "root") + int(parentOf("L2") == "root"), 1);
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) ++nodes;
-    EXPECT_EQ(nodes, 9);
+    // The whole tree in the order it shows, one level of indent per depth:
+    // roots and siblings in the order the departments were first placed.
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        shown << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    // Y0 comes first: A0, the first code, climbs to it before D01 is placed.
+    const QStringList expected{"Y0 总部",     "  Z1 分部",  "    A0 下属", "D01 财务部", "  D02 工程部",
+                               "    M1 双管", "D03 物业部", "L2 环二",     "  L1 环一"};
+    EXPECT_EQ(shown, expected) << shown.join(QLatin1Char('\n')).toStdString();
 
     f->Command3_Click();
     EXPECT_FALSE(f->TreeView1->isHidden());
@@ -258,6 +267,27 @@ TEST_F(RouteEditor, TheDepartmentTree)
     QStringList posts;
     for (int i = 0; i < f->Combo5->count(); ++i) posts << f->Combo5->itemText(i);
     EXPECT_EQ(posts, (QStringList{"P01 财务经理", "P02 会计", "P04 出纳"}));
+}
+
+// Before any tree is filled, 寻找上级 reads each department of the chain by
+// itself: the superiors come first, whether they hold invoices or not, and a
+// department already placed is not placed twice.
+TEST_F(RouteEditor, FindingTheSuperiorsOfOneDepartment)
+{
+    addDepartment(QStringLiteral("Y0"), QStringLiteral("总部"), QStringLiteral("C1"));
+    addDepartment(QStringLiteral("Z1"), QStringLiteral("分部"), QStringLiteral("C1"), QStringLiteral("Y0"));
+    addDepartment(QStringLiteral("A0"), QStringLiteral("下属"), QStringLiteral("C1"), QStringLiteral("Z1"));
+    exec(QStringLiteral("UPDATE 职能部门new SET 发票领用 = 0 WHERE 职能部门编号 = 'Y0'"));
+
+    auto* f = Forms::get<frm合同流转路径修改>();
+    f->寻找上级(QStringLiteral("A0"));
+    f->寻找上级(QStringLiteral("Z1"));
+    f->寻找上级(QStringLiteral("XX"));  // no such department: nothing
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it)
+        shown << ((*it)->parent() ? (*it)->parent()->text(0) + " > " : QString()) + (*it)->text(0);
+    EXPECT_EQ(shown, (QStringList{"Y0 总部", "Y0 总部 > Z1 分部", "Z1 分部 > A0 下属"}));
+    EXPECT_EQ(f->nodeByKey("BA0"), f->nodeByKey("BZ1")->child(0));
 }
 
 // The department and post boxes hold "code name"; a typed code longer than

@@ -164,6 +164,10 @@ TEST_F(ContractTest, TheTreeFollowsTheCurrentSuperiorAndSurvivesBadLinks)
     for (QTreeWidgetItem* n : f->nodes())
         shape << f->nodeKey(n) + QStringLiteral("<") + (n->parent() ? f->nodeKey(n->parent()) : QString());
     EXPECT_EQ(shape, QStringList({"$D01<", "$D02<$D01", "$D03<", "$D04<$D03"}));
+    // The tree shows them in that order, each parent before its children.
+    std::vector<QTreeWidgetItem*> shown;
+    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) shown.push_back(*it);
+    EXPECT_EQ(shown, f->nodes());
     EXPECT_EQ(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("D01 财务部"));
     EXPECT_EQ(f->Text1->text(), QStringLiteral("D01 财务部"));
     EXPECT_EQ(f->显示部门("D04"), QStringLiteral("D04 安保部"));
