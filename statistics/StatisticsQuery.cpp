@@ -182,12 +182,17 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     const QString settled = moneySum(d, QStringLiteral("r.") + amount);
 
     // A contract's settled total spans all its instalments: it is summed
-    // once per contract with an instalment in the range (one aggregate over
-    // them, rather than once per listed instalment). Only the receipt tab
-    // reads an instalment's own settled sum (its balance is worked out from
-    // it), looked up through the index of the records: on PostgreSQL that
-    // ran faster than one sum over the range's records joined; the payment
-    // tab shows the stored balance and reads none.
+    // once per contract with an instalment in the range, not once per listed
+    // instalment. SQLite and SQL Server sum the records of those contracts'
+    // instalments in one aggregate. On PostgreSQL that aggregate hashed every
+    // record and every instalment of the table; each contract's sum read
+    // through the indexes of its instalments and their records is little
+    // more than half the work (SQLite runs that sum once per listed row and
+    // took longer). Only the receipt tab reads an instalment's own settled sum
+    // (its balance is worked out from it), looked up through the index of
+    // the records: on PostgreSQL that ran faster than one sum over the
+    // range's records joined; the payment tab shows the stored balance and
+    // reads none.
     SqlText q;
     q.planEachRun = true;
     q.values << (receipt ? kReceiptCategory : kPaymentCategory);
@@ -196,26 +201,41 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
         const QString column = alias + QLatin1Char('.') + date;
         return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     };
+    // PostgreSQL's to_char over the three dates of every row took a fifth of
+    // the statement: its date values come as they are and the store writes
+    // them as text.
+    const auto day = [&](const QString& column) {
+        return d == Dialect::PostgreSQL ? column : dialect::dateTimeText(d, column);
+    };
     const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
                                              QStringLiteral(" r WHERE r.") + planId +
                                              QStringLiteral(" = p.ID) AS 计划已结算")
                                        : QStringLiteral("NULL AS 计划已结算");
+    const QString contractSettled =
+        d == Dialect::PostgreSQL
+            ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, (SELECT ") + settled + QStringLiteral(" FROM ") + plan +
+                  QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
+                  QStringLiteral(" = pp.ID WHERE pp.合同编号 = k.合同编号") + valid +
+                  QStringLiteral(") AS 已结算 FROM (SELECT DISTINCT pr.合同编号 AS 合同编号 FROM ") + plan +
+                  QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(") k)")
+            : QStringLiteral("(SELECT pp.合同编号 AS 合同编号, ") + settled + QStringLiteral(" AS 已结算 FROM ") +
+                  plan + QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
+                  QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
+                  QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
+                  QStringLiteral(" GROUP BY pp.合同编号)");
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
-            dialect::dateTimeText(d, QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
-            dialect::dateTimeText(d, QStringLiteral("c.合同终止日期")) +
+            day(QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
+            day(QStringLiteral("c.合同终止日期")) +
             QStringLiteral(" AS 合同终止日期, c.合同金额, cs.已结算 AS 合同已结算, ") +
-            dialect::dateTimeText(d, QStringLiteral("p.") + date) + QStringLiteral(" AS 计划日期, p.") + amount +
+            day(QStringLiteral("p.") + date) + QStringLiteral(" AS 计划日期, p.") + amount +
             QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled + QStringLiteral(" FROM ") + plan +
             QStringLiteral(
                 " p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                 " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号"
-                " LEFT JOIN (SELECT pp.合同编号 AS 合同编号, ") +
-            settled + QStringLiteral(" AS 已结算 FROM ") + plan + QStringLiteral(" pp INNER JOIN ") + record +
-            QStringLiteral(" r ON r.") + planId +
-            QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
-            QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
+                " LEFT JOIN ") +
+            contractSettled +
             QStringLiteral(
-                " GROUP BY pp.合同编号) cs ON cs.合同编号 = c.合同编号"
+                " cs ON cs.合同编号 = c.合同编号"
                 " WHERE t.合同类别 = ? AND ") +
             inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) +
             QStringLiteral(" ORDER BY c.合同编号, p.") + date + QStringLiteral(", p.ID");

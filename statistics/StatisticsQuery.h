@@ -96,8 +96,8 @@ SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& grou
 // contract's settled total over all its instalments and all time, NULL when
 // nothing is settled; void payments left out), 计划日期, 计划金额, the stored
 // 余额, 计划已结算 (what the instalment itself has settled, NULL when nothing;
-// always NULL on the payment tab). Dates as text; the settled sums as
-// moneySum() gives them. Planned for
+// always NULL on the payment tab). Dates as text, but on PostgreSQL as its
+// date values; the settled sums as moneySum() gives them. Planned for
 // each run's range: PostgreSQL's plan for any range read the settlements
 // instalment by instalment, 1.3 s against 0.9 s over a year of 100,000
 // contracts.
