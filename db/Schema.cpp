@@ -28,19 +28,25 @@ Table& Table::unique(const QStringList& columns)
     return *this;
 }
 
-Table& Table::index(const QString& name, const QStringList& columns)
+Table& Table::index(const QString& name, const QStringList& columns, const QStringList& included)
 {
-    m_indexes.push_back({name, columns});
+    m_indexes.push_back({name, columns, included});
     return *this;
 }
 
-// The three engines spell a plain index alike.
-QStringList Table::indexStatements(Dialect) const
+// The three engines spell a plain index alike; only SQLite lacks INCLUDE.
+QStringList Table::indexStatements(Dialect d) const
 {
     QStringList out;
-    for (const Index& i : m_indexes)
-        out << QStringLiteral("CREATE INDEX ") + i.name + QStringLiteral(" ON ") + m_name + QStringLiteral(" (") +
-                   i.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const Index& i : m_indexes) {
+        const bool inKey = d == Dialect::SQLite;
+        const QStringList key = inKey ? i.columns + i.included : i.columns;
+        QString sql = QStringLiteral("CREATE INDEX ") + i.name + QStringLiteral(" ON ") + m_name +
+                      QStringLiteral(" (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (!inKey && !i.included.isEmpty())
+            sql += QStringLiteral(" INCLUDE (") + i.included.join(QStringLiteral(", ")) + QLatin1Char(')');
+        out << sql;
+    }
     return out;
 }
 
@@ -260,11 +266,15 @@ std::vector<Table> describeTables()
                     .index("ix_合同信息_对应续约合同编号", {"对应续约合同编号"})
                     // The receipt and payment windows list the merged supplements' instalments.
                     .index("ix_合同信息_主合同编号", {"主合同编号"})
-                    // The expiry reminder reads contracts in performance by end date; its
-                    // counts read the index alone, its lists only their category's rows.
-                    .index("ix_合同信息_合同状态", {"合同状态", "合同终止日期", "合同类型", "对应部门"})
-                    // The start-up synchronisation looks for the few contracts still waiting.
-                    .index("ix_合同信息_流转结束日期", {"流转结束日期", "行政审批编号"})
+                    // The expiry reminder reads contracts in performance by end date, its
+                    // counts and its lists from the index alone: at login its list is
+                    // the first read of a company's contracts, and the rows it lists lie
+                    // all over the table.
+                    .index("ix_合同信息_合同状态", {"合同状态", "合同终止日期", "合同类型", "对应部门"},
+                           {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"})
+                    // The start-up synchronisation looks for the few contracts still
+                    // waiting, their numbers read from the index alone.
+                    .index("ix_合同信息_流转结束日期", {"流转结束日期", "行政审批编号"}, {"合同编号"})
                     // The statistics select contracts by department.
                     .index("ix_合同信息_对应部门", {"对应部门"}));
 
@@ -355,8 +365,9 @@ std::vector<Table> describeTables()
                     .dateTime("结束日期")
                     .flag("是否同意")
                     .unique({"编号"})
-                    // The synchronisation joins finished documents to waiting contracts by number.
-                    .index("ix_XZ文件记录_对应合同编号", {"对应合同编号"}));
+                    // The synchronisation joins finished documents to waiting contracts by
+                    // number; the index tells the finished ones without reading the rest.
+                    .index("ix_XZ文件记录_对应合同编号", {"对应合同编号", "结束日期"}));
 
     // A document's attachments: the contract's, sent with it, and those the
     // program adds during the approval.

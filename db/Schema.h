@@ -24,10 +24,14 @@ struct Column {
 };
 
 // An index the program's statements rely on (a lookup by a column that is
-// no key): its name and columns.
+// no key): its name and columns, and the columns it carries beside them so
+// that a statement reads its rows from the index alone. SQL Server and
+// PostgreSQL keep those out of the key (no limit on the key's length bites);
+// SQLite has no such clause and orders by them after the key.
 struct Index {
     QString name;
     QStringList columns;
+    QStringList included = {};
 };
 
 // One table, written as a readable block:
@@ -53,7 +57,7 @@ public:
     // Primary key of a table without an identity column.
     Table& key(const QStringList& columns);
     Table& unique(const QStringList& columns);
-    Table& index(const QString& name, const QStringList& columns);
+    Table& index(const QString& name, const QStringList& columns, const QStringList& included = {});
 
     const QString& name() const { return m_name; }
     const std::vector<Column>& columns() const { return m_columns; }

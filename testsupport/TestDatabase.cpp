@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <algorithm>
@@ -31,6 +32,56 @@ std::optional<QString> storedText(const QString& sql, const QVariantList& values
     const Row& r = rows->front();
     if (r.value(0).isNull()) return std::nullopt;
     return r.text(0);
+}
+
+namespace {
+
+QString literal(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return u'\'' + v.toDate().toString(Qt::ISODate) + u'\'';
+    case QMetaType::QDateTime: return u'\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    case QMetaType::QString: return u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    default: return v.isNull() ? QStringLiteral("NULL") : v.toString();
+    }
+}
+
+}  // namespace
+
+QString planOf(const QString& sql, const QVariantList& values)
+{
+    QString text;
+    qsizetype next = 0;
+    for (const QChar c : sql) {
+        if (c == u'?' && next < values.size()) text += literal(values[next++]);
+        else text += c;
+    }
+    const bool lite = DbDialect() == Dialect::SQLite;
+    QSqlQuery q(DbConnection());
+    const auto run = [&](const QString& statement) {
+        if (!q.exec(statement)) ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+    if (!lite) {
+        run(QStringLiteral("SET enable_seqscan = off"));
+        run(QStringLiteral("SET enable_bitmapscan = off"));
+    }
+    run((lite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + text);
+    QStringList steps;
+    while (q.next()) steps << q.value(lite ? 3 : 0).toString();
+    if (!lite) {
+        run(QStringLiteral("RESET enable_seqscan"));
+        run(QStringLiteral("RESET enable_bitmapscan"));
+    }
+    return steps.join(u'\n');
+}
+
+bool readsIndexAlone(const QString& plan, const QString& index)
+{
+    for (const QString& step : plan.split(u'\n'))
+        if (step.contains(index, Qt::CaseInsensitive) &&
+            (step.contains(QStringLiteral("COVERING INDEX")) || step.contains(QStringLiteral("Index Only Scan"))))
+            return true;
+    return false;
 }
 
 bool testingOverOdbc() { return testingOnPostgres() && !qEnvironmentVariableIsEmpty("CORVANE_TEST_ODBC"); }

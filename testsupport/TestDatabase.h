@@ -40,6 +40,13 @@ inline std::optional<QString> stored(const char* text)
     return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
 }
 
+// How the engine would run `sql` with `values` (written in as literals: no
+// question mark may stand in a literal of `sql`): its plan, a step a line.
+// PostgreSQL is told to prefer an index, as it does on a company's tables.
+QString planOf(const QString& sql, const QVariantList& values = {});
+// True when a step of `plan` reads `index` without its table's rows.
+bool readsIndexAlone(const QString& plan, const QString& index);
+
 // Another connection to the test database, made and used in one thread.
 class ExtraConnection {
 public:

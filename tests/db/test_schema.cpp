@@ -61,15 +61,16 @@ TEST_F(SchemaOnDatabase, EveryDescribedTableExists)
     EXPECT_TRUE(schema::schemaExists(DbConnection()));
 }
 
-// The lookups that would otherwise scan a whole table have their index
-// (named in lower case, as PostgreSQL keeps an unquoted name), its columns in
-// the order the statements use them; columns after the looked-up one let a
-// statement read its values from the index alone.
+// The lookups that would otherwise scan a whole table have their index, its
+// columns in the order the statements use them; columns after the looked-up
+// one, and those the index carries beside its key, let a statement read its
+// values from the index alone.
 TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
 {
     const struct {
         const char* table;
         QStringList columns;
+        QStringList included = {};
     } needed[] = {{"合同信息", {"流水号"}},
                   {"合同付款计划表", {"合同编号"}},
                   {"合同收款计划表", {"合同编号"}},
@@ -80,10 +81,14 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
                   // The year statistics read a year of instalments from the index alone.
                   {"合同收款计划表", {"收款日期", "合同编号", "收款金额", "余额"}},
                   {"合同付款计划表", {"付款日期", "合同编号", "付款金额", "余额"}},
-                  // The expiry reminder's counts come from the index alone.
-                  {"合同信息", {"合同状态", "合同终止日期", "合同类型", "对应部门"}},
-                  // The start-up synchronisation's contracts still waiting.
-                  {"合同信息", {"流转结束日期", "行政审批编号"}}};
+                  // The expiry reminder's list and counts come from the index alone.
+                  {"合同信息",
+                   {"合同状态", "合同终止日期", "合同类型", "对应部门"},
+                   {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"}},
+                  // The start-up synchronisation's contracts still waiting, and
+                  // the finished documents among theirs.
+                  {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号"}},
+                  {"XZ文件记录", {"对应合同编号", "结束日期"}}};
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");
@@ -93,9 +98,16 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         const auto i = std::find_if(t->indexes().begin(), t->indexes().end(),
                                     [&](const schema::Index& x) { return x.columns == n.columns; });
         ASSERT_NE(i, t->indexes().end()) << n.table << " (" << n.columns.join(", ").toStdString() << ")";
+        EXPECT_EQ(i->included, n.included) << i->name.toStdString();
+        // SQLite, which has no INCLUDE, orders by the carried columns after the key.
+        const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)");
         EXPECT_EQ(t->indexStatements(Dialect::SqlServer).filter(i->name).value(0),
-                  QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(i->name, t->name(), n.columns.join(", ")));
-        const auto found = selectFirstQuiet(sql, {i->name});
+                  create.arg(i->name, t->name(), n.columns.join(", ")) +
+                      (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")"));
+        EXPECT_EQ(t->indexStatements(Dialect::SQLite).filter(i->name).value(0),
+                  create.arg(i->name, t->name(), (n.columns + n.included).join(", ")));
+        // PostgreSQL keeps an unquoted name in lower case.
+        const auto found = selectFirstQuiet(sql, {DbDialect() == Dialect::SQLite ? i->name : i->name.toLower()});
         ASSERT_TRUE(found) << found.error().description.toStdString();
         EXPECT_EQ(found->value(0).toInt(), 1) << i->name.toStdString();
     }

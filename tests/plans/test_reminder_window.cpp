@@ -107,6 +107,23 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     EXPECT_EQ(f->MSFlexGrid3->MergeCells(), flexMergeNever);
 }
 
+// At login the list is the first read of a company's contracts, whose rows
+// lie all over the table: the list and its counts come from the index alone.
+TEST_F(ReminderTest, TheListAndItsCountsReadTheContractsFromTheIndexAlone)
+{
+    const QString index = QStringLiteral("ix_合同信息_合同状态");
+    const plans::ReminderScope scopes[] = {{true, {}}, {false, {"D01", "D02"}}};
+    for (const auto category : {plans::ContractCategory::Receipt, plans::ContractCategory::Payment}) {
+        for (const plans::ReminderScope& scope : scopes) {
+            for (const plans::BoundQuery& q : {plans::dueContractsQuery(DbDialect(), category, scope, kExpiryToday),
+                                               plans::dueCountsQuery(DbDialect(), category, scope, kExpiryToday)}) {
+                const QString plan = planOf(q.sql, q.values);
+                EXPECT_TRUE(readsIndexAlone(plan, index)) << q.sql.toStdString() << "\n" << plan.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ReminderTest, TheSettingRowGivesDaysAndSwitch)
 {
     const struct {
