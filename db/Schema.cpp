@@ -34,17 +34,26 @@ Table& Table::index(const QString& name, const QStringList& columns, const QStri
     return *this;
 }
 
+Table& Table::indexOfSet(const QString& name, const QStringList& columns, const QString& onlySet)
+{
+    m_indexes.push_back({name, columns, {}, onlySet});
+    return *this;
+}
+
 // The three engines spell a plain index alike; only SQLite lacks INCLUDE.
 QStringList Table::indexStatements(Dialect d) const
 {
     QStringList out;
     for (const Index& i : m_indexes) {
         const bool inKey = d == Dialect::SQLite;
-        const QStringList key = inKey ? i.columns + i.included : i.columns;
+        const bool filtered = !i.onlySet.isEmpty() && d != Dialect::SqlServer;
+        QStringList key = inKey ? i.columns + i.included : i.columns;
+        if (!i.onlySet.isEmpty() && !filtered) key << i.onlySet;
         QString sql = QStringLiteral("CREATE INDEX ") + i.name + QStringLiteral(" ON ") + m_name +
                       QStringLiteral(" (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (!inKey && !i.included.isEmpty())
             sql += QStringLiteral(" INCLUDE (") + i.included.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (filtered) sql += QStringLiteral(" WHERE ") + i.onlySet + QStringLiteral(" IS NOT NULL");
         out << sql;
     }
     return out;
@@ -366,8 +375,10 @@ std::vector<Table> describeTables()
                     .flag("是否同意")
                     .unique({"编号"})
                     // The synchronisation joins finished documents to waiting contracts by
-                    // number; the index tells the finished ones without reading the rest.
-                    .index("ix_XZ文件记录_对应合同编号", {"对应合同编号", "结束日期"}));
+                    // number. Nearly every document has finished: the index holds those
+                    // alone, so looking up a waiting contract, whose document still goes
+                    // round, reads a small index and finds nothing.
+                    .indexOfSet("ix_XZ文件记录_对应合同编号", {"对应合同编号"}, "结束日期"));
 
     // A document's attachments: the contract's, sent with it, and those the
     // program adds during the approval.

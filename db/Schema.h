@@ -28,10 +28,16 @@ struct Column {
 // that a statement reads its rows from the index alone. SQL Server and
 // PostgreSQL keep those out of the key (no limit on the key's length bites);
 // SQLite has no such clause and orders by them after the key.
+// With `onlySet`, the index holds only the rows where that column is set
+// (a statement asks for "onlySet IS NOT NULL" to be read by it). SQL Server
+// keeps every row, with the column after the key: there a filtered index
+// fails the writes of any session whose SET options differ, and the
+// family's other programs write the same tables.
 struct Index {
     QString name;
     QStringList columns;
     QStringList included = {};
+    QString onlySet = {};
 };
 
 // One table, written as a readable block:
@@ -58,6 +64,7 @@ public:
     Table& key(const QStringList& columns);
     Table& unique(const QStringList& columns);
     Table& index(const QString& name, const QStringList& columns, const QStringList& included = {});
+    Table& indexOfSet(const QString& name, const QStringList& columns, const QString& onlySet);
 
     const QString& name() const { return m_name; }
     const std::vector<Column>& columns() const { return m_columns; }

@@ -433,8 +433,8 @@ TEST_F(Synchronisation, TheRunsEndReleasesOnlyItsOwnClaim)
 // what the planner expects. Read as one statement, it compared every waiting
 // contract's number with every other's and ran into the statement time-out.
 // Every start reads the waiting contracts and looks up their documents: the
-// contracts come from the index alone, and the index tells the finished
-// documents from those still going round without reading them.
+// contracts come from the index alone, and the documents from the index that
+// holds the finished ones, without reading those still going round.
 TEST_F(Synchronisation, TheStartsReadsTellWaitingContractsAndFinishedDocumentsByTheirIndexes)
 {
     waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
@@ -449,16 +449,11 @@ TEST_F(Synchronisation, TheStartsReadsTellWaitingContractsAndFinishedDocumentsBy
     ASSERT_EQ(reads.size(), 2u);
     const QString contracts = planOf(reads[0].first, reads[0].second);
     EXPECT_TRUE(readsIndexAlone(contracts, QStringLiteral("ix_合同信息_流转结束日期"))) << contracts.toStdString();
-    // The end date is part of the documents' look-up, not a test of their rows.
     const QString documents = planOf(reads[1].first, reads[1].second);
-    const QStringList steps = documents.split(u'\n');
-    const bool looksUpByEnd = std::any_of(steps.begin(), steps.end(), [](const QString& step) {
-        return (step.contains(QStringLiteral("ix_XZ文件记录_对应合同编号 (")) &&
-                step.contains(QStringLiteral(" 结束日期>"))) ||
-               (step.contains(QStringLiteral("Index Cond")) &&
-                step.contains(QStringLiteral("\"结束日期\" IS NOT NULL")));
-    });
-    EXPECT_TRUE(looksUpByEnd) << documents.toStdString();
+    EXPECT_TRUE(documents.contains(QStringLiteral("ix_XZ文件记录_对应合同编号"), Qt::CaseInsensitive))
+        << documents.toStdString();
+    EXPECT_FALSE(documents.contains(QStringLiteral("SCAN X")) || documents.contains(QStringLiteral("Seq Scan")))
+        << documents.toStdString();
 }
 
 TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarriedBack)

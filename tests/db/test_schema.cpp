@@ -71,6 +71,7 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         const char* table;
         QStringList columns;
         QStringList included = {};
+        QString onlySet = {};
     } needed[] = {{"合同信息", {"流水号"}},
                   {"合同付款计划表", {"合同编号"}},
                   {"合同收款计划表", {"合同编号"}},
@@ -88,7 +89,7 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
                   // The start-up synchronisation's contracts still waiting, and
                   // the finished documents among theirs.
                   {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号"}},
-                  {"XZ文件记录", {"对应合同编号", "结束日期"}}};
+                  {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"}};
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");
@@ -99,13 +100,21 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
                                     [&](const schema::Index& x) { return x.columns == n.columns; });
         ASSERT_NE(i, t->indexes().end()) << n.table << " (" << n.columns.join(", ").toStdString() << ")";
         EXPECT_EQ(i->included, n.included) << i->name.toStdString();
-        // SQLite, which has no INCLUDE, orders by the carried columns after the key.
+        EXPECT_EQ(i->onlySet, n.onlySet) << i->name.toStdString();
+        // SQLite, which has no INCLUDE, orders by the carried columns after the
+        // key. SQL Server holds every row, ordered by the column the others
+        // filter on after the key.
         const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)");
+        const QString filter = n.onlySet.isEmpty() ? QString() : " WHERE " + n.onlySet + " IS NOT NULL";
+        const QStringList serverKey = n.onlySet.isEmpty() ? n.columns : n.columns + QStringList{n.onlySet};
         EXPECT_EQ(t->indexStatements(Dialect::SqlServer).filter(i->name).value(0),
-                  create.arg(i->name, t->name(), n.columns.join(", ")) +
+                  create.arg(i->name, t->name(), serverKey.join(", ")) +
                       (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")"));
         EXPECT_EQ(t->indexStatements(Dialect::SQLite).filter(i->name).value(0),
-                  create.arg(i->name, t->name(), (n.columns + n.included).join(", ")));
+                  create.arg(i->name, t->name(), (n.columns + n.included).join(", ")) + filter);
+        EXPECT_EQ(t->indexStatements(Dialect::PostgreSQL).filter(i->name).value(0),
+                  create.arg(i->name, t->name(), n.columns.join(", ")) +
+                      (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")") + filter);
         // PostgreSQL keeps an unquoted name in lower case.
         const auto found = selectFirstQuiet(sql, {DbDialect() == Dialect::SQLite ? i->name : i->name.toLower()});
         ASSERT_TRUE(found) << found.error().description.toStdString();
