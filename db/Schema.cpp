@@ -278,8 +278,9 @@ std::vector<Table> describeTables()
                     // The expiry reminder reads contracts in performance by end date, its
                     // counts and its lists from the index alone: at login its list is
                     // the first read of a company's contracts, and the rows it lists lie
-                    // all over the table.
-                    .index("ix_合同信息_合同状态", {"合同状态", "合同终止日期", "合同类型", "对应部门"},
+                    // all over the table. A tab lists some of the types: the type before
+                    // the end date lets it read the contracts of those alone.
+                    .index("ix_合同信息_合同状态", {"合同状态", "合同类型", "合同终止日期", "对应部门"},
                            {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"})
                     // The start-up synchronisation looks for the few contracts still
                     // waiting, their numbers read from the index alone.

@@ -26,6 +26,12 @@ QString dueBody(Dialect d, const ReminderScope& scope, QVariantList& values, Con
     }
     sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ? AND 合同信息.合同终止日期 < ?");
     values << QStringLiteral("租赁合同") << categoryName(category) << dateValue(d, cutOff.addDays(1));
+    // The tab's types once more, as a list the contracts' index is searched
+    // by: each type's contracts by end date, however little the engine knows
+    // of the tables yet, rather than every contract in performance.
+    sql += QStringLiteral(
+        " AND 合同信息.合同类型 IN (SELECT 合同类型编号 FROM 合同类型 WHERE 合同类型 <> ? AND 合同类别 = ?)");
+    values << QStringLiteral("租赁合同") << categoryName(category);
     return sql;
 }
 

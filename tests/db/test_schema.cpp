@@ -84,7 +84,7 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
                   {"合同付款计划表", {"付款日期", "合同编号", "付款金额", "余额"}},
                   // The expiry reminder's list and counts come from the index alone.
                   {"合同信息",
-                   {"合同状态", "合同终止日期", "合同类型", "对应部门"},
+                   {"合同状态", "合同类型", "合同终止日期", "对应部门"},
                    {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"}},
                   // The start-up synchronisation's contracts still waiting, and
                   // the finished documents among theirs.

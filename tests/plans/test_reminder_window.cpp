@@ -109,6 +109,9 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
 
 // At login the list is the first read of a company's contracts, whose rows
 // lie all over the table: the list and its counts come from the index alone.
+// SQLite searches it by the tab's types and the end date even on a database
+// it has gathered no statistics on; PostgreSQL plans by those it gathers, and
+// reads a table this small as it likes.
 TEST_F(ReminderTest, TheListAndItsCountsReadTheContractsFromTheIndexAlone)
 {
     const QString index = QStringLiteral("ix_合同信息_合同状态");
@@ -119,6 +122,10 @@ TEST_F(ReminderTest, TheListAndItsCountsReadTheContractsFromTheIndexAlone)
                                                plans::dueCountsQuery(DbDialect(), category, scope, kExpiryToday)}) {
                 const QString plan = planOf(q.sql, q.values);
                 EXPECT_TRUE(readsIndexAlone(plan, index)) << q.sql.toStdString() << "\n" << plan.toStdString();
+                if (DbDialect() != Dialect::SQLite) continue;
+                EXPECT_TRUE(plan.contains(index + QStringLiteral(" (合同状态=? AND 合同类型=? AND 合同终止日期<?)")))
+                    << q.sql.toStdString() << "\n"
+                    << plan.toStdString();
             }
         }
     }
