@@ -125,7 +125,9 @@ void build(const DbSettings& s, int rows)
                        "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
             .arg(bench::eightDigits(QStringLiteral("i")), department, account, amount, signedOn, effective, ends,
                  bench::companyState(QStringLiteral("i")), submitted, finished, bench::series(rows)));
-    if (pg) run(QStringLiteral("ANALYZE"));
+    // A company's tables have been vacuumed by now, as in bench/Company.h;
+    // unvacuumed, the server would vacuum them in the middle of the rounds.
+    if (pg) run(QStringLiteral("VACUUM ANALYZE"));
     CloseConnection();
 }
 

@@ -169,7 +169,9 @@ void build(const DbSettings& s)
     run(QStringLiteral(
         "INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) "
         "SELECT ID, 付款金额, CASE WHEN ID % 7 = 0 THEN 1 ELSE 0 END FROM 合同付款计划表 WHERE ID % 10 < 6"));
-    run(QStringLiteral("ANALYZE"));
+    // A company's tables have been vacuumed by now, as in bench/Company.h;
+    // unvacuumed, the server would vacuum them in the middle of the rounds.
+    run(onPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
 // A statement's text with its values written in as literals, for a client

@@ -93,7 +93,9 @@ private:
                                "WHERE 流水号 % %1 = 0")
                     .arg(kFinishedEvery));
             run(contractFiles.arg(QStringLiteral("decode(repeat('25', 512), 'hex')")));
-            run(QStringLiteral("ANALYZE"));
+            // A company's tables have been vacuumed by now, as in bench/Company.h;
+            // unvacuumed, the server would vacuum them in the middle of the rounds.
+            run(QStringLiteral("VACUUM ANALYZE"));
         } else {
             const QString series = QStringLiteral(" FROM n");
             const QString with =
