@@ -31,6 +31,7 @@
 #include "statistics/StatisticsStore.h"
 #include "statistics/frm合同收付款统计.h"
 #include "statistics/frm合同汇总统计.h"
+#include "testsupport/TestDatabase.h"
 #include "testsupport/TestEnvironment.h"
 
 #include "BenchDatabase.h"
@@ -174,30 +175,6 @@ void build(const DbSettings& s)
     run(onPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
-// A statement's text with its values written in as literals, for a client
-// that binds none.
-QString withLiterals(const statistics::SqlText& q)
-{
-    QString out;
-    qsizetype next = 0;
-    for (const QChar ch : q.sql) {
-        if (ch != QLatin1Char('?')) {
-            out += ch;
-            continue;
-        }
-        if (next >= q.values.size()) fail(QStringLiteral("more placeholders than values"));
-        const QVariant v = q.values[next++];
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-            out += v.toString();
-        } else {
-            QString text = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
-            out += QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        }
-    }
-    if (next != q.values.size()) fail(QStringLiteral("values left over"));
-    return out;
-}
-
 // The statement run once by the engine's own command-line client (sqlite3,
 // psql) on the database `s`, in a session set as the program sets its own
 // (the page cache; the time-outs and no JIT); the time the client itself
@@ -221,7 +198,9 @@ double clientMs(const DbSettings& s, const statistics::SqlText& q)
         p.start(QStringLiteral("sqlite3"), {s.database});
         script = QStringLiteral("PRAGMA cache_size = -65536;\n.output /dev/null\n.timer on\n");
     }
-    script += withLiterals(q) + QStringLiteral(";\n");
+    const std::optional<QString> text = test::withLiterals(q.sql, q.values);
+    if (!text) fail(QStringLiteral("the statement's placeholders and values do not pair up"));
+    script += *text + QStringLiteral(";\n");
     p.write(script.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("the command-line client failed"));

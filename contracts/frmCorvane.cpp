@@ -399,9 +399,8 @@ QString frmCorvane::nodeKey(const QTreeWidgetItem* node)
 
 QTreeWidgetItem* frmCorvane::nodeByKey(const QString& key) const { return m_nodeByKey.value(key, nullptr); }
 
-// A node is built whole before it joins a tree: one that joins no tree yet
-// (a root while the tree loads, or any node under one) costs the view
-// nothing until the roots go in together.
+// A node is built whole before it joins a tree: a root, and every node
+// under it, costs the view nothing until the roots go in together.
 QTreeWidgetItem* frmCorvane::addNode(QTreeWidgetItem* parent, const Department& d)
 {
     const QString key = QStringLiteral("$") + d.code;
@@ -410,7 +409,6 @@ QTreeWidgetItem* frmCorvane::addNode(QTreeWidgetItem* parent, const Department& 
     node->setData(0, Qt::UserRole, key);
     node->setIcon(0, m_picture);
     if (parent) parent->addChild(node);
-    else m_pendingRoots.append(node);
     m_nodes.push_back(node);
     m_nodeByKey.insert(key, node);
     return node;
@@ -436,15 +434,13 @@ bool frmCorvane::加载部门树()
         if (!m_departments[size_t(i)].superior.isEmpty())
             m_subordinates[m_departments[size_t(i)].superior].push_back(i);
 
-    m_loadingTree = true;
+    QList<QTreeWidgetItem*> roots;
     for (const Department& d : m_departments) {
         if (!d.superior.isEmpty()) continue;
-        addNode(nullptr, d);
+        roots.append(addNode(nullptr, d));
         添加下级部门(d.code);
     }
-    m_loadingTree = false;
-    TreeView1->addTopLevelItems(m_pendingRoots);
-    m_pendingRoots.clear();
+    TreeView1->addTopLevelItems(roots);
     TreeView1->expandAll();
     return true;
 }
@@ -461,11 +457,6 @@ void frmCorvane::添加下级部门(const QString& departmentCode)
         if (m_nodeByKey.contains(QStringLiteral("$") + d.code)) continue;
         addNode(parent, d);
         添加下级部门(d.code);
-    }
-    // Called on its own: what it made a root joins the tree now.
-    if (!m_loadingTree && !m_pendingRoots.isEmpty()) {
-        TreeView1->addTopLevelItems(m_pendingRoots);
-        m_pendingRoots.clear();
     }
 }
 

@@ -222,9 +222,6 @@ private:
     std::vector<Department> m_departments;
     // Indices into m_departments by superior code, in list order.
     QHash<QString, std::vector<int>> m_subordinates;
-    // Roots built while the tree loads, added to it in one go at the end.
-    QList<QTreeWidgetItem*> m_pendingRoots;
-    bool m_loadingTree = false;
     QIcon m_picture;  // the first picture of ImageList1, on every node
     std::vector<QTreeWidgetItem*> m_nodes;
     QHash<QString, QTreeWidgetItem*> m_nodeByKey;

@@ -48,13 +48,28 @@ QString literal(const QVariant& v)
 
 }  // namespace
 
-QString planOf(const QString& sql, const QVariantList& values)
+std::optional<QString> withLiterals(const QString& sql, const QVariantList& values)
 {
     QString text;
     qsizetype next = 0;
     for (const QChar c : sql) {
-        if (c == u'?' && next < values.size()) text += literal(values[next++]);
-        else text += c;
+        if (c != u'?') {
+            text += c;
+            continue;
+        }
+        if (next >= values.size()) return std::nullopt;
+        text += literal(values[next++]);
+    }
+    if (next != values.size()) return std::nullopt;
+    return text;
+}
+
+QString planOf(const QString& sql, const QVariantList& values)
+{
+    const std::optional<QString> text = withLiterals(sql, values);
+    if (!text) {
+        ADD_FAILURE() << "placeholders and values do not pair up: " << sql.toStdString();
+        return {};
     }
     const bool lite = DbDialect() == Dialect::SQLite;
     QSqlQuery q(DbConnection());
@@ -65,7 +80,7 @@ QString planOf(const QString& sql, const QVariantList& values)
         run(QStringLiteral("SET enable_seqscan = off"));
         run(QStringLiteral("SET enable_bitmapscan = off"));
     }
-    run((lite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + text);
+    run((lite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) + *text);
     QStringList steps;
     while (q.next()) steps << q.value(lite ? 3 : 0).toString();
     if (!lite) {

@@ -40,9 +40,13 @@ inline std::optional<QString> stored(const char* text)
     return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
 }
 
-// How the engine would run `sql` with `values` (written in as literals: no
-// question mark may stand in a literal of `sql`): its plan, a step a line.
-// PostgreSQL is told to prefer an index, as it does on a company's tables.
+// `sql` with `values` written in as literals, for a plan or a client that
+// binds none (no question mark may stand in a literal of `sql`); nothing
+// when its placeholders and the values do not pair up.
+std::optional<QString> withLiterals(const QString& sql, const QVariantList& values);
+// How the engine would run `sql` with `values` (withLiterals): its plan, a
+// step a line. PostgreSQL is told to prefer an index, as it does on a
+// company's tables.
 QString planOf(const QString& sql, const QVariantList& values = {});
 // True when a step of `plan` reads `index` without its table's rows.
 bool readsIndexAlone(const QString& plan, const QString& index);
