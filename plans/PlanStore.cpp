@@ -3,6 +3,8 @@
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
 
+#include <QSet>
+
 namespace corvane::plans {
 
 namespace {
@@ -18,14 +20,41 @@ std::optional<QDate> optionalDate(const QVariant& v)
 }
 
 // The instalments that money refers to: every receipt, and every payment
-// not void.
-QString heldByMoney(PlanKind kind, const QString& table)
+// not void. Read only after the instalments are held (holdInstalments), in
+// a statement of its own: a record written by a workstation that held one
+// of them is then committed and seen, where a delete judging it in its own
+// statement would still see the database as it was before it waited.
+DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const std::vector<qint64>& ids)
 {
-    if (kind == PlanKind::Receipt)
-        return QStringLiteral("EXISTS (SELECT 1 FROM 合同收款记录 r WHERE r.合同收款计划ID = ") + table +
-               QStringLiteral(".ID)");
-    return QStringLiteral("EXISTS (SELECT 1 FROM 合同付款记录 r WHERE r.合同付款计划ID = ") + table +
-           QStringLiteral(".ID AND (r.作废 IS NULL OR r.作废 = 0))");
+    QSet<qint64> out;
+    if (ids.empty()) return out;
+    QVariantList values;
+    for (const qint64 id : ids) values << id;
+    const QString in = QStringLiteral(" IN (") + placeholders(int(ids.size())) + QStringLiteral(")");
+    const QString sql =
+        kind == PlanKind::Receipt
+            ? QStringLiteral("SELECT DISTINCT 合同收款计划ID FROM 合同收款记录 WHERE 合同收款计划ID") + in
+            : QStringLiteral("SELECT DISTINCT 合同付款计划ID FROM 合同付款记录 WHERE 合同付款计划ID") + in +
+                  QStringLiteral(" AND (作废 IS NULL OR 作废 = 0)");
+    const auto rows = selectRowsQuiet(db, sql, values);
+    if (!rows) return rows.error();
+    for (const Row& r : *rows) out.insert(r.value(0).toLongLong());
+    return out;
+}
+
+// Holds the instalments `condition` chooses to the commit and gives their
+// IDs. A receipt or payment holds its instalment from before its record is
+// written to its commit, so none can be written against them from here on.
+DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const PlanTable& t, const QString& condition,
+                                              const QVariantList& values)
+{
+    const auto rows =
+        selectRowsQuiet(db, dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"), t.table, condition), values);
+    if (!rows) return rows.error();
+    std::vector<qint64> ids;
+    ids.reserve(rows->size());
+    for (const Row& r : *rows) ids.push_back(r.value(0).toLongLong());
+    return ids;
 }
 
 // Whether the row of that ID is still there; no value when the read failed.
@@ -202,56 +231,86 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
 DeleteOutcome deleteInstalment(PlanKind kind, qint64 id)
 {
     DeleteOutcome out;
+    const QSqlDatabase db = DbConnection();
     const PlanTable t = planTable(kind);
-    Transaction tx(Transaction::Write);
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
     }
-    Statement del(QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ID = ? AND NOT ") +
-                      heldByMoney(kind, t.table),
-                  {id});
-    if (!del.exec()) {
-        out.error = del.error();
+    const auto held = holdInstalments(db, t, QStringLiteral("ID = ?"), {id});
+    if (!held) {
+        out.error = held.error();
         return out;
     }
-    if (del.rowsAffected() > 0) {
-        out.kind = DeleteOutcome::Deleted;
-    } else {
-        const auto exists = rowExists(DbConnection(), t.table, id, out.error);
-        if (!exists) return out;
-        out.kind = *exists ? DeleteOutcome::HasRecords : DeleteOutcome::Gone;
+    if (held->empty()) {
+        out.kind = DeleteOutcome::Gone;
+        return out;
+    }
+    const auto money = heldByMoney(db, kind, *held);
+    if (!money) {
+        out.error = money.error();
+        return out;
+    }
+    if (!money->isEmpty()) {
+        out.kind = DeleteOutcome::HasRecords;
+        return out;
+    }
+    const auto deleted =
+        executeQuiet(db, QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ID = ?"), {id});
+    if (!deleted) {
+        out.error = deleted.error();
+        return out;
     }
     if (!tx.commit()) {
-        out.kind = DeleteOutcome::Failed;
         out.error = tx.error();
+        return out;
     }
+    out.kind = DeleteOutcome::Deleted;
     return out;
 }
 
 ClearOutcome clearPlan(PlanKind kind, const QString& number)
 {
     ClearOutcome out;
+    const QSqlDatabase db = DbConnection();
     const PlanTable t = planTable(kind);
-    Transaction tx(Transaction::Write);
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
     }
-    Statement del(QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE 合同编号 = ? AND NOT ") +
-                      heldByMoney(kind, t.table),
-                  {number});
-    if (!del.exec()) {
-        out.error = del.error();
+    // In the order of their IDs, as every clear takes them.
+    const auto held = holdInstalments(db, t, QStringLiteral("合同编号 = ? ORDER BY ID"), {number});
+    if (!held) {
+        out.error = held.error();
         return out;
     }
-    Statement left(QStringLiteral("SELECT COUNT(*) FROM ") + t.table + QStringLiteral(" WHERE 合同编号 = ?"), {number});
-    if (!left.exec() || !left.next()) {
+    const auto money = heldByMoney(db, kind, *held);
+    if (!money) {
+        out.error = money.error();
+        return out;
+    }
+    QVariantList free;
+    for (const qint64 id : *held)
+        if (!money->contains(id)) free << id;
+    if (!free.isEmpty()) {
+        const auto deleted = executeQuiet(db,
+                                          QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ID IN (") +
+                                              placeholders(int(free.size())) + QStringLiteral(")"),
+                                          free);
+        if (!deleted) {
+            out.error = deleted.error();
+            return out;
+        }
+    }
+    const auto left = selectValueQuiet(
+        db, QStringLiteral("SELECT COUNT(*) FROM ") + t.table + QStringLiteral(" WHERE 合同编号 = ?"), {number});
+    if (!left) {
         out.error = left.error();
-        if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
         return out;
     }
-    out.kept = left.value(0).toInt();
+    out.kept = left->toInt();
     if (!tx.commit()) {
         out.error = tx.error();
         return out;

@@ -63,7 +63,9 @@ struct PlanSaveOutcome {
 PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows);
 
 // Receipts (合同收款记录) and payments not void (合同付款记录) hold an
-// instalment: it is not deleted while they refer to it.
+// instalment: it is not deleted while they refer to it, including one
+// another workstation is writing against it at the same moment (the
+// instalment is held first, what refers to it read after).
 struct DeleteOutcome {
     enum Kind { Deleted, Gone, HasRecords, Failed };
     Kind kind = Failed;

@@ -138,6 +138,27 @@ void DbTest::atOnce(int threads, const std::function<void(const QSqlDatabase&, i
     for (auto& th : running) th.join();
 }
 
+void DbTest::pauseUntilAnotherWaits(const QSqlDatabase& db) const
+{
+    using namespace std::chrono_literals;
+    if (!testingOnPostgres()) {
+        std::this_thread::sleep_for(300ms);
+        return;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const auto waiting =
+            selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                "current_database() AND wait_event_type = 'Lock'"));
+        if (!waiting) {
+            ADD_FAILURE() << waiting.error().description.toStdString();
+            return;
+        }
+        if (waiting->toInt() > 0) return;
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "no connection came to wait for a lock";
+}
+
 namespace {
 
 DbSettings freshSettings(QTemporaryDir& dir)

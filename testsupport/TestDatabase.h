@@ -76,6 +76,11 @@ protected:
     // Runs `work` on `threads` further connections at once, each in a thread
     // of its own, and waits for all of them.
     void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const;
+    // For a workstation holding a row on `db`: returns once another
+    // connection to the test database waits for a lock (PostgreSQL shows
+    // it), or after a pause in which it starts waiting (SQLite, whose waits
+    // cannot be seen); on PostgreSQL a failure after ten seconds.
+    void pauseUntilAnotherWaits(const QSqlDatabase& db) const;
 
     // Small fixture builders. A department's category and a post's category
     // are created on first use.

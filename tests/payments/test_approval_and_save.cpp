@@ -3,7 +3,9 @@
 
 #include <QThread>
 #include <atomic>
+#include <thread>
 
+#include "plans/PlanStore.h"
 #include "tests/payments/PaymentFixture.h"
 
 namespace corvane::test {
@@ -196,6 +198,57 @@ TEST_F(SaveTest, TwoWorkstationsPayingTheLastAtOnce)
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(count("合同付款记录"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT 报销单编号) FROM 报销单表").toInt(), count("报销单表"));
+}
+
+// This workstation deletes the instalment or clears the plan while another
+// saves a payment against it and has not yet committed: the delete waits
+// for the payment and then keeps the instalment paid, as it keeps one paid
+// before.
+TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
+{
+    int n = 0;
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "clear" : "delete");
+        const QString number = QStringLiteral("HT-%1").arg(++n);
+        const qint64 paid = addInstalment(number, QDate(2026, 1, 1), "100.00");
+        addInstalment(number, QDate(2026, 2, 1), "100.00");
+        PaymentRequest q = request(paid, "100");
+        q.contractNumber = number;
+        std::atomic<bool> written{false};
+        FormSaveOutcome saved;
+        std::thread paying([&] {
+            const auto workstation = openSecondConnection(QStringLiteral("paying"));
+            const std::thread::id here = std::this_thread::get_id();
+            // After the record and the balance, before the form's route.
+            setStatementFaultHook([&, here](const QString& sql) -> std::optional<DriverFault> {
+                if (std::this_thread::get_id() == here && !written &&
+                    sql.startsWith(QStringLiteral("INSERT INTO 报销单审批路径"))) {
+                    written = true;
+                    pauseUntilAnotherWaits(workstation->db());
+                }
+                return std::nullopt;
+            });
+            saved = 保存报销单(workstation->db(), q);
+            written = true;
+        });
+        while (!written) std::this_thread::yield();
+        plans::DeleteOutcome deleted;
+        plans::ClearOutcome cleared;
+        if (clear) cleared = plans::clearPlan(plans::PlanKind::Payment, number);
+        else deleted = plans::deleteInstalment(plans::PlanKind::Payment, paid);
+        paying.join();
+        setStatementFaultHook(nullptr);
+        ASSERT_EQ(saved.kind, FormSaveOutcome::Saved) << saved.error.description.toStdString();
+        if (clear) {
+            EXPECT_TRUE(cleared.ok) << cleared.error.description.toStdString();
+            EXPECT_EQ(cleared.kept, 1);
+        } else {
+            EXPECT_EQ(deleted.kind, plans::DeleteOutcome::HasRecords) << deleted.error.description.toStdString();
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {paid}).toInt(), 1)
+            << "a payment left on a deleted instalment";
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = ?", {number}).toInt(), clear ? 1 : 2);
+    }
 }
 
 // Another workstation lowers the instalment in its plan window, as that

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <tuple>
 
 #include "PlanFixture.h"
@@ -549,6 +551,61 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
                 selectFirst(QStringLiteral("SELECT 收款金额 FROM 合同收款计划表 WHERE ID = ?"), {lowered})->value(0))
                 .value_or(-1)),
         QStringLiteral("50.00"));
+}
+
+// Another workstation has written a receipt on the instalment and not yet
+// committed when this one deletes it or clears the plan: the delete waits
+// for the receipt and then keeps the instalment, as it keeps one received
+// before.
+TEST_F(PlanTest, ADeleteThatWaitsForAReceiptKeepsItsInstalment)
+{
+    const struct {
+        bool clear;
+        const char* shown;
+    } cases[] = {
+        {false, "该计划已有收/付款记录，不能删除！"},
+        {true, "有1条计划已有收/付款记录，未删除。"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString number = QStringLiteral("HT-%1").arg(++n);
+        const qint64 received = addInstalment(true, number, QDate(2009, 1, 1), "100", "100");
+        addInstalment(true, number, QDate(2009, 2, 1), "100", "100");
+        doubles().boxes->shown.clear();
+        std::atomic<bool> written{false}, committed{false};
+        openPlan(
+            kReceipt,
+            [&](Window& f) {
+                std::thread collecting([&] {
+                    const auto workstation = openSecondConnection(QStringLiteral("collecting"));
+                    Transaction tx(workstation->db(), Transaction::Write);
+                    int records = 0;
+                    DbError error;
+                    const bool ok =
+                        tx.isActive() &&
+                        receipts::insertReceiptRecords(workstation->db(), QStringLiteral("B1"), QStringLiteral("0001"),
+                                                       {{received, *plainDecimal(QStringLiteral("100"))}},
+                                                       QDateTime(kPlanToday, QTime(10, 0)), records, error);
+                    written = true;
+                    if (ok) pauseUntilAnotherWaits(workstation->db());
+                    committed = ok && tx.commit();
+                });
+                while (!written) std::this_thread::yield();
+                f.MSFlexGrid1->setRow(1);
+                answer({vbYes});
+                if (c.clear) f.Command9_Click();
+                else f.Command3_Click();
+                collecting.join();
+            },
+            QStringLiteral("10000"), number);
+        ASSERT_TRUE(committed);
+        EXPECT_TRUE(shownTexts().contains(QString::fromUtf8(c.shown))) << shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = ?"), {received}), 1)
+            << "a receipt left on a deleted instalment";
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款计划表 WHERE 合同编号 = ?"), {number}),
+                  c.clear ? 1 : 2);
+    }
 }
 
 TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
