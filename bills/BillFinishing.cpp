@@ -214,6 +214,12 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
     b.now = Now();
 
     const IssueOutcome done = storeElectronicInvoice(b);
+    if (done.kind == IssueOutcome::NoRow) {
+        MsgBox(QStringLiteral("发票代码") + code + QStringLiteral("、发票号码") + number +
+                   QStringLiteral("的电子发票已经保存过，不能重复保存，本次收款未记录"),
+               vbExclamation, kTitle);
+        return false;
+    }
     if (done.kind != IssueOutcome::Done) {
         reportDbError(done.error);
         // The service has issued it: the clerk must be able to find it again.

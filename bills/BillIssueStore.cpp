@@ -119,9 +119,20 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     const QSqlDatabase db = DbConnection();
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failed(tx.error());
-    // Two invoices of a new code stored at once would both find no book.
+    // Two invoices of a new code stored at once would both find no book, and
+    // one invoice stored twice at once would both find no bill.
     DbError error;
     if (!takeNumberingLock(db, QStringLiteral("票据入库单:") + b.code, &error)) return failed(error);
+    // The service may hand back an invoice stored already (a request sent
+    // again): it is told as such, and this receipt writes nothing.
+    auto stored = selectRowsQuiet(db, QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),
+                                  {b.code, b.number});
+    if (!stored) return failed(stored.error());
+    if (!stored->empty()) {
+        IssueOutcome out;
+        out.kind = IssueOutcome::NoRow;
+        return out;
+    }
 
     auto book = selectRowsQuiet(
         db, QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"), {b.code});

@@ -75,7 +75,8 @@ struct ElectronicBill {
     QDateTime now;
 };
 // The book (only when the code is new), the bill, its lines and the receipt
-// records in one transaction: all of them or none.
+// records in one transaction: all of them or none. NoRow, with nothing
+// written, when the invoice (code and number) is stored already.
 IssueOutcome storeElectronicInvoice(const ElectronicBill& bill);
 
 // ---- The bills of a contract

@@ -283,9 +283,8 @@ TEST_F(ElectronicInvoice, NoOfficeSendsNothing)
 
 TEST_F(ElectronicInvoice, AnInvoiceThatCannotBeStoredLeavesNothingAndIsNamedForTheClerk)
 {
-    // The bill's number is already taken in a book that does not exist yet:
-    // the book row is written first, then the bill is refused.
-    exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('044031900111', '12345678')"));
+    // The book and the bill are written first, then a line is refused.
+    failEvery(QStringLiteral("INSERT"), QStringLiteral("票据开票数据"));
     reply(serviceReply(kIssuedText, kInvoice));
     auto* w = electronicBill();
     w->Command1_Click();
@@ -296,6 +295,31 @@ TEST_F(ElectronicInvoice, AnInvoiceThatCannotBeStoredLeavesNothingAndIsNamedForT
         "电子发票已开具但未能保存，请记录：发票代码044031900111，发票号码12345678，http://e.example/发票.pdf?id=7");
     EXPECT_EQ(books(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
+    EXPECT_TRUE(receipts().isEmpty());
+    EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+}
+
+// The service hands back an invoice that is stored already (a request sent
+// again): the clerk is told so in the program's words, not in the
+// database's, and this receipt writes nothing.
+TEST_F(ElectronicInvoice, AnInvoiceStoredAlreadyIsToldSoAndWritesNothing)
+{
+    reply(serviceReply(kIssuedText, kInvoice));
+    reply(serviceReply(kIssuedText, kInvoice));
+    electronicBill()->Command1_Click();
+    FormRegistry::instance().unloadAll();
+    const int lines = count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据"));
+    exec(QStringLiteral("DELETE FROM 合同收款记录"));  // the same instalments again
+    doubles().boxes->shown.clear();
+    auto* w = electronicBill();
+    w->Command1_Click();
+    ASSERT_EQ(server.received.size(), 2);
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral(
+                  "发票代码044031900111、发票号码12345678的电子发票已经保存过，不能重复保存，本次收款未记录")});
+    EXPECT_EQ(books(), 1);
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), lines);
     EXPECT_TRUE(receipts().isEmpty());
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
 }
