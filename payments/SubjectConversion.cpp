@@ -28,6 +28,18 @@ MappingOutcome failed(DbError* out, const DbError& e)
     return MappingOutcome::Failed;
 }
 
+// Every write that may bring a code in waits here for the one before it, so
+// the check that the code is free reads what that one stored: two
+// workstations adding one code at once would otherwise both find it free,
+// and the second would meet the table's unique key with the database's words.
+bool holdCodes(const QSqlDatabase& db, DbError* error)
+{
+    DbError e;
+    if (takeNumberingLock(db, QStringLiteral("票据科目转换.发票科目代号"), &e)) return true;
+    if (error) *error = e;
+    return false;
+}
+
 }  // namespace
 
 bool codeOrderLess(const QString& a, const QString& b)
@@ -89,13 +101,21 @@ DbResult<std::optional<Mapping>> mappingOf(const QString& code)
 
 MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const QDateTime& now, DbError* error)
 {
-    Transaction tx(Transaction::Write);
+    return insertMapping(DbConnection(), m, operatorId, now, error);
+}
+
+MappingOutcome insertMapping(const QSqlDatabase& db, const Mapping& m, const QString& operatorId, const QDateTime& now,
+                             DbError* error)
+{
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failed(error, tx.error());
+    if (!holdCodes(db, error)) return MappingOutcome::Failed;
     const auto taken =
-        selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {m.发票科目代号});
+        selectRowsQuiet(db, QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {m.发票科目代号});
     if (!taken) return failed(error, taken.error());
     if (!taken->empty()) return MappingOutcome::Duplicate;
     const auto n = executeQuiet(
+        db,
         QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
             QStringLiteral(", CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {m.发票科目代号, m.发票科目名称, m.会计科目代号, m.会计科目名称, m.备注, operatorId, dateTimeValue(now)});
@@ -110,6 +130,7 @@ MappingOutcome updateMapping(const QString& code, const Mapping& loaded, const M
     Transaction tx(Transaction::Write);
     if (!tx.isActive()) return failed(error, tx.error());
     if (m.发票科目代号 != code) {
+        if (!holdCodes(DbConnection(), error)) return MappingOutcome::Failed;
         const auto taken =
             selectRowsQuiet(QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {m.发票科目代号});
         if (!taken) return failed(error, taken.error());

@@ -39,6 +39,8 @@ DbResult<std::optional<Mapping>> mappingOf(const QString& code);
 enum class MappingOutcome { Done, NoRow, Duplicate, Changed, Failed };
 // A new mapping; Duplicate when the code is in the table already.
 MappingOutcome insertMapping(const Mapping& m, const QString& operatorId, const QDateTime& now, DbError* error);
+MappingOutcome insertMapping(const QSqlDatabase& db, const Mapping& m, const QString& operatorId, const QDateTime& now,
+                             DbError* error);
 // The mapping found by `code` gets the columns in which `m` differs from
 // `loaded` (what the window showed), each only while it still holds the
 // loaded value, and the operator and time; the columns the user left alone

@@ -174,6 +174,48 @@ TEST_F(ConversionTest, AChangeKeepsWhatAnotherWorkstationChangedMeanwhile)
     EXPECT_EQ(w->Text2->text(), QStringLiteral("玖玖"));
 }
 
+// Another workstation adds a code at the moment this one stores a mapping
+// under that code, new or changed into it: the workstation that comes
+// second waits for the first and gives up, and no clerk meets the table's
+// unique key in the database's words.
+TEST_F(ConversionTest, ACodeStoredOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
+{
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    const auto other = openSecondConnection(QStringLiteral("other"));
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed into" : "new");
+        exec(QStringLiteral("DELETE FROM 票据科目转换"));
+        if (change) addMapping("9", "九");
+        doubles().boxes->shown.clear();
+        auto* w = open();
+        if (!change) {
+            w->Command1_Click();
+            w->Text2->setText(QStringLiteral("八"));
+            w->Text3->setText(QStringLiteral("5501 维修费"));
+        }
+        w->Text1->setText(QStringLiteral("8"));
+        std::optional<MappingOutcome> theirs;
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (!theirs && (sql.startsWith(QStringLiteral("INSERT INTO 票据科目转换")) ||
+                            sql.startsWith(QStringLiteral("UPDATE 票据科目转换")))) {
+                theirs = MappingOutcome::Failed;
+                theirs = insertMapping(other->db(), {"8", "捌", "6601", "办公费", ""}, "E002",
+                                       QDateTime(kPayToday, QTime(10, 0)), nullptr);
+            }
+            return std::nullopt;
+        });
+        w->Command2_Click();
+        setStatementFaultHook(nullptr);
+        FormRegistry::instance().unloadAll();
+        ASSERT_TRUE(theirs);
+        EXPECT_NE(*theirs, MappingOutcome::Done) << "stored under the other's feet";
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT 发票科目名称 FROM 票据科目转换 WHERE 发票科目代号 = '8'")).toString(),
+                  change ? QStringLiteral("九") : QStringLiteral("八"));
+    }
+}
+
 // The browser stays open beside its opener; closed first, the opener is
 // handed nothing and nothing breaks.
 TEST_F(ConversionTest, TheBrowserOutlivingItsOpenerHandsBackNothing)
