@@ -54,6 +54,15 @@ bool insertSettings(const QSqlDatabase& db, const QString& office, const std::ve
 
 const QString kExportNumberingKey = QStringLiteral("设置管理处.编号字");
 
+// Every write of a 管理处's settings waits here for the one before it, so
+// what a save reads as stored is what that one left: two workstations adding
+// one item at once would otherwise both find it new, and the second would
+// meet the table's unique key with the database's words.
+bool holdOfficeSettings(const QSqlDatabase& db, const QString& office, DbError& error)
+{
+    return takeNumberingLock(db, QStringLiteral("税控盘收费项目设置:") + office, &error);
+}
+
 }  // namespace
 
 // ---- VAT invoice window
@@ -277,13 +286,19 @@ bool sameText(const QVariant& stored, const QString& loaded)
 SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows,
                                  const std::vector<std::optional<LoadedSetting>>& loaded)
 {
+    return saveSettings(DbConnection(), officeCode, rows, loaded);
+}
+
+SettingsSaveOutcome saveSettings(const QSqlDatabase& db, const QString& officeCode, const std::vector<SettingRow>& rows,
+                                 const std::vector<std::optional<LoadedSetting>>& loaded)
+{
     SettingsSaveOutcome out;
-    const QSqlDatabase db = DbConnection();
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
     }
+    if (!holdOfficeSettings(db, officeCode, out.error)) return out;
     auto refuse = [&](SettingsSaveOutcome::Kind kind, size_t i) {
         out.kind = kind;
         out.row = i;
@@ -370,10 +385,16 @@ SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<Se
 
 DbResult<int> applySettings(const QString& target, const std::vector<SettingRow>& rows)
 {
+    return applySettings(DbConnection(), target, rows);
+}
+
+DbResult<int> applySettings(const QSqlDatabase& db, const QString& target, const std::vector<SettingRow>& rows)
+{
     if (rows.empty()) return 0;
-    const QSqlDatabase db = DbConnection();
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return tx.error();
+    DbError held;
+    if (!holdOfficeSettings(db, target, held)) return held;
     Statement del(db, QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {target});
     if (!del.exec()) return del.error();
     DbError error;

@@ -118,9 +118,12 @@ struct SettingsSaveOutcome {
 // written (RowGone, RowChanged), so no other workstation's edit is undone.
 SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows,
                                  const std::vector<std::optional<LoadedSetting>>& loaded);
+SettingsSaveOutcome saveSettings(const QSqlDatabase& db, const QString& officeCode, const std::vector<SettingRow>& rows,
+                                 const std::vector<std::optional<LoadedSetting>>& loaded);
 // Replaces all settings of `target` by `rows` in one transaction; nothing
 // happens when rows is empty.
 DbResult<int> applySettings(const QString& target, const std::vector<SettingRow>& rows);
+DbResult<int> applySettings(const QSqlDatabase& db, const QString& target, const std::vector<SettingRow>& rows);
 
 // ---- Export numbering panel
 

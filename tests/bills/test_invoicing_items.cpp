@@ -318,6 +318,46 @@ TEST_F(InvoicingItems, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 5), "物业管理");
 }
 
+// Another workstation stores an item for the 管理处, by its own save or by
+// applying another's settings, at the moment this one's save adds that item:
+// the workstation that comes second waits for the first and gives up, and
+// no clerk meets the table's unique key in the database's words.
+TEST_F(InvoicingItems, AnItemAddedOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
+{
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    const auto other = openSecondConnection(QStringLiteral("other"));
+    const SettingRow theirs{
+        0, QStringLiteral("WY02"), QString(), QStringLiteral("1"), QStringLiteral("他们的"), QStringLiteral("1")};
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "applied" : "saved");
+        exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'WY02'"));
+        doubles().boxes->shown.clear();
+        auto* w = open();
+        w->MSFlexGrid1->setTextMatrix(3, 4, QStringLiteral("306"));
+        w->MSFlexGrid1->setTextMatrix(3, 5, QStringLiteral("能耗"));
+        w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
+        std::optional<bool> stored;
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (!stored && sql.startsWith(QStringLiteral("INSERT INTO 税控盘收费项目设置"))) {
+                stored = false;
+                stored = apply ? applySettings(other->db(), QStringLiteral("GL01"), {theirs}).has_value()
+                               : saveSettings(other->db(), QStringLiteral("GL01"), {theirs}, {std::nullopt}).kind ==
+                                     SettingsSaveOutcome::Saved;
+            }
+            return std::nullopt;
+        });
+        w->Command1_Click();
+        setStatementFaultHook(nullptr);
+        FormRegistry::instance().unloadAll();
+        ASSERT_TRUE(stored);
+        EXPECT_FALSE(*stored) << "stored under the other's feet";
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
+        EXPECT_EQ(settings(QStringLiteral("GL01")).filter(QStringLiteral("WY02/")),
+                  QStringList{"WY02/306/能耗/13/22210101"});
+    }
+}
+
 TEST_F(InvoicingItems, ApplyReplacesEveryTargetSetting)
 {
     auto* w = open();
