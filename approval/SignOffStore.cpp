@@ -101,6 +101,15 @@ SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failedResult(tx.error());
     if (!takeNumberingLock(db, kSignOffNumberingKey, &error)) return failedResult(error);
+    // The contract is held from before its papers are taken to the claim: an
+    // attachment added or deleted meanwhile on another workstation waits for
+    // the submission, and then finds the contract submitted.
+    const auto held = selectRowsQuiet(
+        db,
+        dialect::lockingSelect(d, QStringLiteral("id"), QStringLiteral("合同信息"),
+                               s.contract.id ? QStringLiteral("id = ?") : QStringLiteral("合同编号 = ?")),
+        {s.contract.id ? QVariant(*s.contract.id) : QVariant(s.contract.number)});
+    if (!held) return failedResult(held.error());
 
     // 年, 月 and 日 carry the server's date, whatever the workstation's clock says.
     const auto serverDay =

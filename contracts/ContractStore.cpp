@@ -447,8 +447,27 @@ DbResult<std::vector<Attachment>> attachmentsOf(qint64 contractId)
     return out;
 }
 
+namespace {
+
+// Holds the contract an attachment is written under to the commit; its state
+// is read after, in the write's own statement. A submission holds the
+// contract from before it takes the papers, so it has then committed (and
+// the contract no longer takes changes) or waits until this write is done.
+DbError holdAttachmentsContract(const QString& condition, qint64 id)
+{
+    const QSqlDatabase db = DbConnection();
+    return selectRowsQuiet(db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, condition), {id})
+        .error();
+}
+
+}  // namespace
+
 WriteOutcome addAttachment(qint64 contractId, const QString& name, const QVariant& bytes, qint64* newId)
 {
+    Transaction tx(Transaction::Write);
+    if (!tx.isActive()) return WriteOutcome::failure(tx.error());
+    if (const DbError held = holdAttachmentsContract(QStringLiteral("id = ?"), contractId); held.isValid())
+        return WriteOutcome::failure(held);
     // Inserted only while the contract is still there and editable: a row
     // for a contract deleted meanwhile would be an orphan.
     const QStringList columns = kAttachmentColumns.mid(1);
@@ -468,6 +487,10 @@ WriteOutcome addAttachment(qint64 contractId, const QString& name, const QVarian
     const auto id = checkedInsertId(insert, kAttachments);
     if (!id) {
         out.error = id.error();
+        return out;
+    }
+    if (!tx.commit()) {
+        out.error = tx.error();
         return out;
     }
     if (newId) *newId = *id;
@@ -493,10 +516,25 @@ AttachmentDeletion deleteAttachment(qint64 attachmentId)
     // The same rule as adding: once the contract is submitted its papers are
     // what the approvers read, and a file taken away could not be put back.
     AttachmentDeletion out;
+    Transaction tx(Transaction::Write);
+    if (!tx.isActive()) {
+        out.write.error = tx.error();
+        return out;
+    }
+    if (const DbError held = holdAttachmentsContract(
+            QStringLiteral("id = (SELECT 合同ID FROM 合同信息附件 WHERE ID = ?)"), attachmentId);
+        held.isValid()) {
+        out.write.error = held;
+        return out;
+    }
     out.write = run(QStringLiteral("DELETE FROM 合同信息附件 WHERE ID = ? AND EXISTS (SELECT 1 FROM 合同信息 WHERE "
                                    "合同信息.id = 合同信息附件.合同ID") +
                         kEditable + QLatin1Char(')'),
                     QVariantList{attachmentId} + finalStates());
+    if (out.write.kind == WriteOutcome::Done && !tx.commit()) {
+        out.write = WriteOutcome::failure(tx.error());
+        return out;
+    }
     if (out.write.kind != WriteOutcome::NoRow) return out;
     const auto still = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息附件 WHERE ID = ?"), {attachmentId});
     if (!still) {

@@ -233,6 +233,52 @@ TEST_F(SignOffTest, AContractSubmittedMeanwhileIsNotSubmittedTwice)
     EXPECT_EQ(w->Command9->text(), "流转情况");
 }
 
+// Another workstation deletes or adds an attachment at the moment the
+// contract is being submitted, after the document took the papers: the
+// submission holds the contract from its start, so the change waits for it
+// and gives up, and the contract keeps the papers the document carries.
+TEST_F(SignOffTest, AnAttachmentChangedWhileTheContractIsSubmittedWaitsForIt)
+{
+    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    ASSERT_FALSE(ReopenInPlace().isValid());
+    const auto submitting = openSecondConnection(QStringLiteral("submitting"));
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "added" : "deleted");
+        exec(QStringLiteral("DELETE FROM 合同信息附件"));
+        exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = NULL, 合同状态 = '未提交', 行政审批编号 = NULL"));
+        addAttachment(QStringLiteral("HT-1"), QStringLiteral("合同扫描件.pdf"), QByteArray("%PDF scan"));
+        const qint64 contractId = idOf(QStringLiteral("HT-1"));
+        const qint64 attachment =
+            selectFirst(QStringLiteral("SELECT MAX(ID) FROM 合同信息附件"))->value(0).toLongLong();
+        approval::SignOffSubmission s;
+        s.contract.number = QStringLiteral("HT-1");
+        s.contract.id = contractId;
+        s.signOff = QStringLiteral("《会签单编号》");
+        s.steps = {{1, "D01", "P02", 1}};
+        s.多级流转 = true;
+        s.工号 = QStringLiteral("E001");
+        s.now = kNow;
+        std::optional<contract::WriteOutcome> changed;
+        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+            if (!changed && sql.startsWith(QStringLiteral("UPDATE 合同信息 SET 行政审批编号"))) {
+                changed = contract::WriteOutcome();
+                changed =
+                    add ? contract::addAttachment(contractId, QStringLiteral("补充.pdf"), QByteArray("%PDF"), nullptr)
+                        : contract::deleteAttachment(attachment).write;
+            }
+            return std::nullopt;
+        });
+        const approval::SignOffResult result = approval::writeSignOff(submitting->db(), s);
+        setStatementFaultHook(nullptr);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(result.outcome.kind, contract::WriteOutcome::Done) << result.outcome.error.description.toStdString();
+        EXPECT_NE(changed->kind, contract::WriteOutcome::Done) << "the contract's papers changed under its submission";
+        EXPECT_EQ(rows(QStringLiteral("合同信息附件")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XZ文件附件 WHERE 行政文件ID = ?"), {result.documentId}),
+                  1);
+    }
+}
+
 TEST_F(SignOffTest, WorkstationsSubmittingAtOnceTakeDistinctNumbers)
 {
     constexpr int kClients = 6;
