@@ -337,6 +337,9 @@ void DbTest::TearDown()
 {
     CloseConnection();
     if (testingOnPostgres()) {
+        // A test that shortened the waits must not cut the drop short: on a
+        // busy server dropping a database takes longer than half a second.
+        SetCommandTimeoutMs(kCommandTimeoutMs);
         QString problem;
         EXPECT_TRUE(provision::dropDatabase(serverSettings(m_settings), &problem)) << problem.toStdString();
     }
