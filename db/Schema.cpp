@@ -285,8 +285,15 @@ std::vector<Table> describeTables()
                     // The start-up synchronisation looks for the few contracts still
                     // waiting, their numbers read from the index alone.
                     .index("ix_合同信息_流转结束日期", {"流转结束日期", "行政审批编号"}, {"合同编号"})
-                    // The statistics select contracts by department.
-                    .index("ix_合同信息_对应部门", {"对应部门"}));
+                    // The statistics select contracts by department; a summary reads
+                    // what it counts from the index alone, the ticked departments'
+                    // contracts in the index's order. Were it to read each row of a
+                    // company's table, wherever it lies, a tenfold company would take
+                    // far more than ten times as long. The amount comes first: no
+                    // statement searches by it, so SQLite, which orders by the carried
+                    // columns, searches this index by the department alone.
+                    .index("ix_合同信息_对应部门", {"对应部门"},
+                           {"合同金额", "合同类型", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}));
 
     // Units covered by a contract; other programs of the family fill them.
     t.push_back(Table("合同单元信息").identity("ID").integer("合同ID").notNull());

@@ -72,24 +72,29 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         QStringList columns;
         QStringList included = {};
         QString onlySet = {};
-    } needed[] = {{"合同信息", {"流水号"}},
-                  {"合同付款计划表", {"合同编号"}},
-                  {"合同收款计划表", {"合同编号"}},
-                  {"合同履行计划表", {"合同编号"}},
-                  {"合同收款记录", {"合同收款计划ID", "收款金额"}},
-                  {"合同付款记录", {"合同付款计划ID", "作废", "付款金额"}},
-                  {"合同信息附件", {"合同ID"}},
-                  // The year statistics read a year of instalments from the index alone.
-                  {"合同收款计划表", {"收款日期", "合同编号", "收款金额", "余额"}},
-                  {"合同付款计划表", {"付款日期", "合同编号", "付款金额", "余额"}},
-                  // The expiry reminder's list and counts come from the index alone.
-                  {"合同信息",
-                   {"合同状态", "合同类型", "合同终止日期", "对应部门"},
-                   {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"}},
-                  // The start-up synchronisation's contracts still waiting, and
-                  // the finished documents among theirs.
-                  {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号"}},
-                  {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"}};
+    } needed[] = {
+        {"合同信息", {"流水号"}},
+        {"合同付款计划表", {"合同编号"}},
+        {"合同收款计划表", {"合同编号"}},
+        {"合同履行计划表", {"合同编号"}},
+        {"合同收款记录", {"合同收款计划ID", "收款金额"}},
+        {"合同付款记录", {"合同付款计划ID", "作废", "付款金额"}},
+        {"合同信息附件", {"合同ID"}},
+        // The year statistics read a year of instalments from the index alone.
+        {"合同收款计划表", {"收款日期", "合同编号", "收款金额", "余额"}},
+        {"合同付款计划表", {"付款日期", "合同编号", "付款金额", "余额"}},
+        // The expiry reminder's list and counts come from the index alone.
+        {"合同信息",
+         {"合同状态", "合同类型", "合同终止日期", "对应部门"},
+         {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"}},
+        // A summary counts the ticked departments' contracts from the
+        // index alone; nothing searches by the amount, its first carried
+        // column, so SQLite searches by the department alone.
+        {"合同信息", {"对应部门"}, {"合同金额", "合同类型", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}},
+        // The start-up synchronisation's contracts still waiting, and
+        // the finished documents among theirs.
+        {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号"}},
+        {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"}};
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");

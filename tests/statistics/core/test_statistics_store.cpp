@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsStore.h"
 #include "tests/statistics/core/StatisticsData.h"
+#include "testsupport/TestDatabase.h"
 
 namespace corvane::test {
 
@@ -66,6 +68,38 @@ TEST_F(StoreTest, SummaryByEachGroupingCountsEveryContractOfTheGroup)
     EXPECT_EQ(summary(everything(Grouping::ContractType), kPaymentCategory), QStringList({"工程合同|1|1000.00"}));
     // A type of neither category is in neither block.
     EXPECT_EQ(summary(everything(Grouping::ContractType), kReceiptCategory), QStringList({"物业服务合同|3|450.35"}));
+}
+
+// A summary reads the ticked departments' contracts from the departments'
+// index alone, whatever else is ticked: with everything ticked that is most
+// of the table, and searched by the types and states or the counterparties
+// through another index SQLite read each contract's row wherever it lay,
+// which at a million contracts took 26 to 53 times what 100,000 took. SQLite
+// plans so on a database it has gathered no statistics on; PostgreSQL plans
+// by those it gathers, and a table this small as it likes.
+TEST_F(StoreTest, TheSummaryReadsTheContractsFromTheDepartmentsIndexAlone)
+{
+    const QString index = QStringLiteral("ix_合同信息_对应部门");
+    for (const Grouping g : {Grouping::Department, Grouping::Counterparty, Grouping::ContractType}) {
+        SummaryCriteria c = everything(g);
+        for (int variant = 0; variant < 3; ++variant) {
+            if (variant == 1) c.counterparties = QStringList{QStringLiteral("甲公司"), QStringLiteral("乙公司")};
+            if (variant == 2) {
+                c.start = DateRange{QDate(2020, 1, 1), QDate(2026, 12, 31)};
+                c.end = DateRange{QDate(2021, 1, 1), QDate(2030, 12, 31)};
+            }
+            for (const SqlText& q : {summaryQuery(DbDialect(), c, kReceiptCategory),
+                                     detailQuery(DbDialect(), c, {true, {}, false}, kReceiptCategory)}) {
+                const QString plan = planOf(q.sql, q.values);
+                if (DbDialect() != Dialect::SQLite) continue;
+                if (q.sql.contains(QStringLiteral("COUNT(*)"))) {
+                    EXPECT_TRUE(readsIndexAlone(plan, index)) << q.sql.toStdString() << "\n" << plan.toStdString();
+                }
+                EXPECT_TRUE(plan.contains(index + QStringLiteral(" (对应部门=?)"))) << q.sql.toStdString() << "\n"
+                                                                                    << plan.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(StoreTest, ApostrophesAndDateRangesAreValues)
