@@ -11,15 +11,18 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFont>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "db/Connection.h"
@@ -79,6 +82,40 @@ inline void runSql(const QString& sql)
 {
     QSqlQuery q(DbConnection());
     if (!q.exec(sql)) fail(sql + QLatin1Char('\n') + q.lastError().text());
+}
+
+// The company's size in contracts: CORVANE_BENCH_CONTRACTS (scripts/bench
+// --contracts), else 100,000. Everything a company holds per contract
+// (instalments, settlements, documents) grows with it.
+inline int companyContracts()
+{
+    const int n = qEnvironmentVariableIntValue("CORVANE_BENCH_CONTRACTS");
+    return n > 0 ? n : 100000;
+}
+
+// The draws a company's rows are made from: table bench_draw with one row
+// per n from 1 to `count` and seven columns a to g, each its own uniform
+// draw in [0, 2^30) from one generator of a fixed seed. A generator takes
+// one column for each thing it spreads (department, state, type, day,
+// amount...), so none of them follows from another or from n.
+inline void fillDraws(int count)
+{
+    runSql(
+        QStringLiteral("CREATE TABLE bench_draw (n INTEGER PRIMARY KEY, a INTEGER, b INTEGER, c INTEGER, "
+                       "d INTEGER, e INTEGER, f INTEGER, g INTEGER)"));
+    std::mt19937_64 draw(47);
+    const auto next = [&] { return qint64(draw() >> 34); };
+    // Literal rows, 500 to a statement: numbers the generator made.
+    for (int n = 1; n <= count;) {
+        QString sql = QStringLiteral("INSERT INTO bench_draw VALUES ");
+        for (int k = 0; k < 500 && n <= count; ++k, ++n) {
+            if (k) sql += QLatin1Char(',');
+            sql += QStringLiteral("(%1").arg(n);
+            for (int c = 0; c < 7; ++c) sql += QLatin1Char(',') + QString::number(next());
+            sql += QLatin1Char(')');
+        }
+        runSql(sql);
+    }
 }
 
 // Rows made by the database itself, for INSERT ... SELECT: "n" runs from 1
@@ -209,20 +246,47 @@ struct Medians {
 };
 
 // The bare statement and the program's work in turn, so both meet the same
-// state of a shared machine; the medians of each. `setup` runs untimed
-// before each of them (e.g. emptying the table both fill).
+// state of a shared machine; the medians of each. Which of them goes first
+// alternates too, so neither always finds the caches the other just warmed.
+// `setup` runs untimed before each of them (e.g. emptying the table both
+// fill).
 template <class Raw, class Run, class Setup = void (*)()>
 Medians alternate(
     int rounds, Raw&& raw, Run&& run, Setup&& setup = [] {})
 {
     std::vector<double> raws, runs;
     for (int i = 0; i < rounds; ++i) {
-        setup();
-        raws.push_back(millisecondsOf(raw));
-        setup();
-        runs.push_back(millisecondsOf(run));
+        for (int k = 0; k < 2; ++k) {
+            setup();
+            if ((k == 0) == (i % 2 == 0)) raws.push_back(millisecondsOf(raw));
+            else runs.push_back(millisecondsOf(run));
+        }
     }
     return {median(runs), median(raws)};
+}
+
+// What the work just done left to the event loop, run as a workstation's
+// loop runs it next: posted events, then the paint of what changed. Fails
+// unless `w` (or a widget in it) was painted: the work's figure then ends
+// at its first paint, with no second one added.
+inline void paintWork(QWidget* w)
+{
+    struct Watch : QObject {
+        QWidget* w;
+        bool painted = false;
+        explicit Watch(QWidget* watched) : w(watched) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType() &&
+                (o == w || w->isAncestorOf(static_cast<QWidget*>(o))))
+                painted = true;
+            return false;
+        }
+    } watch(w);
+    QCoreApplication::instance()->installEventFilter(&watch);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    if (!watch.painted) fail(QStringLiteral("%1 was not painted").arg(w->objectName()));
 }
 
 template <class Run>

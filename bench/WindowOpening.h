@@ -1,13 +1,17 @@
 #pragma once
 // A window of the contract list's buttons timed as the clerk waits for it:
 // opened through the list's own hand-over until its first paint, against
-// every statement that opening sends, replayed bare, in alternating rounds.
+// every statement that opening sends, replayed bare, in alternating rounds;
+// once warm (case <name>), and as the first opening of a program just
+// started (case <name>-first), each round a process of its own.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 
 #include <algorithm>
 #include <vector>
@@ -56,10 +60,71 @@ Opening openToFirstPaint(Open&& open)
     return o;
 }
 
+// Statements kept in a file for a measuring process of its own.
+inline void saveStatements(const QString& path, const std::vector<SentStatement>& sent)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write ") + path);
+    QDataStream out(&f);
+    out << qint32(sent.size());
+    for (const SentStatement& s : sent) out << s.sql << s.values;
+}
+
+inline std::vector<SentStatement> loadStatements(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
+    QDataStream in(&f);
+    qint32 n = 0;
+    in >> n;
+    std::vector<SentStatement> sent(size_t(std::max(0, n)));
+    for (SentStatement& s : sent) in >> s.sql >> s.values;
+    return sent;
+}
+
+// The measuring process of a first opening, run by a benchmark program as
+//   <program> --first open|bare driver server login database statements-file <its own...>
+// The program's main calls it first: nothing, unless its arguments say so.
+// The process opens the login connection, as a program just started has,
+// lets `prepare` set what the login set and registers the windows (`prepare`
+// reads no table), then either opens the window to its first paint ("open")
+// or replays the opening's statements bare as its first work ("bare"); it
+// prints its ms, the instalments shown (or rows read) and its resident
+// growth, and ends.
+template <class Window, class Prepare, class Open>
+void firstOpeningChild(const QStringList& args, Prepare&& prepare, Open&& open)
+{
+    if (args.size() < 7 || args[0] != QLatin1String("--first")) return;
+    DbSettings s;
+    s.driver = args[2];
+    s.server = args[3];
+    s.login = args[4];
+    s.database = args[5];
+    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    prepare(args.mid(7));
+    const double base = residentMegabytes();
+    if (args[1] == QLatin1String("open")) {
+        const Opening o = openToFirstPaint<Window>(open);
+        printf("%.2f %d %.1f\n", o.ms, o.rows, o.residentMb - base);
+    } else {
+        const std::vector<SentStatement> sent = loadStatements(args[6]);
+        qint64 rows = 0;
+        const double ms = millisecondsOf([&] { rows = replayBare(sent); });
+        printf("%.2f %lld %.1f\n", ms, static_cast<long long>(rows), residentMegabytes() - base);
+    }
+    fflush(stdout);
+    std::_Exit(0);
+}
+
 // The case `name`: 15 rounds of the opening, each beside its statements
-// replayed bare; peak_mb is the growth of the resident size over the rounds.
+// replayed bare, which of them first alternating; the opening that captures
+// the statements comes before, untimed. peak_mb is the growth of the
+// resident size over the rounds. Then the case `name`-first: 15 rounds of a
+// process of its own opening the window (firstOpeningChild, given `s` and
+// `extra`) against one replaying the statements bare as its first work,
+// which starts alternating; peak_mb the largest growth of such an opening.
 template <class Window, class Open>
-void reportWindowOpen(const char* name, int instalments, Open&& open)
+void reportWindowOpen(const char* name, int instalments, const DbSettings& s, const QStringList& extra, Open&& open)
 {
     const double base = residentMegabytes();
     Opening first;
@@ -70,14 +135,53 @@ void reportWindowOpen(const char* name, int instalments, Open&& open)
     double grown = 0;
     std::vector<double> runs, raws;
     for (int i = 0; i < 15; ++i) {
-        raws.push_back(millisecondsOf([&] { replayBare(sent); }));
-        closeWindow<Window>();
-        const Opening o = openToFirstPaint<Window>(open);
-        runs.push_back(o.ms);
-        grown = std::max(grown, o.residentMb - base);
-        closeWindow<Window>();
+        const auto raw = [&] { raws.push_back(millisecondsOf([&] { replayBare(sent); })); };
+        const auto run = [&] {
+            const Opening o = openToFirstPaint<Window>(open);
+            runs.push_back(o.ms);
+            grown = std::max(grown, o.residentMb - base);
+            closeWindow<Window>();
+        };
+        if (i % 2) {
+            run();
+            raw();
+        } else {
+            raw();
+            run();
+        }
     }
     reportCase(name, instalments, {median(runs), median(raws)}, grown);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    const QString file = dir.filePath(QStringLiteral("statements"));
+    saveStatements(file, sent);
+    const QString self = QCoreApplication::applicationFilePath();
+    const auto child = [&](const char* what) {
+        return numbersOf(self, QStringList{QStringLiteral("--first"), QString::fromLatin1(what), s.driver, s.server,
+                                           s.login, s.database, file} +
+                                   extra);
+    };
+    std::vector<double> firstRuns, firstRaws;
+    double firstGrown = 0;
+    for (int i = 0; i < 15; ++i) {
+        const auto run = [&] {
+            const QList<double> o = child("open");
+            if (o.size() < 3 || int(o[1]) != instalments) fail(QStringLiteral("a first opening lost instalments"));
+            firstRuns.push_back(o[0]);
+            firstGrown = std::max(firstGrown, o[2]);
+        };
+        const auto raw = [&] { firstRaws.push_back(child("bare").value(0)); };
+        if (i % 2) {
+            run();
+            raw();
+        } else {
+            raw();
+            run();
+        }
+    }
+    reportCase((QByteArray(name) + "-first").constData(), instalments, {median(firstRuns), median(firstRaws)},
+               firstGrown);
 }
 
 }  // namespace corvane::bench

@@ -1,21 +1,27 @@
 // Refreshing the contract list (Command1_Click: the list's statement, the
-// grid fill and the column fit) against the bare forward-only read of the
-// same statement, over companies of 100,000, 200,000 and 1,000,000
-// contracts spread over ten departments, the states of companyState
-// (bench/Company.h) and eight years of dates, listed whole (按全公司显示,
-// 全部) so the window shows every contract, on SQLite or, when
-// CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL.
+// grid fill and the column fit, until the event loop has painted the grid)
+// against the bare forward-only read of the same statement, over a company
+// of companyContracts() contracts (or the sizes given), each drawn on its
+// own (bench_draw) into one of ten departments, a state of companyState
+// (bench/Company.h), a type, a day over eight years, a term and an amount,
+// listed whole (按全公司显示, 全部) so the window shows every contract, on
+// SQLite or, when CORVANE_TEST_PG names a server ("host:port"), on
+// PostgreSQL.
 //
-// The timings alternate one raw read and one refresh, so both meet the same
-// state of a shared machine; the medians and their ratio are reported. Peak
-// memory (the largest resident size) is measured in separate processes, one
-// reading the rows raw and one refreshing the list twice, so neither carries
-// the other's or the database build's memory. At 1,000,000 rows the list is
-// also sorted by a header press and searched for a counterparty.
+// The timings alternate one raw read and one refresh, which goes first
+// alternating too, so both meet the same state of a shared machine; the
+// medians and their ratio are reported. Peak memory (the largest resident
+// size) is measured in separate processes, one reading the rows raw and one
+// refreshing the list twice, so neither carries the other's or the database
+// build's memory. At 1,000,000 rows the list is also sorted by a header
+// press and searched for a counterparty. The first refresh of a program
+// just started (the list opened as it opens) is timed in processes of their
+// own against its statement read as the first work after the same opening.
 //
-// Each size gives one line of case contract-list-refresh for scripts/bench.
+// Each size gives lines of the cases contract-list-refresh and
+// contract-list-refresh-first for scripts/bench.
 //
-//   bench_contract_list [rows ...]      default: 100000 200000 1000000
+//   bench_contract_list [rows ...]      default: the company's size
 
 #include <sys/resource.h>
 
@@ -88,7 +94,7 @@ void build(const DbSettings& s, int rows)
     }
     DbError e;
     if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
-    QString department = QStringLiteral("CASE i % 10");
+    QString department = QStringLiteral("CASE r.a % 10");
     for (int d = 1; d <= 10; ++d) {
         run(QStringLiteral("INSERT INTO 职能部门new (职能部门编号, 职能部门名称) VALUES ('D%1', '第%1管理处')")
                 .arg(d, 2, 10, QLatin1Char('0')));
@@ -99,32 +105,34 @@ void build(const DbSettings& s, int rows)
         "INSERT INTO 合同类型 (合同类型编号, 合同类型, 合同类别, 字, 对应科目) "
         "VALUES ('T1', '维修合同', '付款合同', 'WX', '5501'), ('T2', '物业服务合同', '收款合同', 'WY', '')"));
     const bool pg = onPostgres();
-    const QString account = pg ? QStringLiteral("lpad(((i::bigint * 7919) % 100000000000)::text, 11, '0')")
-                               : QStringLiteral("printf('%011d', (i * 7919) % 100000000000)");
-    const QString amount = pg ? QStringLiteral("((i::bigint * 7919) % 10000000) / 100.0")
-                              : QStringLiteral("((i * 7919) % 10000000) / 100.0");
+    // Each contract's department, type, state, day, term, amount and
+    // counterparty drawn on their own (bench_draw).
+    bench::fillDraws(rows);
+    const QString account = pg ? QStringLiteral("lpad((r.f % 100000000000)::text, 11, '0')")
+                               : QStringLiteral("printf('%011d', r.f % 100000000000)");
+    const QString amount = QStringLiteral("(r.e % 10000000) / 100.0");
     // Signed over eight years, a term of one to three years; the timestamps
     // of the sign-off as the days before.
-    const QString signedOn = bench::daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("(i * 7) % 2900"));
-    const QString effective = bench::daysAfter(QStringLiteral("2019-01-04"), QStringLiteral("(i * 7) % 2900"));
-    const QString ends =
-        bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("(i * 7) % 2900 + (i % 3) * 365"));
-    const QString submitted =
-        pg ? QStringLiteral("TIMESTAMP '2018-12-22 10:20:30' + ((i * 7) % 2900) * INTERVAL '1 day'")
-           : QStringLiteral("datetime('2018-12-22 10:20:30', '+' || ((i * 7) % 2900) || ' days')");
-    const QString finished =
-        pg ? QStringLiteral("TIMESTAMP '2018-12-27 16:00:00' + ((i * 7) % 2900) * INTERVAL '1 day'")
-           : QStringLiteral("datetime('2018-12-27 16:00:00', '+' || ((i * 7) % 2900) || ' days')");
-    run(QStringLiteral("INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, "
-                       "对方帐号, 合同金额, "
-                       "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, "
-                       "流转结束日期, 流转通过) "
-                       "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
-                       "CASE WHEN i % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (i % 900) || '建设工程有限公司', "
-                       "'中国工商银行第' || (i % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + i % 3), %7, %8, "
-                       "'经办人' || (i % 50), '对方代表' || (i % 400), %9, %10, 1 FROM (SELECT n AS i FROM %11) c")
+    const QString signedOn = bench::daysAfter(QStringLiteral("2019-01-01"), QStringLiteral("r.d % 2900"));
+    const QString effective = bench::daysAfter(QStringLiteral("2019-01-04"), QStringLiteral("r.d % 2900"));
+    const QString ends = bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("r.d % 2900 + (r.g % 3) * 365"));
+    const QString submitted = pg ? QStringLiteral("TIMESTAMP '2018-12-22 10:20:30' + (r.d % 2900) * INTERVAL '1 day'")
+                                 : QStringLiteral("datetime('2018-12-22 10:20:30', '+' || (r.d % 2900) || ' days')");
+    const QString finished = pg ? QStringLiteral("TIMESTAMP '2018-12-27 16:00:00' + (r.d % 2900) * INTERVAL '1 day'")
+                                : QStringLiteral("datetime('2018-12-27 16:00:00', '+' || (r.d % 2900) || ' days')");
+    run(QStringLiteral(
+            "INSERT INTO 合同信息 (合同编号, 流水号, 合同名称, 合同类型, 对应部门, 对方单位, 对方开户行, "
+            "对方帐号, 合同金额, "
+            "合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同状态, 签约人, 对方签约人, 提交日期, "
+            "流转结束日期, 流转通过) "
+            "SELECT 'WX-' || %1, i, '第' || (i % 3000) || '号楼公共设施维修合同', "
+            "CASE WHEN r.c % 3 = 0 THEN 'T2' ELSE 'T1' END, %2, '华东第' || (r.f % %11) || '建设工程有限公司', "
+            "'中国工商银行第' || (r.f % 120) || '支行', '62220' || %3, %4, %5, %6, 12 * (1 + r.g % 3), %7, "
+            "%8, '经办人' || (i % 50), '对方代表' || (r.f % 400), %9, %10, 1 "
+            "FROM (SELECT n AS i, a, b, c, d, e, f, g FROM bench_draw) r")
             .arg(bench::eightDigits(QStringLiteral("i")), department, account, amount, signedOn, effective, ends,
-                 bench::companyState(QStringLiteral("i")), submitted, finished, bench::series(rows)));
+                 bench::companyState(QStringLiteral("r.b")), submitted, finished,
+                 QString::number(std::max(1, rows / 111))));
     // A company's tables have been vacuumed by now, as in bench/Company.h;
     // unvacuumed, the server would vacuum them in the middle of the rounds.
     if (pg) run(QStringLiteral("VACUUM ANALYZE"));
@@ -176,26 +184,45 @@ int child(const QString& what, const DbSettings& s, int rows)
         return 0;
     }
     frmCorvane* list = openList(s);
+    QCoreApplication::processEvents();  // the list as the clerk sees it opened
+    const auto refresh = [list] {
+        list->Command1_Click();
+        bench::paintWork(list->MSFlexGrid1);
+    };
+    if (what == QLatin1String("first") || what == QLatin1String("firstraw")) {
+        // The whole company's first refresh in a program just started, or
+        // its statement read bare as that program's first work.
+        QElapsedTimer first;
+        first.start();
+        if (what == QLatin1String("first")) refresh();
+        else if (rawRead(contract::contractListStatement(list->selection())) != rows)
+            fail(QStringLiteral("the raw read lost rows"));
+        printf("%.1f\n", double(first.nsecsElapsed()) / 1e6);
+        return 0;
+    }
     const double afterOpen = peakMegabytes();
     if (what == QLatin1String("refresh")) {
-        list->Command1_Click();
+        refresh();
         printf("%.1f %.1f\n", afterOpen, peakMegabytes());
         return 0;
     }
     // Timing: raw and refresh alternately.
     const contract::BoundStatement b = contract::contractListStatement(list->selection());
     const int rounds = rows >= 1000000 ? 3 : 7;
-    std::vector<double> raw, refresh;
+    std::vector<double> raw, refreshes;
     QElapsedTimer t;
-    for (int i = 0; i < rounds; ++i) {
-        t.start();
-        if (rawRead(b) != rows) fail(QStringLiteral("the raw read lost rows"));
-        raw.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.start();
-        list->Command1_Click();
-        refresh.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (list->MSFlexGrid1->Rows() != rows + 1) fail(QStringLiteral("the list lost rows"));
-    }
+    for (int i = 0; i < rounds; ++i)
+        for (int k = 0; k < 2; ++k) {
+            t.start();
+            if ((k == 0) == (i % 2 == 0)) {
+                if (rawRead(b) != rows) fail(QStringLiteral("the raw read lost rows"));
+                raw.push_back(double(t.nsecsElapsed()) / 1e6);
+            } else {
+                refresh();
+                refreshes.push_back(double(t.nsecsElapsed()) / 1e6);
+                if (list->MSFlexGrid1->Rows() != rows + 1) fail(QStringLiteral("the list lost rows"));
+            }
+        }
     // A header press on the amounts, then on the contract names; a quick
     // search for a counterparty from the first row.
     FlexGrid& g = *list->MSFlexGrid1;
@@ -214,9 +241,9 @@ int child(const QString& what, const DbSettings& s, int rows)
     list->List1->setCurrentRow(0);
     list->Command14_Click();
     const double search = double(t.nsecsElapsed()) / 1e6;
-    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", median(raw), median(refresh),
+    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", median(raw), median(refreshes),
            *std::min_element(raw.begin(), raw.end()), *std::max_element(raw.begin(), raw.end()),
-           *std::min_element(refresh.begin(), refresh.end()), *std::max_element(refresh.begin(), refresh.end()),
+           *std::min_element(refreshes.begin(), refreshes.end()), *std::max_element(refreshes.begin(), refreshes.end()),
            sortAmount + sortName, search);
     return 0;
 }
@@ -238,7 +265,7 @@ int main(int argc, char** argv)
 
     QList<int> sizes;
     for (const QString& a : args) sizes << a.toInt();
-    if (sizes.isEmpty()) sizes = {100000, 200000, 1000000};
+    if (sizes.isEmpty()) sizes = {bench::companyContracts()};
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
@@ -258,6 +285,21 @@ int main(int argc, char** argv)
                time[7]);
         fflush(stdout);
         bench::reportCase("contract-list-refresh", rows, {time[1], time[0]}, list[1]);
+        // The first refresh in processes of their own, against its statement
+        // read bare as the first work of one, which starts alternating.
+        std::vector<double> firsts, raws;
+        for (int i = 0; i < (rows >= 1000000 ? 3 : 7); ++i) {
+            const auto first = [&] { firsts.push_back(numbersOf(self, {"--child", "first", dir.path(), n}).value(0)); };
+            const auto bare = [&] { raws.push_back(numbersOf(self, {"--child", "firstraw", dir.path(), n}).value(0)); };
+            if (i % 2) {
+                first();
+                bare();
+            } else {
+                bare();
+                first();
+            }
+        }
+        bench::reportCase("contract-list-refresh-first", rows, {median(firsts), median(raws)}, list[1]);
     }
     return 0;
 }

@@ -107,6 +107,25 @@ int child(const QString& what, const DbSettings& s)
         printf("%.1f %lld\n", peakMegabytes(), n);
         return 0;
     }
+    if (what == QLatin1String("first")) {
+        // The first load of a program just started: the window made (its
+        // load reads the receipt tab), the payment tab turned to, painted.
+        qint64 listed = 0;
+        const double ms = bench::millisecondsOf([&] {
+            auto* w = Forms::get<Frm合同到期提醒>();
+            w->Show();
+            w->SSTab1->setCurrentIndex(1);
+            bench::paintWork(w);
+            listed = w->MSFlexGrid2->Rows() + w->MSFlexGrid3->Rows() - 2;
+        });
+        printf("%.1f %lld\n", ms, static_cast<long long>(listed));
+        return 0;
+    }
+    if (what == QLatin1String("firstraw")) {
+        const double ms = bench::millisecondsOf([] { rawRead(); });
+        printf("%.1f\n", ms);
+        return 0;
+    }
     auto* w = Forms::get<Frm合同到期提醒>();  // the first load
     const auto load = [w] {
         w->加载到期合同();
@@ -142,7 +161,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    const int rows = bench::kCompanyContracts;
+    const int rows = bench::companyContracts();
     const DbSettings s = settingsFor(dir.path(), rows);
     const double built = bench::millisecondsOf([&] { build(s); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
@@ -156,5 +175,27 @@ int main(int argc, char** argv)
     printf("%-10s %9d %6.0f %8.1f %8.1f %6.2f %8.0f %8.0f\n", qPrintable(engine), rows, load[1], time[0], time[1],
            time[1] / time[0], raw[0], load[0]);
     bench::reportCase("expiry-reminder-load", qint64(load[1]), {time[1], time[0]}, load[0]);
+    // The first load in processes of their own against the four statements
+    // read as a process's first work, which starts alternating.
+    std::vector<double> firsts, raws;
+    for (int i = 0; i < 9; ++i) {
+        const auto first = [&] {
+            const QList<double> o = numbersOf(self, {"--child", "first", dir.path(), n});
+            if (o.size() < 2 || o[1] != load[1]) fail(QStringLiteral("a first load listed otherwise"));
+            firsts.push_back(o[0]);
+        };
+        const auto raw = [&] { raws.push_back(numbersOf(self, {"--child", "firstraw", dir.path(), n}).value(0)); };
+        if (i % 2) {
+            first();
+            raw();
+        } else {
+            raw();
+            first();
+        }
+    }
+    const bench::Medians f{bench::median(firsts), bench::median(raws)};
+    printf("%-10s first load %.1f ms, its statements bare as a process's first work %.1f ms, ratio %.2f\n",
+           qPrintable(engine), f.ms, f.rawMs, f.ms / f.rawMs);
+    bench::reportCase("expiry-reminder-load-first", qint64(load[1]), f, load[0]);
     return 0;
 }

@@ -18,6 +18,7 @@
 // ("host:port"), on PostgreSQL.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -70,23 +71,34 @@ void useDatabase(const QString& driver, const QString& server, const QString& da
     settings.set(kSettingsApp, kSettingsSection, QStringLiteral("DBname"), database);
 }
 
-// The contracts the reminder lists after the login, on the tab it shows.
-int login()
+struct LoginTimed {
+    double ms = 0;   // from 确定 to the painted main window and reminder
+    int listed = 0;  // the contracts the reminder lists on the tab it shows
+};
+
+// The login window as the clerk has it, painted, with the user and password
+// typed; timed from the press of 确定 until the event loop, which runs next
+// as at a workstation, has painted the main window with its reminder: one
+// paint.
+LoginTimed login()
 {
     auto* login = Forms::get<frmLogin>();
     login->Show();
     login->TxtUser->setText(QStringLiteral("1001"));
     login->txtPassword->setText(QStringLiteral("123"));
+    QCoreApplication::processEvents();
+    LoginTimed done;
+    QElapsedTimer t;
+    t.start();
     login->cmdOK_Click();
     auto* reminder = Forms::find<Frm合同到期提醒>();
     auto* main = Forms::find<MDIForm1>();
     if (!main || !reminder) fail(QStringLiteral("the login did not reach the main window and its reminder"));
-    // What the login left to the event loop runs before the first paint, as
-    // at a workstation; then the main window with the reminder in it is painted.
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(main->window()->grab());
+    paintWork(reminder);
+    done.ms = double(t.nsecsElapsed()) / 1e6;
     // The payment tab is not read yet: its grid holds only its blank row.
-    return reminder->MSFlexGrid2->Rows() - 1;
+    done.listed = reminder->MSFlexGrid2->Rows() - 1;
+    return done;
 }
 
 // The reminder's own statements of the login just done, replayed bare: its ms.
@@ -126,10 +138,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 4 && args[0] == QLatin1String("--child")) {
         useDatabase(args[1], args[2], args[3]);
-        int listed = 0;
-        const double ms = millisecondsOf([&] { listed = login(); });
+        const LoginTimed done = login();
         const double peak = peakMegabytes();
-        printf("%.1f %d %.1f %.1f\n", ms, listed, peak, reminderBare());
+        printf("%.1f %d %.1f %.1f\n", done.ms, done.listed, peak, reminderBare());
         fflush(stdout);
         std::_Exit(0);
     }

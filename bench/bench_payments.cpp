@@ -68,10 +68,11 @@ class Database {
 public:
     Database()
     {
-        openFreshDatabase(QStringLiteral("payments"), m_dir);
+        settings = openFreshDatabase(QStringLiteral("payments"), m_dir);
         fillBudget();
         fillCompany(Plans::Payment);
     }
+    DbSettings settings;
 
 private:
     QTemporaryDir m_dir;
@@ -93,14 +94,20 @@ void budgetCheck()
     reportCase("budget-check", 1, alternate(21, raw, run));
 }
 
-// What the contract list hands over for HT-BENCH's row.
-contract::PaymentHandover benchHandover()
+// What the login set for the clerk of the benchmark's department.
+void logIn()
 {
-    const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
-    if (!id) fail(id.error().description);
+    Login().当前部门编号 = QStringLiteral("D9");
+    Login().当前部门名称 = QStringLiteral("第9管理处");
+    Login().当前岗位代号 = QStringLiteral("P01");
+}
+
+// What the contract list hands over for HT-BENCH's row, whose id it read.
+contract::PaymentHandover benchHandover(const QString& id)
+{
     contract::PaymentHandover h;
     h.number = kBenchContract;
-    h.id = id->value(0).toString();
+    h.id = id;
     h.name = QStringLiteral("基准合同");
     h.amount = QStringLiteral("24000.00");
     h.ownerDepartment = QStringLiteral("D9 第9管理处");
@@ -113,14 +120,15 @@ contract::PaymentHandover benchHandover()
     return h;
 }
 
-void windowOpen()
+void openWindow(const contract::PaymentHandover& h) { contract::contractHandovers().frm合同付款处理(h); }
+
+void windowOpen(const DbSettings& s)
 {
-    Login().当前部门编号 = QStringLiteral("D9");
-    Login().当前部门名称 = QStringLiteral("第9管理处");
-    Login().当前岗位代号 = QStringLiteral("P01");
-    const contract::PaymentHandover h = benchHandover();
-    reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments,
-                                      [&] { contract::contractHandovers().frm合同付款处理(h); });
+    logIn();
+    const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
+    if (!id) fail(id.error().description);
+    const contract::PaymentHandover h = benchHandover(id->value(0).toString());
+    reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments, s, {h.id}, [&] { openWindow(h); });
     // The window closes and reopens its connection at activation: what that
     // alone takes, beside the figure above.
     std::vector<double> reopens;
@@ -137,12 +145,24 @@ int main(int argc, char** argv)
 {
     bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     test::doubles().clock->current = QDateTime(kCompanyToday, QTime(9, 0));
+    // A first opening's measuring process (see firstOpeningChild).
+    contract::PaymentHandover handover;
+    firstOpeningChild<frm合同付款处理>(
+        app.arguments().mid(1),
+        [&](const QStringList& extra) {
+            logIn();
+            payments::registerPaymentWindows();
+            handover = benchHandover(extra.value(0));
+        },
+        [&] { openWindow(handover); });
     std::unique_ptr<Database> db;
     const double built = millisecondsOf([&] { db = std::make_unique<Database>(); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
     payments::registerPaymentWindows();
+    // The window first: its first opening is timed in processes of their
+    // own, and its warm one follows no other case.
+    windowOpen(db->settings);
     budgetCheck();
-    windowOpen();
     FormRegistry::instance().unloadAll();
     CloseConnection();
     return 0;

@@ -45,9 +45,10 @@ class Database {
 public:
     Database()
     {
-        openFreshDatabase(QStringLiteral("receipts"), m_dir);
+        settings = openFreshDatabase(QStringLiteral("receipts"), m_dir);
         fill();
     }
+    DbSettings settings;
 
 private:
     void fill()
@@ -95,23 +96,36 @@ void BM_ProbePerNumber(benchmark::State& state)
     }
 }
 
-void windowOpen()
+// What the login set for the clerk of the benchmark's department.
+void logIn()
 {
     Login().当前部门编号 = QStringLiteral("D9");
     Login().当前部门名称 = QStringLiteral("第9管理处");
     Login().当前岗位代号 = QStringLiteral("P01");
+}
+
+// What the contract list hands over for HT-BENCH's row, whose id it read.
+contract::ReceiptHandover benchHandover(const QString& id)
+{
+    return {kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"), id};
+}
+
+void openWindow(const contract::ReceiptHandover& h) { contract::contractHandovers().frm合同收款(h); }
+
+void windowOpen()
+{
+    logIn();
     const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
     if (!id) fail(id.error().description);
-    const contract::ReceiptHandover h{kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"),
-                                      id->value(0).toString()};
+    const contract::ReceiptHandover h = benchHandover(id->value(0).toString());
+    reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments, database().settings, {h.id},
+                                  [&] { openWindow(h); });
     // Every second instalment holds one receipt of 500.
     const auto plan = receiptPlanOf(kBenchContract);
     if (!plan) fail(plan.error().description);
     Decimal received;
     for (const PlanRow& r : *plan) received = received + r.received;
     if (received != Decimal::whole(500 * kBenchInstalments / 2)) fail(QStringLiteral("received sums"));
-    reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments,
-                                  [&] { contract::contractHandovers().frm合同收款(h); });
 }
 
 }  // namespace
@@ -121,6 +135,16 @@ BENCHMARK(BM_ProbePerNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
+    // A first opening's measuring process (see firstOpeningChild).
+    contract::ReceiptHandover handover;
+    firstOpeningChild<frm合同收款>(
+        app.arguments().mid(1),
+        [&](const QStringList& extra) {
+            logIn();
+            receipts::registerReceiptWindows();
+            handover = benchHandover(extra.value(0));
+        },
+        [&] { openWindow(handover); });
     const double built = millisecondsOf([] { database(); });
     fprintf(stderr, "database built in %.1f s\n", built / 1000);
     receipts::registerReceiptWindows();

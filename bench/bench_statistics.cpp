@@ -1,21 +1,31 @@
-// The two statistics windows on a large database: 100,000 contracts of both
-// categories (some leases) in 200 departments of three levels and 20 types,
-// in the states of companyState (bench/Company.h), signed over five years,
-// 1,000,000 instalments (ten monthly ones per contract) and 600,000
-// settlement records (some payments void). Timed, each a whole run
-// (statements, grid fill, column sizing):
+// The two statistics windows on a large database: companyContracts()
+// contracts (100,000 unless scripts/bench --contracts says otherwise) of
+// both categories (some leases), each drawn on its own (bench_draw) into one
+// of 200 departments of three levels and 20 types, a state of companyState
+// (bench/Company.h), a counterparty (one for every 33 contracts), a start
+// over five years, a term of one to three years and an amount; ten monthly
+// instalments per contract and settlements on six in ten (some payments
+// void). Timed, each a whole run from 统计 until the event loop has painted
+// the grid (statements, grid fill, column sizing, paint), the windows shown:
 //   - the summary's 统计 with everything ticked, for each grouping
 //     (statistics-summary-department, -counterparty, -type);
 //   - the instalment window's 统计 on both tabs, every department ticked,
-//     over one month and over one year (statistics-year-receipts, -payments);
-// against the window's own statements of that run, read bare (forward-only,
-// every column), in alternating rounds. On SQLite, or on PostgreSQL when
-// CORVANE_TEST_PG names a server ("host:port").
+//     over one month and over one year (statistics-month-*, -year-*);
+// warm, against the window's own statements of that run read bare
+// (forward-only, every column), in alternating rounds; and each first
+// (<case>-first): the first 统计 of a program just started, against the
+// same statements read bare as the first work of another. The year cases
+// also against the engine's own client: warm against the client's second
+// run in one session (-client), first against its first (-client-first).
+// On SQLite, or on PostgreSQL when CORVANE_TEST_PG names a server
+// ("host:port").
 //
-//   bench_statistics [rounds]      default: 5
+//   bench_statistics [rounds]      default: 5 (3 at 1,000,000 contracts)
 
 #include <QApplication>
+#include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -23,6 +33,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "app/LoginContext.h"
 #include "db/Provision.h"
@@ -41,8 +52,6 @@
 using namespace corvane;
 
 namespace {
-
-constexpr int kContracts = 100000;
 
 using bench::fail;
 using bench::onPostgres;
@@ -68,14 +77,14 @@ DbSettings settingsFor(const QString& folder)
     return s;
 }
 
-void build(const DbSettings& s)
+void build(const DbSettings& s, int contracts)
 {
     QString problem;
     if (!provision::createDatabase(s, nullptr, &problem)) fail(problem);
     if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
     if (schema::schemaExists(DbConnection())) {
         QSqlQuery q(DbConnection());
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == kContracts)
+        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == contracts)
             return;
         fail(QStringLiteral("%1 exists with other contents").arg(s.database));
     }
@@ -122,31 +131,24 @@ void build(const DbSettings& s)
         run(QStringLiteral("INSERT INTO bench_dept VALUES (%1, '%2')").arg(i).arg(codes[i]));
     DbConnection().commit();
 
-    const QString columns = QStringLiteral(
-        "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, 合同终止日期, "
-        "合同签订日期, 合同生效日期, 合同状态) ");
-    const QString state = bench::companyState(QStringLiteral("i"));
-    if (pg) {
-        run(columns +
-            QStringLiteral("SELECT 'HT-' || lpad(i::text, 7, '0'), '第' || (i % 3000) || '号楼合同', 'T' || lpad((1 + "
-                           "i % 20)::text, 2, '0'), "
-                           "d.code, '对方单位' || (i % 3000), ((i::bigint * 7919) % 10000000) / 100.0, DATE "
-                           "'2020-01-01' + i % 2000, "
-                           "DATE '2021-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, DATE '2020-01-01' + i % 2000, "
-                           "%2 FROM generate_series(1, %1) AS i JOIN bench_dept d ON d.n = i % 200")
-                .arg(QString::number(kContracts), state));
-    } else {
-        run(columns +
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "SELECT printf('HT-%07d', i), '第' || (i % 3000) || '号楼合同', printf('T%02d', 1 + i % 20), d.code, "
-                "'对方单位' || (i % 3000), ((i * 7919) % 10000000) / 100.0, date('2020-01-01', '+' || (i % 2000) || ' "
-                "days'), "
-                "date('2021-01-01', '+' || (i % 2000) || ' days'), date('2020-01-01', '+' || (i % 2000) || ' days'), "
-                "date('2020-01-01', '+' || (i % 2000) || ' days'), ")
-                .arg(kContracts) +
-            state + QStringLiteral(" FROM n JOIN bench_dept d ON d.n = i % 200"));
-    }
+    // Each contract's department, state, type, counterparty, start, term and
+    // amount drawn on their own (bench_draw); a counterparty for every 33
+    // contracts, as a larger company deals with more of them.
+    bench::fillDraws(contracts);
+    const QString counterparty = QStringLiteral("'对方单位' || (r.f % %1)").arg(std::max(1, contracts / 33));
+    const QString start = bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("r.d % 2000"));
+    run(QStringLiteral(
+            "INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同起始日期, "
+            "合同终止日期, 合同签订日期, 合同生效日期, 合同状态) "
+            "SELECT 'HT-' || %1, '第' || (r.n % 3000) || '号楼合同', 'T' || %2, d.code, %3, "
+            "(r.e % 10000000) / 100.0, %4, %5, %4, %4, %6 "
+            "FROM bench_draw r JOIN bench_dept d ON d.n = r.a % 200")
+            .arg(bench::eightDigits(QStringLiteral("r.n")),
+                 pg ? QStringLiteral("lpad((1 + r.c % 20)::text, 2, '0')")
+                    : QStringLiteral("printf('%02d', 1 + r.c % 20)"),
+                 counterparty, start,
+                 bench::daysAfter(QStringLiteral("2020-01-01"), QStringLiteral("r.d % 2000 + 365 * (1 + r.g % 3)")),
+                 bench::companyState(QStringLiteral("r.b"))));
     for (const bool receipt : {true, false}) {
         const QString plan = receipt ? QStringLiteral("合同收款计划表 (合同编号, 收款日期, 收款金额, 余额)")
                                      : QStringLiteral("合同付款计划表 (合同编号, 付款日期, 付款金额, 余额)");
@@ -175,11 +177,13 @@ void build(const DbSettings& s)
     run(onPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
-// The statement run once by the engine's own command-line client (sqlite3,
-// psql) on the database `s`, in a session set as the program sets its own
-// (the page cache; the time-outs and no JIT); the time the client itself
-// reports for it, its rows written to /dev/null.
-double clientMs(const DbSettings& s, const statistics::SqlText& q)
+// The statement run `times` times in one session of the engine's own
+// command-line client (sqlite3, psql) on the database `s`, set as the
+// program sets its own (the page cache; the time-outs and no JIT): the time
+// the client itself reports for each run, its rows written to /dev/null.
+// The first is a new session's first, as a window's first 统计 in a program
+// just started; the second a warm one, as the window's next.
+std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, int times)
 {
     if (!q.staged.empty()) fail(QStringLiteral("a staged list: the client cannot run the statement alone"));
     QProcess p;
@@ -200,7 +204,7 @@ double clientMs(const DbSettings& s, const statistics::SqlText& q)
     }
     const std::optional<QString> text = test::withLiterals(q.sql, q.values);
     if (!text) fail(QStringLiteral("the statement's placeholders and values do not pair up"));
-    script += *text + QStringLiteral(";\n");
+    for (int i = 0; i < times; ++i) script += *text + QStringLiteral(";\n");
     p.write(script.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("the command-line client failed"));
@@ -208,11 +212,11 @@ double clientMs(const DbSettings& s, const statistics::SqlText& q)
     // psql: "Time: 1234.567 ms (00:01.235)"; sqlite3: "Run Time: real 1.234 user ...".
     static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms")),
         sqliteTime(QStringLiteral("Run Time: real ([0-9.]+)"));
-    QRegularExpressionMatch m = psqlTime.match(out);
-    if (m.hasMatch()) return m.captured(1).toDouble();
-    m = sqliteTime.match(out);
-    if (m.hasMatch()) return m.captured(1).toDouble() * 1000;
-    fail(QStringLiteral("the client gave no time: ") + out);
+    std::vector<double> ms;
+    for (auto m = psqlTime.globalMatch(out); m.hasNext();) ms.push_back(m.next().captured(1).toDouble());
+    for (auto m = sqliteTime.globalMatch(out); m.hasNext();) ms.push_back(m.next().captured(1).toDouble() * 1000);
+    if (int(ms.size()) != times) fail(QStringLiteral("the client gave no time: ") + out);
+    return ms;
 }
 
 // A statement of the statistics store run bare; lists too long to bind
@@ -222,12 +226,192 @@ qint64 readBare(const statistics::SqlText& q, int columns)
     return bench::readBare(q.sql, q.values, columns, q.planEachRun);
 }
 
+// The staged lists of `q` put in the session's staging table, as the store
+// does before it runs the statement: for a bare read in a process of its own.
+void stage(const statistics::SqlText& q)
+{
+    if (q.staged.empty()) return;
+    const Dialect d = DbDialect();
+    Transaction tx;
+    run(statistics::createStagingTable(d));
+    run(statistics::clearStagingTable(d));
+    for (int i = 0; i < int(q.staged.size()); ++i)
+        for (const QString& v : q.staged[size_t(i)]) {
+            Statement st(statistics::stageValue(d), {i, v});
+            if (!st.exec()) fail(st.error().description);
+        }
+    if (!tx.commit()) fail(tx.error().description);
+}
+
+struct Case {
+    const char* name;
+    // 统计 pressed, until the event loop has painted the grid.
+    std::function<void()> run;
+    // The run's statements (the last run's criteria).
+    std::function<std::vector<statistics::SqlText>()> statements;
+    int columns;
+    bool client;  // the year cases: also against the engine's own client
+};
+
+// The two windows opened and shown as the clerk has them before 统计:
+// everything ticked on the summary, every department on the instalments'.
+struct Windows {
+    frm合同汇总统计* summary;
+    frm合同收付款统计* instalments;
+    std::vector<Case> cases;
+
+    Windows()
+    {
+        Login().当前部门编号 = QStringLiteral("A01");
+        Login().当前部门名称 = QStringLiteral("部门A01");
+        Login().当前岗位代号 = QStringLiteral("P01");
+        summary = Forms::get<frm合同汇总统计>();
+        summary->Show();
+        summary->Check1->click();
+        summary->Check2->click();
+        summary->Check3->click();
+        summary->Check5->click();
+        summary->Command11->click();
+        instalments = Forms::get<frm合同收付款统计>();
+        instalments->Show();
+        instalments->Check1->click();
+        QCoreApplication::processEvents();
+
+        auto grouping = [this](QRadioButton* option) {
+            return [=, this] {
+                option->setChecked(true);
+                summary->Command10->click();
+                bench::paintWork(summary->MSFlexGrid1);
+                if (summary->MSFlexGrid1->Rows() < 3) fail(QStringLiteral("the summary is empty"));
+            };
+        };
+        // The two category blocks of the last summary run.
+        auto summaryStatements = [this] {
+            std::vector<statistics::SqlText> out;
+            for (const QString& category : {statistics::kReceiptCategory, statistics::kPaymentCategory})
+                out.push_back(statistics::summaryQuery(DbDialect(), *summary->汇总条件, category));
+            return out;
+        };
+        auto tab = [this](int index, QDate from, QDate to) {
+            return [=, this] {
+                instalments->SSTab1->setCurrentIndex(index);
+                instalments->DTPicker1->setDate(from);
+                instalments->DTPicker2->setDate(to);
+                instalments->Command1_Click();
+                FlexGrid* g = index == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2;
+                bench::paintWork(g);
+                if (g->Rows() < 2) fail(QStringLiteral("no instalments"));
+            };
+        };
+        auto tabStatement = [this](int index, QDate from, QDate to) {
+            return [=, this] {
+                return std::vector<statistics::SqlText>{statistics::instalmentQuery(
+                    DbDialect(), index == 0, statistics::tickedDepartments(instalments->TreeView1), from, to)};
+            };
+        };
+        const QDate month(2023, 1, 1), monthEnd = month.addMonths(1).addDays(-1),
+                                       yearEnd = month.addYears(1).addDays(-1);
+        cases = {
+            {"statistics-summary-department", grouping(summary->Option1), summaryStatements, 4, false},
+            {"statistics-summary-counterparty", grouping(summary->Option2), summaryStatements, 4, false},
+            {"statistics-summary-type", grouping(summary->Option3), summaryStatements, 4, false},
+            {"statistics-month-receipts", tab(0, month, monthEnd), tabStatement(0, month, monthEnd), 12, false},
+            {"statistics-month-payments", tab(1, month, monthEnd), tabStatement(1, month, monthEnd), 12, false},
+            {"statistics-year-receipts", tab(0, month, yearEnd), tabStatement(0, month, yearEnd), 12, true},
+            {"statistics-year-payments", tab(1, month, yearEnd), tabStatement(1, month, yearEnd), 12, true},
+        };
+    }
+
+    int rows(const Case& c) const
+    {
+        if (QString::fromLatin1(c.name).contains(QLatin1String("summary"))) return summary->MSFlexGrid1->Rows() - 1;
+        return (instalments->SSTab1->currentIndex() == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2)
+                   ->Rows() -
+               1;
+    }
+
+    const Case& named(const QString& name) const
+    {
+        for (const Case& c : cases)
+            if (name == QLatin1String(c.name)) return c;
+        fail(QStringLiteral("no case ") + name);
+    }
+};
+
+// A case's statements kept in a file for a measuring process of its own.
+void saveStatements(const QString& path, const std::vector<statistics::SqlText>& qs)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write ") + path);
+    QDataStream out(&f);
+    out << qint32(qs.size());
+    for (const statistics::SqlText& q : qs)
+        out << q.sql << q.values << QList<QStringList>(q.staged.begin(), q.staged.end()) << q.planEachRun;
+}
+
+std::vector<statistics::SqlText> loadStatements(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
+    QDataStream in(&f);
+    qint32 n = 0;
+    in >> n;
+    std::vector<statistics::SqlText> qs(size_t(std::max(0, n)));
+    for (statistics::SqlText& q : qs) {
+        QList<QStringList> staged;
+        in >> q.sql >> q.values >> staged >> q.planEachRun;
+        q.staged.assign(staged.begin(), staged.end());
+    }
+    return qs;
+}
+
+// The case's statements read bare, each of its columns touched.
+qint64 readAll(const std::vector<statistics::SqlText>& statements, int columns)
+{
+    qint64 rows = 0;
+    for (const statistics::SqlText& q : statements) rows += readBare(q, columns);
+    return rows;
+}
+
+// The measuring processes, each the first of a program just started on the
+// database (the login's connection open): "first" opens both windows and
+// times the case's first 统计 to its painted grid; "bare" reads the same
+// statements bare as that process's first work (the staged lists put in
+// place untimed). Each prints its ms and rows.
+int child(const QString& what, const QString& name, const DbSettings& s, const QString& file)
+{
+    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    Windows w;
+    const Case& c = w.named(name);
+    if (what == QLatin1String("first")) {
+        const double ms = bench::millisecondsOf(c.run);
+        printf("%.1f %d\n", ms, w.rows(c));
+        return 0;
+    }
+    // The statements the parent's run of the case sent, from its file.
+    const std::vector<statistics::SqlText> qs = loadStatements(file);
+    for (const statistics::SqlText& q : qs) stage(q);
+    qint64 rows = 0;
+    const double ms = bench::millisecondsOf([&] { rows = readAll(qs, c.columns); });
+    printf("%.1f %lld\n", ms, static_cast<long long>(rows));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const QStringList args = app.arguments().mid(1);
+    const int contracts = bench::companyContracts();
+
+    // bench_statistics --child first|bare case folder statements-file
+    if (args.size() == 5 && args[0] == QLatin1String("--child")) {
+        const int status = child(args[1], args[2], settingsFor(args[3]), args[4]);
+        fflush(stdout);
+        std::_Exit(status);
+    }
+    const int rounds = !args.isEmpty() ? std::max(1, args[0].toInt()) : (contracts >= 1000000 ? 3 : 5);
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
@@ -237,117 +421,105 @@ int main(int argc, char** argv)
     const QString folder =
         qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
     const DbSettings settings = settingsFor(folder);
-    build(settings);
+    build(settings, contracts);
+    CloseConnection();
     fprintf(stderr, "database built in %.1f s\n", double(building.elapsed()) / 1000.0);
 
-    Login().当前部门编号 = QStringLiteral("A01");
-    Login().当前部门名称 = QStringLiteral("部门A01");
-    Login().当前岗位代号 = QStringLiteral("P01");
+    // The first 统计 of each case in processes of their own, against the
+    // same statements read bare as a process's first work, alternating
+    // which starts; for the year cases also against the client's first run
+    // in a session of its own.
+    const QString self = QCoreApplication::applicationFilePath();
+    struct First {
+        bench::Medians bare, client;
+        int rows = 0;
+    };
+    std::map<std::string, First> firsts;
+    {
+        if (!OpenConnection(settings)) fail(QStringLiteral("cannot open the database"));
+        Windows w;
+        for (const Case& c : w.cases) {
+            c.run();  // the statements the bare reads and the client run
+            const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".statements"));
+            saveStatements(file, c.statements());
+            const statistics::SqlText clientStatement = c.statements().front();
+            std::vector<double> ms, bare, client;
+            First f;
+            for (int i = 0; i < rounds; ++i) {
+                const auto window = [&] {
+                    const QList<double> o = bench::numbersOf(self, {"--child", "first", c.name, folder, file});
+                    ms.push_back(o.value(0));
+                    f.rows = int(o.value(1));
+                };
+                const auto raw = [&] {
+                    bare.push_back(bench::numbersOf(self, {"--child", "bare", c.name, folder, file}).value(0));
+                };
+                if (i % 2) {
+                    window();
+                    raw();
+                } else {
+                    raw();
+                    window();
+                }
+                if (c.client) client.push_back(clientMs(settings, clientStatement, 1).front());
+            }
+            f.bare = {bench::median(ms), bench::median(bare)};
+            if (c.client) f.client = {bench::median(ms), bench::median(client)};
+            firsts[c.name] = f;
+        }
+        CloseConnection();
+        FormRegistry::instance().unloadAll();
+    }
 
-    auto* summary = Forms::get<frm合同汇总统计>();
-    summary->Check1->click();
-    summary->Check2->click();
-    summary->Check3->click();
-    summary->Check5->click();
-    summary->Command11->click();
-
-    auto* instalments = Forms::get<frm合同收付款统计>();
-    instalments->Form_Activate();
-    instalments->Check1->click();
-
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-        std::function<qint64()> raw;
-        // The year cases: the tab's statement, for the engine's own client.
-        std::function<statistics::SqlText()> statement = {};
-    };
-    auto grouping = [&](QRadioButton* option) {
-        return [=] {
-            option->setChecked(true);
-            summary->Command10->click();
-            if (summary->MSFlexGrid1->Rows() < 3) fail(QStringLiteral("the summary is empty"));
-        };
-    };
-    // The two category blocks of the last summary run.
-    auto summaryRaw = [&] {
-        qint64 rows = 0;
-        for (const QString& category : {statistics::kReceiptCategory, statistics::kPaymentCategory})
-            rows += readBare(statistics::summaryQuery(DbDialect(), *summary->汇总条件, category), 4);
-        return rows;
-    };
-    auto tab = [&](int index, QDate from, QDate to) {
-        return [=] {
-            instalments->SSTab1->setCurrentIndex(index);
-            instalments->DTPicker1->setDate(from);
-            instalments->DTPicker2->setDate(to);
-            instalments->Command1_Click();
-            FlexGrid* g = index == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2;
-            if (g->Rows() < 2) fail(QStringLiteral("no instalments"));
-        };
-    };
-    auto tabStatement = [&](int index, QDate from, QDate to) {
-        return [=] {
-            return statistics::instalmentQuery(DbDialect(), index == 0,
-                                               statistics::tickedDepartments(instalments->TreeView1), from, to);
-        };
-    };
-    auto tabRaw = [&](int index, QDate from, QDate to) {
-        return [=] { return readBare(tabStatement(index, from, to)(), 12); };
-    };
-    const QDate month(2023, 1, 1), monthEnd = month.addMonths(1).addDays(-1), yearEnd = month.addYears(1).addDays(-1);
-    const std::vector<Case> cases{
-        {"statistics-summary-department", grouping(summary->Option1), summaryRaw},
-        {"statistics-summary-counterparty", grouping(summary->Option2), summaryRaw},
-        {"statistics-summary-type", grouping(summary->Option3), summaryRaw},
-        {"statistics-month-receipts", tab(0, month, monthEnd), tabRaw(0, month, monthEnd)},
-        {"statistics-month-payments", tab(1, month, monthEnd), tabRaw(1, month, monthEnd)},
-        {"statistics-year-receipts", tab(0, month, yearEnd), tabRaw(0, month, yearEnd),
-         tabStatement(0, month, yearEnd)},
-        {"statistics-year-payments", tab(1, month, yearEnd), tabRaw(1, month, yearEnd),
-         tabStatement(1, month, yearEnd)},
-    };
-
+    if (!OpenConnection(settings)) fail(QStringLiteral("cannot open the database"));
+    Windows w;
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    printf("%-11s %-32s %8s %10s %10s %7s %11s %5s\n", "engine", "case", "rows", "run ms", "raw ms", "ratio",
+    printf("%-11s %-38s %8s %10s %10s %7s %11s %5s\n", "engine", "case", "rows", "run ms", "raw ms", "ratio",
            "statements", "goal");
-    for (const Case& c : cases) {
+    const auto line = [&](const QByteArray& name, int rows, const bench::Medians& m, const char* what, bool client) {
+        const bool holds = m.ms <= 1000 && (!client || m.ms <= 1.2 * m.rawMs);
+        printf("%-11s %-38s %8d %10.1f %10.1f %7.2f %11s %5s\n", qPrintable(engine), name.constData(), rows, m.ms,
+               m.rawMs, m.ms / m.rawMs, what, holds ? "ok" : "MISS");
+        fflush(stdout);
+        bench::reportCase(name.constData(), rows, m);
+    };
+    for (const Case& c : w.cases) {
         c.run();  // the criteria and staged lists the raw statements read
         int statements = 0;
         const bench::Medians m = bench::alternate(
-            rounds, [&] { c.raw(); },
+            rounds, [&] { readAll(c.statements(), c.columns); },
             [&] {
                 const int before = statistics::statementsIssued();
                 c.run();
                 statements = statistics::statementsIssued() - before;
             });
-        int rows = 0;
-        if (QString::fromLatin1(c.name).contains(QLatin1String("summary"))) rows = summary->MSFlexGrid1->Rows() - 1;
-        else
-            rows = (instalments->SSTab1->currentIndex() == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2)
-                       ->Rows() -
-                   1;
-        printf("%-11s %-32s %8d %10.1f %10.1f %7.2f %11d %5s\n", qPrintable(engine), c.name, rows, m.ms, m.rawMs,
-               m.ms / m.rawMs, statements, m.ms <= 1000 ? "ok" : "MISS");
-        fflush(stdout);
-        bench::reportCase(c.name, rows, m);
-        if (!c.statement) continue;
-        // The same statement in the engine's own client, in rounds alternating
-        // with the window's 统计 (case <name>-client: ms the window's, raw_ms
-        // the client's own timing).
-        const statistics::SqlText q = c.statement();
+        const int rows = w.rows(c);
+        line(c.name, rows, m, qPrintable(QString::number(statements)), false);
+        const First& f = firsts[c.name];
+        if (f.rows != rows) fail(QStringLiteral("%1: the first run showed %2 rows").arg(c.name).arg(f.rows));
+        line(QByteArray(c.name) + "-first", rows, f.bare, "bare", false);
+        if (!c.client) continue;
+        // The same statement in the engine's own client, its warm run (the
+        // second of one session) in rounds alternating with the window's
+        // next 统计 (case <name>-client: ms the window's, raw_ms the
+        // client's own timing); and the window's first against the client's
+        // first (<name>-client-first).
+        const statistics::SqlText q = c.statements().front();
         std::vector<double> clients, windows;
         for (int i = 0; i < rounds; ++i) {
-            clients.push_back(clientMs(settings, q));
-            windows.push_back(bench::millisecondsOf(c.run));
+            const auto client = [&] { clients.push_back(clientMs(settings, q, 2).back()); };
+            const auto window = [&] { windows.push_back(bench::millisecondsOf(c.run)); };
+            if (i % 2) {
+                window();
+                client();
+            } else {
+                client();
+                window();
+            }
         }
-        const bench::Medians mc{bench::median(windows), bench::median(clients)};
-        const QByteArray name = QByteArray(c.name) + "-client";
-        printf("%-11s %-32s %8d %10.1f %10.1f %7.2f %11s %5s\n", qPrintable(engine), name.constData(), rows, mc.ms,
-               mc.rawMs, mc.ms / mc.rawMs, onPostgres() ? "psql" : "sqlite3",
-               mc.ms <= 1000 && mc.ms <= 1.2 * mc.rawMs ? "ok" : "MISS");
-        fflush(stdout);
-        bench::reportCase(name.constData(), rows, mc);
+        const char* tool = onPostgres() ? "psql" : "sqlite3";
+        line(QByteArray(c.name) + "-client", rows, {bench::median(windows), bench::median(clients)}, tool, true);
+        line(QByteArray(c.name) + "-client-first", rows, f.client, tool, true);
     }
     // A database made in the temporary folder goes with it; ending skips the
     // rest of the teardown.
