@@ -36,18 +36,19 @@ void dayRange(Dialect d, SqlText& q, const QString& column, const DateRange& r)
 // The FROM and WHERE of the summary and its drill-down, without the category.
 SqlText criteriaText(Dialect d, const SummaryCriteria& c)
 {
-    SqlText q;
-    q.sql = QStringLiteral(
-        " FROM 合同信息 INNER JOIN 合同类型 ON 合同信息.合同类型 = 合同类型.合同类型编号"
-        " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
     // The contracts are searched by department alone: the departments' index
-    // carries what a summary reads. SQLite, on a database it has gathered no
-    // statistics on, would rather search by the types and states, or the
-    // counterparties, too, through indexes that do not carry the amount, and
-    // read each contract's row wherever it lies: with everything ticked, most
-    // of a company's table, at a million contracts 26 to 53 times as long as
-    // at 100,000. A unary plus keeps those lists from any index on SQLite.
+    // carries what a summary reads. SQLite would rather search by the types
+    // and states, or the counterparties, too (or, with statistics gathered, by
+    // the join's type), through indexes that do not carry the amount, and read
+    // each contract's row wherever it lies: with everything ticked, most of a
+    // company's table, at a million contracts 26 to 53 times as long as at
+    // 100,000. A unary plus keeps those terms from any index on SQLite.
     const QString notSearched = d == Dialect::SQLite ? QStringLiteral("+") : QString();
+    SqlText q;
+    q.sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON ") + notSearched +
+            QStringLiteral(
+                "合同信息.合同类型 = 合同类型.合同类型编号"
+                " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
     inList(q, d, notSearched + QStringLiteral("合同信息.合同类型"), c.types);
     inList(q, d, QStringLiteral("合同信息.对应部门"), c.departments);
     inList(q, d, notSearched + QStringLiteral("合同信息.合同状态"), c.states);
