@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchDatabase.h"
+#include "contracts/frmCorvane.h"
 #include "platform/Forms.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -60,6 +61,17 @@ Opening openToFirstPaint(Open&& open)
     return o;
 }
 
+// What the clerk has on the screen before the first opening of the day: the
+// contract list, shown as it opens and painted (its first list read), from
+// which the window is opened. A first opening's measuring processes (both
+// the window's and its raw's) show it before their timed work.
+inline void openListFirst()
+{
+    auto* list = Forms::get<frmCorvane>();
+    list->Show();
+    QCoreApplication::processEvents();
+}
+
 // Statements kept in a file for a measuring process of its own.
 inline void saveStatements(const QString& path, const std::vector<SentStatement>& sent)
 {
@@ -86,11 +98,11 @@ inline std::vector<SentStatement> loadStatements(const QString& path)
 //   <program> --first open|bare driver server login database statements-file <its own...>
 // The program's main calls it first: nothing, unless its arguments say so.
 // The process opens the login connection, as a program just started has,
-// lets `prepare` set what the login set and registers the windows (`prepare`
-// reads no table), then either opens the window to its first paint ("open")
-// or replays the opening's statements bare as its first work ("bare"); it
-// prints its ms, the instalments shown (or rows read) and its resident
-// growth, and ends.
+// lets `prepare` set what the login set, register the windows and show what
+// the clerk has before (openListFirst), then either opens the window to its
+// first paint ("open") or replays the opening's statements bare as its
+// first work ("bare"); it prints its ms, the instalments shown (or rows
+// read) and its resident growth, and ends.
 template <class Window, class Prepare, class Open>
 void firstOpeningChild(const QStringList& args, Prepare&& prepare, Open&& open)
 {

@@ -152,6 +152,7 @@ int main(int argc, char** argv)
         [&](const QStringList& extra) {
             logIn();
             payments::registerPaymentWindows();
+            openListFirst();
             handover = benchHandover(extra.value(0));
         },
         [&] { openWindow(handover); });

@@ -142,6 +142,7 @@ int main(int argc, char** argv)
         [&](const QStringList& extra) {
             logIn();
             receipts::registerReceiptWindows();
+            openListFirst();
             handover = benchHandover(extra.value(0));
         },
         [&] { openWindow(handover); });
