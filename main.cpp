@@ -9,6 +9,7 @@
 #include "contracts/Registration.h"
 #include "payments/Registration.h"
 #include "plans/Registration.h"
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/WidgetServices.h"
 #include "receipts/Registration.h"
@@ -16,7 +17,9 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // An error a handler raises and does not catch is shown by the
+    // application's dispatch; the program goes on.
+    corvane::Application app(argc, argv);
     corvane::useWidgetServices();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));

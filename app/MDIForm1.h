@@ -24,25 +24,25 @@ class MDIForm1 : public Form {
 public:
     MDIForm1();
 
-    QMenuBar* menuBar;
-    QMenu* CorvaneC;
-    QAction* 合同信息;
-    QMenu* 统计;
-    QAction* 合同收付款统计;
-    QAction* 合同到期提醒;
-    QAction* 合同汇总统计;
-    QAction* 其它模块;
-    QMenu* 退出系统;
-    QAction* 退出;
-    QAction* 注销;
-    QMenu* 关于;
-    QAction* 关于软件;
-    QAction* 联系我们;
-    BannerStrip* Picture1;
-    QMdiArea* mdiArea;
+    QMenuBar* menuBar = nullptr;
+    QMenu* CorvaneC = nullptr;
+    QAction* 合同信息 = nullptr;
+    QMenu* 统计 = nullptr;
+    QAction* 合同收付款统计 = nullptr;
+    QAction* 合同到期提醒 = nullptr;
+    QAction* 合同汇总统计 = nullptr;
+    QAction* 其它模块 = nullptr;
+    QMenu* 退出系统 = nullptr;
+    QAction* 退出 = nullptr;
+    QAction* 注销 = nullptr;
+    QMenu* 关于 = nullptr;
+    QAction* 关于软件 = nullptr;
+    QAction* 联系我们 = nullptr;
+    BannerStrip* Picture1 = nullptr;
+    QMdiArea* mdiArea = nullptr;
     // Shown only while it has something to say (the start-up synchronisation
     // left to another workstation).
-    QStatusBar* StatusBar1;
+    QStatusBar* StatusBar1 = nullptr;
 
     // The action that stands for a menu (a top-level menu's own action), by
     // the menu's name; nullptr when no menu has that name.

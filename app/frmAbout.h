@@ -14,13 +14,13 @@ class frmAbout : public Form {
 public:
     frmAbout();
 
-    QLabel* Picture1;
-    QLabel* Picture2;
-    QLabel* Label7;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
+    QLabel* Picture1 = nullptr;
+    QLabel* Picture2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSysInfo = nullptr;
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -24,13 +24,13 @@ class frmLogin : public Form {
 public:
     frmLogin();
 
-    QLineEdit* TxtUser;
-    QLineEdit* txtPassword;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
-    QLabel* Label1;
-    QLabel* Label2;
-    QListWidget* List1;  // 请您选择要登录的岗位
+    QLineEdit* TxtUser = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* List1 = nullptr;  // 请您选择要登录的岗位
 
     // One listed post: the ten login values, parallel to the items of List1.
     using 登录岗位 = QStringList;

@@ -28,16 +28,16 @@ class frmToExcel : public Form {
 public:
     frmToExcel();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLineEdit* Text1[3];    // (0) Excel文件路径和名称, (1) 文档标题, (2) 工作表名称
-    QPushButton* Command1;  // the folder button beside Text1(0)
-    QCheckBox* Check1;      // 输出时启动Microsoft Excel程序
-    FlexGrid* Grid1;
-    QPushButton* Command2;  // 确定
-    QPushButton* Command3;  // 退出
-    QStatusBar* StatusBar1;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Text1[3]{};            // (0) Excel文件路径和名称, (1) 文档标题, (2) 工作表名称
+    QPushButton* Command1 = nullptr;  // the folder button beside Text1(0)
+    QCheckBox* Check1 = nullptr;      // 输出时启动Microsoft Excel程序
+    FlexGrid* Grid1 = nullptr;
+    QPushButton* Command2 = nullptr;  // 确定
+    QPushButton* Command3 = nullptr;  // 退出
+    QStatusBar* StatusBar1 = nullptr;
 
     // The source grid; the window never changes it.
     FlexGrid* Grid() const { return m_grid; }

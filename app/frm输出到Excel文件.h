@@ -26,19 +26,19 @@ class frm输出到Excel文件 : public Form {
 public:
     frm输出到Excel文件();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLineEdit* Text1[4];    // (0) Excel文件路径/文件名, (1) 主标题, (2) Excel表名, (3) 标题2
-    QPushButton* Command1;  // the folder button beside Text1(0)
-    QCheckBox* Check1;      // 启动Excel
-    FlexGrid* Grid1;
-    QPushButton* Command2;  // 输出
-    QPushButton* Command3;  // 取消
-    QStatusBar* StatusBar1;
-    QLabel* Panel1;  // date
-    QLabel* Panel2;  // time
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Text1[4]{};            // (0) Excel文件路径/文件名, (1) 主标题, (2) Excel表名, (3) 标题2
+    QPushButton* Command1 = nullptr;  // the folder button beside Text1(0)
+    QCheckBox* Check1 = nullptr;      // 启动Excel
+    FlexGrid* Grid1 = nullptr;
+    QPushButton* Command2 = nullptr;  // 输出
+    QPushButton* Command3 = nullptr;  // 取消
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* Panel1 = nullptr;  // date
+    QLabel* Panel2 = nullptr;  // time
 
     FlexGrid* Grid() const { return m_grid; }
     void setGrid(FlexGrid* grid) { m_grid = grid; }

@@ -1,6 +1,7 @@
 #include "approval/SignOffStore.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "contracts/ContractStates.h"
@@ -323,61 +324,63 @@ DbError releaseSyncFlag(const QSqlDatabase& db, const QString& claim)
 
 namespace {
 
-const QString kWaiting = QStringLiteral("H.流转结束日期 IS NULL AND H.行政审批编号 IS NOT NULL");
-
-// The finished documents' columns, and their contract's id, joined by number.
-QString finishedDocumentsOf(Dialect d, const QString& condition)
-{
-    return QStringLiteral("SELECT X.UniqueID, X.编号, ") + dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
-           QStringLiteral(
-               " AS 结束日期, X.是否同意, H.ID AS 合同ID FROM XZ文件记录 X INNER JOIN 合同信息 H ON X.对应合同编号 = "
-               "H.合同编号"
-               " WHERE X.结束日期 IS NOT NULL AND ") +
-           kWaiting + condition;
-}
-
-// Numbers of waiting contracts looked up together: few enough for any
-// engine's limit on bound values.
-constexpr int kNumbersPerRead = 500;
+// Ids looked up together: few enough for any engine's limit on bound values.
+constexpr int kIdsPerRead = 500;
 
 }  // namespace
 
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db)
 {
     const Dialect d = dialectOf(db);
-    // Driven from the waiting contracts, a few hundred numbers at a time, each
-    // looked up by the documents' index: a planner that misjudges how many
-    // contracts wait (a table without statistics yet) cannot make one read
-    // of all of them take ever longer.
-    Statement waiting(db, QStringLiteral("SELECT H.合同编号 FROM 合同信息 H WHERE ") + kWaiting);
+    // Each waiting contract with the document that decides it: of its
+    // finished documents the earliest (a later one finds it decided). Every
+    // plan the statement can take looks up each contract's documents by their
+    // index, one contract at a time, whatever the planner expects of either
+    // table: a read joined or filtered by a list of numbers lets a server
+    // without statistics walk every waiting contract or every document again
+    // for each batch.
+    const QString decidingDocument =
+        dialect::selectTop(d, 1,
+                           QStringLiteral("Y.UniqueID FROM XZ文件记录 Y WHERE Y.对应合同编号 = H.合同编号 AND "
+                                          "Y.结束日期 IS NOT NULL ORDER BY Y.结束日期, Y.UniqueID"));
+    Statement waiting(db, QStringLiteral("SELECT H.ID, (") + decidingDocument +
+                              QStringLiteral(") AS 文件ID FROM 合同信息 H"
+                                             " WHERE H.流转结束日期 IS NULL AND H.行政审批编号 IS NOT NULL"));
     if (!waiting.exec()) return waiting.error();
-    QVariantList numbers;
-    while (waiting.next()) numbers.push_back(waiting.value(0).toString());
+    std::map<qint64, qint64> contractOf;  // document id -> its contract's id
+    while (waiting.next())
+        if (!waiting.value(1).isNull()) contractOf[waiting.value(1).toLongLong()] = waiting.value(0).toLongLong();
     if (waiting.error().isValid()) return waiting.error();
 
+    // The documents by their ids, a few hundred at a time.
+    QVariantList ids;
+    for (const auto& [document, contract] : contractOf) ids.push_back(document);
     std::vector<FinishedDocument> out;
-    for (qsizetype first = 0; first < numbers.size(); first += kNumbersPerRead) {
-        const QVariantList batch = numbers.mid(first, kNumbersPerRead);
+    for (qsizetype first = 0; first < ids.size(); first += kIdsPerRead) {
+        const QVariantList batch = ids.mid(first, kIdsPerRead);
         Statement st(db,
-                     finishedDocumentsOf(d, QStringLiteral(" AND X.对应合同编号 IN (") +
-                                                placeholders(int(batch.size())) + QStringLiteral(")")),
+                     QStringLiteral("SELECT X.UniqueID, X.编号, ") +
+                         dialect::dateTimeText(d, QStringLiteral("X.结束日期")) +
+                         QStringLiteral(" AS 结束日期, X.是否同意 FROM XZ文件记录 X WHERE X.UniqueID IN (") +
+                         placeholders(int(batch.size())) + QStringLiteral(")"),
                      batch);
         if (!st.exec()) return st.error();
         const ColumnPositions at(st);
-        const int id = at(u"UniqueID"), number = at(u"编号"), ended = at(u"结束日期"), agreed = at(u"是否同意"),
-                  contract = at(u"合同ID");
+        const int id = at(u"UniqueID"), number = at(u"编号"), ended = at(u"结束日期"), agreed = at(u"是否同意");
         while (st.next()) {
             FinishedDocument doc;
             doc.documentId = st.value(id).toLongLong();
             doc.编号 = st.value(number).toString();
             doc.结束日期 = toDateTime(st.value(ended));
             doc.同意 = !st.value(agreed).isNull() && st.value(agreed).toInt() != 0;
-            doc.contractId = st.value(contract).toLongLong();
+            const auto contract = contractOf.find(doc.documentId);
+            if (contract == contractOf.end()) continue;
+            doc.contractId = contract->second;
             out.push_back(doc);
         }
         if (st.error().isValid()) return st.error();
     }
-    // The earliest finished first, as one read in order would give them.
+    // The earliest finished first.
     std::sort(out.begin(), out.end(), [](const FinishedDocument& a, const FinishedDocument& b) {
         return std::tie(a.结束日期, a.documentId) < std::tie(b.结束日期, b.documentId);
     });

@@ -75,8 +75,9 @@ struct FinishedDocument {
     bool 同意 = false;
     qint64 contractId = 0;
 };
-// The finished documents made for the number of a waiting contract (行政审批编号
-// set, 流转结束日期 empty), the earliest finished first.
+// The document that decides each waiting contract (行政审批编号 set,
+// 流转结束日期 empty): the earliest finished (结束日期, then UniqueID) of those
+// made for its number. The earliest finished first.
 DbResult<std::vector<FinishedDocument>> finishedDocuments(const QSqlDatabase& db);
 
 // 处理附件: the document's attachments the contract lacks by name, added with
@@ -86,8 +87,8 @@ DbError 处理附件(const QSqlDatabase& db, qint64 documentId, qint64 contractI
 
 // The documents carried back in their order within one transaction, each
 // all or nothing (a savepoint per document): its attachments and its
-// contract's outcome. A contract no longer waiting (decided by an earlier
-// document) takes nothing from a later one. A failure keeps the documents
+// contract's outcome. A contract no longer waiting (decided since it was
+// read, or by an earlier document) takes nothing from a later one. A failure keeps the documents
 // before it, rolls back its own and ends the run with its error. The busy
 // flag is the caller's to release.
 DbError carryBack(const QSqlDatabase& db, const std::vector<FinishedDocument>& documents);

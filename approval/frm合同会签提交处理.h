@@ -33,16 +33,16 @@ public:
 
     std::array<QLabel*, 6> Label1{};
     std::array<QLineEdit*, 3> Text1{};  // 合同编号, 合同名称, 合同类型 (read-only)
-    QTreeWidget* TreeView1;
-    QComboBox* Combo1;                       // 岗位
-    QCheckBox* Check1;                       // 决策权
-    QPushButton* Command1;                   // 添加 / 修改确定
-    QPushButton* Command2;                   // 删除
+    QTreeWidget* TreeView1 = nullptr;
+    QComboBox* Combo1 = nullptr;             // 岗位
+    QCheckBox* Check1 = nullptr;             // 决策权
+    QPushButton* Command1 = nullptr;         // 添加 / 修改确定
+    QPushButton* Command2 = nullptr;         // 删除
     std::array<QPushButton*, 2> Command5{};  // ↑ ↓
-    QCheckBox* Check2;                       // 平行会签
-    QPushButton* Command3;                   // 提交确定
-    QPushButton* Command4;                   // 退出
-    FlexGrid* MSFlexGrid1;
+    QCheckBox* Check2 = nullptr;             // 平行会签
+    QPushButton* Command3 = nullptr;         // 提交确定
+    QPushButton* Command4 = nullptr;         // 退出
+    FlexGrid* MSFlexGrid1 = nullptr;
 
     // The opener's values, and the list window's department tree copied
     // node by node in the order its nodes were added.

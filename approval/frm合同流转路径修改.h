@@ -28,20 +28,20 @@ public:
     // The mark of a step that has already circulated.
     static inline const QColor kCirculated = QColor(200, 190, 250);
 
-    QLabel* Label21;
-    QLineEdit* Text13;      // department "code name"
-    QToolButton* Command3;  // shows or hides the tree
-    QTreeWidget* TreeView1;
-    QLabel* Label22;
-    QComboBox* Combo5;  // posts of the department
-    QCheckBox* Check2;  // 决策权
-    QCheckBox* Check1;  // 单级流转, set from the stored route
-    QLabel* Label23;
-    QLineEdit* Text14;                        // 环节序号
-    QPushButton* Command6;                    // 添加
-    QPushButton* Command8;                    // 删除
+    QLabel* Label21 = nullptr;
+    QLineEdit* Text13 = nullptr;      // department "code name"
+    QToolButton* Command3 = nullptr;  // shows or hides the tree
+    QTreeWidget* TreeView1 = nullptr;
+    QLabel* Label22 = nullptr;
+    QComboBox* Combo5 = nullptr;  // posts of the department
+    QCheckBox* Check2 = nullptr;  // 决策权
+    QCheckBox* Check1 = nullptr;  // 单级流转, set from the stored route
+    QLabel* Label23 = nullptr;
+    QLineEdit* Text14 = nullptr;              // 环节序号
+    QPushButton* Command6 = nullptr;          // 添加
+    QPushButton* Command8 = nullptr;          // 删除
     std::array<QPushButton*, 2> Command32{};  // ↑ ↓
-    FlexGrid* MSFlexGrid1;
+    FlexGrid* MSFlexGrid1 = nullptr;
 
     void Form_Activate() override;
 

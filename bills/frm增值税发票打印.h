@@ -31,24 +31,24 @@ public:
     static inline const QString kCaption = QStringLiteral("增值税发票打印");
 
     std::array<QLabel*, 11> Label1{};  // 0-8 and 10; 9 is not used
-    QComboBox* Combo1;                 // VAT bill types
-    FlexGrid* MSFlexGrid1;             // invoice lines
-    FlexGrid* MSFlexGrid2;             // buyer block; tag: the 管理处 entry
-    QLineEdit* Text2;                  // 商品编码版本号
-    QPushButton* Command8;             // 保存
-    QPushButton* Command1;             // 批量导出文件
-    QPushButton* Command5;             // 手动导出文件
-    QPushButton* Command3;             // 取消打印
+    QComboBox* Combo1 = nullptr;       // VAT bill types
+    FlexGrid* MSFlexGrid1 = nullptr;   // invoice lines
+    FlexGrid* MSFlexGrid2 = nullptr;   // buyer block; tag: the 管理处 entry
+    QLineEdit* Text2 = nullptr;        // 商品编码版本号
+    QPushButton* Command8 = nullptr;   // 保存
+    QPushButton* Command1 = nullptr;   // 批量导出文件
+    QPushButton* Command5 = nullptr;   // 手动导出文件
+    QPushButton* Command3 = nullptr;   // 取消打印
 
     // ---- locating panel
-    QFrame* Picture1;
-    QComboBox* Combo2;      // bill books
-    QLineEdit* Text1;       // bill number; tag: the located bill's ID
-    QListWidget* List1;     // possible voids; item data: 票据.ID
-    QPushButton* Command4;  // 标志为废票
-    QPushButton* Command2;  // 打印完成
-    QPushButton* Command6;  // 导出成功
-    QPushButton* Command7;  // 导出失败
+    QFrame* Picture1 = nullptr;
+    QComboBox* Combo2 = nullptr;      // bill books
+    QLineEdit* Text1 = nullptr;       // bill number; tag: the located bill's ID
+    QListWidget* List1 = nullptr;     // possible voids; item data: 票据.ID
+    QPushButton* Command4 = nullptr;  // 标志为废票
+    QPushButton* Command2 = nullptr;  // 打印完成
+    QPushButton* Command6 = nullptr;  // 导出成功
+    QPushButton* Command7 = nullptr;  // 导出失败
 
     // Fills the window as the receipt window's print button does; the bill
     // printed goes to handBack.

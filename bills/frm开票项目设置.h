@@ -31,48 +31,48 @@ public:
     static inline const QString kCaption = QStringLiteral("开票项目设置");
 
     std::array<QLabel*, 14> Label1{};
-    QComboBox* Combo1;  // the user's 管理处
-    FlexGrid* MSFlexGrid1;
-    QLineEdit* Text1;                 // cell editor
-    QPushButton* Command3;            // "…" subject button
-    QPushButton* Command1;            // 保存
-    QPushButton* Command2;            // 退出
+    QComboBox* Combo1 = nullptr;  // the user's 管理处
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* Text1 = nullptr;       // cell editor
+    QPushButton* Command3 = nullptr;  // "…" subject button
+    QPushButton* Command1 = nullptr;  // 保存
+    QPushButton* Command2 = nullptr;  // 退出
     std::array<QLabel*, 3> Label2{};  // 应用到其他项目, 接口文件目录设置, 接口文件编号设置
     std::array<QFrame*, 3> Shape1{};  // the links' frames
-    QStatusBar* StatusBar1;
+    QStatusBar* StatusBar1 = nullptr;
 
     // apply panel
-    QFrame* Picture1;
-    QListWidget* List1;     // 请选择应用到的项目
-    QPushButton* Command4;  // 应用
-    QToolButton* Image1;
+    QFrame* Picture1 = nullptr;
+    QListWidget* List1 = nullptr;     // 请选择应用到的项目
+    QPushButton* Command4 = nullptr;  // 应用
+    QToolButton* Image1 = nullptr;
     // subject panel
-    QFrame* Picture5;
-    QTreeWidget* TreeView1;
-    QLineEdit* Text6;        // the 应税科目 chosen in TreeView1
-    QPushButton* Command11;  // 确定
-    QToolButton* Image5;
+    QFrame* Picture5 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QLineEdit* Text6 = nullptr;        // the 应税科目 chosen in TreeView1
+    QPushButton* Command11 = nullptr;  // 确定
+    QToolButton* Image5 = nullptr;
     // folder panel
-    QFrame* Picture2;
+    QFrame* Picture2 = nullptr;
     std::array<QLineEdit*, 4> Text2{};  // 导出文件目录, 回写文件目录, 备份文件目录, 手动导出目录
     std::array<QPushButton*, 4> Command6{};  // "…" beside each Text2
-    QPushButton* Command5;                   // 保存
-    QToolButton* Image2;
+    QPushButton* Command5 = nullptr;         // 保存
+    QToolButton* Image2 = nullptr;
     // folder chooser
-    QFrame* Picture3;
-    QComboBox* Drive1;
-    QListWidget* Dir1;      // item data: the folder's path
-    QLineEdit* Text3;       // the folder chosen in Dir1
-    QPushButton* Command9;  // 新建文件夹
-    QPushButton* Command7;  // 确定
-    QPushButton* Command8;  // 取消
-    QLineEdit* Text4;       // naming box of a new folder
-    QToolButton* Image3;
+    QFrame* Picture3 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;      // item data: the folder's path
+    QLineEdit* Text3 = nullptr;       // the folder chosen in Dir1
+    QPushButton* Command9 = nullptr;  // 新建文件夹
+    QPushButton* Command7 = nullptr;  // 确定
+    QPushButton* Command8 = nullptr;  // 取消
+    QLineEdit* Text4 = nullptr;       // naming box of a new folder
+    QToolButton* Image3 = nullptr;
     // numbering panel
-    QFrame* Picture4;
+    QFrame* Picture4 = nullptr;
     std::array<QLineEdit*, 2> Text5{};  // 编号字, 起始编号
-    QPushButton* Command10;             // 确定
-    QToolButton* Image4;
+    QPushButton* Command10 = nullptr;   // 确定
+    QToolButton* Image4 = nullptr;
 
     void Form_Load() override;
     // Chooses the 管理处 whose code begins `entry` (the receipt's), as a

@@ -52,67 +52,67 @@ public:
 
     // ---- invoice form
     std::array<QLabel*, 8> Label1{};  // 0, 1 settings; 2 "输入打印完成的票据编号"; 3 today; 4-7 completion
-    QLineEdit* Text3;                 // 开票项目
-    QLineEdit* Text4;                 // 发票种类
-    QLineEdit* Text5;                 // 付款方手机号码
-    QLineEdit* Text6;                 // 付款方名称
-    QLineEdit* Text7;                 // 付款方证件 type
-    QLineEdit* Text8;                 // 付款方证件号码
-    QLineEdit* Text9;                 // 收款方名称
-    QLineEdit* Text10;                // 收款方证件号码
-    QLineEdit* Text11;                // 主管税务机关
+    QLineEdit* Text3 = nullptr;       // 开票项目
+    QLineEdit* Text4 = nullptr;       // 发票种类
+    QLineEdit* Text5 = nullptr;       // 付款方手机号码
+    QLineEdit* Text6 = nullptr;       // 付款方名称
+    QLineEdit* Text7 = nullptr;       // 付款方证件 type
+    QLineEdit* Text8 = nullptr;       // 付款方证件号码
+    QLineEdit* Text9 = nullptr;       // 收款方名称
+    QLineEdit* Text10 = nullptr;      // 收款方证件号码
+    QLineEdit* Text11 = nullptr;      // 主管税务机关
     std::array<QLineEdit*, 15> Text12{};     // detail rows: 说明 0-4, 金额 5-9, 备注 10-14
-    QLineEdit* Text13;                       // 附注
-    QLineEdit* Text14;                       // 合计金额
+    QLineEdit* Text13 = nullptr;             // 附注
+    QLineEdit* Text14 = nullptr;             // 合计金额
     std::array<QRadioButton*, 2> Option1{};  // 单位, 个人
-    ArrowPicture* Picture3;                  // List1
-    ArrowPicture* Picture4;                  // List2
-    ArrowPicture* Picture5;                  // List3
-    QListWidget* List1;                      // invoice kinds
-    QListWidget* List2;                      // invoicing items
-    QListWidget* List3;                      // document types
+    ArrowPicture* Picture3 = nullptr;        // List1
+    ArrowPicture* Picture4 = nullptr;        // List2
+    ArrowPicture* Picture5 = nullptr;        // List3
+    QListWidget* List1 = nullptr;            // invoice kinds
+    QListWidget* List2 = nullptr;            // invoicing items
+    QListWidget* List3 = nullptr;            // document types
 
     // ---- toolbar
-    QFrame* Picture1;
-    QPushButton* Command8;   // 设置
-    QPushButton* Command4;   // 生成导出文件
-    QPushButton* Command5;   // 浏览导出文件
-    QPushButton* Command1;   // 处理结束
-    QPushButton* Command13;  // 批打印票据完成
-    QPushButton* Command9;   // 取消打印
+    QFrame* Picture1 = nullptr;
+    QPushButton* Command8 = nullptr;   // 设置
+    QPushButton* Command4 = nullptr;   // 生成导出文件
+    QPushButton* Command5 = nullptr;   // 浏览导出文件
+    QPushButton* Command1 = nullptr;   // 处理结束
+    QPushButton* Command13 = nullptr;  // 批打印票据完成
+    QPushButton* Command9 = nullptr;   // 取消打印
 
     // ---- settings panel
-    QFrame* Picture2;
+    QFrame* Picture2 = nullptr;
     std::array<QLineEdit*, 2> Text1{};  // template path, export folder
-    QPushButton* Command6;              // 浏览 template
-    QPushButton* Command3;              // 浏览 folder
-    QPushButton* Command7;              // 保存
-    QPushButton* Command2;              // 取消
+    QPushButton* Command6 = nullptr;    // 浏览 template
+    QPushButton* Command3 = nullptr;    // 浏览 folder
+    QPushButton* Command7 = nullptr;    // 保存
+    QPushButton* Command2 = nullptr;    // 取消
 
     // ---- completion panel
-    QFrame* Picture6;
-    QComboBox* Combo1;       // books; item data: free bills
-    QLineEdit* Text16;       // the chosen bill
-    QPushButton* Command11;  // drops List4
-    QListWidget* List4;      // free bills; item data: 票据.ID
-    QLineEdit* Text2;        // the number actually printed
-    QPushButton* Command10;  // 确定
-    QPushButton* Command12;  // 票据作废
+    QFrame* Picture6 = nullptr;
+    QComboBox* Combo1 = nullptr;       // books; item data: free bills
+    QLineEdit* Text16 = nullptr;       // the chosen bill
+    QPushButton* Command11 = nullptr;  // drops List4
+    QListWidget* List4 = nullptr;      // free bills; item data: 票据.ID
+    QLineEdit* Text2 = nullptr;        // the number actually printed
+    QPushButton* Command10 = nullptr;  // 确定
+    QPushButton* Command12 = nullptr;  // 票据作废
 
     // ---- batch
-    QFrame* Picture7;  // its tag: the mode marker
-    FlexGrid* MSFlexGrid1;
-    QFrame* Picture8;  // payer editor
+    QFrame* Picture7 = nullptr;  // its tag: the mode marker
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QFrame* Picture8 = nullptr;  // payer editor
     std::array<QLabel*, 4> Label2{};
     std::array<QLineEdit*, 5> Text15{};  // 付款方式, 手机, 付款方, 证件 (kind), 证件 (number)
-    QFrame* Picture11;                   // bill editor
+    QFrame* Picture11 = nullptr;         // bill editor
     std::array<QLabel*, 2> Label3{};
     std::array<QLineEdit*, 2> Text17{};  // Text17(0)'s tag: 票据ID
     std::array<QToolButton*, 7> Picture9{};
-    QListWidget* List5;  // payer types
-    QListWidget* List6;  // the batch's free bills; item data: 票据.ID
-    QPixmap Picture10;   // payer picture
-    QPixmap Picture12;   // bill picture
+    QListWidget* List5 = nullptr;  // payer types
+    QListWidget* List6 = nullptr;  // the batch's free bills; item data: 票据.ID
+    QPixmap Picture10;             // payer picture
+    QPixmap Picture12;             // bill picture
 
     // ---- window state
     QString 导出文件路径;

@@ -28,17 +28,17 @@ public:
 
     std::array<QLabel*, 17>
         Label1{};  // 0 票据明细, 1 票据编号, 2-11 the value captions, 13 预开票据收款, 14-16 collection captions
-    QListWidget* List1;  // 票据编号
-    QFrame* Picture1;
+    QListWidget* List1 = nullptr;  // 票据编号
+    QFrame* Picture1 = nullptr;
     std::array<QLabel*, 10> Label2{};  // the chosen bill's values
-    FlexGrid* MSFlexGrid1;
-    QFrame* Picture2;
-    QComboBox* Combo2;      // 收款方式; item data: id
-    QDateEdit* DTPicker1;   // 收款日期
-    QComboBox* Combo3;      // 收款人
-    QPushButton* Command2;  // 预开发票收款确认
-    QPushButton* Command4;  // 退出
-    QStatusBar* StatusBar1;
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QFrame* Picture2 = nullptr;
+    QComboBox* Combo2 = nullptr;      // 收款方式; item data: id
+    QDateEdit* DTPicker1 = nullptr;   // 收款日期
+    QComboBox* Combo3 = nullptr;      // 收款人
+    QPushButton* Command2 = nullptr;  // 预开发票收款确认
+    QPushButton* Command4 = nullptr;  // 退出
+    QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 4> panels{};  // StatusBar1 panels 1..4
 
     void Form_Load() override;

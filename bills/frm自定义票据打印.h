@@ -44,23 +44,23 @@ public:
 
     static inline const QString kCaption = QStringLiteral("自定义票据打印");
 
-    QFrame* Picture1;                  // viewport
-    receipts::BillPageView* Picture2;  // the page
-    QScrollBar* HScroll1;
-    QScrollBar* VScroll1;
-    QFrame* Picture3;                 // bottom bar
-    QPushButton* Command4;            // 票据选择
-    QPushButton* Command3;            // 选择打印机
-    QPushButton* Command2;            // 退出
-    QPushButton* Command1;            // 打印 / 重新打印
-    QLabel* Label2;                   // printer line
-    QFrame* Picture4;                 // number panel
+    QFrame* Picture1 = nullptr;                  // viewport
+    receipts::BillPageView* Picture2 = nullptr;  // the page
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QFrame* Picture3 = nullptr;       // bottom bar
+    QPushButton* Command4 = nullptr;  // 票据选择
+    QPushButton* Command3 = nullptr;  // 选择打印机
+    QPushButton* Command2 = nullptr;  // 退出
+    QPushButton* Command1 = nullptr;  // 打印 / 重新打印
+    QLabel* Label2 = nullptr;         // printer line
+    QFrame* Picture4 = nullptr;       // number panel
     std::array<QLabel*, 3> Label3{};  // 请选择票据编号, 票据簿编号, 票据编号
-    QComboBox* Combo1;                // books
-    QComboBox* Combo2;                // free bills; item data: 票据.ID
-    QPushButton* Command5;            // 确定
-    QPushButton* Command6;            // 作废票据
-    QStatusBar* StatusBar1;
+    QComboBox* Combo1 = nullptr;      // books
+    QComboBox* Combo2 = nullptr;      // free bills; item data: 票据.ID
+    QPushButton* Command5 = nullptr;  // 确定
+    QPushButton* Command6 = nullptr;  // 作废票据
+    QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> panels{};  // panels 1..6
 
     // ---- window values

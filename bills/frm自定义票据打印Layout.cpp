@@ -81,8 +81,8 @@ void frm自定义票据打印::buildLayout()
     HScroll1->setEnabled(false);
     VScroll1->setEnabled(false);
     // The page moves with the scroll bars, a millimetre a step.
-    QObject::connect(HScroll1, &QScrollBar::valueChanged, this, [this] { placePage(); });
-    QObject::connect(VScroll1, &QScrollBar::valueChanged, this, [this] { placePage(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { placePage(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { placePage(); });
 
     Picture3 = named(new QFrame(this), QStringLiteral("Picture3"));
     Command4 = command(Picture3, QStringLiteral("Command4"), QStringLiteral("票据选择"));
@@ -123,14 +123,14 @@ void frm自定义票据打印::buildLayout()
         StatusBar1->addWidget(panels[size_t(i)], i == 5 ? 1 : 0);
     }
 
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    QObject::connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    QObject::connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    QObject::connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    QObject::connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
-    QObject::connect(Combo2, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Combo2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Combo1_Click(); });
+    connect(Combo2, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Combo2_Click(); });
 
     setMinimumSize(px(9000), px(5000));
     resize(px(13500), px(8400));

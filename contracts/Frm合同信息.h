@@ -39,20 +39,20 @@ public:
     static inline const QString kAskNumber = QStringLiteral("<请输入合同编号>");
 
     // ---- bottom bar
-    QFrame* Picture1;
-    QFrame* Picture5;
-    QPushButton* Command6;       // 退出
-    QPushButton* Command3;       // 删除
-    QPushButton* Command2;       // 确定
-    QPushButton* Command9;       // 提交 / 流转情况
-    QPushButton* Command10;      // 作废
-    QLineEdit* Text3;            // department "code name"; Tag = code
-    LoginStatusBar* StatusBar1;  // who is working, date and time
+    QFrame* Picture1 = nullptr;
+    QFrame* Picture5 = nullptr;
+    QPushButton* Command6 = nullptr;       // 退出
+    QPushButton* Command3 = nullptr;       // 删除
+    QPushButton* Command2 = nullptr;       // 确定
+    QPushButton* Command9 = nullptr;       // 提交 / 流转情况
+    QPushButton* Command10 = nullptr;      // 作废
+    QLineEdit* Text3 = nullptr;            // department "code name"; Tag = code
+    LoginStatusBar* StatusBar1 = nullptr;  // who is working, date and time
 
     // ---- work area and contract sheet
-    QFrame* Picture2;
-    QFrame* Picture3;
-    QFrame* Picture4;
+    QFrame* Picture2 = nullptr;
+    QFrame* Picture3 = nullptr;
+    QFrame* Picture4 = nullptr;
     // Text1: (0) 合同名称, (1) 合同编号, (2) 对方单位, (3) 合同类型, (4) 合同金额,
     // (5) 合同期 从, (6) 至, (7) 主要条款或要点, (8) 对方签字人, (9) 本方经办人, (10) 签订日期,
     // (11) 生效日期, (12) 中止日期, (13) 中止原因, (14) 续签合同编号
@@ -60,69 +60,69 @@ public:
     std::array<QLabel*, 39> Label1{};
     std::array<QLabel*, 13> Label{};  // Label(12) "续签合同编号"
     std::array<QFrame*, 9> Shape1{};
-    QCheckBox* Check1;       // 采用自动编号
-    QCheckBox* Check2;       // 签定即生效
-    QPushButton* Command1;   // 选择合格供方
-    QPushButton* Command4;   // 输入对方资料
-    QPushButton* Command5;   // type drop-down
-    QListWidget* List1;      // the contract types that Command5 drops down
-    QPushButton* Command7;   // 收付款计划
-    QPushButton* Command13;  // start date
-    QPushButton* Command14;  // end date
-    QCalendarWidget* MonthView1;
-    QPushButton* Command17;  // 主要条款保存为模板
-    QPushButton* Command29;  // 使用模板
-    QPushButton* Command16;  // 设置履行计划
+    QCheckBox* Check1 = nullptr;       // 采用自动编号
+    QCheckBox* Check2 = nullptr;       // 签定即生效
+    QPushButton* Command1 = nullptr;   // 选择合格供方
+    QPushButton* Command4 = nullptr;   // 输入对方资料
+    QPushButton* Command5 = nullptr;   // type drop-down
+    QListWidget* List1 = nullptr;      // the contract types that Command5 drops down
+    QPushButton* Command7 = nullptr;   // 收付款计划
+    QPushButton* Command13 = nullptr;  // start date
+    QPushButton* Command14 = nullptr;  // end date
+    QCalendarWidget* MonthView1 = nullptr;
+    QPushButton* Command17 = nullptr;  // 主要条款保存为模板
+    QPushButton* Command29 = nullptr;  // 使用模板
+    QPushButton* Command16 = nullptr;  // 设置履行计划
 
     // ---- state frame
-    QGroupBox* Frame1;
-    QPushButton* Command15;  // 签订日期
-    QPushButton* Command26;  // 生效日期
-    QPushButton* Command12;  // 中止日期
-    QPushButton* Command18;  // 合同签订 / 合同生效
-    QPushButton* Command19;  // 合同中止
-    QPushButton* Command20;  // 续签
-    QPushButton* Command31;  // 补充
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Command15 = nullptr;  // 签订日期
+    QPushButton* Command26 = nullptr;  // 生效日期
+    QPushButton* Command12 = nullptr;  // 中止日期
+    QPushButton* Command18 = nullptr;  // 合同签订 / 合同生效
+    QPushButton* Command19 = nullptr;  // 合同中止
+    QPushButton* Command20 = nullptr;  // 续签
+    QPushButton* Command31 = nullptr;  // 补充
 
     // ---- supplier picker
-    QFrame* Picture9;
-    FlexGrid* MSFlexGrid3;
-    QLineEdit* Text2;                        // 合格供方: the supplier searched for
+    QFrame* Picture9 = nullptr;
+    FlexGrid* MSFlexGrid3 = nullptr;
+    QLineEdit* Text2 = nullptr;              // 合格供方: the supplier searched for
     std::array<QRadioButton*, 2> Option1{};  // 按编号排序, 按名称排序
-    QPushButton* Command24;                  // 确定 (supplier)
-    QPushButton* Command25;                  // 关闭 (supplier)
+    QPushButton* Command24 = nullptr;        // 确定 (supplier)
+    QPushButton* Command25 = nullptr;        // 关闭 (supplier)
 
     // ---- counterparty panel
-    QFrame* Picture8;
+    QFrame* Picture8 = nullptr;
     std::array<QLineEdit*, 4> Text4{};  // 对方单位名称, 对方开户行, 对方帐号, 对方税号
-    QPushButton* Command21;             // 确定 (counterparty)
-    QPushButton* Command22;             // 关闭 (counterparty)
+    QPushButton* Command21 = nullptr;   // 确定 (counterparty)
+    QPushButton* Command22 = nullptr;   // 关闭 (counterparty)
 
     // ---- attachments
-    QGroupBox* Frame3;
-    FlexGrid* MSFlexGrid2;
-    QPushButton* Command11;  // 添加资料
-    QPushButton* Command8;   // 删除资料
+    QGroupBox* Frame3 = nullptr;
+    FlexGrid* MSFlexGrid2 = nullptr;
+    QPushButton* Command11 = nullptr;  // 添加资料
+    QPushButton* Command8 = nullptr;   // 删除资料
 
     // ---- approval circulation
-    QFrame* Picture10;
-    FlexGrid* MSFlexGrid1;
-    QPushButton* Command27;  // 关闭 (circulation)
+    QFrame* Picture10 = nullptr;
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QPushButton* Command27 = nullptr;  // 关闭 (circulation)
 
     // ---- renewal and supplement panel
-    QFrame* Picture6;
+    QFrame* Picture6 = nullptr;
     // Text5: (0) 新（补）合同名称, (1) 新（补）合同编号, (2) 新（补）合同期 从, (3) 至,
     // (4) 新（补）合同金额, (5) 补合同类型
     std::array<QLineEdit*, 6> Text5{};
-    QCheckBox* Check3;                        // 采用自动编号
-    QCheckBox* Check4;                        // 补充合同收付款计划合并
+    QCheckBox* Check3 = nullptr;              // 采用自动编号
+    QCheckBox* Check4 = nullptr;              // 补充合同收付款计划合并
     std::array<QPushButton*, 3> Command23{};  // "…" beside Text5(5), (2) and (3)
     std::array<QRadioButton*, 2> Option2{};   // 续签合同, 补充合同
-    QToolButton* Image1;
-    QPushButton* Command28;  // 确定
-    QPushButton* Command30;  // 取消
-    QListWidget* List2;      // the contract types of the renewal panel
-    QCalendarWidget* MonthView2;
+    QToolButton* Image1 = nullptr;
+    QPushButton* Command28 = nullptr;  // 确定
+    QPushButton* Command30 = nullptr;  // 取消
+    QListWidget* List2 = nullptr;      // the contract types of the renewal panel
+    QCalendarWidget* MonthView2 = nullptr;
 
     // Category (合同类别) of each entry of List1 and List2, by index.
     QStringList 类型类别;

@@ -91,52 +91,52 @@ public:
     };
     static constexpr int kCols = Col::count;
 
-    QLabel* Label3;
-    FlexGrid* MSFlexGrid1;
-    LoginStatusBar* StatusBar1;
-    std::array<QLabel*, 6> StatusBar1_Panels;  // panels 1..6 at index 0..5
+    QLabel* Label3 = nullptr;
+    FlexGrid* MSFlexGrid1 = nullptr;
+    LoginStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 6> StatusBar1_Panels{};  // panels 1..6 at index 0..5
 
-    QFrame* Picture1;                 // button bar
-    QPushButton* Command13;           // 快速查找
-    QPushButton* Command6;            // 合同筛选
-    QPushButton* Command7;            // 合同付款处理 / 合同收款处理, by the row's kind
-    QPushButton* Command8;            // 合同履行计划
-    QPushButton* Command9;            // 合同到期/中止处理
-    QPushButton* Command5;            // 删除
-    QPushButton* Command3;            // 新增
-    QPushButton* Command4;            // 关闭
-    QPushButton* Command2;            // 修改/查看
-    QPushButton* Command10;           // 输出EXCEL
-    std::array<QLabel*, 4> Label1{};  // Label1(0), Label1(2), Label1(3) exist
+    QFrame* Picture1 = nullptr;        // button bar
+    QPushButton* Command13 = nullptr;  // 快速查找
+    QPushButton* Command6 = nullptr;   // 合同筛选
+    QPushButton* Command7 = nullptr;   // 合同付款处理 / 合同收款处理, by the row's kind
+    QPushButton* Command8 = nullptr;   // 合同履行计划
+    QPushButton* Command9 = nullptr;   // 合同到期/中止处理
+    QPushButton* Command5 = nullptr;   // 删除
+    QPushButton* Command3 = nullptr;   // 新增
+    QPushButton* Command4 = nullptr;   // 关闭
+    QPushButton* Command2 = nullptr;   // 修改/查看
+    QPushButton* Command10 = nullptr;  // 输出EXCEL
+    std::array<QLabel*, 4> Label1{};   // Label1(0), Label1(2), Label1(3) exist
 
-    QFrame* Picture2;  // filter panel
-    QLabel* Label5;
-    QLineEdit* Text1;  // department; its Tag holds the code
-    QTreeWidget* TreeView1;
-    QPushButton* Command1;   // 确定: lists by the filter
-    QPushButton* Command11;  // 关闭 (the filter panel)
-    QGroupBox* Frame1;
-    std::array<QRadioButton*, 4> Option3;  // 全部履行中合同, 应付到期合同, 应收到期合同, 到期合同
-    std::array<QRadioButton*, 2> Option1;  // 已终止履行合同, 已到期未终止履行合同
-    QRadioButton* Option4;                 // 签约中
-    QRadioButton* Option2;                 // 全部(合同较多时会影响速度)
-    QLineEdit* Text2;                      // 天数范围
-    QCheckBox* Check1;                     // 按全公司显示
-    QGroupBox* Frame2;
-    std::array<QRadioButton*, 3> Option5;  // 按生效日期, 按终止日期, 按中止日期
-    std::array<QLabel*, 3> Label2{};       // Label2(2) exists
-    QDateEdit* DTPicker1;                  // 日期范围: from
-    QDateEdit* DTPicker2;                  // 日期范围: to
+    QFrame* Picture2 = nullptr;  // filter panel
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text1 = nullptr;  // department; its Tag holds the code
+    QTreeWidget* TreeView1 = nullptr;
+    QPushButton* Command1 = nullptr;   // 确定: lists by the filter
+    QPushButton* Command11 = nullptr;  // 关闭 (the filter panel)
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 4> Option3{};  // 全部履行中合同, 应付到期合同, 应收到期合同, 到期合同
+    std::array<QRadioButton*, 2> Option1{};  // 已终止履行合同, 已到期未终止履行合同
+    QRadioButton* Option4 = nullptr;         // 签约中
+    QRadioButton* Option2 = nullptr;         // 全部(合同较多时会影响速度)
+    QLineEdit* Text2 = nullptr;              // 天数范围
+    QCheckBox* Check1 = nullptr;             // 按全公司显示
+    QGroupBox* Frame2 = nullptr;
+    std::array<QRadioButton*, 3> Option5{};  // 按生效日期, 按终止日期, 按中止日期
+    std::array<QLabel*, 3> Label2{};         // Label2(2) exists
+    QDateEdit* DTPicker1 = nullptr;          // 日期范围: from
+    QDateEdit* DTPicker2 = nullptr;          // 日期范围: to
 
-    DragPanel* Picture3;  // quick search
-    QLabel* Label4;
-    QLabel* Label6;
-    QLineEdit* Text3;        // 请输入对方单位名称
-    QListWidget* List1;      // the counterparties that match Text3
-    QPushButton* Command14;  // 查找
-    QPushButton* Command15;  // 关闭 (quick search)
-    QPushButton* Command16;  // 查下一个
-    std::array<QToolButton*, 1> Image1;
+    DragPanel* Picture3 = nullptr;  // quick search
+    QLabel* Label4 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Text3 = nullptr;        // 请输入对方单位名称
+    QListWidget* List1 = nullptr;      // the counterparties that match Text3
+    QPushButton* Command14 = nullptr;  // 查找
+    QPushButton* Command15 = nullptr;  // 关闭 (quick search)
+    QPushButton* Command16 = nullptr;  // 查下一个
+    std::array<QToolButton*, 1> Image1{};
 
     void Form_Load() override;
     void Form_Activate() override;

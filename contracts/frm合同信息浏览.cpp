@@ -180,9 +180,9 @@ frm合同信息浏览::frm合同信息浏览()
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->clipLongTexts();
 
-    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    QObject::connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
 
     // The order Tab walks the window in, the order its boxes are read.
     QList<QWidget*> order = {Command4,    SSTab1,      Text[10],    Text11,     Text[9],  Text[6],     Text[5],

@@ -374,7 +374,7 @@ struct DemoContract {
     const char* account;
     const char* amount;
     QDate start, end;
-    int months;  // 合同期限
+    int months;  // 合同期限, counted in months (字 "月")
     Route route;
     const char* signatory;
     const char* counterpartySignatory;
@@ -834,7 +834,8 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
         Columns row{
             {"合同编号", demoNumber(c.prefix, serial)},
             {"流水号", serial},
-            {"字", c.prefix},
+            // The unit 合同期限 is counted in; the type keeps the number's prefix.
+            {"字", "月"},
             {"合同名称", c.name},
             {"合同类型", c.type},
             {"对应部门", c.department},

@@ -283,8 +283,8 @@ std::vector<Table> describeTables()
                     .index("ix_合同信息_合同状态", {"合同状态", "合同类型", "合同终止日期", "对应部门"},
                            {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"})
                     // The start-up synchronisation looks for the few contracts still
-                    // waiting, their numbers read from the index alone.
-                    .index("ix_合同信息_流转结束日期", {"流转结束日期", "行政审批编号"}, {"合同编号"})
+                    // waiting, their ids and numbers read from the index alone.
+                    .index("ix_合同信息_流转结束日期", {"流转结束日期", "行政审批编号"}, {"合同编号", "id"})
                     // The statistics select contracts by department; a summary reads
                     // what it counts from the index alone, the ticked departments'
                     // contracts in the index's order. Were it to read each row of a

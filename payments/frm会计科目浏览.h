@@ -18,10 +18,10 @@ class frm会计科目浏览 : public Form {
 public:
     frm会计科目浏览();
 
-    QTreeWidget* TreeView1;
+    QTreeWidget* TreeView1 = nullptr;
     std::array<QLineEdit*, 2> Text1{};  // 代码, 名称
-    QPushButton* Command1;              // 选择
-    QPushButton* Command2;              // 取消
+    QPushButton* Command1 = nullptr;    // 选择
+    QPushButton* Command2 = nullptr;    // 取消
 
     // Called with the subject 选择 takes; the opener checks it is still there.
     void handBackTo(payments::SubjectHandBack handBack) { m_handBack = std::move(handBack); }

@@ -20,17 +20,17 @@ class frm会计科目转换 : public Form {
 public:
     frm会计科目转换();
 
-    QLineEdit* Text1;       // 发票科目代号
-    QLineEdit* Text2;       // 发票科目名称
-    QLineEdit* Text3;       // 会计科目: code, blank, name
-    QPushButton* Command5;  // opens the subject tree browser
-    TextBox* Text4;         // 备注
-    QListWidget* List1;     // 发票科目明细
-    QPushButton* Command1;  // 新增 / 取消
-    QPushButton* Command2;  // 确定
-    QPushButton* Command3;  // 删除
-    QPushButton* Command4;  // 退出
-    LoginStatusBar* StatusBar1;
+    QLineEdit* Text1 = nullptr;       // 发票科目代号
+    QLineEdit* Text2 = nullptr;       // 发票科目名称
+    QLineEdit* Text3 = nullptr;       // 会计科目: code, blank, name
+    QPushButton* Command5 = nullptr;  // opens the subject tree browser
+    TextBox* Text4 = nullptr;         // 备注
+    QListWidget* List1 = nullptr;     // 发票科目明细
+    QPushButton* Command1 = nullptr;  // 新增 / 取消
+    QPushButton* Command2 = nullptr;  // 确定
+    QPushButton* Command3 = nullptr;  // 删除
+    QPushButton* Command4 = nullptr;  // 退出
+    LoginStatusBar* StatusBar1 = nullptr;
 
     void Form_Load() override;
     void 转换列表();

@@ -36,64 +36,64 @@ public:
     static inline const QString kCaption = QStringLiteral("合同付款处理");
 
     // ---- contract
-    QGroupBox* Frame1;
+    QGroupBox* Frame1 = nullptr;
     std::array<QLineEdit*, 6> Text3{};  // 合同编号, 合同名称, 总额, 已付, 余额, 对应部门
     // ---- instalments
-    QGroupBox* Frame2;
-    FlexGrid* MSFlexGrid1;
-    QLineEdit* Text2;  // the floating amount editor
+    QGroupBox* Frame2 = nullptr;
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* Text2 = nullptr;  // the floating amount editor
     // ---- this payment
-    QGroupBox* Frame3;
-    QLineEdit* Text1;       // 付款金额
-    QComboBox* Combo1;      // 付款方式
-    QComboBox* Combo2;      // 性质
-    QComboBox* Combo3;      // 类别
-    QLineEdit* Text9;       // 科目名称
-    QLineEdit* Text10;      // 科目代号
-    QLineEdit* Text8;       // 经办部门
-    QComboBox* Combo4;      // 经办人
-    QLineEdit* Text4;       // 发票编号
-    QLineEdit* Text5;       // 对方单位
-    QLineEdit* Text6;       // 对方开户银行
-    QLineEdit* Text7;       // 对方银行帐号
-    QDateEdit* DTPicker1;   // 付款日期
-    QPushButton* Command4;  // 分摊
-    QPushButton* Command5;  // the subject picker
-    QPushButton* Command8;  // 添加资料
+    QGroupBox* Frame3 = nullptr;
+    QLineEdit* Text1 = nullptr;       // 付款金额
+    QComboBox* Combo1 = nullptr;      // 付款方式
+    QComboBox* Combo2 = nullptr;      // 性质
+    QComboBox* Combo3 = nullptr;      // 类别
+    QLineEdit* Text9 = nullptr;       // 科目名称
+    QLineEdit* Text10 = nullptr;      // 科目代号
+    QLineEdit* Text8 = nullptr;       // 经办部门
+    QComboBox* Combo4 = nullptr;      // 经办人
+    QLineEdit* Text4 = nullptr;       // 发票编号
+    QLineEdit* Text5 = nullptr;       // 对方单位
+    QLineEdit* Text6 = nullptr;       // 对方开户银行
+    QLineEdit* Text7 = nullptr;       // 对方银行帐号
+    QDateEdit* DTPicker1 = nullptr;   // 付款日期
+    QPushButton* Command4 = nullptr;  // 分摊
+    QPushButton* Command5 = nullptr;  // the subject picker
+    QPushButton* Command8 = nullptr;  // 添加资料
     std::array<QLabel*, 55> Label1{};
     // ---- button row
-    QPushButton* Command1;  // 确定
-    QPushButton* Command3;  // 支付情况察看
-    QPushButton* Command2;  // 关闭
-    QLabel* Label2;         // progress caption
+    QPushButton* Command1 = nullptr;  // 确定
+    QPushButton* Command3 = nullptr;  // 支付情况察看
+    QPushButton* Command2 = nullptr;  // 关闭
+    QLabel* Label2 = nullptr;         // progress caption
     // ---- budget balance, never shown
-    QGroupBox* Frame4;
-    QLineEdit* txtMoney;
+    QGroupBox* Frame4 = nullptr;
+    QLineEdit* txtMoney = nullptr;
     // ---- attachments
-    QFrame* Picture6;
-    FlexGrid* MSFlexGrid4;
-    QPushButton* Command9;   // 添加图片
-    QPushButton* Command10;  // 添加文件
-    QPushButton* Command11;  // 删除资料
-    QPushButton* Command12;  // 关闭
-    QLabel* Image2;          // the small close picture
+    QFrame* Picture6 = nullptr;
+    FlexGrid* MSFlexGrid4 = nullptr;
+    QPushButton* Command9 = nullptr;   // 添加图片
+    QPushButton* Command10 = nullptr;  // 添加文件
+    QPushButton* Command11 = nullptr;  // 删除资料
+    QPushButton* Command12 = nullptr;  // 关闭
+    QLabel* Image2 = nullptr;          // the small close picture
 
     // ---- payment history (Picture1), form view (Picture2, Picture5), approval trail (Picture7):
     // built when first asked for (支付情况察看 or a form shown), null before
     QFrame* Picture1 = nullptr;
-    QCheckBox* Check1;  // 显示审批未通过记录
-    FlexGrid* MSFlexGrid2;
-    QPushButton* Command6;  // 关闭
-    QPushButton* Command7;  // 打印清单
-    QFrame* Picture2;
+    QCheckBox* Check1 = nullptr;  // 显示审批未通过记录
+    FlexGrid* MSFlexGrid2 = nullptr;
+    QPushButton* Command6 = nullptr;  // 关闭
+    QPushButton* Command7 = nullptr;  // 打印清单
+    QFrame* Picture2 = nullptr;
     QString Picture2_Tag;                // the 报销单ID of the form on show
     std::array<QLineEdit*, 6> Text11{};  // 报销单编号, 费用类别, 报销类型, 付款方式, 报销日期, 经办人
-    FlexGrid* MSFlexGrid5;
+    FlexGrid* MSFlexGrid5 = nullptr;
     std::array<QLabel*, 6> Label3{};  // 审批情况, 支付情况, 凭证打印, 关闭, 返回, 返回
-    QFrame* Picture5;
-    QPlainTextEdit* Text14;  // 支付情况
-    QFrame* Picture7;
-    FlexGrid* MSFlexGrid3;
+    QFrame* Picture5 = nullptr;
+    QPlainTextEdit* Text14 = nullptr;  // 支付情况
+    QFrame* Picture7 = nullptr;
+    FlexGrid* MSFlexGrid3 = nullptr;
 
     // The check mark of a chosen instalment (Image1(0)); Image1(1) is empty.
     static const QPixmap& checkMark();

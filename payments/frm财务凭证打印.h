@@ -21,12 +21,12 @@ public:
     frm财务凭证打印();
     ~frm财务凭证打印() override;
 
-    QLabel* Picture1;                        // the preview, an off-screen canvas in millimetres
+    QLabel* Picture1 = nullptr;              // the preview, an off-screen canvas in millimetres
     std::array<QPushButton*, 4> Command4{};  // <  >  |<  >|
-    QLabel* Label1;                          // 第 n 张 共 m 张
-    QPushButton* Command2;                   // 打印设置
-    QPushButton* Command1;                   // 打印
-    QPushButton* Command3;                   // 取消
+    QLabel* Label1 = nullptr;                // 第 n 张 共 m 张
+    QPushButton* Command2 = nullptr;         // 打印设置
+    QPushButton* Command1 = nullptr;         // 打印
+    QPushButton* Command3 = nullptr;         // 取消
 
     // Values kept as tags of the window's controls.
     QString Command4_0_Tag;  // current voucher number, from "1"

@@ -19,10 +19,10 @@ class frm财务科目浏览 : public Form {
 public:
     frm财务科目浏览();
 
-    QTreeWidget* TreeView1;
+    QTreeWidget* TreeView1 = nullptr;
     std::array<QLineEdit*, 2> Text1{};  // 代码, 名称
-    QPushButton* Command1;              // 选择
-    QPushButton* Command2;              // 退出
+    QPushButton* Command1 = nullptr;    // 选择
+    QPushButton* Command2 = nullptr;    // 退出
 
     // The opener's inputs, kept as the controls' tags.
     QString Command1_Tag;  // "合同付款": pre-select the payment window's subject

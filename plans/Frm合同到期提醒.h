@@ -23,27 +23,27 @@ class Frm合同到期提醒 : public Form {
 public:
     Frm合同到期提醒();
 
-    QTabWidget* SSTab1;
-    QFrame* Shape1;         // around MSFlexGrid1
-    QFrame* Shape2;         // around MSFlexGrid2
-    QFrame* Shape5;         // around MSFlexGrid4
-    QFrame* Shape4;         // around MSFlexGrid3
-    QFrame* Shape3;         // around the days box
-    FlexGrid* MSFlexGrid1;  // receipt counts
-    QLabel* Label1;
-    FlexGrid* MSFlexGrid2;  // receipt list
-    FlexGrid* MSFlexGrid4;  // payment counts
-    QLabel* Label2;
-    FlexGrid* MSFlexGrid3;  // payment list
-    QFrame* Picture2;       // days panel
-    QLabel* Label3;
-    QLineEdit* Text1;  // days ahead
-    QLabel* Label4;
-    QFrame* Picture1;       // button bar
-    QCheckBox* Check1;      // 自动提醒
-    QPushButton* Command3;  // 设置
-    QPushButton* Command1;  // 输出
-    QPushButton* Command2;  // 关闭
+    QTabWidget* SSTab1 = nullptr;
+    QFrame* Shape1 = nullptr;         // around MSFlexGrid1
+    QFrame* Shape2 = nullptr;         // around MSFlexGrid2
+    QFrame* Shape5 = nullptr;         // around MSFlexGrid4
+    QFrame* Shape4 = nullptr;         // around MSFlexGrid3
+    QFrame* Shape3 = nullptr;         // around the days box
+    FlexGrid* MSFlexGrid1 = nullptr;  // receipt counts
+    QLabel* Label1 = nullptr;
+    FlexGrid* MSFlexGrid2 = nullptr;  // receipt list
+    FlexGrid* MSFlexGrid4 = nullptr;  // payment counts
+    QLabel* Label2 = nullptr;
+    FlexGrid* MSFlexGrid3 = nullptr;  // payment list
+    QFrame* Picture2 = nullptr;       // days panel
+    QLabel* Label3 = nullptr;
+    QLineEdit* Text1 = nullptr;  // days ahead
+    QLabel* Label4 = nullptr;
+    QFrame* Picture1 = nullptr;       // button bar
+    QCheckBox* Check1 = nullptr;      // 自动提醒
+    QPushButton* Command3 = nullptr;  // 设置
+    QPushButton* Command1 = nullptr;  // 输出
+    QPushButton* Command2 = nullptr;  // 关闭
 
     // The cut-off of the last load.
     QDate 到期截止日期;

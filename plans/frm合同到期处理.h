@@ -26,18 +26,18 @@ public:
 
     // Text1(0) 合同编号, (1) 合同名称, (2) 生效日期, (3) 终止日期, (4) 余款, (5) 已付.
     std::array<QLineEdit*, 6> Text1{};
-    QComboBox* Combo1;      // 终止类型
-    QDateEdit* DTPicker1;   // 中止日期
-    TextBox* Text2;         // 中止原因
-    QComboBox* Combo2;      // 违约金处理
-    QLineEdit* Text3;       // 违约金
-    QDateEdit* DTPicker2;   // 违约金收/付日期
-    QCheckBox* Check1;      // 余款勾销
-    QLabel* Label10;        // the reminder
-    QCheckBox* Check2;      // 合同续签
-    QPushButton* Command3;  // 续签合同
-    QPushButton* Command1;  // 确定
-    QPushButton* Command2;  // 退出
+    QComboBox* Combo1 = nullptr;      // 终止类型
+    QDateEdit* DTPicker1 = nullptr;   // 中止日期
+    TextBox* Text2 = nullptr;         // 中止原因
+    QComboBox* Combo2 = nullptr;      // 违约金处理
+    QLineEdit* Text3 = nullptr;       // 违约金
+    QDateEdit* DTPicker2 = nullptr;   // 违约金收/付日期
+    QCheckBox* Check1 = nullptr;      // 余款勾销
+    QLabel* Label10 = nullptr;        // the reminder
+    QCheckBox* Check2 = nullptr;      // 合同续签
+    QPushButton* Command3 = nullptr;  // 续签合同
+    QPushButton* Command1 = nullptr;  // 确定
+    QPushButton* Command2 = nullptr;  // 退出
 
     // The contract the list handed over; loading and writes act on it.
     void takeHandover(const QString& number, const QString& name, const QString& id);

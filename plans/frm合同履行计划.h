@@ -25,22 +25,22 @@ public:
     static inline const QString kEditMode = QStringLiteral("编辑");
 
     std::array<QLineEdit*, 2> Text4{};  // contract number, contract name
-    FlexGrid* MSFlexGrid1;
-    QLineEdit* Text1;       // 阶段
-    TextBox* Text2;         // 要求
-    QLineEdit* Text3;       // 时间节点
-    QPushButton* Command1;  // 确定
-    QPushButton* Command2;  // 关闭
-    QPushButton* Command3;  // 新增 / 取消新增
-    QPushButton* Command4;  // 删除
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* Text1 = nullptr;       // 阶段
+    TextBox* Text2 = nullptr;         // 要求
+    QLineEdit* Text3 = nullptr;       // 时间节点
+    QPushButton* Command1 = nullptr;  // 确定
+    QPushButton* Command2 = nullptr;  // 关闭
+    QPushButton* Command3 = nullptr;  // 新增 / 取消新增
+    QPushButton* Command4 = nullptr;  // 删除
 
-    QFrame* Picture1;
-    FlexGrid* MSFlexGrid2;
-    TextBox* Text5;         // 完成情况
-    QLineEdit* Text6;       // 检查人
-    QDateEdit* DTPicker1;   // 检查日期
-    QPushButton* Command5;  // 确定
-    QPushButton* Command6;  // 退出
+    QFrame* Picture1 = nullptr;
+    FlexGrid* MSFlexGrid2 = nullptr;
+    TextBox* Text5 = nullptr;         // 完成情况
+    QLineEdit* Text6 = nullptr;       // 检查人
+    QDateEdit* DTPicker1 = nullptr;   // 检查日期
+    QPushButton* Command5 = nullptr;  // 确定
+    QPushButton* Command6 = nullptr;  // 退出
 
     // The contract the plan belongs to, and the window's mode (Tag).
     void takeHandover(const QString& number, const QString& name, const QString& mode);

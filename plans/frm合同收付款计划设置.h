@@ -39,52 +39,52 @@ public:
     static QDate noDate() { return QDate(1900, 1, 1); }
 
     // ---- plan area
-    QLabel* Label1;
+    QLabel* Label1 = nullptr;
     std::array<QLabel*, 2> Label13{};
-    FlexGrid* MSFlexGrid1;
-    QGroupBox* Frame1;
-    QDateEdit* DTPicker1;  // 收款日期 / 付款日期
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLineEdit* Text1;       // amount
-    QLineEdit* Text2;       // balance
-    TextBox* Text3;         // condition
-    QPushButton* Command1;  // 计划确定
-    QPushButton* Command2;  // 新增计划 / 取消新增
-    QPushButton* Command3;  // 计划删除
-    QPushButton* Command4;  // 关闭
-    QPushButton* Command5;  // 自动生成计划
-    QPushButton* Command8;  // 计划保存
-    QPushButton* Command9;  // 清空计划
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QDateEdit* DTPicker1 = nullptr;  // 收款日期 / 付款日期
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text1 = nullptr;       // amount
+    QLineEdit* Text2 = nullptr;       // balance
+    TextBox* Text3 = nullptr;         // condition
+    QPushButton* Command1 = nullptr;  // 计划确定
+    QPushButton* Command2 = nullptr;  // 新增计划 / 取消新增
+    QPushButton* Command3 = nullptr;  // 计划删除
+    QPushButton* Command4 = nullptr;  // 关闭
+    QPushButton* Command5 = nullptr;  // 自动生成计划
+    QPushButton* Command8 = nullptr;  // 计划保存
+    QPushButton* Command9 = nullptr;  // 清空计划
 
     // ---- generator panel
-    QFrame* Picture1;
-    QDateEdit* DTPicker2;  // 起始
-    QDateEdit* DTPicker3;  // 终止
-    QLineEdit* Text8;      // 总金额
-    QGroupBox* Frame3;
+    QFrame* Picture1 = nullptr;
+    QDateEdit* DTPicker2 = nullptr;  // 起始
+    QDateEdit* DTPicker3 = nullptr;  // 终止
+    QLineEdit* Text8 = nullptr;      // 总金额
+    QGroupBox* Frame3 = nullptr;
     std::array<QRadioButton*, 4> Option4{};  // 每次相同金额, 按比例确定每次金额, 按周期计算次数和金额, 长期合同
-    QLineEdit* Text4;                        // 计划次数
+    QLineEdit* Text4 = nullptr;  // 计划次数
     std::array<QLabel*, 5> Label6{};
-    QCheckBox* Check1;  // 最后一次收/付款补差
-    QComboBox* Combo1;  // 元 角 分
-    QLineEdit* Text10;  // 付款日期 (day of the month)
-    QCheckBox* Check2;  // 先做后付
-    QGroupBox* frame4;
-    QLineEdit* Text7;  // ratios
+    QCheckBox* Check1 = nullptr;  // 最后一次收/付款补差
+    QComboBox* Combo1 = nullptr;  // 元 角 分
+    QLineEdit* Text10 = nullptr;  // 付款日期 (day of the month)
+    QCheckBox* Check2 = nullptr;  // 先做后付
+    QGroupBox* frame4 = nullptr;
+    QLineEdit* Text7 = nullptr;  // ratios
     std::array<QLabel*, 5> Label11{};
-    QGroupBox* Frame2;
+    QGroupBox* Frame2 = nullptr;
     std::array<QRadioButton*, 8> Option1{};  // 0..3 in Frame2, 5..7 in Frame5
-    QListWidget* List1;                      // the control points (控制节点)
-    QLineEdit* Text9;                        // 请输入所选节点的收付比例
-    QGroupBox* Frame5;
-    QDateEdit* DTPicker4;   // 起始日期
-    QLineEdit* Text5;       // 计划每次金额
-    QLineEdit* Text6;       // 计划次数
-    QPushButton* Command6;  // 生成计划
-    QPushButton* Command7;  // 取消
+    QListWidget* List1 = nullptr;            // the control points (控制节点)
+    QLineEdit* Text9 = nullptr;              // 请输入所选节点的收付比例
+    QGroupBox* Frame5 = nullptr;
+    QDateEdit* DTPicker4 = nullptr;   // 起始日期
+    QLineEdit* Text5 = nullptr;       // 计划每次金额
+    QLineEdit* Text6 = nullptr;       // 计划次数
+    QPushButton* Command6 = nullptr;  // 生成计划
+    QPushButton* Command7 = nullptr;  // 取消
 
     // The opener's values, before the window is shown.
     void takeHandover(const contract::InstalmentPlanHandover& h);

@@ -324,7 +324,7 @@ private:
     void doubleClickAt(QMouseEvent* event, const QPointF& area);
     float toTwips(qreal pixels) const;
 
-    FlexGridModel* m_model;
+    FlexGridModel* m_model = nullptr;
     FlexGridPane* m_fixedRows = nullptr;
     FlexGridPane* m_fixedCols = nullptr;
     FlexGridPane* m_corner = nullptr;

@@ -124,7 +124,7 @@ private:
     void compactText(GridCol& col);
     void reclaim();
 
-    FlexGrid* m_grid;
+    FlexGrid* m_grid = nullptr;
 };
 
 }  // namespace corvane

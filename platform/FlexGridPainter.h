@@ -30,7 +30,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    FlexGrid* m_grid;
+    FlexGrid* m_grid = nullptr;
 };
 
 // One of the views that keep the fixed cells in place. It shows the grid's
@@ -56,7 +56,7 @@ protected:
 private:
     QPointF area(const QMouseEvent* e) const;
 
-    FlexGrid* m_grid;
+    FlexGrid* m_grid = nullptr;
 };
 
 }  // namespace corvane

@@ -13,8 +13,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 
+
+#include "platform/Application.h"
 
 namespace corvane {
 
@@ -23,6 +27,19 @@ namespace corvane {
 inline constexpr int TwipsPerPixel = 15;
 inline constexpr int twipsToPixels(int twips) { return twips / TwipsPerPixel; }
 inline constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// A handler taking the first of a signal's arguments it takes, run through
+// runHandler.
+template <class Handler, class Arguments>
+struct DispatchedHandler;
+template <class Handler, class... Arguments>
+struct DispatchedHandler<Handler, QtPrivate::List<Arguments...>> {
+    Handler handler;
+    void operator()(Arguments... arguments)
+    {
+        runHandler([&] { handler(std::forward<Arguments>(arguments)...); });
+    }
+};
 
 class Form : public QWidget {
     Q_OBJECT
@@ -160,6 +177,24 @@ private:
 protected:
     // Tab and Shift+Tab pass over controls that a panel shown over them hides.
     bool focusNextPrevChild(bool next) override;
+
+    // A window connects its handlers through this: an error a handler raises
+    // goes to the event dispatch that brought the signal (runHandler). A
+    // member of Qt's own classes as the slot is connected as it is.
+    template <class Signal, class Context, class Slot>
+    static QMetaObject::Connection connect(const typename QtPrivate::FunctionPointer<Signal>::Object* sender,
+                                           Signal signal, const Context* context, Slot slot,
+                                           Qt::ConnectionType type = Qt::AutoConnection)
+    {
+        if constexpr (QtPrivate::FunctionPointer<Slot>::IsPointerToMemberFunction) {
+            return QObject::connect(sender, signal, context, slot, type);
+        } else {
+            using SignalArguments = typename QtPrivate::FunctionPointer<Signal>::Arguments;
+            constexpr int taken = QtPrivate::ComputeFunctorArgumentCount<Slot, SignalArguments>::Value;
+            using Taken = typename QtPrivate::List_Left<SignalArguments, taken>::Value;
+            return QObject::connect(sender, signal, context, DispatchedHandler<Slot, Taken>{std::move(slot)}, type);
+        }
+    }
 };
 
 // Runs modal windows. The real runner shows the window and spins an event

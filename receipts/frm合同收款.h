@@ -42,49 +42,49 @@ public:
     // ---- contract and instalments
     std::array<QLabel*, 4> Label1{};
     std::array<QLineEdit*, 3> Text3{};  // 0 contract name (tag: number), 1 department, 2 合计收款
-    QComboBox* Combo3;                  // 对应管理处
-    FlexGrid* MSFlexGrid1;
-    QLineEdit* Text2;               // amount editor
-    QPushButton* Command2;          // 分摊
-    QPushButton* Command5;          // 收款处理
-    QPushButton* Command3;          // 已开票据查询
-    QPushButton* Command4;          // 关闭
-    std::array<QPixmap, 2> Image1;  // the tick, and no picture
-    QStatusBar* StatusBar1;
+    QComboBox* Combo3 = nullptr;        // 对应管理处
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* Text2 = nullptr;       // amount editor
+    QPushButton* Command2 = nullptr;  // 分摊
+    QPushButton* Command5 = nullptr;  // 收款处理
+    QPushButton* Command3 = nullptr;  // 已开票据查询
+    QPushButton* Command4 = nullptr;  // 关闭
+    std::array<QPixmap, 2> Image1;    // the tick, and no picture
+    QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 5> panels{};  // StatusBar1 panels 1..5
 
     // ---- bill panel
-    QFrame* Picture4;
+    QFrame* Picture4 = nullptr;
     std::array<QLabel*, 21> Label2{};
-    QComboBox* Combo2;                  // 票据类型; item data: BillKind
-    QComboBox* Combo5;                  // 票据簿
-    QComboBox* Combo8;                  // 票据; item data: 票据.ID
-    QLineEdit* Text10;                  // 定位票据
+    QComboBox* Combo2 = nullptr;        // 票据类型; item data: BillKind
+    QComboBox* Combo5 = nullptr;        // 票据簿
+    QComboBox* Combo8 = nullptr;        // 票据; item data: 票据.ID
+    QLineEdit* Text10 = nullptr;        // 定位票据
     std::array<QLineEdit*, 5> Text5{};  // 付款人 税号 地址 账号 备注
-    FlexGrid* MSFlexGrid2;
-    QLineEdit* Text4;       // line editor
-    QPushButton* Command8;  // "…"
-    QTreeWidget* TreeView3;
-    QToolButton* Image4;                     // close mark
+    FlexGrid* MSFlexGrid2 = nullptr;
+    QLineEdit* Text4 = nullptr;       // line editor
+    QPushButton* Command8 = nullptr;  // "…"
+    QTreeWidget* TreeView3 = nullptr;
+    QToolButton* Image4 = nullptr;           // close mark
     std::array<QLineEdit*, 6> Text1{};       // 1 合计, 2 合计收入, 3 合计税额, 4 手机, 5 邮箱
-    QDateEdit* DTPicker1;                    // 收款日期
-    QComboBox* Combo1;                       // 收款方式; item data: id
+    QDateEdit* DTPicker1 = nullptr;          // 收款日期
+    QComboBox* Combo1 = nullptr;             // 收款方式; item data: id
     std::array<QRadioButton*, 2> Option2{};  // 电子发票, 纸质发票
-    QDateEdit* DTPicker2;                    // 开票日期
-    QComboBox* Combo6;                       // 开票人
-    QComboBox* Combo7;                       // 收款人
-    QCheckBox* Check2;                       // 预开票据
-    QCheckBox* Check6;                       // 无需打印票据
-    QPushButton* Command16;                  // 票据打印
-    QPushButton* Command26;                  // 扫码收款
-    QPushButton* Command1;                   // 收款确定
-    QPushButton* Command22;                  // 开票项目设置
+    QDateEdit* DTPicker2 = nullptr;          // 开票日期
+    QComboBox* Combo6 = nullptr;             // 开票人
+    QComboBox* Combo7 = nullptr;             // 收款人
+    QCheckBox* Check2 = nullptr;             // 预开票据
+    QCheckBox* Check6 = nullptr;             // 无需打印票据
+    QPushButton* Command16 = nullptr;        // 票据打印
+    QPushButton* Command26 = nullptr;        // 扫码收款
+    QPushButton* Command1 = nullptr;         // 收款确定
+    QPushButton* Command22 = nullptr;        // 开票项目设置
 
     // ---- scan panel
-    QFrame* Picture7;
+    QFrame* Picture7 = nullptr;
     std::array<QLineEdit*, 2> Text12{};  // 条码, 金额
-    QLabel* Label12;
-    QPushButton* Command19;  // 取消
+    QLabel* Label12 = nullptr;
+    QPushButton* Command19 = nullptr;  // 取消
 
     // The opener's values, before the window is shown.
     void takeHandover(const contract::ReceiptHandover& h);

@@ -23,26 +23,26 @@ class frm合同收付款统计 : public Form {
 public:
     frm合同收付款统计();
 
-    QTabWidget* SSTab1;
-    FlexGrid* MSFlexGrid1;  // receipt instalments (tab 0)
-    FlexGrid* MSFlexGrid2;  // payment instalments (tab 1)
-    QFrame* Picture3;       // button bar
-    QPushButton* Command5;  // 统计条件
-    QPushButton* Command2;  // 输出EXCEL
-    QPushButton* Command4;  // 退出
-    QFrame* Picture2;       // criteria panel
-    QLabel* Label5;
-    QFrame* Picture1;
-    QLabel* Label2;
-    QDateEdit* DTPicker1;  // 统计日期: from
-    QLabel* Label3;
-    QDateEdit* DTPicker2;  // 至
-    QLabel* Label1;
-    QTreeWidget* TreeView1;
-    QCheckBox* Check1;      // 全部 (departments)
-    QPushButton* Command1;  // 统计
-    QPushButton* Command3;  // 关闭 (the criteria panel)
-    QStatusBar* StatusBar1;
+    QTabWidget* SSTab1 = nullptr;
+    FlexGrid* MSFlexGrid1 = nullptr;  // receipt instalments (tab 0)
+    FlexGrid* MSFlexGrid2 = nullptr;  // payment instalments (tab 1)
+    QFrame* Picture3 = nullptr;       // button bar
+    QPushButton* Command5 = nullptr;  // 统计条件
+    QPushButton* Command2 = nullptr;  // 输出EXCEL
+    QPushButton* Command4 = nullptr;  // 退出
+    QFrame* Picture2 = nullptr;       // criteria panel
+    QLabel* Label5 = nullptr;
+    QFrame* Picture1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QDateEdit* DTPicker1 = nullptr;  // 统计日期: from
+    QLabel* Label3 = nullptr;
+    QDateEdit* DTPicker2 = nullptr;  // 至
+    QLabel* Label1 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QCheckBox* Check1 = nullptr;      // 全部 (departments)
+    QPushButton* Command1 = nullptr;  // 统计
+    QPushButton* Command3 = nullptr;  // 关闭 (the criteria panel)
+    QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 2> StatusBar1_Panels{};
 
     void Form_Load() override;

@@ -32,58 +32,58 @@ class frm合同汇总统计 : public Form {
 public:
     frm合同汇总统计();
 
-    FlexGrid* MSFlexGrid1;
-    QFrame* Frame3;         // button bar
-    QPushButton* Command1;  // 统计条件
-    QPushButton* Command3;  // 输出到Excel
-    QPushButton* Command2;  // 退出
-    QPushButton* Command5;  // "…" over a summary row's 明细 cell
-    QStatusBar* StatusBar1;
+    FlexGrid* MSFlexGrid1 = nullptr;
+    QFrame* Frame3 = nullptr;         // button bar
+    QPushButton* Command1 = nullptr;  // 统计条件
+    QPushButton* Command3 = nullptr;  // 输出到Excel
+    QPushButton* Command2 = nullptr;  // 退出
+    QPushButton* Command5 = nullptr;  // "…" over a summary row's 明细 cell
+    QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 3> StatusBar1_Panels{};
 
-    QFrame* Picture2;  // detail panel
-    QLabel* Label6;
-    FlexGrid* MSFlexGrid2;
-    QPushButton* Command7;  // "…" over a detail row's 明细 cell
-    QPushButton* Command8;  // 导出明细
-    QPushButton* Command4;  // 关闭 (the detail panel)
+    QFrame* Picture2 = nullptr;  // detail panel
+    QLabel* Label6 = nullptr;
+    FlexGrid* MSFlexGrid2 = nullptr;
+    QPushButton* Command7 = nullptr;  // "…" over a detail row's 明细 cell
+    QPushButton* Command8 = nullptr;  // 导出明细
+    QPushButton* Command4 = nullptr;  // 关闭 (the detail panel)
 
-    QFrame* Picture7;  // criteria panel
-    QLabel* Label2;
+    QFrame* Picture7 = nullptr;  // criteria panel
+    QLabel* Label2 = nullptr;
     std::array<QLabel*, 12> Label1{};  // Label1(0), (1), (2), (3), (11)
-    QCheckBox* Check4;                 // 下级联动
-    QCheckBox* Check1;                 // 全部 (部门列表)
-    QTreeWidget* TreeView1;
-    QCheckBox* Check2;  // 全部 (合同类别列表)
-    QTreeWidget* TreeView2;
-    QGroupBox* Frame1;
-    QRadioButton* Option1;  // 按部门
-    QRadioButton* Option2;  // 按对方单位
-    QRadioButton* Option3;  // 按合同类别
-    QLabel* Label3;
-    QCheckBox* Check3;       // 合同状态
-    QLineEdit* Text3;        // the chosen 合同状态, read-only
-    QToolButton* Command14;  // opens 选择合同状态 (Frame4)
-    QCheckBox* Check6;       // 起始日期
-    QDateEdit* DTPicker1;    // 起始日期: from
-    QDateEdit* DTPicker2;    // 起始日期: to
-    QCheckBox* Check9;       // 终止日期
-    QDateEdit* DTPicker3;    // 终止日期: from
-    QDateEdit* DTPicker4;    // 终止日期: to
-    QCheckBox* Check7;       // 对方单位
-    QLineEdit* Text1;        // the chosen 对方单位, read-only
-    QToolButton* Command12;  // opens 选择对方单位 (Frame2)
-    QPushButton* Command10;  // 确定
-    QPushButton* Command9;   // 关闭 (the criteria panel)
-    QGroupBox* Frame4;       // states
-    QListWidget* List1;      // the states to choose from
-    QCheckBox* Check5;       // 全选
-    QPushButton* Command11;  // 确定 (states)
-    QPushButton* Command13;  // 取消 (states)
-    QGroupBox* Frame2;       // counterparties
-    QListWidget* List2;      // the counterparties to choose from
-    QLineEdit* Text2;        // 模糊查找
-    QPushButton* Command6;   // 确定 (counterparties)
+    QCheckBox* Check4 = nullptr;       // 下级联动
+    QCheckBox* Check1 = nullptr;       // 全部 (部门列表)
+    QTreeWidget* TreeView1 = nullptr;
+    QCheckBox* Check2 = nullptr;  // 全部 (合同类别列表)
+    QTreeWidget* TreeView2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* Option1 = nullptr;  // 按部门
+    QRadioButton* Option2 = nullptr;  // 按对方单位
+    QRadioButton* Option3 = nullptr;  // 按合同类别
+    QLabel* Label3 = nullptr;
+    QCheckBox* Check3 = nullptr;       // 合同状态
+    QLineEdit* Text3 = nullptr;        // the chosen 合同状态, read-only
+    QToolButton* Command14 = nullptr;  // opens 选择合同状态 (Frame4)
+    QCheckBox* Check6 = nullptr;       // 起始日期
+    QDateEdit* DTPicker1 = nullptr;    // 起始日期: from
+    QDateEdit* DTPicker2 = nullptr;    // 起始日期: to
+    QCheckBox* Check9 = nullptr;       // 终止日期
+    QDateEdit* DTPicker3 = nullptr;    // 终止日期: from
+    QDateEdit* DTPicker4 = nullptr;    // 终止日期: to
+    QCheckBox* Check7 = nullptr;       // 对方单位
+    QLineEdit* Text1 = nullptr;        // the chosen 对方单位, read-only
+    QToolButton* Command12 = nullptr;  // opens 选择对方单位 (Frame2)
+    QPushButton* Command10 = nullptr;  // 确定
+    QPushButton* Command9 = nullptr;   // 关闭 (the criteria panel)
+    QGroupBox* Frame4 = nullptr;       // states
+    QListWidget* List1 = nullptr;      // the states to choose from
+    QCheckBox* Check5 = nullptr;       // 全选
+    QPushButton* Command11 = nullptr;  // 确定 (states)
+    QPushButton* Command13 = nullptr;  // 取消 (states)
+    QGroupBox* Frame2 = nullptr;       // counterparties
+    QListWidget* List2 = nullptr;      // the counterparties to choose from
+    QLineEdit* Text2 = nullptr;        // 模糊查找
+    QPushButton* Command6 = nullptr;   // 确定 (counterparties)
 
     bool 全公司权限 = false;
     QStringList 状态列表;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "platform/Application.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace {
@@ -19,7 +20,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    // The program's own application, so an error a handler raises reaches
+    // the same dispatch as in the program.
+    corvane::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     corvane::test::installTestEnvironment();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);

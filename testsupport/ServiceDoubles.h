@@ -95,13 +95,13 @@ public:
 
 // The doubles currently installed (reset by installTestEnvironment / resetServices).
 struct Doubles {
-    ScriptedMessageBox* boxes;
-    ScriptedDialogs* dialogs;
-    ScriptedShell* shell;
-    FixedClock* clock;
-    MemorySettings* settings;
-    CountingCursor* cursor;
-    ScriptedFormRunner* runner;
+    ScriptedMessageBox* boxes = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    ScriptedShell* shell = nullptr;
+    FixedClock* clock = nullptr;
+    MemorySettings* settings = nullptr;
+    CountingCursor* cursor = nullptr;
+    ScriptedFormRunner* runner = nullptr;
 };
 Doubles& doubles();
 

@@ -2,6 +2,7 @@
 // waiting contracts under the busy flag, one document at a time.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <thread>
 
@@ -431,29 +432,36 @@ TEST_F(Synchronisation, TheRunsEndReleasesOnlyItsOwnClaim)
 // Many contracts sent at once, before the server has gathered any
 // statistics on them: the read of finished documents must not depend on
 // what the planner expects. Read as one statement, it compared every waiting
-// contract's number with every other's and ran into the statement time-out.
-// Every start reads the waiting contracts and looks up their documents: the
-// contracts come from the index alone, and the documents from the index that
-// holds the finished ones, without reading those still going round.
+// contract's number with every other's and ran into the statement time-out;
+// read by lists of numbers, it walked every waiting contract, or every
+// document, once for each list.
+// Every start reads the waiting contracts from their index alone, each with
+// the document that decides it looked up in the index that holds the
+// finished documents (without reading those still going round), then those
+// documents by their ids: no read scans a table.
 TEST_F(Synchronisation, TheStartsReadsTellWaitingContractsAndFinishedDocumentsByTheirIndexes)
 {
     waiting(QStringLiteral("HT-1"), QStringLiteral("HTHQ-00000001"));
+    program().finish(QStringLiteral("HTHQ-00000001"), kEnd, true);
     std::vector<std::pair<QString, QVariantList>> reads;
     setStatementTraceHook([&](const QString& sql, const QVariantList& values) {
-        if (sql.startsWith(QStringLiteral("SELECT")) && sql.contains(QStringLiteral("合同信息")))
+        if (sql.startsWith(QStringLiteral("SELECT")) &&
+            (sql.contains(QStringLiteral("合同信息")) || sql.contains(QStringLiteral("XZ文件记录"))))
             reads.emplace_back(sql, values);
     });
     const DbError error = run();
     setStatementTraceHook({});
     ASSERT_FALSE(error.isValid()) << error.description.toStdString();
+    EXPECT_EQ(outcome("HT-1"), "审批通过/1/2026-12-08 16:45:00");
     ASSERT_EQ(reads.size(), 2u);
+    const QRegularExpression scan(QStringLiteral("\\bSCAN [A-Z]\\b|Seq Scan"));
     const QString contracts = planOf(reads[0].first, reads[0].second);
     EXPECT_TRUE(readsIndexAlone(contracts, QStringLiteral("ix_合同信息_流转结束日期"))) << contracts.toStdString();
+    EXPECT_TRUE(contracts.contains(QStringLiteral("ix_XZ文件记录_对应合同编号"), Qt::CaseInsensitive))
+        << contracts.toStdString();
+    EXPECT_FALSE(contracts.contains(scan)) << contracts.toStdString();
     const QString documents = planOf(reads[1].first, reads[1].second);
-    EXPECT_TRUE(documents.contains(QStringLiteral("ix_XZ文件记录_对应合同编号"), Qt::CaseInsensitive))
-        << documents.toStdString();
-    EXPECT_FALSE(documents.contains(QStringLiteral("SCAN X")) || documents.contains(QStringLiteral("Seq Scan")))
-        << documents.toStdString();
+    EXPECT_FALSE(documents.contains(scan)) << documents.toStdString();
 }
 
 TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarriedBack)

@@ -93,7 +93,7 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         {"合同信息", {"对应部门"}, {"合同金额", "合同类型", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}},
         // The start-up synchronisation's contracts still waiting, and
         // the finished documents among theirs.
-        {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号"}},
+        {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号", "id"}},
         {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"}};
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")

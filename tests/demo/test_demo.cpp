@@ -23,6 +23,8 @@
 #include "contracts/frmCorvane.h"
 #include "db/Provision.h"
 #include "db/Sql.h"
+#include "plans/ExpiryRules.h"
+#include "plans/ExpiryStore.h"
 #include "plans/Frm合同到期提醒.h"
 #include "plans/Registration.h"
 #include "receipts/BillStore.h"
@@ -345,6 +347,35 @@ TEST_F(DemoTest, TheExpiryReminderShowsSomethingAtTheFirstLogin)
     FormRegistry::instance().unloadAll();
     contract::contractHandovers() = contract::ContractHandovers();
     contract::recordWindowSeams() = contract::RecordWindowSeams();
+}
+
+// A contract's 字 is the unit its 合同期限 is counted in (the type keeps the
+// number's prefix): renewed at its expiry, every demo contract runs the same
+// term again from the renewal's start, and the renewal has its end date.
+TEST_F(DemoTest, EveryContractRenewedAtItsExpiryRunsItsTermAgain)
+{
+    const Rows rows = contracts();
+    ASSERT_FALSE(rows.empty());
+    const QStringList units{"年", "月", "日"};
+    for (const Row& r : rows) {
+        const QString number = r.text("合同编号");
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_TRUE(units.contains(r.text("字"))) << r.text("字").toStdString();
+        EXPECT_TRUE(number.startsWith(r.text("类型字") + QLatin1Char('-')));
+        const QDate start = dateOf(r, "合同终止日期").addDays(1);
+        const plans::RenewalOutcome renewed =
+            plans::renewContract(r.value("id").toLongLong(), start, kToday, QStringLiteral("1002"));
+        if (renewed.kind == plans::RenewalOutcome::AlreadyRenewed) continue;
+        ASSERT_EQ(renewed.kind, plans::RenewalOutcome::Done) << renewed.error.description.toStdString();
+        const auto renewal = selectFirstQuiet(
+            QStringLiteral("SELECT 字, 合同期限, 合同终止日期 FROM 合同信息 WHERE id = ?"), {renewed.id});
+        ASSERT_TRUE(renewal && renewal->count() > 0);
+        EXPECT_EQ(renewal->text("字"), r.text("字"));
+        EXPECT_EQ(renewal->value("合同期限").toInt(), r.value("合同期限").toInt());
+        EXPECT_EQ(dateOf(*renewal, "合同终止日期"),
+                  plans::renewalEndDate(start, r.value("合同期限").toLongLong(), r.text("字")).value_or(QDate()));
+        EXPECT_TRUE(dateOf(*renewal, "合同终止日期").isValid());
+    }
 }
 
 // Every instalment's balance is its amount less what was received or paid

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
+#include <new>
 
 #include "payments/PaymentHistory.h"
 #include "payments/PrintGrid.h"
@@ -23,6 +25,29 @@ namespace corvane::test {
 namespace {
 
 using namespace payments;
+
+// The history panels are built when first asked for. Until then each of
+// their controls is null, whatever the memory the window was made in held,
+// so a test of whether they exist yet never reads a stray address.
+TEST(PaymentWindowPanels, TheHistoryPanelsControlsAreNullUntilTheyAreBuilt)
+{
+    alignas(frm合同付款处理) std::array<unsigned char, sizeof(frm合同付款处理)> memory;
+    memory.fill(0xA5);
+    auto* w = new (memory.data()) frm合同付款处理;
+    const std::vector<std::pair<const char*, const void*>> controls{{"Picture1", w->Picture1},
+                                                                    {"Check1", w->Check1},
+                                                                    {"MSFlexGrid2", w->MSFlexGrid2},
+                                                                    {"MSFlexGrid3", w->MSFlexGrid3},
+                                                                    {"MSFlexGrid5", w->MSFlexGrid5},
+                                                                    {"Command6", w->Command6},
+                                                                    {"Command7", w->Command7},
+                                                                    {"Picture2", w->Picture2},
+                                                                    {"Picture5", w->Picture5},
+                                                                    {"Picture7", w->Picture7},
+                                                                    {"Text14", w->Text14}};
+    for (const auto& [name, control] : controls) EXPECT_EQ(control, nullptr) << name;
+    w->~frm合同付款处理();
+}
 
 class HistoryTest : public PaymentTest {
 protected:
