@@ -168,8 +168,6 @@ TEST_F(PaymentTest, TabAndEscTypeNothingIntoTheAmountBoxes)
         EXPECT_EQ(w.Text1->text(), QStringLiteral("80"));
         auto& g = *w.MSFlexGrid1;
         g.setRow(1);
-        g.setCol(1);
-        w.MSFlexGrid1_Click();
         g.setCol(4);
         w.MSFlexGrid1_Click();
         ASSERT_TRUE(w.Text2->isVisible());
