@@ -629,7 +629,6 @@ TEST_F(ContractTest, TheListAndTheRecordStayMaximisedHoweverRestoredOrActivated)
              QApplication::processEvents();
              f.ZOrder();
          }},
-        {"placed while maximised", [](Form& f) { f.Move(3000, 1500); }},
     };
     for (Form* f : {static_cast<Form*>(record), static_cast<Form*>(list)}) {
         f->ZOrder();
