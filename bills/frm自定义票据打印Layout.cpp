@@ -115,6 +115,9 @@ void frm自定义票据打印::buildLayout()
     Command6->hide();
     Command6->setEnabled(false);
     Picture4->hide();
+    // It has no 取消 of its own: Esc hides it and leaves the number chosen,
+    // as 票据选择 shows it again; the next Esc closes the window.
+    addClosablePanel(Picture4, Picture4, [this] { Picture4->hide(); });
 
     StatusBar1 = named(new QStatusBar(this), QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

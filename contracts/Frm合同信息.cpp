@@ -170,7 +170,6 @@ void Frm合同信息::Form_Load()
 
 void Frm合同信息::Form_Activate()
 {
-    if (subWindow()) subWindow()->showMaximized();
     if (Tag != QStringLiteral("新增")) {
         // Another workstation's changes show on every activation, but never
         // at the price of the clerk's own unsaved typing.

@@ -48,6 +48,7 @@ Frm合同信息::Frm合同信息()
     setCaption(QStringLiteral("合同信息"));
     useLayoutFace(this);
     resize(px(10200), px(11400));
+    keepMaximised();
 
     buildBar();
     Picture2 = named(new QFrame(this), QStringLiteral("Picture2"));

@@ -83,6 +83,7 @@ void DragPanel::mouseReleaseEvent(QMouseEvent* e)
 frmCorvane::frmCorvane()
 {
     buildLayout();
+    keepMaximised();
     connectEvents();
     // The initial panel state follows the option chosen at design.
     Option3_Click(0);
@@ -158,7 +159,6 @@ void frmCorvane::Form_Load()
 
 void frmCorvane::Form_Activate()
 {
-    if (subWindow()) subWindow()->showMaximized();
     if (m_activated) return;
 
     WaitCursor wait;

@@ -12,6 +12,7 @@
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
+#include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "platform/Widgets.h"
@@ -414,10 +415,7 @@ bool frm合同信息浏览::eventFilter(QObject* watched, QEvent* event)
     for (int i = 1; i <= 12 && !index; ++i)
         if (Text[size_t(i)] && watched == Text[size_t(i)]) index = i;
     if (!index) return Form::eventFilter(watched, event);
-    int ascii = 0;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ascii = 13;
-    else if (key->key() == Qt::Key_Backspace) ascii = 8;
-    else if (!key->text().isEmpty()) ascii = key->text().at(0).unicode();
+    int ascii = typedKey(*key);
     if (!ascii) return Form::eventFilter(watched, event);
     if (ascii == 13 && index == 11) {
         // The new line goes in before the focus moves on.

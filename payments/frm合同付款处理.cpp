@@ -14,6 +14,7 @@
 #include "app/LoginContext.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
+#include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -776,10 +777,7 @@ bool frm合同付款处理::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || (watched != Text1 && watched != Text2))
         return Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    int ascii = 0;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ascii = 13;
-    else if (key->key() == Qt::Key_Backspace) ascii = 8;
-    else if (!key->text().isEmpty()) ascii = key->text().at(0).unicode();
+    int ascii = typedKey(*key);
     if (!ascii || ascii == 8) return Form::eventFilter(watched, event);
     if (watched == Text1) Text1_KeyPress(ascii);
     else Text2_KeyPress(ascii);

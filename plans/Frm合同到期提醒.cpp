@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ReminderStore.h"
 #include "platform/ColumnFit.h"
+#include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -104,6 +104,7 @@ DbError fillCounts(FlexGrid& g, const BoundQuery& q, const QFont& font)
 Frm合同到期提醒::Frm合同到期提醒()
 {
     buildLayout();
+    keepMaximised();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -139,22 +140,6 @@ void Frm合同到期提醒::Form_Load()
         收款列表排序.Add(c, true, flexSortStringAscending, flexSortStringDescending);
 
     加载到期合同();
-}
-
-void Frm合同到期提醒::Form_Activate()
-{
-    QMdiSubWindow* frame = subWindow();
-    if (!frame) return;
-    frame->showMaximized();
-    // The main window centres the window once it is shown; it is maximised
-    // again after that.
-    QTimer::singleShot(0, frame, [frame] {
-        // Moved while maximised, it still counts as maximised and would not
-        // fill the area again without leaving that state first.
-        if (!frame->isVisible()) return;
-        frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
-        frame->showMaximized();
-    });
 }
 
 void Frm合同到期提醒::加载到期合同()
@@ -387,10 +372,8 @@ bool Frm合同到期提醒::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Editing shortcuts (select all, copy, paste, undo) are no characters typed.
         if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return Form::eventFilter(watched, event);
-        int ascii = 0;
-        if (key->key() == Qt::Key_Backspace) ascii = 8;
-        else if (!key->text().isEmpty()) ascii = key->text().at(0).unicode();
-        // Keys without a character (arrows, Delete) move and edit as usual.
+        int ascii = typedKey(*key);
+        // Keys without a character (arrows, Delete, Tab) move and edit as usual.
         if (!ascii) return Form::eventFilter(watched, event);
         Text1_KeyPress(ascii);
         if (ascii == 0) return true;

@@ -50,7 +50,6 @@ public:
     cColFlexGridSortColumn 收款列表排序;
 
     void Form_Load() override;
-    void Form_Activate() override;
 
     void 加载到期合同();
     void Command1_Click();

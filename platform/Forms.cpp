@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace corvane {
@@ -170,6 +171,7 @@ void Form::Show()
     }
     // The main window holds the MDI area and is never a child of it.
     if (!m_subWindow && reg.mdiArea() && !m_modal && !m_ownWindow && !isAncestorOf(reg.mdiArea())) {
+        const QSize designed = size();
         m_subWindow = reg.mdiArea()->addSubWindow(this);
         m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         // A window of fixed size is a dialog: minimising or maximising it
@@ -178,6 +180,20 @@ void Form::Show()
             m_subWindow->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                         Qt::WindowCloseButtonHint);
         m_subWindow->adjustSize();
+        if (m_keepMaximised) {
+            // Laid out by hand, it has no size hint: restored, it would
+            // shrink to its title bar. Its size as designed is its normal one.
+            m_subWindow->resize(m_subWindow->size() - size() + designed);
+            m_subWindow->installEventFilter(this);
+            // The restore box, the system menu and a restore from a shelved
+            // title bar all end in the normal state: queued, so whatever
+            // restored it has finished first.
+            connect(m_subWindow, &QMdiSubWindow::windowStateChanged, this,
+                    [this](Qt::WindowStates, Qt::WindowStates now) {
+                        if (!(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                            QTimer::singleShot(0, this, [this] { fillWorkArea(); });
+                    });
+        }
     }
     const bool first = !m_shownOnce;
     const bool wasHidden = !frame()->isVisible();
@@ -185,6 +201,7 @@ void Form::Show()
         if (Form* active = reg.activeForm(); active != this) m_opener = active;
     frame()->show();
     ZOrder();
+    if (m_keepMaximised) fillWorkArea();
     if (first) {
         // Showing makes it the active child, which would report the
         // activation too: this is the one Form_Activate of the first showing.
@@ -316,7 +333,53 @@ int Form::Height() const { return pixelsToTwips(frame()->height()); }
 void Form::Move(int left, int top) { frame()->move(twipsToPixels(left), twipsToPixels(top)); }
 void Form::Resize(int width, int height) { frame()->resize(twipsToPixels(width), twipsToPixels(height)); }
 
-void Form::activate() { Form_Activate(); }
+void Form::activate()
+{
+    if (m_keepMaximised) fillWorkArea();
+    Form_Activate();
+}
+
+void Form::fillWorkArea()
+{
+    if (!m_keepMaximised || m_maximising || m_unloaded) return;
+    if (!m_subWindow) {
+        if (isWindow()) setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (!m_subWindow->isVisible()) return;
+    const QMdiArea* area = m_subWindow->mdiArea();
+    // The area itself restores a maximised child when it makes another one
+    // active: that one fills the area again at its next activation.
+    if (area && area->activeSubWindow() && area->activeSubWindow() != m_subWindow) return;
+    // A child whose least size is larger than the area stays larger.
+    const QRect at = m_subWindow->geometry();
+    const bool filling = m_subWindow->isMaximized() && !m_subWindow->isMinimized() &&
+                         (!area || (at.topLeft() == QPoint(0, 0) && at.width() >= area->viewport()->width() &&
+                                    at.height() >= area->viewport()->height()));
+    if (filling) return;
+    m_maximising = true;
+    // Moved while maximised it still counts as maximised, and a shelved one
+    // as minimised: it leaves those states before it fills the area again.
+    m_subWindow->setWindowState(m_subWindow->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    m_subWindow->showMaximized();
+    m_maximising = false;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    // The kind of event first: the frame is read only for these, never
+    // while it is being destroyed.
+    const QEvent::Type type = event->type();
+    if (m_keepMaximised && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::MouseButtonPress) &&
+        watched == m_subWindow) {
+        // Placed or sized by code while maximised (a centring): filled again.
+        // A click on a shelved child that the area counts as active already
+        // is an activation to the clerk, though the area reports none.
+        if (type == QEvent::MouseButtonPress ? m_subWindow->isMinimized() : !m_maximising && m_subWindow->isMaximized())
+            QTimer::singleShot(0, this, [this] { fillWorkArea(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void Form::presentModal()
 {
@@ -439,6 +502,7 @@ void FormRegistry::setMdiArea(QMdiArea* area)
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
         auto& reg = FormRegistry::instance();
         auto* form = sub ? qobject_cast<Form*>(sub->widget()) : nullptr;
+        if (form && form->m_keepMaximised && form->m_shownOnce && form->isLoaded()) form->fillWorkArea();
         if (!form || form == reg.m_activeChild) return;
         if (!form->isLoaded() || !form->m_shownOnce || !reg.m_modalStack.isEmpty() || reg.m_unloadingAll) return;
         reg.m_activeChild = form;

@@ -106,6 +106,12 @@ public:
     // its controls. Returns whether it had to.
     bool fitIntoRoom(const QRect& room);
     QMdiSubWindow* subWindow() const { return m_subWindow; }
+    // A child of the main window that fills its work area (the contract
+    // list, the record window, the reminder, the statistics): maximised when
+    // shown, on every activation, and again at once whenever it is restored,
+    // moved or resized out of that state, so it never stays behind as a bare
+    // title bar. Shown as a window of its own, it is maximised on activation.
+    void keepMaximised() { m_keepMaximised = true; }
 
     // Lifecycle: the steps a window's code hooks into (loading, activation,
     // and unloading, which the window may refuse).
@@ -138,6 +144,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -161,6 +168,10 @@ private:
     bool m_shownOnce = false;
     bool m_inUnload = false;
     bool m_ownWindow = false;
+    bool m_keepMaximised = false;
+    bool m_maximising = false;
+    // Maximises the window again when it is not filling the work area (or the screen).
+    void fillWorkArea();
     int m_handlerDepth = 0;
     bool m_activationPending = false;
     // The window that was active when this one was shown: it gets the

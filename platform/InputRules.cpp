@@ -81,4 +81,17 @@ void applyLineRules(QLineEdit* box, int maxLength)
     });
 }
 
+int typedKey(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: return 0;
+    default: return key.text().isEmpty() ? 0 : key.text().at(0).unicode();
+    }
+}
+
 }  // namespace corvane

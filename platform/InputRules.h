@@ -6,6 +6,7 @@
 // more than its column does: a longer paste is refused with a message, never
 // cut short without a word.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 
@@ -25,5 +26,12 @@ QString tooLongMessage(int maxLength);
 // Applied again, only the limit changes (an editor laid over a grid takes
 // the limit of the column of the cell it edits).
 void applyLineRules(QLineEdit* box, int maxLength);
+
+// The character a key press types, as a box's KeyPress handler reads it: 13
+// for Enter, 8 for Backspace, else the first character of its text; 0 for a
+// key that types nothing. Tab, Shift+Tab and Esc type nothing: they move the
+// focus on or close a level, and a number box that refused them as letters
+// kept the clerk in it behind a message.
+int typedKey(const QKeyEvent& key);
 
 }  // namespace corvane

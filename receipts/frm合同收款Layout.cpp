@@ -58,8 +58,10 @@ int cells(const FlexGrid* grid, int n)
     return pixelsToTwips(grid->fontMetrics().horizontalAdvance(QLatin1Char('0')) * n) + 90;
 }
 
-// The invoice lines' sixteen columns at their widths fit without scrolling.
-constexpr int kWider = 4680;
+// As wide as a 1024x768 screen holds with the frame around it (1016 px), so
+// no control lies beyond its edge or behind a scroll bar; the invoice lines'
+// sixteen columns still fit without scrolling.
+constexpr int kWider = 3720;
 constexpr int kWidth = 11520 + kWider;
 
 }  // namespace
@@ -215,7 +217,7 @@ void frm合同收款::buildBillLines()
     MSFlexGrid2->setFixedRows(1);
     MSFlexGrid2->setFormatString(
         QStringLiteral("<项  目|<摘  要|^单位|>数量|>单价|>金额|>税率|>税额||<对应科目||||||"));
-    const int lineWidths[16] = {25, 38, 7, 7, 14, 14, 5, 10, 0, 17, 0, 0, 0, 0, 0, 0};
+    const int lineWidths[16] = {25, 31, 7, 7, 14, 14, 5, 10, 0, 17, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < 16; ++c) {
         MSFlexGrid2->setColWidth(c, c >= 10 ? 0 : c == 8 ? 45 : cells(MSFlexGrid2, lineWidths[c]));
         MSFlexGrid2->setFixedAlignment(c, flexAlignCenterCenter);

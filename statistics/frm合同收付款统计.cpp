@@ -18,6 +18,7 @@ using namespace statistics;
 frm合同收付款统计::frm合同收付款统计()
 {
     buildLayout();
+    keepMaximised();
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -38,7 +39,6 @@ void frm合同收付款统计::Form_Load()
 
 void frm合同收付款统计::Form_Activate()
 {
-    setWindowState(windowState() | Qt::WindowMaximized);
     if (m_treeLoaded) return;
     m_treeLoaded = true;
     加载部门树();

@@ -49,6 +49,7 @@ void fillList(QListWidget* list, const QStringList& values)
 frm合同汇总统计::frm合同汇总统计()
 {
     buildLayout();
+    keepMaximised();
 
     connect(Command10, &QPushButton::clicked, this, [this] { 统计(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
@@ -142,7 +143,6 @@ bool frm合同汇总统计::加载部门树()
     return loaded;
 }
 
-void frm合同汇总统计::Form_Activate() { setWindowState(windowState() | Qt::WindowMaximized); }
 
 void frm合同汇总统计::合同类型列表()
 {

@@ -93,7 +93,6 @@ public:
     std::optional<statistics::SummaryCriteria> 汇总条件;
 
     void Form_Load() override;
-    void Form_Activate() override;
 
     // Handlers.
     void 统计();  // Command10 "确定"

@@ -32,12 +32,28 @@ bool clickChooses(const QObject& o)
     return false;
 }
 
+// The text a keyboard gives with the key: the character it types, a control
+// character for Tab, Enter, Backspace and Esc, none for the keys that move.
+QString keyText(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    case Qt::Key_Escape: return QString(QChar(0x1b));
+    default: break;
+    }
+    if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) return QString(QChar(key)).toLower();
+    return QString();
+}
+
 }  // namespace
 
 void pressKeys(QWidget& widget, std::initializer_list<int> keys)
 {
     for (const int key : keys) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText(key));
         QApplication::sendEvent(&widget, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(&widget, &release);

@@ -11,7 +11,7 @@ class QWidget;
 namespace corvane::test {
 
 // The keys pressed one after another on the widget (through its event filters,
-// as the keyboard delivers them).
+// as the keyboard delivers them, with the text each types: "\t" for Tab).
 void pressKeys(QWidget& widget, std::initializer_list<int> keys);
 
 // Every list, tree and grid in the window (shown or not) that a click chooses

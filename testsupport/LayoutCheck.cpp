@@ -134,15 +134,49 @@ bool inReach(const QWidget* control, const QWidget* frame)
 
 }  // namespace
 
+namespace {
+
+// The window manager's frame around a window of its own: borders and title bar.
+const QSize kFrameExtra(8, 38);
+
+// The part of the window a screen of that size shows, in the window's own
+// coordinates: all of it when it fits; else what the scroll area as large as
+// the screen holds shows of it at first, its scroll bars taking their room.
+// Worked out for that screen, not read from where the test machine's own
+// screen (of another size) has put the window.
+QRect visibleArea(const Form& window, QSize screen)
+{
+    const QSize room = screen - kFrameExtra;
+    const bool wider = window.width() > room.width(), taller = window.height() > room.height();
+    if (window.subWindow() || (!wider && !taller)) return window.rect();
+    const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QRect(0, 0, std::min(window.width(), room.width() - (taller ? bar : 0)),
+                 std::min(window.height(), room.height() - (wider ? bar : 0)));
+}
+
+// Every control shown inside `root` (root included) that lies wholly or partly
+// outside what the screen shows of the window: cut at an edge, or behind the
+// scroll bars of a window that scrolls.
+QStringList outsideVisibleArea(const Form& window, const QWidget* root, QSize screen)
+{
+    QStringList problems;
+    const QRect area = visibleArea(window, screen);
+    QList<const QWidget*> controls{root};
+    for (const QWidget* w : root->findChildren<QWidget*>()) controls << w;
+    for (const QWidget* w : controls) {
+        if (w == &window || !w->isVisibleTo(&window) || w->isWindow() || skipped(w, &window, {})) continue;
+        if (!area.contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
+            problems << nameOf(w) + QStringLiteral(": outside the visible area");
+    }
+    return problems;
+}
+
+}  // namespace
+
 QStringList screenProblems(Form& window, QSize screen)
 {
     QStringList problems;
-    window.fitIntoRoom(QRect(QPoint(0, 0), screen));
-    if (!window.isVisible()) window.presentModal();
-    QApplication::processEvents();
-    const QWidget* frame = window.frame();
-    // The window manager's frame: borders and title bar.
-    const QSize outer = frame->size() + QSize(8, 38);
+    const QSize outer = window.size() + kFrameExtra;
     if (outer.width() > screen.width() || outer.height() > screen.height())
         problems << QStringLiteral("%1: %2x%3 does not fit %4x%5")
                         .arg(window.objectName())
@@ -150,10 +184,10 @@ QStringList screenProblems(Form& window, QSize screen)
                         .arg(outer.height())
                         .arg(screen.width())
                         .arg(screen.height());
-    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(&window) && !inReach(b, frame))
-            problems << b->objectName() + QStringLiteral(": out of reach");
-    return problems;
+    window.fitIntoRoom(QRect(QPoint(0, 0), screen));
+    if (!window.isVisible()) window.presentModal();
+    QApplication::processEvents();
+    return problems << outsideVisibleArea(window, &window, screen);
 }
 
 QStringList escapeProblems(Form& window, QAbstractButton* closeButton)
@@ -179,6 +213,7 @@ QStringList panelProblems(Form& window, QWidget* panel, QWidget* closeButton)
     panel->raise();
     if (!window.rect().contains(QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size())))
         problems << panel->objectName() + QStringLiteral(": outside ") + window.objectName();
+    problems << outsideVisibleArea(window, panel, kSmallScreen);
     if (!closeButton || !closeButton->isVisibleTo(panel))
         problems << panel->objectName() + QStringLiteral(": no close button");
     else if (!panel->rect().contains(QRect(closeButton->mapTo(panel, QPoint(0, 0)), closeButton->size())))

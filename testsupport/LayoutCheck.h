@@ -25,8 +25,10 @@ QStringList layoutProblems(const QWidget* window, const QSet<QString>& skip = {}
 inline const QSize kSmallScreen(1024, 768);
 
 // A window of its own (modal, or shown as its own window) opened on a screen
-// of that size: it fits whole, or scrolls so every control can be reached.
-// Shows the window (presentModal) when it is not shown yet.
+// of that size: it fits whole, and every control shown lies whole inside
+// what the screen shows of it (none cut at an edge, none behind the scroll
+// bars of a window too large for the screen). Shows the window
+// (presentModal) when it is not shown yet.
 QStringList screenProblems(Form& window, QSize screen = kSmallScreen);
 
 // Esc closes the window as its own close button does, and the button is in
@@ -36,8 +38,8 @@ QStringList screenProblems(Form& window, QSize screen = kSmallScreen);
 QStringList escapeProblems(Form& window, QAbstractButton* closeButton);
 
 // A panel shown over the window's controls: Esc hides it, its own close
-// button lies inside the panel and the window, and the panel inside the
-// window. Shows the panel first.
+// button lies inside the panel and the window, and the panel with all its
+// controls inside what the screen shows of the window. Shows the panel first.
 QStringList panelProblems(Form& window, QWidget* panel, QWidget* closeButton);
 
 // A window shown over another where the program places it (a modal window

@@ -18,6 +18,7 @@
 #include "receipts/Registration.h"
 #include "receipts/frm合同收款.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/TestEnvironment.h"
@@ -524,6 +525,34 @@ TEST_F(CustomBill, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_TRUE(ran) << kind;
         FormRegistry::instance().unloadAll();
     }
+}
+
+// From the keyboard: 票据选择 opens the number panel, a number is chosen with
+// the arrows, and one Esc closes the panel only, keeping the number; the
+// next Esc closes the window.
+TEST_F(CustomBill, OneEscClosesTheNumberPanelAndKeepsTheNumberChosen)
+{
+    auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
+    bool ran = false;
+    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
+        ran = true;
+        f.Command4->setFocus();
+        pressKeys(*f.Command4, {Qt::Key_Space});
+        ASSERT_TRUE(f.Picture4->isVisibleTo(&f));
+        f.Combo2->setFocus();
+        pressKeys(*f.Combo2, {Qt::Key_Down});
+        EXPECT_EQ(f.Combo2->currentText(), "00000002");
+        pressKeys(*f.Combo2, {Qt::Key_Escape});
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Picture4->isVisibleTo(&f));
+        EXPECT_EQ(f.Combo2->currentText(), "00000002");
+        pressKeys(*f.Command4, {Qt::Key_Space});
+        EXPECT_EQ(panelProblems(f, f.Picture4, f.Command5), QStringList());
+        EXPECT_EQ(f.Combo2->currentText(), "00000002");
+        EXPECT_EQ(escapeProblems(f, f.Command2), QStringList());
+    });
+    w->Command16_Click();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(CustomBill, EveryControlIsWholeAtAnySize)

@@ -4,6 +4,7 @@
 
 #include "ContractFixture.h"
 #include "contracts/frm合同信息浏览.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -222,4 +223,22 @@ TEST_F(ContractViewTest, NumericBoxesRefuseLettersAndEnterMovesOn)
     EXPECT_EQ(key, 'a');
     f->DTPicker_DblClick(2);
     EXPECT_EQ(f->DTPicker[2]->date(), frm合同信息浏览::minimumDate());
+}
+
+// From the keyboard Tab leaves the number boxes (合同期限, 合同金额) for the
+// next control without a word, as from every other box.
+TEST_F(ContractViewTest, TabLeavesTheNumberBoxesWithoutAWord)
+{
+    addContract("X", "D01", "T1", "履行中");
+    auto* f = open("X");
+    QApplication::setActiveWindow(f);
+    for (QLineEdit* box : {f->Text[3], f->Text[10]}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        const QString before = box->text();
+        pressKeys(*box, {Qt::Key_Tab});
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->text(), before);
+    }
+    EXPECT_EQ(boxes().size(), 0);
 }

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <functional>
 
 #include "ContractFixture.h"
 #include "app/Changes.h"
@@ -570,6 +573,88 @@ TEST_F(ContractTest, LeavingARecordGivesTheListBack)
     pressKeys(*record->Command6, {Qt::Key_Space});
     EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
     EXPECT_EQ(area.activeSubWindow(), f->subWindow());
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
+// On a 1024x768 screen the work area under the menus is about 1024x680. The
+// list and the record window fill it, and however the clerk restores or
+// activates them they fill it again, their grid and buttons in view: never a
+// bare title bar left where the window was.
+TEST_F(ContractTest, TheListAndTheRecordStayMaximisedHoweverRestoredOrActivated)
+{
+    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
+    contract::registerContractRecordWindow();
+    QMdiArea area;
+    area.resize(1024, 680);
+    FormRegistry::instance().setMdiArea(&area);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    Forms::get<OtherChild>()->Show();
+    auto* list = openList();
+    list->MSFlexGrid1->setRow(1);
+    pressKeys(*list->Command2, {Qt::Key_Space});
+    auto* record = Forms::find<Frm合同信息>();
+    ASSERT_TRUE(record);
+    const auto shown = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const auto pressOnTitle = [](QWidget* sub) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 5), sub->mapToGlobal(QPointF(20, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sub, &press);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(Form&)> act;
+    };
+    const Case cases[] = {
+        {"the restore box", [](Form& f) { f.subWindow()->showNormal(); }},
+        {"shelved, then restored",
+         [](Form& f) {
+             f.subWindow()->showMinimized();
+             QApplication::processEvents();
+             f.subWindow()->showNormal();
+         }},
+        {"shelved, then its title bar clicked",
+         [&](Form& f) {
+             f.subWindow()->showMinimized();
+             QApplication::processEvents();
+             pressOnTitle(f.subWindow());
+         }},
+        {"another window made active, then this one again",
+         [](Form& f) {
+             Forms::get<OtherChild>()->ZOrder();
+             QApplication::processEvents();
+             f.ZOrder();
+         }},
+    };
+    for (Form* f : {static_cast<Form*>(record), static_cast<Form*>(list)}) {
+        f->ZOrder();
+        QApplication::processEvents();
+        for (const Case& c : cases) {
+            c.act(*f);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            SCOPED_TRACE(f->objectName().toStdString() + ": " + c.how);
+            EXPECT_EQ(area.activeSubWindow(), f->subWindow());
+            EXPECT_TRUE(f->subWindow()->isMaximized());
+            EXPECT_FALSE(f->subWindow()->isMinimized());
+            EXPECT_EQ(shown(f->subWindow()->geometry()), shown(area.viewport()->rect()));
+        }
+    }
+    // The record left from the keyboard gives the list back, filling the area.
+    list->subWindow()->showMinimized();
+    record->ZOrder();
+    QApplication::processEvents();
+    pressKeys(*record->Command6, {Qt::Key_Space});
+    QApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), list->subWindow());
+    EXPECT_TRUE(list->subWindow()->isMaximized() && !list->subWindow()->isMinimized());
+    EXPECT_EQ(shown(list->subWindow()->geometry()), shown(area.viewport()->rect()));
+    EXPECT_GT(list->MSFlexGrid1->height(), 300);
+    EXPECT_TRUE(list->Command2->isVisible());
 
     FormRegistry::instance().unloadAll();
     FormRegistry::instance().setMdiArea(nullptr);

@@ -2,6 +2,8 @@
 // are chosen, the checks of 确定 and the road from the contract list to the
 // written form.
 
+#include <QApplication>
+
 #include "tests/payments/PaymentFixture.h"
 #include "testsupport/KeyboardDrive.h"
 
@@ -149,6 +151,36 @@ TEST_F(PaymentTest, GridClicksAndTheAmountEditor)
         EXPECT_TRUE(w.isLoaded());
         EXPECT_TRUE(w.isChosen(2));
     });
+}
+
+// The keys that move on or close type nothing into the amount boxes: Tab
+// leaves the total and the amount editor without a word, and Esc closes the
+// editor only, keeping the window.
+TEST_F(PaymentTest, TabAndEscTypeNothingIntoTheAmountBoxes)
+{
+    addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
+    openPayment([](W& w) {
+        QApplication::setActiveWindow(&w);
+        w.Text1->setFocus();
+        w.Text1->setText("80");
+        pressKeys(*w.Text1, {Qt::Key_Tab});
+        EXPECT_FALSE(w.Text1->hasFocus());
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("80"));
+        auto& g = *w.MSFlexGrid1;
+        g.setRow(1);
+        g.setCol(4);
+        w.MSFlexGrid1_Click();
+        ASSERT_TRUE(w.Text2->isVisible());
+        w.Text2->setFocus();
+        pressKeys(*w.Text2, {Qt::Key_Tab});
+        EXPECT_FALSE(w.Text2->hasFocus());
+        w.MSFlexGrid1_Click();
+        ASSERT_TRUE(w.Text2->isVisible());
+        pressKeys(*w.Text2, {Qt::Key_Escape});
+        EXPECT_FALSE(w.Text2->isVisible());
+        EXPECT_TRUE(w.isLoaded());
+    });
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 TEST_F(PaymentTest, ApportionSpreadsTheTotalByDueDate)

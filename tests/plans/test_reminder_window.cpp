@@ -9,6 +9,7 @@
 #include "plans/ReminderStore.h"
 #include "platform/Xlsx.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace corvane;
@@ -444,6 +445,23 @@ TEST_F(ReminderTest, TheDaysBoxTakesDigitsOnly)
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     QApplication::sendEvent(f->Text1, &back);
     EXPECT_EQ(f->Text1->text(), QStringLiteral("1"));
+}
+
+// Tab and Shift+Tab leave the days box, as from any other box: the clerk
+// reaches 自动提醒 and 输出 from the keyboard. The days stay as typed.
+TEST_F(ReminderTest, TabLeavesTheDaysBox)
+{
+    Reminder* f = openReminder();
+    f->Show();
+    QApplication::setActiveWindow(f);
+    for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+        SCOPED_TRACE(key);
+        f->Text1->setFocus();
+        f->Text1->setText(QStringLiteral("45"));
+        pressKeys(*f->Text1, {key});
+        EXPECT_FALSE(f->Text1->hasFocus());
+        EXPECT_EQ(f->Text1->text(), QStringLiteral("45"));
+    }
 }
 
 TEST_F(ReminderTest, ANewNumberReplacesTheDays)

@@ -128,4 +128,39 @@ TEST_F(LayoutCheck, AWindowOpenedOverAScrolledOneSitsInItsMiddle)
     EXPECT_LE((over->frame()->geometry().center() - opener->frame()->geometry().center()).manhattanLength(), 2);
 }
 
+// On the small screen a window wider than it scrolls, and its buttons at the
+// right edge are reached only by scrolling: the check names the window and
+// each control the screen does not show whole, as it names a control cut at
+// the edge of a window that fits. A panel's controls behind the scroll bar
+// are caught the same way.
+TEST_F(LayoutCheck, AControlOutsideWhatTheSmallScreenShowsIsCaught)
+{
+    struct Case {
+        QSize window;
+        QRect button;  // where 退出 is put after the window's own placing
+        QStringList problems;
+    };
+    const Case cases[] = {
+        {{1000, 600}, {900, 544, 90, 28}, {}},
+        // Cut at its right edge.
+        {{1000, 600}, {950, 544, 90, 28}, {"Command2: outside the visible area"}},
+        // 1080 px wide: it scrolls, and the buttons at its right lie beyond the view.
+        {{1080, 600},
+         {980, 544, 90, 28},
+         {"Dialog1: 1088x638 does not fit 1024x768", "Command2: outside the visible area",
+          "StatusBar1: outside the visible area"}},
+    };
+    for (const Case& c : cases) {
+        auto* w = Forms::get<Opener>();
+        w->lay(c.window);
+        w->quit->setGeometry(c.button);
+        EXPECT_EQ(screenProblems(*w).join(QStringLiteral("; ")).toStdString(),
+                  c.problems.join(QStringLiteral("; ")).toStdString())
+            << c.window.width() << " " << c.button.x();
+        w->Unload();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 }  // namespace
