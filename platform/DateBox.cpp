@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "platform/Services.h"
 #include "platform/TextBox.h"
@@ -49,31 +50,54 @@ void DateBox::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!takeTyped()) return event->accept();
-        return QDateEdit::keyPressEvent(event);
+        if (takeTyped()) return QDateEdit::keyPressEvent(event);
+        refuse();
+        return event->accept();
     }
-    // Typing goes into the text as it stands, not into the part under the
-    // cursor: Qt's parts would turn "2026-" into a jump to the month.
+    // Typing and pasting go into the text as it stands, not into the part
+    // under the cursor: Qt's parts would turn "2026-" into a jump to the
+    // month, and a cursor moved into another part puts back the date the
+    // box held. Qt hears of the text only once it is taken.
     const QString typed = event->text();
-    const bool typing =
-        !typed.isEmpty() && typed.front().isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typing || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+    const bool typing = (!typed.isEmpty() && typed.front().isPrint() &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
+                        key == Qt::Key_Backspace || key == Qt::Key_Delete || event->matches(QKeySequence::Paste);
+    const bool moving = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+    if (typing || (m_typing && moving)) {
         if (!m_typing) m_held = date();
         m_typing = true;
+        const QSignalBlocker quiet(lineEdit());
         return QAbstractSpinBox::keyPressEvent(event);
     }
     QDateEdit::keyPressEvent(event);
 }
 
+bool DateBox::focusNextPrevChild(bool next)
+{
+    // Qt's Tab walks the parts of the date; after a date typed whole it
+    // leaves the box, as from any other box.
+    if (!m_typing) return QDateEdit::focusNextPrevChild(next);
+    if (!takeTyped()) {
+        refuse();
+        return true;
+    }
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}
+
 void DateBox::focusOutEvent(QFocusEvent* event)
 {
-    takeTyped();
+    const bool taken = takeTyped();
+    // The keyboard is called back only once Qt has finished taking it away.
     QDateEdit::focusOutEvent(event);
+    if (!taken) {
+        refuse();
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    }
 }
 
 bool DateBox::takeTyped()
 {
-    if (m_refusing) return true;
     const QDate held = m_typing ? m_held : date();
     m_typing = false;
     const QString typed = lineEdit()->text();
@@ -84,16 +108,15 @@ bool DateBox::takeTyped()
         setDate(*d);
         return true;
     }
-    m_refusing = true;
     // The date it held comes back; an empty box is only that.
     setDate(held);
-    if (!typed.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("请输入正确的") + m_what, vbExclamation);
-        setFocus(Qt::OtherFocusReason);
-        selectAll();
-    }
-    m_refusing = false;
     return typed.trimmed().isEmpty();
+}
+
+void DateBox::refuse()
+{
+    MsgBox(QStringLiteral("请输入正确的") + m_what, vbExclamation);
+    selectAll();
 }
 
 namespace {

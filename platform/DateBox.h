@@ -28,13 +28,15 @@ protected:
     QDateTime dateTimeFromText(const QString& text) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    // Takes a whole date typed, or refuses what is no date; false when refused.
+    // Takes a whole date typed; false for text that is no date, which gives
+    // way to the date the box held.
     bool takeTyped();
+    void refuse();
 
     QString m_what;
-    bool m_refusing = false;
     bool m_typing = false;  // typed into since it was last taken
     QDate m_held;           // the date it held when the typing began
 };

@@ -17,7 +17,9 @@ using namespace corvane::test;
 
 namespace {
 
-const QDate kHeld(1001, 1, 1);
+// A date whose month and day the typed one shares: Qt kept them and took
+// the year digit by digit.
+const QDate kHeld(1001, 11, 27);
 const QDate kTyped(2026, 11, 27);
 
 struct TypedCase {
@@ -57,9 +59,14 @@ TEST(DateBox, AWholeDateTypedOverTheTextIsTheDateTaken)
         EXPECT_EQ(box->date(), c.date);
         EXPECT_EQ(box->text(), c.date.toString(QStringLiteral("yyyy-MM-dd")));
         EXPECT_EQ(doubles().boxes->texts(), c.refused ? QStringList{"请输入正确的中止日期"} : QStringList{});
-        // Refused, the keyboard stays in the box to type the date again.
+        // Refused, the keyboard stays in the box to type the date again
         if (c.refused) {
             EXPECT_EQ(keyboardAt(window), box);
+            // and the date typed again is taken.
+            box->selectAll();
+            typeAtFocus(window, "2026-11-27");
+            pressKeysAtFocus(window, {Qt::Key_Return});
+            EXPECT_EQ(box->date(), kTyped);
         }
     }
 }
