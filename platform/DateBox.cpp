@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "platform/Services.h"
@@ -52,6 +53,16 @@ void DateBox::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (takeTyped()) return QDateEdit::keyPressEvent(event);
         refuse();
+        return event->accept();
+    }
+    // F4 and Alt+Down open the calendar, as they open a drop-down list; Qt
+    // opens it only for the mouse, on the arrow at the box's right end.
+    const bool open = key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (open && calendarPopup()) {
+        const QPointF arrow(width() - 4, height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        mousePressEvent(&press);
         return event->accept();
     }
     // Typing and pasting go into the text as it stands, not into the part

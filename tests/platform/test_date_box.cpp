@@ -2,6 +2,7 @@
 // the date taken; what is no date is refused in the window's words.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLocale>
@@ -87,6 +88,27 @@ TEST(DateBox, APastedDateIsTheDateTaken)
     pressKeysAtFocus(window, {Qt::Key_Return});
     EXPECT_EQ(box->date(), kTyped);
     EXPECT_TRUE(doubles().boxes->texts().isEmpty());
+}
+
+// The box's calendar from the keyboard: F4 opens it on the box's date, the
+// arrows move the day, Enter takes it.
+TEST(DateBox, ItsCalendarTakesTheHighlightedDayOnEnter)
+{
+    resetServices();
+    QWidget window;
+    auto* box = dateBox(&window, QStringLiteral("DTPicker1"), QStringLiteral("收款日期"), 0, 0, 1560, 300);
+    box->setDate(kTyped);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    pressKeysAtFocus(window, {Qt::Key_F4});
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), kTyped);
+    // The keys go where the calendar has its keyboard.
+    pressKeysAtFocus(*calendar, {Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(box->date(), kTyped.addDays(1));
+    EXPECT_FALSE(calendar->isVisible());
 }
 
 }  // namespace
