@@ -23,7 +23,7 @@ void frm合同流转路径修改::connectEvents()
 {
     connect(Command3, &QToolButton::clicked, this, [this] { Command3_Click(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
-    chooseFromKeyboard(*TreeView1, KeyChoice::TakeOnly, [this](QTreeWidgetItem*) { TreeView1_DblClick(); });
+    chooseFromKeyboard(*TreeView1, KeyChoice::DropDown, [this](QTreeWidgetItem*) { TreeView1_DblClick(); });
     connect(Text13, &QLineEdit::textChanged, this, [this] { Text13_Change(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });

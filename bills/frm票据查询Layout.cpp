@@ -1,6 +1,7 @@
 // The control tree of the bill query window, geometry in twips.
 
 #include "bills/frm票据查询.h"
+#include "platform/DateBox.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -87,10 +88,7 @@ void frm票据查询::buildLayout()
     Combo2 = named(new QComboBox(Picture2), QStringLiteral("Combo2"));
     place(Combo2, 930, 450, 1800, 300);
     Label1[15] = caption(Picture2, QStringLiteral("Label1_15"), QStringLiteral("收款日期"), 2940, 480, 800);
-    DTPicker1 = named(new QDateEdit(Picture2), QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTPicker1->setCalendarPopup(true);
-    place(DTPicker1, 3750, 450, 1560, 300);
+    DTPicker1 = dateBox(Picture2, QStringLiteral("DTPicker1"), QStringLiteral("收款日期"), 3750, 450, 1560, 300);
     Label1[16] = caption(Picture2, QStringLiteral("Label1_16"), QStringLiteral("收款人"), 5520, 480, 660);
     Combo3 = named(new QComboBox(Picture2), QStringLiteral("Combo3"));
     place(Combo3, 6180, 450, 2200, 300);

@@ -1,20 +1,13 @@
 #include "contracts/ContractRecordRules.h"
 
-#include <QRegularExpression>
+
+#include "platform/TypedDate.h"
 
 namespace corvane::contract {
 
 QString shortDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
-std::optional<QDate> parseDateText(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})$"));
-    const auto m = form.match(text.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
+std::optional<QDate> parseDateText(const QString& text) { return yearFirstDate(text); }
 
 std::optional<QString> typedNumberProblem(const QString& number)
 {

@@ -15,6 +15,7 @@
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "db/Schema.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
@@ -84,24 +85,36 @@ void Frm合同信息::connectEvents()
         List1_Click();
     };
     connect(List1, &QListWidget::itemClicked, this, takeType);
-    chooseFromKeyboard(*List1, KeyChoice::TakeOnly, takeType);
+    chooseFromKeyboard(*List1, KeyChoice::DropDown, takeType);
     connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
     // Esc in a calendar or a list over the sheet or the renewal panel closes
     // that only; the panel and what was typed in it stay.
     for (QWidget* floating : {static_cast<QWidget*>(MonthView1), static_cast<QWidget*>(MonthView2),
                               static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
         addFloatingControl(floating);
-    chooseFromKeyboard(*List2, KeyChoice::TakeOnly, [this] { List2_Click(); });
+    chooseFromKeyboard(*List2, KeyChoice::DropDown, [this] { List2_Click(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
     chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { MSFlexGrid3_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
     chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_Click(); });
-    connect(MonthView1, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+    const auto takeDate = [this](const QDate& d) {
         m_edited = true;
         MonthView1_DateClick(d);
-    });
+    };
+    connect(MonthView1, &QCalendarWidget::clicked, this, takeDate);
+    chooseFromKeyboard(*MonthView1, takeDate);
     connect(MonthView2, &QCalendarWidget::clicked, this, [this](const QDate& d) { MonthView2_DateClick(d); });
+    chooseFromKeyboard(*MonthView2, [this](const QDate& d) { MonthView2_DateClick(d); });
+    // A date typed whole is taken as the calendar's is; the state dates
+    // take typing while their calendar button is offered.
+    holdsDateText(*Text1[5]);
+    holdsDateText(*Text1[6]);
+    holdsDateText(*Text1[10], Command15);
+    holdsDateText(*Text1[11], Command26);
+    holdsDateText(*Text1[12], Command12);
+    holdsDateText(*Text5[2]);
+    holdsDateText(*Text5[3]);
     for (int i = 0; i < int(Text1.size()); ++i) {
         connect(Text1[size_t(i)], &TextBox::Change, this, [this, i] { Text1_Change(i); });
         connect(Text1[size_t(i)], &TextBox::GotFocus, this, [this, i] { Text1_GotFocus(i); });

@@ -201,18 +201,15 @@ void Frm合同信息::buildStateFrame()
     Label1[18] = label(f, QStringLiteral("Label1_18"), QString(), 1100, 330, 2200);
     Label1[9] = label(f, QStringLiteral("Label1_9"), QStringLiteral("签订日期"), 3400, 330, 900);
     box(10, 4300, 300, 1400);
-    Text1[10]->setReadOnly(true);
     Command15 = button(f, QStringLiteral("Command15"), QStringLiteral("…"));
     place(Command15, 5700, 300, 300, 315);
     Label1[19] = label(f, QStringLiteral("Label1_19"), QStringLiteral("生效日期"), 6200, 330, 900);
     box(11, 7100, 300, 1400);
-    Text1[11]->setReadOnly(true);
     Command26 = button(f, QStringLiteral("Command26"), QStringLiteral("…"));
     place(Command26, 8500, 300, 300, 315);
 
     Label1[10] = label(f, QStringLiteral("Label1_10"), QStringLiteral("中止日期"), 120, 750, 900);
     box(12, 1100, 720, 1400);
-    Text1[12]->setReadOnly(true);
     Command12 = button(f, QStringLiteral("Command12"), QStringLiteral("…"));
     place(Command12, 2500, 720, 300, 315);
     Label1[20] = label(f, QStringLiteral("Label1_20"), QStringLiteral("中止原因"), 3000, 750, 900);

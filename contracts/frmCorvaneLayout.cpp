@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QStyle>
 
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -45,10 +46,7 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 
 QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
 {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return placed(d, left, top, 1980, 360);
+    return dateBox(parent, name, QStringLiteral("日期范围"), left, top, 1980, 360);
 }
 
 // A panel laid over the list: a hidden raised frame that its button shows.

@@ -12,6 +12,7 @@
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
@@ -92,10 +93,10 @@ frm合同信息浏览::frm合同信息浏览()
         c->setGeometry(px(left), onPage(top), px(width), px(300));
         Combo[size_t(i)] = c;
     };
-    auto picker = [&](int i, int left, int top, int width = 1500) {
-        auto* d = new QDateEdit(basic);
+    auto picker = [&](int i, const QString& what, int left, int top, int width = 1500) {
+        auto* d = new DateBox(basic, what);
         d->setObjectName(QStringLiteral("DTPicker%1").arg(i));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(false);
         d->setDateRange(minimumDate(), QDate(9999, 12, 31));
         d->setDate(minimumDate());
         // The minimum stands for "no date": the box shows nothing then.
@@ -113,18 +114,18 @@ frm合同信息浏览::frm合同信息浏览()
     // Wide enough for a type's code and name ("01 物业服务合同").
     combo(1, 1200, 870, 1740, false);
     label(basic, QStringLiteral("合同签订日期"), 3000, 870);
-    picker(1, 4080, 870, 1320);
+    picker(1, QStringLiteral("合同签订日期"), 4080, 870, 1320);
     label(basic, QStringLiteral("合同生效日期"), 5460, 870);
-    picker(2, 6540, 870);
+    picker(2, QStringLiteral("合同生效日期"), 6540, 870);
     label(basic, QStringLiteral("合同期限"), 120, 1200);
     text(3, 1200, 1200, 800);
     combo(2, 2040, 1200, 660, true);
     Combo[2]->addItems({QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")});
     Combo[2]->setCurrentIndex(-1);
     label(basic, QStringLiteral("合同终止日期"), 3000, 1200);
-    picker(3, 4080, 1200, 1320);
+    picker(3, QStringLiteral("合同终止日期"), 4080, 1200, 1320);
     label(basic, QStringLiteral("合同中止日期"), 5460, 1200);
-    picker(4, 6540, 1200);
+    picker(4, QStringLiteral("合同中止日期"), 6540, 1200);
     label(basic, QStringLiteral("合同状态"), 120, 1530);
     combo(3, 1200, 1530, 1500, false);
     Combo[3]->addItems(

@@ -4,6 +4,7 @@
 
 #include "db/Schema.h"
 #include "payments/frm合同付款处理.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -127,10 +128,7 @@ void frm合同付款处理::buildLayout()
     Label1[11] = label(Frame3, QStringLiteral("Label1_11"), QStringLiteral("对方银行帐号"), c1, y, 1100);
     Text7 = box(Frame3, QStringLiteral("Text7"), b1, y, w1, formColumn("对方帐号"));
     Label1[12] = label(Frame3, QStringLiteral("Label1_12"), QStringLiteral("付款日期"), c2, y, 1100);
-    DTPicker1 = named(new QDateEdit(Frame3), QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTPicker1->setCalendarPopup(true);
-    place(DTPicker1, b2, y, w2, 300);
+    DTPicker1 = dateBox(Frame3, QStringLiteral("DTPicker1"), QStringLiteral("付款日期"), b2, y, w2, 300);
     y += 480;
     Command4 = button(Frame3, QStringLiteral("Command4"), QStringLiteral("分摊"));
     place(Command4, b1, y, 1200, 360);

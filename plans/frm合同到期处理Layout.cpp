@@ -3,6 +3,7 @@
 #include "db/Schema.h"
 #include "plans/ExpiryRules.h"
 #include "plans/frm合同到期处理.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -14,14 +15,11 @@ constexpr LabelMaker label{255};
 
 constexpr TextBoxMaker line{300};
 
-QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
+QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
+    auto* d = dateBox(parent, name, what, left, top, 1560, 300);
     d->setDateRange(plans::kNoDate, QDate(9999, 12, 31));
     d->setDate(plans::kNoDate);
-    place(d, left, top, 1560, 300);
     return d;
 }
 
@@ -59,7 +57,7 @@ void frm合同到期处理::buildLayout()
     Combo1->setCurrentIndex(-1);
     place(Combo1, 1000, 300, 2700, 300);
     label(handling, QStringLiteral("Label8"), QStringLiteral("中止日期"), 3900, 330, 850);
-    DTPicker1 = picker(handling, QStringLiteral("DTPicker1"), 4780, 300);
+    DTPicker1 = picker(handling, QStringLiteral("DTPicker1"), QStringLiteral("中止日期"), 4780, 300);
 
     label(handling, QStringLiteral("Label9"), QStringLiteral("中止原因"), 120, 720, 850);
     Text2 = named(new TextBox(handling, true), QStringLiteral("Text2"));
@@ -76,7 +74,7 @@ void frm合同到期处理::buildLayout()
     Text3 = line(handling, QStringLiteral("Text3"), 3560, 1710, 1300, kNumberBoxLength);
     Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(handling, QStringLiteral("Label13"), QStringLiteral("违约金收/付日期"), 5000, 1740, 1560);
-    DTPicker2 = picker(handling, QStringLiteral("DTPicker2"), 6640, 1710);
+    DTPicker2 = picker(handling, QStringLiteral("DTPicker2"), QStringLiteral("违约金收/付日期"), 6640, 1710);
 
     Check1 = named(new QCheckBox(QStringLiteral("余款勾销"), handling), QStringLiteral("Check1"));
     place(Check1, 120, 2160, 1400, 300);

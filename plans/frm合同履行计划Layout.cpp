@@ -4,6 +4,7 @@
 
 #include "db/Schema.h"
 #include "plans/frm合同履行计划.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -82,10 +83,7 @@ void frm合同履行计划::buildLayout()
     label(done, QStringLiteral("Label6"), QStringLiteral("检查人"), 120, 2190, 700);
     Text6 = line(done, QStringLiteral("Text6"), 900, 2160, 2200, nodeColumn("检查人"));
     label(done, QStringLiteral("Label7"), QStringLiteral("检查日期"), 3300, 2190, 850);
-    DTPicker1 = named(new QDateEdit(done), QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTPicker1->setCalendarPopup(true);
-    place(DTPicker1, 4200, 2160, 1560, 300);
+    DTPicker1 = dateBox(done, QStringLiteral("DTPicker1"), QStringLiteral("检查日期"), 4200, 2160, 1560, 300);
     Command5 = cmd(Picture1, QStringLiteral("Command5"), QStringLiteral("确定"), 7560, 3150);
     Command5->setEnabled(false);
     Command6 = cmd(Picture1, QStringLiteral("Command6"), QStringLiteral("退出"), 7560, 5190);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 
 #include "plans/frm合同收付款计划设置.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -14,14 +15,11 @@ constexpr LabelMaker label{255};
 
 constexpr TextBoxMaker line{300};
 
-QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
+QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
+    auto* d = dateBox(parent, name, what, left, top, 1500, 300);
     d->setDateRange(frm合同收付款计划设置::noDate(), QDate(9999, 12, 31));
     d->setDate(frm合同收付款计划设置::noDate());
-    place(d, left, top, 1500, 300);
     return d;
 }
 
@@ -51,7 +49,7 @@ void frm合同收付款计划设置::buildLayout()
 
     Frame1 = groupBox(this, QStringLiteral("Frame1"), QStringLiteral("收款信息"), 120, 3900, 6600, 2520);
     Label2 = label(Frame1, QStringLiteral("Label2"), QStringLiteral("收款日期"), 120, 360, 900);
-    DTPicker1 = picker(Frame1, QStringLiteral("DTPicker1"), 1050, 330);
+    DTPicker1 = picker(Frame1, QStringLiteral("DTPicker1"), QStringLiteral("日期"), 1050, 330);
     Label3 = label(Frame1, QStringLiteral("Label3"), QStringLiteral("收款金额"), 2700, 360, 900);
     Text1 = line(Frame1, QStringLiteral("Text1"), 3600, 330, 1200, 20);
     Label4 = label(Frame1, QStringLiteral("Label4"), QStringLiteral("余额"), 4920, 360, 500);
@@ -81,9 +79,9 @@ void frm合同收付款计划设置::buildLayout()
     place(Picture1, 120, 480, 9480, 5940);
 
     label(Picture1, QStringLiteral("Label7"), QStringLiteral("起始"), 120, 180, 450);
-    DTPicker2 = picker(Picture1, QStringLiteral("DTPicker2"), 600, 150);
+    DTPicker2 = picker(Picture1, QStringLiteral("DTPicker2"), QStringLiteral("起始日期"), 600, 150);
     label(Picture1, QStringLiteral("Label8"), QStringLiteral("终止"), 2280, 180, 450);
-    DTPicker3 = picker(Picture1, QStringLiteral("DTPicker3"), 2760, 150);
+    DTPicker3 = picker(Picture1, QStringLiteral("DTPicker3"), QStringLiteral("终止日期"), 2760, 150);
     label(Picture1, QStringLiteral("Label9"), QStringLiteral("总金额"), 4440, 180, 700);
     Text8 = line(Picture1, QStringLiteral("Text8"), 5160, 150, 1800, 20);
     Text8->setText(QStringLiteral("0"));
@@ -142,7 +140,7 @@ void frm合同收付款计划设置::buildLayout()
     auto* steps = new QButtonGroup(Frame5);
     for (int i : {5, 6, 7}) steps->addButton(Option1[size_t(i)]);
     Label11[4] = label(Frame5, QStringLiteral("Label11_4"), QStringLiteral("起始日期"), 120, 690, 900);
-    DTPicker4 = picker(Frame5, QStringLiteral("DTPicker4"), 1260, 660);
+    DTPicker4 = picker(Frame5, QStringLiteral("DTPicker4"), QStringLiteral("起始日期"), 1260, 660);
     Label6[2] = label(Frame5, QStringLiteral("Label6_2"), QStringLiteral("计划每次金额"), 120, 1110, 1140);
     Text5 = line(Frame5, QStringLiteral("Text5"), 1260, 1080, 1500, 20);
     Label6[3] = label(Frame5, QStringLiteral("Label6_3"), QStringLiteral("（元）"), 2820, 1110, 700);

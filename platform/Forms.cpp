@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -155,6 +156,18 @@ void Form::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escape()) {
         event->accept();
         return;
+    }
+    // A button that is not the window's default lets Enter by: the clerk who
+    // tabbed to it means it as much as with Space. The login's buttons are
+    // its own and take Enter before this.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && isAncestorOf(focused) && focused->isEnabled() && focused->isVisibleTo(this)) {
+            event->accept();
+            focused->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

@@ -1,10 +1,13 @@
 #include "platform/KeyboardChoice.h"
 
+#include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/FlexGrid.h"
 
@@ -80,6 +83,55 @@ private:
     std::function<void()> m_choose;
 };
 
+// A list or calendar a button drops down: shown, it takes the keyboard from
+// the button, with a row highlighted so
+// the first arrow or Enter has something to act on; hidden, it gives the
+// keyboard back, or Qt would hand it to whatever comes next in the Tab
+// order, which may lie beneath where the list was. Esc in it closes it
+// and nothing else.
+class DropDownFocus : public QObject {
+public:
+    DropDownFocus(QWidget& list, std::function<void()> highlight)
+        : QObject(&list), m_list(&list), m_highlight(std::move(highlight))
+    {
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_list) return false;
+        if (event->type() == QEvent::KeyPress) {
+            // Esc closes the list only: the panel or window under it stays.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+            m_list->hide();
+            return true;
+        }
+        if (event->type() == QEvent::Show) {
+            // Dropped by a button, it takes the keyboard; shown beside a box
+            // the clerk has just entered, it leaves the keyboard to the box.
+            QWidget* had = m_list->window()->focusWidget();
+            if (!qobject_cast<QAbstractButton*>(had)) return false;
+            m_opener = had;
+            m_highlight();
+            m_list->setFocus(Qt::PopupFocusReason);
+        } else if (event->type() == QEvent::Hide) {
+            QWidget* has = m_list->window()->focusWidget();
+            const bool hadKeyboard = has && (has == m_list || m_list->isAncestorOf(has));
+            if (hadKeyboard && m_opener && m_opener->isVisible() && m_opener->isEnabled())
+                m_opener->setFocus(Qt::PopupFocusReason);
+            m_opener = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_list;
+    std::function<void()> m_highlight;
+    QPointer<QWidget> m_opener;
+};
+
 }  // namespace
 
 void chooseFromKeyboard(FlexGrid& grid, KeyChoice how, std::function<void()> choose)
@@ -91,6 +143,10 @@ void chooseFromKeyboard(FlexGrid& grid, KeyChoice how, std::function<void()> cho
             return grid.Row();
         },
         std::move(choose));
+    if (how == KeyChoice::DropDown)
+        new DropDownFocus(grid, [&grid] {
+            if (grid.Rows() > grid.FixedRows() && grid.Row() < grid.FixedRows()) grid.setRow(grid.FixedRows());
+        });
 }
 
 void chooseFromKeyboard(QListWidget& list, KeyChoice how, std::function<void()> choose)
@@ -102,6 +158,12 @@ void chooseFromKeyboard(QListWidget& list, KeyChoice how, std::function<void()> 
             return list.currentRow();
         },
         std::move(choose));
+    if (how == KeyChoice::DropDown)
+        new DropDownFocus(list, [&list] {
+            if (list.count() == 0) return;
+            // The row chosen last, shown as chosen again.
+            list.setCurrentRow(std::max(0, list.currentRow()), QItemSelectionModel::ClearAndSelect);
+        });
 }
 
 void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTreeWidgetItem*)> choose)
@@ -113,6 +175,18 @@ void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTr
             return QVariant::fromValue(static_cast<void*>(tree.currentItem()));
         },
         [&tree, choose = std::move(choose)] { choose(tree.currentItem()); });
+    if (how == KeyChoice::DropDown)
+        new DropDownFocus(tree, [&tree] {
+            QTreeWidgetItem* current = tree.currentItem() ? tree.currentItem() : tree.topLevelItem(0);
+            if (current) tree.setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect);
+        });
+}
+
+void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDate&)> choose)
+{
+    // Enter in the calendar is its activation; Qt leaves it to the window.
+    QObject::connect(&calendar, &QCalendarWidget::activated, &calendar, std::move(choose));
+    new DropDownFocus(calendar, [] {});
 }
 
 bool choosesFromKeyboard(const QObject& list) { return list.property(kMarker).toBool(); }

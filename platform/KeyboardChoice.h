@@ -10,9 +10,16 @@
 // `TakeOnly`: the arrows only move the highlight (a drop-down list, a row that
 // opens a window, a cell that opens an editor or toggles a mark), and Enter or
 // Space do what a click on the current row or cell does.
+// `DropDown`: a list a button drops down, hidden until then. Shown while the
+// button has the keyboard, it takes the keyboard with its current row
+// highlighted (the first when none is),
+// and the keys are those of `TakeOnly`; hidden again (chosen from, or closed
+// by Esc), it hands the keyboard back to the control that had it.
 
 #include <functional>
 
+class QCalendarWidget;
+class QDate;
 class QListWidget;
 class QObject;
 class QTreeWidget;
@@ -22,11 +29,15 @@ namespace corvane {
 
 class FlexGrid;
 
-enum class KeyChoice { MoveAndTake, TakeOnly };
+enum class KeyChoice { MoveAndTake, TakeOnly, DropDown };
 
 void chooseFromKeyboard(FlexGrid& grid, KeyChoice how, std::function<void()> choose);
 void chooseFromKeyboard(QListWidget& list, KeyChoice how, std::function<void()> choose);
 void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTreeWidgetItem*)> choose);
+
+// A calendar a button drops down takes the keyboard as a `DropDown` list
+// does: the arrows move the highlighted day, Enter takes it as a click does.
+void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDate&)> choose);
 
 // Whether chooseFromKeyboard was set on this list (for the tests' checks).
 bool choosesFromKeyboard(const QObject& list);

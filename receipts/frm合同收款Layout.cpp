@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "db/Schema.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
@@ -28,13 +29,9 @@ QComboBox* list(QWidget* parent, const QString& name, int left, int top, int wid
     return c;
 }
 
-QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
+QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    place(d, left, top, 1500, 300);
-    return d;
+    return dateBox(parent, name, what, left, top, 1500, 300);
 }
 
 constexpr CommandMaker command{360};
@@ -256,7 +253,7 @@ void frm合同收款::buildBillDetails()
     }
 
     billCaption(QStringLiteral("收款日期"), 120, 4170, 800);
-    DTPicker1 = picker(p, QStringLiteral("DTPicker1"), 920, 4140);
+    DTPicker1 = picker(p, QStringLiteral("DTPicker1"), QStringLiteral("收款日期"), 920, 4140);
     billCaption(QStringLiteral("收款方式"), 2580, 4170, 800);
     Combo1 = list(p, QStringLiteral("Combo1"), 3380, 4140, 1700);
     Option2[0] = named(new QRadioButton(QStringLiteral("电子发票"), p), QStringLiteral("Option2_0"));
@@ -273,7 +270,7 @@ void frm合同收款::buildBillDetails()
     Text1[5] = textBox(p, QStringLiteral("Text1_5"), 6200, 4500, 3000, billColumn("邮箱地址"));
 
     billCaption(QStringLiteral("开票日期"), 120, 4920, 800);
-    DTPicker2 = picker(p, QStringLiteral("DTPicker2"), 920, 4890);
+    DTPicker2 = picker(p, QStringLiteral("DTPicker2"), QStringLiteral("开票日期"), 920, 4890);
     billCaption(QStringLiteral("开票人"), 2580, 4920, 700);
     Combo6 = list(p, QStringLiteral("Combo6"), 3280, 4890, 1500);
     billCaption(QStringLiteral("收款人"), 4920, 4920, 700);
@@ -335,7 +332,7 @@ void frm合同收款::connectControls()
     Text4->installEventFilter(this);
     connect(TreeView3, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView3_NodeClick(node); });
     // Enter and Space on a category open or close it.
-    chooseFromKeyboard(*TreeView3, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) {
+    chooseFromKeyboard(*TreeView3, KeyChoice::DropDown, [this](QTreeWidgetItem* node) {
         if (node && node->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('L')))
             node->setExpanded(!node->isExpanded());
         else TreeView3_NodeClick(node);

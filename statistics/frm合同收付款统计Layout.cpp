@@ -1,5 +1,6 @@
 #include <QHeaderView>
 
+#include "platform/DateBox.h"
 #include "platform/Widgets.h"
 #include "statistics/frm合同收付款统计.h"
 
@@ -73,16 +74,10 @@ void frm合同收付款统计::buildLayout()
     place(Picture1, 120, 420, 5160, 420);
     Label2 = named(new QLabel(QStringLiteral("统计日期"), Picture1), QStringLiteral("Label2"));
     place(Label2, 0, 60, 1000, 300);
-    DTPicker1 = named(new QDateEdit(Picture1), QStringLiteral("DTPicker1"));
-    place(DTPicker1, 1050, 30, 1800, 330);
+    DTPicker1 = dateBox(Picture1, QStringLiteral("DTPicker1"), QStringLiteral("统计日期"), 1050, 30, 1800, 330);
     Label3 = named(new QLabel(QStringLiteral("至"), Picture1), QStringLiteral("Label3"));
     place(Label3, 2930, 60, 300, 300);
-    DTPicker2 = named(new QDateEdit(Picture1), QStringLiteral("DTPicker2"));
-    place(DTPicker2, 3300, 30, 1800, 330);
-    for (QDateEdit* d : {DTPicker1, DTPicker2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
+    DTPicker2 = dateBox(Picture1, QStringLiteral("DTPicker2"), QStringLiteral("统计日期"), 3300, 30, 1800, 330);
 
     Label1 = named(new QLabel(QStringLiteral("部门"), Picture2), QStringLiteral("Label1"));
     place(Label1, 120, 960, 800, 300);

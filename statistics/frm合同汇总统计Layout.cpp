@@ -1,6 +1,7 @@
 #include <QHeaderView>
 
 #include "db/Schema.h"
+#include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 #include "statistics/frm合同汇总统计.h"
@@ -25,13 +26,9 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, i
 
 constexpr LabelMaker label{300};
 
-QDateEdit* picker(QWidget* parent, const QString& name, int left, int top)
+QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    place(d, left, top, 1560, 330);
-    return d;
+    return dateBox(parent, name, what, left, top, 1560, 330);
 }
 
 QTreeWidget* tree(QWidget* parent, const QString& name)
@@ -140,14 +137,14 @@ void frm合同汇总统计::buildLayout()
     place(Command14, 7275, 3735, 330, 330);
 
     Check6 = check(Picture7, QStringLiteral("Check6"), QStringLiteral("起始日期"), 3040, 4215, 1120);
-    DTPicker1 = picker(Picture7, QStringLiteral("DTPicker1"), 4190, 4200);
+    DTPicker1 = picker(Picture7, QStringLiteral("DTPicker1"), QStringLiteral("起始日期"), 4190, 4200);
     Label1[2] = label(Picture7, QStringLiteral("Label1_2"), QStringLiteral("至"), 5800, 4215, 240);
-    DTPicker2 = picker(Picture7, QStringLiteral("DTPicker2"), 6045, 4200);
+    DTPicker2 = picker(Picture7, QStringLiteral("DTPicker2"), QStringLiteral("起始日期"), 6045, 4200);
 
     Check9 = check(Picture7, QStringLiteral("Check9"), QStringLiteral("终止日期"), 3040, 4680, 1120);
-    DTPicker3 = picker(Picture7, QStringLiteral("DTPicker3"), 4190, 4665);
+    DTPicker3 = picker(Picture7, QStringLiteral("DTPicker3"), QStringLiteral("终止日期"), 4190, 4665);
     Label1[3] = label(Picture7, QStringLiteral("Label1_3"), QStringLiteral("至"), 5800, 4680, 240);
-    DTPicker4 = picker(Picture7, QStringLiteral("DTPicker4"), 6045, 4665);
+    DTPicker4 = picker(Picture7, QStringLiteral("DTPicker4"), QStringLiteral("终止日期"), 6045, 4665);
 
     Check7 = check(Picture7, QStringLiteral("Check7"), QStringLiteral("对方单位"), 3040, 5145, 1120);
     Text1 = named(new QLineEdit(Picture7), QStringLiteral("Text1"));

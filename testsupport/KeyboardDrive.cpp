@@ -60,6 +60,31 @@ void pressKeys(QWidget& widget, std::initializer_list<int> keys)
     }
 }
 
+QWidget* keyboardAt(QWidget& window)
+{
+    QWidget* top = window.window();
+    QWidget* focused = top->focusWidget();
+    return focused ? focused : top;
+}
+
+void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys)
+{
+    for (const int key : keys) pressKeys(*keyboardAt(window), {key});
+}
+
+void typeAtFocus(QWidget& window, const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* at = keyboardAt(window);
+        // Qt's key codes of the printable ASCII characters are their upper-case codes.
+        const int key = c.unicode() < 128 ? c.toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(at, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(at, &release);
+    }
+}
+
 QStringList keyboardChoiceProblems(const QWidget& window, const QSet<QString>& skip)
 {
     QStringList problems;

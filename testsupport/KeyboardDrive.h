@@ -14,6 +14,15 @@ namespace corvane::test {
 // as the keyboard delivers them, with the text each types: "\t" for Tab).
 void pressKeys(QWidget& widget, std::initializer_list<int> keys);
 
+// The keys pressed one after another where the window's keyboard is at each
+// moment (its focus widget), as a clerk who sees no more than the window
+// presses them; text typed so is typed into the focused control.
+void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys);
+void typeAtFocus(QWidget& window, const QString& text);
+
+// The widget that has the window's keyboard (the window itself when none has).
+QWidget* keyboardAt(QWidget& window);
+
 // Every list, tree and grid in the window (shown or not) that a click chooses
 // from but the keyboard does not: one line per list. Lists whose objectName
 // is in `skip` are passed over.

@@ -1,6 +1,9 @@
+#include <QApplication>
+
 #include "ApprovalFixture.h"
 #include "approval/frm合同流转路径修改.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -313,6 +316,32 @@ TEST_F(RouteEditor, TypedTextNeverOutgrowsTheRoutesColumns)
         EXPECT_EQ(texts(), QStringList{c.message});
         EXPECT_EQ(order(), QStringList{"P01/1"});
     }
+}
+
+// The department tree its button drops, from the keyboard: Space on the
+// button opens it on the first department, the arrows move, Enter takes the
+// department as a double click does, and the keyboard goes back to the button.
+TEST_F(RouteEditor, TheDepartmentTreeItsButtonDropsTakesTheKeyboard)
+{
+    auto* f = open(0);
+    f->Show();
+    QApplication::setActiveWindow(f->window());
+    f->Command3->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*f, {Qt::Key_Space});
+    ASSERT_FALSE(f->TreeView1->isHidden());
+    EXPECT_EQ(keyboardAt(*f), f->TreeView1);
+    ASSERT_EQ(f->TreeView1->currentItem(), f->TreeView1->topLevelItem(0));
+    pressKeysAtFocus(*f, {Qt::Key_Down});
+    const QTreeWidgetItem* at = f->TreeView1->currentItem();
+    ASSERT_NE(at, f->TreeView1->topLevelItem(0));
+    pressKeysAtFocus(*f, {Qt::Key_Return});
+    EXPECT_TRUE(f->TreeView1->isHidden());
+    EXPECT_EQ(f->Text13->text(), at->text(0));
+    EXPECT_EQ(keyboardAt(*f), f->Command3);
+    // Esc closes the tree only.
+    pressKeysAtFocus(*f, {Qt::Key_Space, Qt::Key_Escape});
+    EXPECT_TRUE(f->TreeView1->isHidden());
+    EXPECT_TRUE(f->isLoaded());
 }
 
 }  // namespace

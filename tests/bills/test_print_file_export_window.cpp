@@ -3,6 +3,7 @@
 // the batch grid with its editors, bill assignment and completion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "platform/Xlsx.h"
 #include "receipts/frm合同收款.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -363,6 +365,31 @@ TEST_F(PrintFileExport, BooksWithFreeBillsAndTheirCount)
     EXPECT_EQ(w->List4->count(), 3);
     EXPECT_EQ(w->Text16->text(), QStringLiteral("00000001"));
     EXPECT_TRUE(w->Command12->isEnabled());
+}
+
+// The bill list its ▼ drops takes the keyboard from the button and gives it back.
+TEST_F(PrintFileExport, TheBillListItsButtonDropsTakesTheKeyboard)
+{
+    addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 3);
+    writeSettings();
+    auto* w = open();
+    w->Show();
+    QApplication::setActiveWindow(w->window());
+    w->Command1_Click();
+    chooseBook(w, QStringLiteral("A01"));
+    ASSERT_EQ(w->List4->count(), 3);
+    w->Command11->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Space});
+    ASSERT_FALSE(w->List4->isHidden());
+    EXPECT_EQ(keyboardAt(*w), w->List4);
+    EXPECT_EQ(w->List4->currentRow(), 0);
+    pressKeysAtFocus(*w, {Qt::Key_Down, Qt::Key_Return});
+    EXPECT_TRUE(w->List4->isHidden());
+    EXPECT_EQ(w->Text16->text(), w->List4->item(1)->text());
+    EXPECT_EQ(keyboardAt(*w), w->Command11);
+    pressKeysAtFocus(*w, {Qt::Key_Space, Qt::Key_Escape});
+    EXPECT_TRUE(w->List4->isHidden());
+    EXPECT_FALSE(w->Picture6->isHidden());
 }
 
 TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)

@@ -1,5 +1,6 @@
 // The budget subject picker and the files listed with a payment.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -127,6 +128,24 @@ TEST_F(PickerTest, TheKeyboardChoosesWhatAClickChooses)
         EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
         p.Command1_Click();
     });
+    EXPECT_EQ(m_code, QStringLiteral("550102"));
+}
+
+// A clerk without a mouse: the arrows to the leaf, Tab to 选择, Enter.
+TEST_F(PickerTest, EnterOnChooseHandsTheChoiceBack)
+{
+    addInstalment("HT-1", QDate(2026, 6, 1), "300.00");
+    bool closed = false;
+    pick("预算", [&](P& p) {
+        QApplication::setActiveWindow(p.window());
+        p.TreeView1->expandAll();
+        p.TreeView1->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(p, {Qt::Key_Down});
+        p.Command1->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(p, {Qt::Key_Return});
+        closed = !p.isLoaded();
+    });
+    EXPECT_TRUE(closed);
     EXPECT_EQ(m_code, QStringLiteral("550102"));
 }
 

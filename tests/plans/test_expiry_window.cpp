@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <atomic>
 
 #include "ExpiryFixture.h"
@@ -7,6 +8,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace corvane;
@@ -563,4 +565,38 @@ TEST_F(ExpiryTest, EveryBoxTakesNoMoreThanItsColumnHolds)
     openExpiry(kNumber, [&](Expiry& f) {
         EXPECT_EQ(inputProblems(&f, {{"Text2", "合同信息.中止原因"}}, {"Text3"}).join(u'\n').toStdString(), "");
     });
+}
+
+// The window from the keyboard: 中止日期 typed whole over its text is the
+// date written, text that is no date is refused in the window's words, and
+// Enter on 确定 and 退出 presses them.
+TEST_F(ExpiryTest, TheEndDateIsTypedWholeAndTheButtonsTakeEnter)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}, {"合同中止日期", QDate(1001, 11, 27)}});
+    bool ran = false;
+    openExpiry(kNumber, [&](Expiry& f) {
+        ran = true;
+        QApplication::setActiveWindow(f.window());
+        f.Combo1->setCurrentIndex(1);
+        f.DTPicker1->setFocus(Qt::TabFocusReason);
+        f.DTPicker1->selectAll();
+        typeAtFocus(f, QStringLiteral("2026-13-27"));
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(doubles().boxes->texts(), QStringList{QStringLiteral("请输入正确的中止日期")});
+        EXPECT_EQ(f.DTPicker1->date(), QDate(1001, 11, 27));
+        EXPECT_EQ(keyboardAt(f), f.DTPicker1);
+        f.DTPicker1->selectAll();
+        typeAtFocus(f, QStringLiteral("2026-11-27"));
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(f.DTPicker1->date(), QDate(2026, 11, 27));
+        answer({vbYes});
+        f.Command1->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Return});
+        EXPECT_EQ(toDate(contractRow(kNumber).value("合同中止日期")), QDate(2026, 11, 27));
+        f.Command2->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Return});
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(Forms::isLoaded<Expiry>());
 }

@@ -320,6 +320,40 @@ public:
     QFrame* panel;
 };
 
+// Two buttons, neither the default: Enter presses the one the keyboard is on.
+class TwoButtons : public Form {
+public:
+    TwoButtons()
+    {
+        for (int i = 0; i < 2; ++i) {
+            buttons[size_t(i)] = new QPushButton(QStringLiteral("B%1").arg(i), this);
+            buttons[size_t(i)]->move(0, 40 * i);
+            connect(buttons[size_t(i)], &QPushButton::clicked, this, [this, i] { pressed << i; });
+        }
+        resize(200, 120);
+    }
+    std::array<QPushButton*, 2> buttons{};
+    QList<int> pressed;
+};
+
+TEST_F(FormLifecycle, EnterPressesTheFocusedButton)
+{
+    auto* w = Forms::get<TwoButtons>();
+    w->Show();
+    QApplication::setActiveWindow(w->frame()->window());
+    w->buttons[1]->setFocus();
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    w->buttons[0]->setFocus();
+    pressKeysAtFocus(*w, {Qt::Key_Enter, Qt::Key_Space});
+    EXPECT_EQ(w->pressed, (QList<int>{1, 0, 0}));
+    // A button that cannot be pressed is not pressed from the keyboard either.
+    w->buttons[0]->setEnabled(false);
+    w->buttons[1]->setFocus();
+    w->buttons[1]->setEnabled(false);
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->pressed.size(), 3);
+}
+
 TEST_F(FormLifecycle, TabPassesOverControlsAPanelLiesOver)
 {
     auto* w = Forms::get<Covered>();

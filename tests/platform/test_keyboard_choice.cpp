@@ -1,7 +1,10 @@
 // A list, tree or grid chooses from the keyboard what a click chooses: the
 // arrows move the choice where the row is the choice, Enter and Space take it.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "platform/FlexGrid.h"
@@ -81,6 +84,73 @@ TEST(KeyboardChoice, ALeftOrRightArrowInAGridKeepsTheRowAndChoosesNothing)
     pressKeys(grid, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left});
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(choices, 0);
+}
+
+// A list a button drops down, driven from the keyboard alone: the button
+// pressed with Space shows it, and the keys then reach the list, not the button.
+TEST(KeyboardChoice, AListAButtonDropsDownTakesTheKeyboardAndGivesItBack)
+{
+    QWidget window;
+    auto* opener = new QPushButton(QStringLiteral("▼"), &window);
+    auto* list = new QListWidget(&window);
+    list->addItems({"01 物业服务合同", "02 采购合同", "03 租赁合同"});
+    list->hide();
+    QString chosen;
+    const auto choose = [&] {
+        chosen = list->currentItem()->text();
+        list->hide();
+    };
+    QObject::connect(opener, &QPushButton::clicked, list, [list] { list->setVisible(list->isHidden()); });
+    chooseFromKeyboard(*list, KeyChoice::DropDown, choose);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    opener->setFocus();
+
+    pressKeysAtFocus(window, {Qt::Key_Space});
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(keyboardAt(window), list);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_TRUE(list->currentItem()->isSelected()) << "the first row is highlighted";
+    pressKeysAtFocus(window, {Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(chosen, "02 采购合同");
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(keyboardAt(window), opener);
+
+    // Dropped again, the row chosen last is the one highlighted; Space takes.
+    pressKeysAtFocus(window, {Qt::Key_Space});
+    EXPECT_EQ(list->currentRow(), 1);
+    pressKeysAtFocus(window, {Qt::Key_Down, Qt::Key_Space});
+    EXPECT_EQ(chosen, "03 租赁合同");
+    EXPECT_EQ(keyboardAt(window), opener);
+
+    // Esc closes the list and chooses nothing.
+    pressKeysAtFocus(window, {Qt::Key_Space, Qt::Key_Up, Qt::Key_Escape});
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(chosen, "03 租赁合同");
+    EXPECT_EQ(keyboardAt(window), opener);
+}
+
+TEST(KeyboardChoice, ACalendarTakesTheHighlightedDayOnEnter)
+{
+    QWidget window;
+    auto* opener = new QPushButton(QStringLiteral("…"), &window);
+    auto* calendar = new QCalendarWidget(&window);
+    calendar->setSelectedDate(QDate(2026, 11, 26));
+    calendar->hide();
+    QDate chosen;
+    chooseFromKeyboard(*calendar, [&](const QDate& d) {
+        chosen = d;
+        calendar->hide();
+    });
+    QObject::connect(opener, &QPushButton::clicked, calendar, [calendar] { calendar->show(); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    opener->setFocus();
+
+    pressKeysAtFocus(window, {Qt::Key_Space, Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(chosen, QDate(2026, 11, 27));
+    EXPECT_TRUE(calendar->isHidden());
+    EXPECT_EQ(keyboardAt(window), opener);
 }
 
 }  // namespace

@@ -291,6 +291,30 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
     }
 }
 
+// The tree its button drops takes the keyboard: a clerk on the button with
+// Space opens it, the arrows and Enter choose, and the keyboard goes back.
+TEST_F(ReceiptWindow, TheItemTreeItsButtonDropsTakesTheKeyboard)
+{
+    auto* w = preparedBill();
+    w->Show();
+    QApplication::setActiveWindow(w->window());
+    w->MSFlexGrid2->setRow(1);
+    w->MSFlexGrid2->setTextMatrix(1, 0, QString());
+    w->Command8->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Space});
+    ASSERT_TRUE(w->TreeView3->isVisible());
+    EXPECT_EQ(keyboardAt(*w), w->TreeView3);
+    QTreeWidgetItem* first = w->TreeView3->topLevelItem(0);
+    ASSERT_EQ(w->TreeView3->currentItem(), first);
+    EXPECT_TRUE(first->isSelected());
+    // The category opens on Enter; Down goes to its first item, Enter takes it.
+    if (first->isExpanded()) pressKeysAtFocus(*w, {Qt::Key_Return});
+    pressKeysAtFocus(*w, {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_FALSE(w->TreeView3->isVisible());
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), first->child(0)->text(0));
+    EXPECT_EQ(keyboardAt(*w), w->Command8);
+}
+
 TEST_F(ReceiptWindow, PickingAndEditingALine)
 {
     auto* w = open();

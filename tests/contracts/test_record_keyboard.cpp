@@ -1,0 +1,148 @@
+// The record window driven from the keyboard alone, as a clerk without a
+// mouse drives it: the type list its ▼ drops, the calendars, dates typed
+// whole, and Enter on the button the keyboard is on.
+#include <gtest/gtest.h>
+#include <QApplication>
+
+#include "RecordFixture.h"
+#include "testsupport/KeyboardDrive.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// The keyboard put on a control the way Tab puts it there.
+void tabTo(QWidget* control)
+{
+    QApplication::setActiveWindow(control->window());
+    control->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
+TEST_F(RecordTest, ANewContractIsEnteredFromTheKeyboardAlone)
+{
+    auto* f = openRecord("新增");
+    QWidget& w = *f;
+    tabTo(f->Text1[0]);
+    typeAtFocus(w, "办公楼维修");
+    tabTo(f->Check1);
+    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_TRUE(f->Check1->isChecked());
+
+    // The ▼ of 合同类型: the list takes the keyboard with its first type
+    // highlighted; Down and Enter choose the next one, as a click does.
+    tabTo(f->Command5);
+    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_TRUE(shown(f->List1));
+    EXPECT_EQ(keyboardAt(w), f->List1);
+    ASSERT_NE(f->List1->currentItem(), nullptr);
+    EXPECT_TRUE(f->List1->currentItem()->isSelected());
+    const QString second = f->List1->item(1)->text();
+    pressKeysAtFocus(w, {Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(f->Text1[3]->text(), second);
+    EXPECT_FALSE(shown(f->List1));
+    EXPECT_EQ(keyboardAt(w), f->Command5);
+    // Esc closes the list only, choosing nothing.
+    pressKeysAtFocus(w, {Qt::Key_Space, Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->List1));
+    EXPECT_EQ(f->Text1[3]->text(), second);
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_EQ(keyboardAt(w), f->Command5);
+
+    tabTo(f->Text1[4]);
+    typeAtFocus(w, "1000");
+    // The term: the start typed whole in the workstation's form, the end
+    // taken from the calendar of its "…" with Enter.
+    tabTo(f->Text1[5]);
+    typeAtFocus(w, QLocale::system().toString(QDate(2026, 1, 1), QLocale::ShortFormat));
+    tabTo(f->Text1[6]);
+    EXPECT_EQ(f->Text1[5]->text(), "2026-01-01");
+    ASSERT_TRUE(shown(f->Command14));
+    tabTo(f->Command14);
+    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_TRUE(shown(f->MonthView1));
+    EXPECT_EQ(f->MonthView1->selectedDate(), kToday);
+    pressKeysAtFocus(w, {Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(f->Text1[6]->text(), kToday.addDays(1).toString("yyyy-MM-dd"));
+    EXPECT_FALSE(shown(f->MonthView1));
+    EXPECT_EQ(keyboardAt(w), f->Command14);
+
+    // Enter on 确定 saves, as Space and a click do.
+    tabTo(f->Command2);
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    EXPECT_EQ(texts(), QStringList{});
+    const auto stored = selectFirst("SELECT 合同类型, 合同起始日期 FROM 合同信息 WHERE 合同名称 = ?", {"办公楼维修"});
+    ASSERT_TRUE(stored && stored->count());
+    EXPECT_EQ(stored->text("合同类型"), second.section(' ', 0, 0));
+    EXPECT_EQ(toDate(stored->value("合同起始日期")), QDate(2026, 1, 1));
+}
+
+TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
+{
+    addContract("A", "D01", "T1", "审批通过",
+                {{"提交日期", QDateTime(QDate(2026, 1, 5), QTime(10, 0))},
+                 {"流转结束日期", QDateTime(QDate(2026, 1, 9), QTime(16, 0))},
+                 {"流转通过", 1}});
+    auto* f = openRecord("修改", "A");
+    QWidget& w = *f;
+    ASSERT_TRUE(shown(f->Command15));
+    // The calendar of 签订日期: Enter takes the day highlighted.
+    tabTo(f->Command15);
+    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_TRUE(shown(f->MonthView1));
+    pressKeysAtFocus(w, {Qt::Key_Left, Qt::Key_Return});
+    EXPECT_EQ(f->Text1[10]->text(), kToday.addDays(-1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(keyboardAt(w), f->Command15);
+
+    // Typed over: the date typed is the one signed with, Enter on 合同签订.
+    tabTo(f->Text1[10]);
+    f->Text1[10]->selectAll();
+    typeAtFocus(w, "2026/2/1");
+    f->Check2->setChecked(false);
+    tabTo(f->Command18);
+    EXPECT_EQ(f->Text1[10]->text(), "2026-02-01");
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    EXPECT_EQ(toDate(contractRow("A").value("合同签订日期")), QDate(2026, 2, 1));
+    EXPECT_EQ(contractRow("A").text("合同状态"), "签约完成");
+    // Signed, the box takes no more typing while its button is not offered.
+    EXPECT_FALSE(shown(f->Command15));
+    EXPECT_TRUE(f->Text1[10]->Locked());
+}
+
+TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsButton)
+{
+    addContract("A", "D01", "T1", "履行中",
+                {{"合同名称", "保洁服务"},
+                 {"合同金额", "1200"},
+                 {"合同起始日期", QDate(2020, 1, 1)},
+                 {"合同终止日期", QDate(2020, 12, 31)},
+                 {"对方单位", "甲公司"},
+                 {"签约人", "张三"}});
+    auto* f = openRecord("修改", "A");
+    QWidget& w = *f;
+    ASSERT_TRUE(f->Command31->isEnabled());
+    tabTo(f->Command31);
+    pressKeysAtFocus(w, {Qt::Key_Return});  // 补充
+    ASSERT_TRUE(shown(f->Picture6));
+    ASSERT_TRUE(shown(f->Command23[0]));
+    tabTo(f->Command23[0]);
+    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_TRUE(shown(f->List2));
+    EXPECT_EQ(keyboardAt(w), f->List2);
+    const QString second = f->List2->item(1)->text();
+    pressKeysAtFocus(w, {Qt::Key_Down, Qt::Key_Space});
+    EXPECT_EQ(f->Text5[5]->text(), second);
+    EXPECT_EQ(keyboardAt(w), f->Command23[0]);
+    // Esc in the list closes the list, the panel stays.
+    pressKeysAtFocus(w, {Qt::Key_Space, Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->List2));
+    EXPECT_TRUE(shown(f->Picture6));
+    // The end date typed whole into its box.
+    tabTo(f->Text5[3]);
+    f->Text5[3]->selectAll();
+    typeAtFocus(w, "2021.12.31");
+    tabTo(f->Text5[0]);
+    EXPECT_EQ(f->Text5[3]->text(), "2021-12-31");
+}

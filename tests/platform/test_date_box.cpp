@@ -1,0 +1,114 @@
+// A date box from the keyboard: a whole date typed or pasted over its text is
+// the date taken; what is no date is refused in the window's words.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include "platform/DateBox.h"
+#include "platform/Services.h"
+#include "testsupport/KeyboardDrive.h"
+#include "testsupport/TestEnvironment.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+// A date whose month and day the typed one shares: Qt kept them and took
+// the year digit by digit.
+const QDate kHeld(1001, 11, 27);
+const QDate kTyped(2026, 11, 27);
+
+struct TypedCase {
+    const char* what;
+    QString typed;
+    int leave;     // the key that leaves the text: Return, or Tab to the next control
+    QDate date;    // the box's date afterwards
+    bool refused;  // "请输入正确的中止日期" shown
+};
+
+TEST(DateBox, AWholeDateTypedOverTheTextIsTheDateTaken)
+{
+    const QString workstation = QLocale::system().toString(kTyped, QLocale::ShortFormat);
+    const TypedCase cases[] = {
+        {"the box's own form", "2026-11-27", Qt::Key_Return, kTyped, false},
+        {"left with Tab", "2026-11-27", Qt::Key_Tab, kTyped, false},
+        {"slashes, one-digit month", "2026/1/5", Qt::Key_Return, QDate(2026, 1, 5), false},
+        {"the workstation's form", workstation, Qt::Key_Return, kTyped, false},
+        {"a day the calendar has not", "2026-02-30", Qt::Key_Return, kHeld, true},
+        {"no date at all", "明天", Qt::Key_Tab, kHeld, true},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetServices();
+        QWidget window;
+        auto* box = dateBox(&window, QStringLiteral("DTPicker1"), QStringLiteral("中止日期"), 0, 0, 1560, 300);
+        box->setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
+        box->setDate(kHeld);
+        auto* next = new QPushButton(QStringLiteral("退出"), &window);
+        next->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setFocus();
+        box->findChild<QLineEdit*>()->selectAll();
+        typeAtFocus(window, c.typed);
+        pressKeysAtFocus(window, {c.leave});
+        EXPECT_EQ(box->date(), c.date);
+        EXPECT_EQ(box->text(), c.date.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(doubles().boxes->texts(), c.refused ? QStringList{"请输入正确的中止日期"} : QStringList{});
+        // Refused, the keyboard stays in the box to type the date again
+        if (c.refused) {
+            EXPECT_EQ(keyboardAt(window), box);
+            // and the date typed again is taken.
+            box->selectAll();
+            typeAtFocus(window, "2026-11-27");
+            pressKeysAtFocus(window, {Qt::Key_Return});
+            EXPECT_EQ(box->date(), kTyped);
+        }
+    }
+}
+
+TEST(DateBox, APastedDateIsTheDateTaken)
+{
+    resetServices();
+    QWidget window;
+    auto* box = dateBox(&window, QStringLiteral("DTPicker1"), QStringLiteral("签订日期"), 0, 0, 1560, 300);
+    box->setDate(kHeld);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    auto* edit = box->findChild<QLineEdit*>();
+    edit->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral(" 2026-11-27 "));
+    edit->paste();
+    pressKeysAtFocus(window, {Qt::Key_Return});
+    EXPECT_EQ(box->date(), kTyped);
+    EXPECT_TRUE(doubles().boxes->texts().isEmpty());
+}
+
+// The box's calendar from the keyboard: F4 opens it on the box's date, the
+// arrows move the day, Enter takes it.
+TEST(DateBox, ItsCalendarTakesTheHighlightedDayOnEnter)
+{
+    resetServices();
+    QWidget window;
+    auto* box = dateBox(&window, QStringLiteral("DTPicker1"), QStringLiteral("收款日期"), 0, 0, 1560, 300);
+    box->setDate(kTyped);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    pressKeysAtFocus(window, {Qt::Key_F4});
+    QCalendarWidget* calendar = box->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), kTyped);
+    // The keys go where the calendar has its keyboard.
+    pressKeysAtFocus(*calendar, {Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(box->date(), kTyped.addDays(1));
+    EXPECT_FALSE(calendar->isVisible());
+}
+
+}  // namespace
