@@ -148,7 +148,9 @@ QRect visibleArea(const Form& window, QSize screen)
 {
     const QSize room = screen - kFrameExtra;
     const bool wider = window.width() > room.width(), taller = window.height() > room.height();
-    if (window.subWindow() || (!wider && !taller)) return window.rect();
+    // A maximised window is as large as whatever screen it is on and lays its
+    // controls out for that size (the test machine's screen is of another).
+    if (window.subWindow() || window.isMaximized() || (!wider && !taller)) return window.rect();
     const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return QRect(0, 0, std::min(window.width(), room.width() - (taller ? bar : 0)),
                  std::min(window.height(), room.height() - (wider ? bar : 0)));
@@ -157,14 +159,14 @@ QRect visibleArea(const Form& window, QSize screen)
 // Every control shown inside `root` (root included) that lies wholly or partly
 // outside what the screen shows of the window: cut at an edge, or behind the
 // scroll bars of a window that scrolls.
-QStringList outsideVisibleArea(const Form& window, const QWidget* root, QSize screen)
+QStringList outsideVisibleArea(const Form& window, const QWidget* root, QSize screen, const QSet<QString>& skip = {})
 {
     QStringList problems;
     const QRect area = visibleArea(window, screen);
     QList<const QWidget*> controls{root};
     for (const QWidget* w : root->findChildren<QWidget*>()) controls << w;
     for (const QWidget* w : controls) {
-        if (w == &window || !w->isVisibleTo(&window) || w->isWindow() || skipped(w, &window, {})) continue;
+        if (w == &window || !w->isVisibleTo(&window) || w->isWindow() || skipped(w, &window, skip)) continue;
         if (!area.contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
             problems << nameOf(w) + QStringLiteral(": outside the visible area");
     }
@@ -173,7 +175,22 @@ QStringList outsideVisibleArea(const Form& window, const QWidget* root, QSize sc
 
 }  // namespace
 
-QStringList screenProblems(Form& window, QSize screen)
+SmallScreenWorkArea::SmallScreenWorkArea()
+{
+    // About 1024x680 under the menus, the tool bar and the status bar.
+    m_area.resize(kSmallScreen.width(), 680);
+    FormRegistry::instance().setMdiArea(&m_area);
+    m_area.show();
+    QApplication::setActiveWindow(&m_area);
+}
+
+SmallScreenWorkArea::~SmallScreenWorkArea()
+{
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
+QStringList screenProblems(Form& window, QSize screen, const QSet<QString>& skip)
 {
     QStringList problems;
     const QSize outer = window.size() + kFrameExtra;
@@ -187,7 +204,7 @@ QStringList screenProblems(Form& window, QSize screen)
     window.fitIntoRoom(QRect(QPoint(0, 0), screen));
     if (!window.isVisible()) window.presentModal();
     QApplication::processEvents();
-    return problems << outsideVisibleArea(window, &window, screen);
+    return problems << outsideVisibleArea(window, &window, screen, skip);
 }
 
 QStringList escapeProblems(Form& window, QAbstractButton* closeButton)

@@ -3,6 +3,7 @@
 // or a shown value cut off, a control lying outside the control that holds it.
 
 #include <QAbstractButton>
+#include <QMdiArea>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -24,12 +25,27 @@ QStringList layoutProblems(const QWidget* window, const QSet<QString>& skip = {}
 // The smallest screen the clerks work on.
 inline const QSize kSmallScreen(1024, 768);
 
+// The work area that screen leaves under the main window's menus: while it
+// lives, the windows shown are children of it, as in the program, and a
+// window that keeps itself maximised fills it; gone, it unloads them.
+class SmallScreenWorkArea {
+public:
+    SmallScreenWorkArea();
+    ~SmallScreenWorkArea();
+    SmallScreenWorkArea(const SmallScreenWorkArea&) = delete;
+    SmallScreenWorkArea& operator=(const SmallScreenWorkArea&) = delete;
+
+private:
+    QMdiArea m_area;
+};
+
 // A window of its own (modal, or shown as its own window) opened on a screen
 // of that size: it fits whole, and every control shown lies whole inside
 // what the screen shows of it (none cut at an edge, none behind the scroll
 // bars of a window too large for the screen). Shows the window
-// (presentModal) when it is not shown yet.
-QStringList screenProblems(Form& window, QSize screen = kSmallScreen);
+// (presentModal) when it is not shown yet. Controls whose objectName is in
+// `skip` are passed over (one the window places partly outside itself).
+QStringList screenProblems(Form& window, QSize screen = kSmallScreen, const QSet<QString>& skip = {});
 
 // Esc closes the window as its own close button does, and the button is in
 // reach: one line per problem. The window is gone afterwards. A window

@@ -112,14 +112,14 @@ TEST_F(WindowLayoutTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton)
 {
     addContract("A", "D01", "T2", "履行中");
     auto* list = openList();
-    list->resize(1024, 600);
+    list->resize(1024, 680);
     list->Command6_Click();
     EXPECT_EQ(panelProblems(*list, list->Picture2, list->Command11), QStringList());
     list->Command13_Click();
     EXPECT_EQ(panelProblems(*list, list->Picture3, list->Command15), QStringList());
 
     auto* f = openRecord("修改", "A");
-    f->resize(1024, 600);
+    f->resize(1024, 680);
     const std::vector<std::tuple<std::function<void()>, QWidget*, QAbstractButton*>> panels = {
         {[f] { f->Command1_Click(); }, f->Picture9, f->Command25},   // 合格供方
         {[f] { f->Command4_Click(); }, f->Picture8, f->Command22},   // 对方单位

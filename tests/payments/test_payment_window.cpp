@@ -174,6 +174,8 @@ TEST_F(PaymentTest, TabAndEscTypeNothingIntoTheAmountBoxes)
         w.Text2->setFocus();
         pressKeys(*w.Text2, {Qt::Key_Tab});
         EXPECT_FALSE(w.Text2->hasFocus());
+        // The editor leaves the grid on its first column: the amount's cell is clicked again.
+        g.setCol(4);
         w.MSFlexGrid1_Click();
         ASSERT_TRUE(w.Text2->isVisible());
         pressKeys(*w.Text2, {Qt::Key_Escape});

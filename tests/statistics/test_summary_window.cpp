@@ -349,8 +349,8 @@ TEST_F(SummaryWindowTest, LayoutShowsEveryControlWhole)
 // Esc takes it away again.
 TEST_F(SummaryWindowTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton)
 {
+    SmallScreenWorkArea area;
     w->Show();
-    w->resize(1024, 600);
     criteria(w->Option2);
     w->Command10->click();
     ASSERT_GT(w->MSFlexGrid1->Rows(), 1);
