@@ -265,6 +265,20 @@ Medians alternate(
     return {median(runs), median(raws)};
 }
 
+// Round `round` of work timed against its raw: the two run in the order the
+// round gives, so neither always finds the caches the other just warmed.
+template <class Raw, class Work>
+void inTurn(int round, Raw&& raw, Work&& work)
+{
+    if (round % 2) {
+        work();
+        raw();
+    } else {
+        raw();
+        work();
+    }
+}
+
 // What the work just done left to the event loop, run as a workstation's
 // loop runs it next: posted events, then the paint of what changed. Fails
 // unless `w` (or a widget in it) was painted: the work's figure then ends

@@ -154,13 +154,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
             grown = std::max(grown, o.residentMb - base);
             closeWindow<Window>();
         };
-        if (i % 2) {
-            run();
-            raw();
-        } else {
-            raw();
-            run();
-        }
+        inTurn(i, raw, run);
     }
     reportCase(name, instalments, {median(runs), median(raws)}, grown);
 
@@ -184,13 +178,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
             firstGrown = std::max(firstGrown, o[2]);
         };
         const auto raw = [&] { firstRaws.push_back(child("bare").value(0)); };
-        if (i % 2) {
-            run();
-            raw();
-        } else {
-            raw();
-            run();
-        }
+        inTurn(i, raw, run);
     }
     reportCase((QByteArray(name) + "-first").constData(), instalments, {median(firstRuns), median(firstRaws)},
                firstGrown);

@@ -291,13 +291,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < (rows >= 1000000 ? 3 : 7); ++i) {
             const auto first = [&] { firsts.push_back(numbersOf(self, {"--child", "first", dir.path(), n}).value(0)); };
             const auto bare = [&] { raws.push_back(numbersOf(self, {"--child", "firstraw", dir.path(), n}).value(0)); };
-            if (i % 2) {
-                first();
-                bare();
-            } else {
-                bare();
-                first();
-            }
+            bench::inTurn(i, bare, first);
         }
         bench::reportCase("contract-list-refresh-first", rows, {median(firsts), median(raws)}, list[1]);
     }

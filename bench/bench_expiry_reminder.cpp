@@ -185,13 +185,7 @@ int main(int argc, char** argv)
             firsts.push_back(o[0]);
         };
         const auto raw = [&] { raws.push_back(numbersOf(self, {"--child", "firstraw", dir.path(), n}).value(0)); };
-        if (i % 2) {
-            first();
-            raw();
-        } else {
-            raw();
-            first();
-        }
+        bench::inTurn(i, raw, first);
     }
     const bench::Medians f{bench::median(firsts), bench::median(raws)};
     printf("%-10s first load %.1f ms, its statements bare as a process's first work %.1f ms, ratio %.2f\n",

@@ -454,13 +454,7 @@ int main(int argc, char** argv)
                 const auto raw = [&] {
                     bare.push_back(bench::numbersOf(self, {"--child", "bare", c.name, folder, file}).value(0));
                 };
-                if (i % 2) {
-                    window();
-                    raw();
-                } else {
-                    raw();
-                    window();
-                }
+                bench::inTurn(i, raw, window);
                 if (c.client) client.push_back(clientMs(settings, clientStatement, 1).front());
             }
             f.bare = {bench::median(ms), bench::median(bare)};
@@ -509,13 +503,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < rounds; ++i) {
             const auto client = [&] { clients.push_back(clientMs(settings, q, 2).back()); };
             const auto window = [&] { windows.push_back(bench::millisecondsOf(c.run)); };
-            if (i % 2) {
-                window();
-                client();
-            } else {
-                client();
-                window();
-            }
+            bench::inTurn(i, client, window);
         }
         const char* tool = onPostgres() ? "psql" : "sqlite3";
         line(QByteArray(c.name) + "-client", rows, {bench::median(windows), bench::median(clients)}, tool, true);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "platform/FlexGrid.h"
@@ -83,6 +84,20 @@ void typeAtFocus(QWidget& window, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(at, &release);
     }
+}
+
+bool clickAt(QWidget& widget, const QPoint& point)
+{
+    QWidget* target = widget.childAt(point);
+    if (!target) return false;
+    const QPoint local = target->mapFrom(&widget, point);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    return true;
 }
 
 QStringList keyboardChoiceProblems(const QWidget& window, const QSet<QString>& skip)

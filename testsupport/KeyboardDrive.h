@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <initializer_list>
 
+class QPoint;
 class QWidget;
 
 namespace corvane::test {
@@ -22,6 +23,10 @@ void typeAtFocus(QWidget& window, const QString& text);
 
 // The widget that has the window's keyboard (the window itself when none has).
 QWidget* keyboardAt(QWidget& window);
+
+// A left press and release at `point` of `widget`, sent to the child that lies
+// there, as the window system would; false when no child lies there.
+bool clickAt(QWidget& widget, const QPoint& point);
 
 // Every list, tree and grid in the window (shown or not) that a click chooses
 // from but the keyboard does not: one line per list. Lists whose objectName

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
@@ -12,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextMeasure.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 
@@ -57,16 +57,7 @@ void fill(FlexGrid& g, const QStringList& texts)
 // view lies there, as the window system would.
 void click(FlexGrid& g, const QPoint& areaPoint)
 {
-    const QPoint inGrid = g.contentsRect().topLeft() + areaPoint;
-    QWidget* target = g.childAt(inGrid);
-    ASSERT_NE(target, nullptr);
-    const QPoint local = target->mapFrom(&g, inGrid);
-    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    ASSERT_TRUE(test::clickAt(g, g.contentsRect().topLeft() + areaPoint));
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -24,20 +24,8 @@ QPoint middleOf(FlexGrid& grid, int row, int col)
     return QPoint(grid.CellLeft() + grid.CellWidth() / 2, grid.CellTop() + grid.CellHeight() / 2) / kTwipsPerPixel;
 }
 
-// A left press and release at a point of the grid, sent to the view that
-// lies there, as the window system would.
-void click(FlexGrid& grid, const QPoint& inGrid)
-{
-    QWidget* target = grid.childAt(inGrid);
-    ASSERT_NE(target, nullptr);
-    const QPoint local = target->mapFrom(&grid, inGrid);
-    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
+// A left press and release at a point of the grid, as the window system would.
+void click(FlexGrid& grid, const QPoint& inGrid) { ASSERT_TRUE(test::clickAt(grid, inGrid)); }
 
 // A window with a grid whose click handler reads the clicked row's text in
 // `column`, as the windows connect theirs.
