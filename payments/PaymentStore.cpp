@@ -393,228 +393,313 @@ FormSaveOutcome failedWith(const DbError& e)
     return o;
 }
 
-// Runs one statement of the save; its error ends the save.
-bool run(Statement& st, FormSaveOutcome& out)
+FormSaveOutcome refusedAs(FormSaveOutcome::Kind kind)
 {
-    if (st.exec()) return true;
-    out = failedWith(st.error());
-    return false;
+    FormSaveOutcome o;
+    o.kind = kind;
+    return o;
 }
 
-// Inserts one row of the save; its error ends the save.
-std::optional<qint64> insertId(const QSqlDatabase& db, const QString& table, const ColumnValues& row,
-                               const QString& idColumn, FormSaveOutcome& out)
-{
-    const auto id = insertReturningIdQuiet(db, table, row, idColumn);
-    if (id) return *id;
-    out = failedWith(id.error());
-    return std::nullopt;
-}
+// One save of a form, step by step inside its transaction. Each step gives
+// false when the save ends there, with the outcome to hand back in `out`.
+class FormSave {
+public:
+    FormSave(const QSqlDatabase& db, const PaymentRequest& q) : m_db(db), m_q(q), m_outstanding(q.rows.size()) {}
+
+    FormSaveOutcome out;
+
+    // Every workstation's save waits here for the one before it, so the
+    // budget and the balances read below are those the save then lowers.
+    bool waitForTheSaveBefore()
+    {
+        DbError lockError;
+        if (takeNumberingLock(m_db, QStringLiteral("报销单编号"), &lockError)) return true;
+        return fail(lockError);
+    }
+
+    bool budgetStillFits()
+    {
+        if (!m_q.budgetMonth) return true;
+        const auto check = 检查预算余额(m_db, m_q.subject, m_q.amount, *m_q.budgetMonth, m_q.department);
+        if (!check) return fail(check.error());
+        if (check->fits) return true;
+        out = refusedAs(FormSaveOutcome::BudgetRefused);
+        out.balanceText = check->balanceText;
+        return false;
+    }
+
+    // The outstanding amount of each chosen instalment, from its valid records.
+    bool readWhatIsOutstanding()
+    {
+        for (size_t i = 0; i < m_q.rows.size(); ++i) {
+            const GridInstalment& r = m_q.rows[i];
+            if (!r.chosen || !r.share) continue;
+            if (!r.id) {
+                m_outstanding[i] = r.planAmount;
+            } else {
+                const auto left = heldInstalmentLeft(*r.id);
+                if (!left) return false;
+                m_outstanding[i] = *left;
+            }
+            if (*r.share > *m_outstanding[i]) return refuse(FormSaveOutcome::OverBalance);
+        }
+        return true;
+    }
+
+    // Rows of the grid that are no instalment yet become instalments.
+    bool addNewInstalments()
+    {
+        out.rowIds.resize(m_q.rows.size());
+        for (size_t i = 0; i < m_q.rows.size(); ++i) {
+            out.rowIds[i] = m_q.rows[i].id;
+            if (m_q.rows[i].id) continue;
+            const auto id = insertId(QStringLiteral("合同付款计划表"),
+                                     {{QStringLiteral("合同编号"), m_q.contractNumber},
+                                      {QStringLiteral("付款日期"), m_q.paymentDate},
+                                      {QStringLiteral("付款金额"), money(m_q.rows[i].planAmount)},
+                                      {QStringLiteral("余额"), money(m_q.rows[i].planAmount)}},
+                                     QStringLiteral("ID"));
+            if (!id) return false;
+            out.rowIds[i] = *id;
+        }
+        return true;
+    }
+
+    // The form number: one above the highest serial, stepped on while taken.
+    bool numberTheForm()
+    {
+        const auto top = selectRowsQuiet(m_db, QStringLiteral("SELECT MAX(流水号) FROM 报销单表"));
+        if (!top) return fail(top.error());
+        m_serial = (top->empty() || top->front().value(0).isNull()) ? 1 : top->front().value(0).toLongLong() + 1;
+        for (;;) {
+            m_number = formNumber(m_q.paymentDate.year(), m_q.userDepartment, m_serial);
+            const auto taken =
+                selectRowsQuiet(m_db, QStringLiteral("SELECT COUNT(*) FROM 报销单表 WHERE 报销单编号 = ?"), {m_number});
+            if (!taken) return fail(taken.error());
+            if (taken->front().value(0).toLongLong() == 0) return true;
+            ++m_serial;
+        }
+    }
+
+    // The form, its line and the contract's attachment row.
+    bool writeTheForm()
+    {
+        const auto formId = insertId(QStringLiteral("报销单表"), formRow(), QStringLiteral("报销单ID"));
+        if (!formId) return false;
+        m_formId = *formId;
+        const auto detailId = insertId(
+            QStringLiteral("报销单明细"),
+            {{QStringLiteral("报销单ID"), m_formId},
+             {QStringLiteral("摘要"), QStringLiteral("支付") + m_q.contractName.trimmed() + QStringLiteral("的合同款")},
+             {QStringLiteral("科目代号"), m_q.subject},
+             {QStringLiteral("金额"), money(m_q.amount)},
+             {QStringLiteral("CzyDH"), m_q.operatorCode},
+             {QStringLiteral("updatedate"), m_q.now}},
+            QStringLiteral("ID"));
+        if (!detailId) return false;
+        const auto attachmentId =
+            insertId(QStringLiteral("报销附件"),
+                     {{QStringLiteral("报销单明细ID"), *detailId},
+                      {QStringLiteral("附件类型"), QStringLiteral("合同")},
+                      {QStringLiteral("项目"), m_q.contractNumber + QLatin1Char(' ') + m_q.contractName},
+                      {QStringLiteral("金额"), money(m_q.amount)},
+                      {QStringLiteral("附件数量"), 1},
+                      {QStringLiteral("票据编号"), textOrNull(m_q.invoice.trimmed())},
+                      {QStringLiteral("合同编号"), m_q.contractNumber},
+                      {QStringLiteral("出票单位"), m_q.payee},
+                      {QStringLiteral("CzyDH"), m_q.operatorCode},
+                      {QStringLiteral("updatedate"), m_q.now}},
+                     QStringLiteral("ID"));
+        if (!attachmentId) return false;
+        m_attachmentId = *attachmentId;
+        return true;
+    }
+
+    // 保存图片: each listed file whole, under the contract's attachment row.
+    bool storeTheFiles()
+    {
+        for (const StoredFile& f : m_q.files)
+            if (!insert(QStringLiteral("报销附件图片"),
+                        {{QStringLiteral("附件ID"), m_attachmentId},
+                         {QStringLiteral("后缀"), f.后缀},
+                         {QStringLiteral("J图片"), f.content},
+                         {QStringLiteral("J图标"),
+                          f.picture ? QVariant(f.icon) : QVariant(QMetaType::fromType<QByteArray>())}}))
+                return false;
+        return true;
+    }
+
+    // The payment records, each lowering its instalment's balance from the
+    // outstanding amount just read.
+    bool recordThePayments()
+    {
+        for (size_t i = 0; i < m_q.rows.size(); ++i) {
+            const GridInstalment& r = m_q.rows[i];
+            if (!r.chosen || !r.share) continue;
+            if (!insert(QStringLiteral("合同付款记录"), {{QStringLiteral("合同付款计划ID"), *out.rowIds[i]},
+                                                         {QStringLiteral("付款日期"), m_q.paymentDate},
+                                                         {QStringLiteral("付款金额"), money(*r.share)},
+                                                         {QStringLiteral("凭证编号"), m_number},
+                                                         {QStringLiteral("科目代号"), m_q.subject},
+                                                         {QStringLiteral("作废"), 0}}))
+                return false;
+            Statement lower(m_db, QStringLiteral("UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"),
+                            {money(*m_outstanding[i] - *r.share), *out.rowIds[i]});
+            if (!lower.exec()) return fail(lower.error());
+            if (lower.rowsAffected() != 1) return refuse(FormSaveOutcome::InstalmentGone);
+        }
+        return true;
+    }
+
+    // 保存审批信息: the planned steps, the first of them opened, the form submitted.
+    bool submitForApproval()
+    {
+        const auto today = selectRowsQuiet(m_db, QStringLiteral("SELECT ") + dialect::serverToday(dialectOf(m_db)));
+        if (!today) return fail(today.error());
+        const QDate serverDate = today->empty() ? QDate() : toDate(today->front().value(0));
+        if (!serverDate.isValid()) return fail(DbError{0, QStringLiteral("服务器日期无法读取")});
+        if (m_q.steps.empty()) return fail(DbError{0, QStringLiteral("审批路径未找到，目前你不能生成报销单")});
+        const PathStep* first = &m_q.steps.front();
+        for (const PathStep& s : m_q.steps) {
+            if (s.序号 < first->序号) first = &s;
+            if (!insert(QStringLiteral("报销单审批路径"), {{QStringLiteral("报销单ID"), m_formId},
+                                                           {QStringLiteral("序号"), s.序号},
+                                                           {QStringLiteral("部门代号"), s.部门代号},
+                                                           {QStringLiteral("岗位代号"), s.岗位代号}}))
+                return false;
+        }
+        if (!insert(QStringLiteral("报销单审批"), {{QStringLiteral("报销单ID"), m_formId},
+                                                   {QStringLiteral("部门代号"), first->部门代号},
+                                                   {QStringLiteral("岗位代号"), first->岗位代号},
+                                                   {QStringLiteral("审批环节序号"), first->序号},
+                                                   {QStringLiteral("同意"), 0}}))
+            return false;
+        Statement submit(
+            m_db,
+            QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?, 审批通过 = 0, "
+                           "updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL"),
+            {m_q.pathCode, serverDate, first->序号, m_q.now, m_formId});
+        if (!submit.exec()) return fail(submit.error());
+        if (submit.rowsAffected() != 1) return fail(DbError{0, QStringLiteral("报销单已提交")});
+        return true;
+    }
+
+    FormSaveOutcome saved() const
+    {
+        FormSaveOutcome o = out;
+        o.kind = FormSaveOutcome::Saved;
+        o.formId = m_formId;
+        o.formNumber = m_number;
+        return o;
+    }
+
+private:
+    bool fail(const DbError& e)
+    {
+        out = failedWith(e);
+        return false;
+    }
+    bool refuse(FormSaveOutcome::Kind kind)
+    {
+        out = refusedAs(kind);
+        return false;
+    }
+
+    // What is left to pay of a stored instalment, held from here to the
+    // commit: a plan saved meanwhile on another workstation waits, and one
+    // saved before is what is read.
+    std::optional<Decimal> heldInstalmentLeft(qint64 id)
+    {
+        const auto held =
+            selectRowsQuiet(m_db,
+                            dialect::lockingSelect(dialectOf(m_db), QStringLiteral("ID"),
+                                                   QStringLiteral("合同付款计划表"), QStringLiteral("ID = ?")),
+                            {id});
+        if (!held || held->empty()) {
+            if (held) refuse(FormSaveOutcome::InstalmentGone);
+            else fail(held.error());
+            return std::nullopt;
+        }
+        const auto found =
+            selectRowsQuiet(m_db,
+                            QStringLiteral("SELECT p.付款金额, (SELECT SUM(r.付款金额) FROM 合同付款记录 r "
+                                           "WHERE r.合同付款计划ID = p.ID AND ") +
+                                kNotVoid + QStringLiteral(") FROM 合同付款计划表 p WHERE p.ID = ?"),
+                            {id});
+        if (!found || found->empty()) {
+            if (found) refuse(FormSaveOutcome::InstalmentGone);
+            else fail(found.error());
+            return std::nullopt;
+        }
+        return amountOf(found->front().value(0)) - amountOf(found->front().value(1));
+    }
+
+    ColumnValues formRow() const
+    {
+        ColumnValues form{{QStringLiteral("报销单编号"), m_number},
+                          {QStringLiteral("部门类别编号"), m_q.departmentCategory},
+                          {QStringLiteral("部门代号"), m_q.department},
+                          {QStringLiteral("流水号"), m_serial},
+                          {QStringLiteral("报销费用类别"), m_q.报销费用类别},
+                          {QStringLiteral("报销类型"), m_q.报销类型},
+                          {QStringLiteral("报销日期"), m_q.paymentDate},
+                          {QStringLiteral("付款方式"), m_q.付款方式}};
+        if (m_q.cash) {
+            form.insert(form.end(), {{QStringLiteral("发卡银行"), m_q.card.银行},
+                                     {QStringLiteral("银行卡种类"), m_q.card.卡名},
+                                     {QStringLiteral("银行卡号"), m_q.card.卡号}});
+        } else {
+            form.insert(form.end(), {{QStringLiteral("对方单位名称"), m_q.payee},
+                                     {QStringLiteral("对方帐号"), m_q.payeeAccount},
+                                     {QStringLiteral("对方银行"), m_q.payeeBank}});
+        }
+        form.insert(form.end(), {{QStringLiteral("报销单类型"), QStringLiteral("合同付款")},
+                                 {QStringLiteral("制单人"), m_q.handlerName},
+                                 {QStringLiteral("报销人"), m_q.handlerName},
+                                 {QStringLiteral("备注"), QString()},
+                                 {QStringLiteral("一事一报"), 0},
+                                 {QStringLiteral("出纳退回"), 0},
+                                 {QStringLiteral("CzyDH"), m_q.operatorCode},
+                                 {QStringLiteral("updatedate"), m_q.now}});
+        return form;
+    }
+
+    // Inserts one row of the save; its error ends the save.
+    bool insert(const QString& table, const ColumnValues& row)
+    {
+        const auto n = insertQuiet(m_db, table, row);
+        return n ? true : fail(n.error());
+    }
+    std::optional<qint64> insertId(const QString& table, const ColumnValues& row, const QString& idColumn)
+    {
+        const auto id = insertReturningIdQuiet(m_db, table, row, idColumn);
+        if (id) return *id;
+        fail(id.error());
+        return std::nullopt;
+    }
+
+    const QSqlDatabase& m_db;
+    const PaymentRequest& m_q;
+    std::vector<std::optional<Decimal>> m_outstanding;  // by grid row, the chosen ones
+    qint64 m_serial = 0;
+    QString m_number;
+    qint64 m_formId = 0;
+    qint64 m_attachmentId = 0;
+};
 
 }  // namespace
 
 FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
 {
-    FormSaveOutcome out;
-    const QVariant updated = q.now;
-
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failedWith(tx.error());
-    // Every workstation's save waits here for the one before it, so the
-    // budget and the balances read below are those the save then lowers.
-    DbError lockError;
-    if (!takeNumberingLock(db, QStringLiteral("报销单编号"), &lockError)) return failedWith(lockError);
-
-    if (q.budgetMonth) {
-        const auto check = 检查预算余额(db, q.subject, q.amount, *q.budgetMonth, q.department);
-        if (!check) return failedWith(check.error());
-        if (!check->fits) {
-            out.kind = FormSaveOutcome::BudgetRefused;
-            out.balanceText = check->balanceText;
-            return out;
-        }
-    }
-
-    // The outstanding amount of each chosen instalment, from its valid records.
-    std::vector<std::optional<Decimal>> outstanding(q.rows.size());
-    for (size_t i = 0; i < q.rows.size(); ++i) {
-        const GridInstalment& r = q.rows[i];
-        if (!r.chosen || !r.share) continue;
-        if (!r.id) {
-            outstanding[i] = r.planAmount;
-        } else {
-            // Held from here to the commit: a plan saved meanwhile on another
-            // workstation waits, and one saved before is what is read below.
-            const auto held =
-                selectRowsQuiet(db,
-                                dialect::lockingSelect(dialectOf(db), QStringLiteral("ID"),
-                                                       QStringLiteral("合同付款计划表"), QStringLiteral("ID = ?")),
-                                {*r.id});
-            if (!held) return failedWith(held.error());
-            if (held->empty()) {
-                out.kind = FormSaveOutcome::InstalmentGone;
-                return out;
-            }
-            const auto found =
-                selectRowsQuiet(db,
-                                QStringLiteral("SELECT p.付款金额, (SELECT SUM(r.付款金额) FROM 合同付款记录 r "
-                                               "WHERE r.合同付款计划ID = p.ID AND ") +
-                                    kNotVoid + QStringLiteral(") FROM 合同付款计划表 p WHERE p.ID = ?"),
-                                {*r.id});
-            if (!found) return failedWith(found.error());
-            if (found->empty()) {
-                out.kind = FormSaveOutcome::InstalmentGone;
-                return out;
-            }
-            outstanding[i] = amountOf(found->front().value(0)) - amountOf(found->front().value(1));
-        }
-        if (*r.share > *outstanding[i]) {
-            out.kind = FormSaveOutcome::OverBalance;
-            return out;
-        }
-    }
-
-    // Rows of the grid that are no instalment yet become instalments.
-    out.rowIds.resize(q.rows.size());
-    for (size_t i = 0; i < q.rows.size(); ++i) {
-        out.rowIds[i] = q.rows[i].id;
-        if (q.rows[i].id) continue;
-        const auto id = insertId(db, QStringLiteral("合同付款计划表"),
-                                 {{QStringLiteral("合同编号"), q.contractNumber},
-                                  {QStringLiteral("付款日期"), q.paymentDate},
-                                  {QStringLiteral("付款金额"), money(q.rows[i].planAmount)},
-                                  {QStringLiteral("余额"), money(q.rows[i].planAmount)}},
-                                 QStringLiteral("ID"), out);
-        if (!id) return out;
-        out.rowIds[i] = *id;
-    }
-
-    // The form number: one above the highest serial, stepped on while taken.
-    const auto top = selectRowsQuiet(db, QStringLiteral("SELECT MAX(流水号) FROM 报销单表"));
-    if (!top) return failedWith(top.error());
-    qint64 serial = (top->empty() || top->front().value(0).isNull()) ? 1 : top->front().value(0).toLongLong() + 1;
-    QString number;
-    for (;;) {
-        number = formNumber(q.paymentDate.year(), q.userDepartment, serial);
-        const auto taken =
-            selectRowsQuiet(db, QStringLiteral("SELECT COUNT(*) FROM 报销单表 WHERE 报销单编号 = ?"), {number});
-        if (!taken) return failedWith(taken.error());
-        if (taken->front().value(0).toLongLong() == 0) break;
-        ++serial;
-    }
-
-    ColumnValues form{
-        {QStringLiteral("报销单编号"), number},           {QStringLiteral("部门类别编号"), q.departmentCategory},
-        {QStringLiteral("部门代号"), q.department},       {QStringLiteral("流水号"), serial},
-        {QStringLiteral("报销费用类别"), q.报销费用类别}, {QStringLiteral("报销类型"), q.报销类型},
-        {QStringLiteral("报销日期"), q.paymentDate},      {QStringLiteral("付款方式"), q.付款方式}};
-    if (q.cash) {
-        form.insert(form.end(), {{QStringLiteral("发卡银行"), q.card.银行},
-                                 {QStringLiteral("银行卡种类"), q.card.卡名},
-                                 {QStringLiteral("银行卡号"), q.card.卡号}});
-    } else {
-        form.insert(form.end(), {{QStringLiteral("对方单位名称"), q.payee},
-                                 {QStringLiteral("对方帐号"), q.payeeAccount},
-                                 {QStringLiteral("对方银行"), q.payeeBank}});
-    }
-    form.insert(form.end(), {{QStringLiteral("报销单类型"), QStringLiteral("合同付款")},
-                             {QStringLiteral("制单人"), q.handlerName},
-                             {QStringLiteral("报销人"), q.handlerName},
-                             {QStringLiteral("备注"), QString()},
-                             {QStringLiteral("一事一报"), 0},
-                             {QStringLiteral("出纳退回"), 0},
-                             {QStringLiteral("CzyDH"), q.operatorCode},
-                             {QStringLiteral("updatedate"), updated}});
-    const auto formId = insertId(db, QStringLiteral("报销单表"), form, QStringLiteral("报销单ID"), out);
-    if (!formId) return out;
-
-    const auto detailId = insertId(
-        db, QStringLiteral("报销单明细"),
-        {{QStringLiteral("报销单ID"), *formId},
-         {QStringLiteral("摘要"), QStringLiteral("支付") + q.contractName.trimmed() + QStringLiteral("的合同款")},
-         {QStringLiteral("科目代号"), q.subject},
-         {QStringLiteral("金额"), money(q.amount)},
-         {QStringLiteral("CzyDH"), q.operatorCode},
-         {QStringLiteral("updatedate"), updated}},
-        QStringLiteral("ID"), out);
-    if (!detailId) return out;
-
-    const auto attachmentId = insertId(db, QStringLiteral("报销附件"),
-                                       {{QStringLiteral("报销单明细ID"), *detailId},
-                                        {QStringLiteral("附件类型"), QStringLiteral("合同")},
-                                        {QStringLiteral("项目"), q.contractNumber + QLatin1Char(' ') + q.contractName},
-                                        {QStringLiteral("金额"), money(q.amount)},
-                                        {QStringLiteral("附件数量"), 1},
-                                        {QStringLiteral("票据编号"), textOrNull(q.invoice.trimmed())},
-                                        {QStringLiteral("合同编号"), q.contractNumber},
-                                        {QStringLiteral("出票单位"), q.payee},
-                                        {QStringLiteral("CzyDH"), q.operatorCode},
-                                        {QStringLiteral("updatedate"), updated}},
-                                       QStringLiteral("ID"), out);
-    if (!attachmentId) return out;
-
-    // 保存图片: each listed file whole, under the contract's attachment row.
-    for (const StoredFile& f : q.files) {
-        Statement st(db, QStringLiteral("INSERT INTO 报销附件图片 (附件ID, 后缀, J图片, J图标) VALUES (?, ?, ?, ?)"),
-                     {*attachmentId, f.后缀, f.content,
-                      f.picture ? QVariant(f.icon) : QVariant(QMetaType::fromType<QByteArray>())});
-        if (!run(st, out)) return out;
-    }
-
-    // The payment records, each lowering its instalment's balance from the
-    // outstanding amount just read.
-    for (size_t i = 0; i < q.rows.size(); ++i) {
-        const GridInstalment& r = q.rows[i];
-        if (!r.chosen || !r.share) continue;
-        Statement rec(
-            db,
-            QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款日期, 付款金额, 凭证编号, 科目代号, 作废) "
-                           "VALUES (?, ?, ?, ?, ?, 0)"),
-            {*out.rowIds[i], q.paymentDate, money(*r.share), number, q.subject});
-        if (!run(rec, out)) return out;
-        Statement lower(db, QStringLiteral("UPDATE 合同付款计划表 SET 余额 = ? WHERE ID = ?"),
-                        {money(*outstanding[i] - *r.share), *out.rowIds[i]});
-        if (!run(lower, out)) return out;
-        if (lower.rowsAffected() != 1) {
-            out = FormSaveOutcome();
-            out.kind = FormSaveOutcome::InstalmentGone;
-            return out;
-        }
-    }
-
-    // 保存审批信息: the planned steps, the first of them opened, the form submitted.
-    const auto today = selectRowsQuiet(db, QStringLiteral("SELECT ") + dialect::serverToday(dialectOf(db)));
-    if (!today) return failedWith(today.error());
-    const QDate serverDate = today->empty() ? QDate() : toDate(today->front().value(0));
-    if (!serverDate.isValid()) return failedWith(DbError{0, QStringLiteral("服务器日期无法读取")});
-    if (q.steps.empty()) return failedWith(DbError{0, QStringLiteral("审批路径未找到，目前你不能生成报销单")});
-    const PathStep* first = &q.steps.front();
-    for (const PathStep& s : q.steps) {
-        if (s.序号 < first->序号) first = &s;
-        Statement st(
-            db, QStringLiteral("INSERT INTO 报销单审批路径 (报销单ID, 序号, 部门代号, 岗位代号) VALUES (?, ?, ?, ?)"),
-            {*formId, s.序号, s.部门代号, s.岗位代号});
-        if (!run(st, out)) return out;
-    }
-    Statement open(
-        db,
-        QStringLiteral(
-            "INSERT INTO 报销单审批 (报销单ID, 部门代号, 岗位代号, 审批环节序号, 同意) VALUES (?, ?, ?, ?, 0)"),
-        {*formId, first->部门代号, first->岗位代号, first->序号});
-    if (!run(open, out)) return out;
-    Statement submit(
-        db,
-        QStringLiteral("UPDATE 报销单表 SET 审批路径编号 = ?, 报批日期 = ?, 审批环节序号 = ?, 审批通过 = 0, "
-                       "updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL"),
-        {q.pathCode, serverDate, first->序号, updated, *formId});
-    if (!run(submit, out)) return out;
-    if (submit.rowsAffected() != 1) return failedWith(DbError{0, QStringLiteral("报销单已提交")});
-
+    FormSave save(db, q);
+    const bool written = save.waitForTheSaveBefore() && save.budgetStillFits() && save.readWhatIsOutstanding() &&
+                         save.addNewInstalments() && save.numberTheForm() && save.writeTheForm() &&
+                         save.storeTheFiles() && save.recordThePayments() && save.submitForApproval();
+    if (!written) return save.out;
     if (!tx.commit()) return failedWith(tx.error());
-    out.kind = FormSaveOutcome::Saved;
-    out.formId = *formId;
-    out.formNumber = number;
-    return out;
+    return save.saved();
 }
 
 FormSaveOutcome 保存报销单(const PaymentRequest& request) { return 保存报销单(DbConnection(), request); }
