@@ -152,25 +152,27 @@ WriteOutcome submitCountersign(const QSqlDatabase& db, const CountersignSubmissi
     if (claim.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
 
     for (const CountersignStep& step : s.steps) {
-        Statement route(
-            db,
-            QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
-                           " VALUES (?, ?, ?, ?, ?, ?)"),
-            {s.contract.number, step.部门编号, step.岗位编号, step.决策权, s.parallel ? 0 : step.环节序号,
-             s.parallel ? 1 : 0});
-        if (!route.exec()) return WriteOutcome::failure(route.error());
+        const auto routed = insertQuiet(db, QStringLiteral("合同实际流转路径设置"),
+                                        {{QStringLiteral("合同编号"), s.contract.number},
+                                         {QStringLiteral("部门编号"), step.部门编号},
+                                         {QStringLiteral("岗位编号"), step.岗位编号},
+                                         {QStringLiteral("决策权"), step.决策权},
+                                         {QStringLiteral("环节序号"), s.parallel ? 0 : step.环节序号},
+                                         {QStringLiteral("单级流转"), s.parallel ? 1 : 0}});
+        if (!routed) return WriteOutcome::failure(routed.error());
     }
     // Every step receives a parallel route at once; a sequential one goes to
     // its first step only.
     const size_t due = s.parallel ? s.steps.size() : std::min<size_t>(1, s.steps.size());
     for (size_t i = 0; i < due; ++i) {
         const CountersignStep& step = s.steps[i];
-        Statement circulation(
-            db,
-            QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
-                           " VALUES (?, ?, ?, ?, ?)"),
-            {s.contract.number, s.parallel ? 0 : 1, step.部门编号, step.岗位编号, step.决策权});
-        if (!circulation.exec()) return WriteOutcome::failure(circulation.error());
+        const auto delivered = insertQuiet(db, QStringLiteral("合同流转信息表"),
+                                           {{QStringLiteral("合同编号"), s.contract.number},
+                                            {QStringLiteral("环节序号"), s.parallel ? 0 : 1},
+                                            {QStringLiteral("部门编号"), step.部门编号},
+                                            {QStringLiteral("岗位编号"), step.岗位编号},
+                                            {QStringLiteral("决策权"), step.决策权}});
+        if (!delivered) return WriteOutcome::failure(delivered.error());
     }
     if (!tx.commit()) return WriteOutcome::failure(tx.error());
     return WriteOutcome::of(WriteOutcome::Done);
@@ -331,29 +333,28 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
             return out;
         }
     }
-    Statement insert(
-        dialect::insertReturningId(QStringLiteral("合同实际流转路径设置"),
-                                   {QStringLiteral("合同编号"), QStringLiteral("部门编号"), QStringLiteral("岗位编号"),
-                                    QStringLiteral("决策权"), QStringLiteral("环节序号"), QStringLiteral("单级流转")},
-                                   QStringLiteral("ID")),
-        {contractNumber, department, post, decides ? 1 : 0, out.环节序号, parallel ? 1 : 0});
-    if (!insert.exec()) {
-        out.outcome = WriteOutcome::failure(insert.error());
-        return out;
-    }
-    const auto id = checkedInsertId(insert, QStringLiteral("合同实际流转路径设置"));
+    const auto id = insertReturningIdQuiet(DbConnection(), QStringLiteral("合同实际流转路径设置"),
+                                           {{QStringLiteral("合同编号"), contractNumber},
+                                            {QStringLiteral("部门编号"), department},
+                                            {QStringLiteral("岗位编号"), post},
+                                            {QStringLiteral("决策权"), decides ? 1 : 0},
+                                            {QStringLiteral("环节序号"), out.环节序号},
+                                            {QStringLiteral("单级流转"), parallel ? 1 : 0}},
+                                           QStringLiteral("ID"));
     if (!id) {
         out.outcome = WriteOutcome::failure(id.error());
         return out;
     }
     out.id = *id;
     if (parallel) {
-        Statement circulation(
-            QStringLiteral("INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号, 决策权)"
-                           " VALUES (?, 0, ?, ?, ?)"),
-            {contractNumber, department, post, decides ? 1 : 0});
-        if (!circulation.exec()) {
-            out.outcome = WriteOutcome::failure(circulation.error());
+        const auto delivered = insertQuiet(DbConnection(), QStringLiteral("合同流转信息表"),
+                                           {{QStringLiteral("合同编号"), contractNumber},
+                                            {QStringLiteral("环节序号"), 0},
+                                            {QStringLiteral("部门编号"), department},
+                                            {QStringLiteral("岗位编号"), post},
+                                            {QStringLiteral("决策权"), decides ? 1 : 0}});
+        if (!delivered) {
+            out.outcome = WriteOutcome::failure(delivered.error());
             return out;
         }
     }

@@ -94,61 +94,60 @@ DbResult<QString> defaultUrgency(const QSqlDatabase& db)
     return v->isNull() ? QString() : v->toString();
 }
 
-SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
+namespace {
+
+// The contract is held from before its papers are taken to the claim: an
+// attachment added or deleted meanwhile on another workstation waits for
+// the submission, and then finds the contract submitted.
+DbError holdContract(const QSqlDatabase& db, const ContractKey& contract)
 {
-    const Dialect d = dialectOf(db);
-    DbError error;
-    if (s.steps.empty()) return failedResult({0, QStringLiteral("合同审批路径为空")});
-    Transaction tx(db, Transaction::Write);
-    if (!tx.isActive()) return failedResult(tx.error());
-    if (!takeNumberingLock(db, kSignOffNumberingKey, &error)) return failedResult(error);
-    // The contract is held from before its papers are taken to the claim: an
-    // attachment added or deleted meanwhile on another workstation waits for
-    // the submission, and then finds the contract submitted.
-    const auto held = selectRowsQuiet(
-        db,
-        dialect::lockingSelect(d, QStringLiteral("id"), QStringLiteral("合同信息"),
-                               s.contract.id ? QStringLiteral("id = ?") : QStringLiteral("合同编号 = ?")),
-        {s.contract.id ? QVariant(*s.contract.id) : QVariant(s.contract.number)});
-    if (!held) return failedResult(held.error());
+    const auto held =
+        selectRowsQuiet(db,
+                        dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), QStringLiteral("合同信息"),
+                                               contract.id ? QStringLiteral("id = ?") : QStringLiteral("合同编号 = ?")),
+                        {contract.id ? QVariant(*contract.id) : QVariant(contract.number)});
+    return held ? DbError() : held.error();
+}
 
-    // 年, 月 and 日 carry the server's date, whatever the workstation's clock says.
-    const auto serverDay =
-        selectValueQuiet(db, QStringLiteral("SELECT ") + dialect::serverToday(d) + QStringLiteral(" AS 系统时间"));
-    if (!serverDay) return failedResult(serverDay.error());
-    const QDate day = toDate(*serverDay);
-    if (!day.isValid()) return failedResult({0, QStringLiteral("无法读取服务器日期")});
+// 年, 月 and 日 carry the server's date, whatever the workstation's clock says.
+DbResult<QDate> serverDay(const QSqlDatabase& db)
+{
+    const auto v = selectValueQuiet(
+        db, QStringLiteral("SELECT ") + dialect::serverToday(dialectOf(db)) + QStringLiteral(" AS 系统时间"));
+    if (!v) return v.error();
+    const QDate day = toDate(*v);
+    if (!day.isValid()) return DbError{0, QStringLiteral("无法读取服务器日期")};
+    return day;
+}
 
+struct SignOffNumber {
+    QString number;
+    qint64 serial = 0;
+};
+// One above the highest serial, stepped on while taken; under the numbering lock.
+DbResult<SignOffNumber> nextSignOffNumber(const QSqlDatabase& db)
+{
     const auto highest =
         selectValueQuiet(db, QStringLiteral("SELECT MAX(流水号) FROM XZ文件记录 WHERE 文头 = ?"), {kSignOffPrefix});
-    if (!highest) return failedResult(highest.error());
-    qint64 serial = highest->isNull() ? 1 : highest->toLongLong() + 1;
-    QString number;
+    if (!highest) return highest.error();
+    SignOffNumber n{QString(), highest->isNull() ? 1 : highest->toLongLong() + 1};
     for (;;) {
-        number = signOffNumber(serial);
+        n.number = signOffNumber(n.serial);
         const auto taken =
-            selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM XZ文件记录 WHERE 编号 = ?"), {number});
-        if (!taken) return failedResult(taken.error());
-        if (taken->toLongLong() == 0) break;
-        ++serial;
+            selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM XZ文件记录 WHERE 编号 = ?"), {n.number});
+        if (!taken) return taken.error();
+        if (taken->toLongLong() == 0) return n;
+        ++n.serial;
     }
+}
 
-    const auto urgency = defaultUrgency(db);
-    if (!urgency) return failedResult(urgency.error());
-
-    const QVariant now = dateTimeValue(d, s.now);
-    const QVariant today = dateValue(d, s.now.date());
-    const auto inserted =
-        insertReturningIdQuiet(db, QStringLiteral("XZ文件记录"),
-                               signOffDocumentRow(d, s, day, number, serial, *urgency), QStringLiteral("UniqueID"));
-    if (!inserted) return failedResult(inserted.error());
-    const qint64 documentId = *inserted;
-
-    // 行政文件附件: the bytes go from table to table without passing through here.
+// 行政文件附件: the bytes go from table to table without passing through here.
+DbError copyAttachments(const QSqlDatabase& db, const SignOffSubmission& s, qint64 documentId, const QVariant& now)
+{
     const auto attachments =
         selectRowsQuiet(db, QStringLiteral("SELECT ID, 名称 FROM 合同信息附件 WHERE 合同ID = ? ORDER BY ID"),
                         {s.contract.id.value_or(-1)});
-    if (!attachments) return failedResult(attachments.error());
+    if (!attachments) return attachments.error();
     for (const Row& a : *attachments) {
         const auto [title, extension] = splitAttachmentName(a.text(1));
         const auto copied = executeQuiet(
@@ -157,56 +156,108 @@ SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
                 "INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate)"
                 " VALUES (?, ?, ?, (SELECT 附件 FROM 合同信息附件 WHERE ID = ?), 0, ?, ?, ?)"),
             {documentId, title, extension, a.value(0), s.工号, s.工号, now});
-        if (!copied) return failedResult(copied.error());
+        if (!copied) return copied.error();
     }
+    return {};
+}
 
+// The document's route, then its first deliveries: a sequential route
+// reaches its first step now, a parallel one every step.
+DbError routeAndDeliver(const QSqlDatabase& db, const SignOffSubmission& s, qint64 documentId, const QVariant& today)
+{
     for (const RouteStep& step : s.steps) {
-        const auto routed = executeQuiet(
-            db,
-            QStringLiteral("INSERT INTO XZ文件流转路径 (文件ID, 部门, 岗位, 顺序, 是否主送) VALUES (?, ?, ?, ?, ?)"),
-            {documentId, step.部门编号, step.岗位编号, s.多级流转 ? step.环节序号 : 0, step.决策权});
-        if (!routed) return failedResult(routed.error());
+        const auto routed = insertQuiet(db, QStringLiteral("XZ文件流转路径"),
+                                        {{QStringLiteral("文件ID"), documentId},
+                                         {QStringLiteral("部门"), step.部门编号},
+                                         {QStringLiteral("岗位"), step.岗位编号},
+                                         {QStringLiteral("顺序"), s.多级流转 ? step.环节序号 : 0},
+                                         {QStringLiteral("是否主送"), step.决策权}});
+        if (!routed) return routed.error();
     }
-    // A sequential route reaches its first step now, a parallel one every step.
     const size_t due = s.多级流转 ? 1 : s.steps.size();
     for (size_t i = 0; i < due; ++i) {
         const RouteStep& step = s.steps[i];
-        const auto delivered = executeQuiet(
-            db,
-            QStringLiteral(
-                "INSERT INTO XZ文件流转情况 (文件ID, 部门, 岗位, 顺序, 是否主送, 是否查阅, 送达时间, CZYDH, updatedate)"
-                " VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-            {documentId, step.部门编号, step.岗位编号, s.多级流转 ? step.环节序号 : 0, step.决策权, today, s.工号,
-             today});
-        if (!delivered) return failedResult(delivered.error());
+        const auto delivered = insertQuiet(db, QStringLiteral("XZ文件流转情况"),
+                                           {{QStringLiteral("文件ID"), documentId},
+                                            {QStringLiteral("部门"), step.部门编号},
+                                            {QStringLiteral("岗位"), step.岗位编号},
+                                            {QStringLiteral("顺序"), s.多级流转 ? step.环节序号 : 0},
+                                            {QStringLiteral("是否主送"), step.决策权},
+                                            {QStringLiteral("是否查阅"), 0},
+                                            {QStringLiteral("送达时间"), today},
+                                            {QStringLiteral("CZYDH"), s.工号},
+                                            {QStringLiteral("updatedate"), today}});
+        if (!delivered) return delivered.error();
     }
+    return {};
+}
+
+DbError sendDocument(const QSqlDatabase& db, qint64 documentId, const QVariant& now)
+{
     const auto sent = executeQuiet(
         db, QStringLiteral("UPDATE XZ文件记录 SET 是否发送 = 1, 发送日期 = ? WHERE UniqueID = ?"), {now, documentId});
-    if (!sent) return failedResult(sent.error());
-    if (*sent < 1) return failedResult({0, QStringLiteral("会签单已不存在")});
+    if (!sent) return sent.error();
+    if (*sent < 1) return {0, QStringLiteral("会签单已不存在")};
+    return {};
+}
 
-    // The claim: a contract submitted meanwhile keeps its own road.
+// The claim: rows written; a contract submitted meanwhile keeps its own
+// road and is not written (0).
+DbResult<int> claimContract(const QSqlDatabase& db, const ContractKey& contract, const QString& number,
+                            const QVariant& now)
+{
     QVariantList values{number, now, contract::审批中};
     QString claim = QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = ?");
-    if (s.contract.id) {
+    if (contract.id) {
         claim += QStringLiteral(" WHERE id = ? AND 提交日期 IS NULL");
-        values << *s.contract.id;
+        values << *contract.id;
     } else {
         claim += QStringLiteral(" WHERE 合同编号 = ? AND 提交日期 IS NULL");
-        values << s.contract.number;
+        values << contract.number;
     }
-    const auto claimed = executeQuiet(db, claim, values);
+    return executeQuiet(db, claim, values);
+}
+
+}  // namespace
+
+SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
+{
+    const Dialect d = dialectOf(db);
+    DbError error;
+    if (s.steps.empty()) return failedResult({0, QStringLiteral("合同审批路径为空")});
+    Transaction tx(db, Transaction::Write);
+    if (!tx.isActive()) return failedResult(tx.error());
+    if (!takeNumberingLock(db, kSignOffNumberingKey, &error)) return failedResult(error);
+    error = holdContract(db, s.contract);
+    if (error.isValid()) return failedResult(error);
+    const auto day = serverDay(db);
+    if (!day) return failedResult(day.error());
+    const auto numbered = nextSignOffNumber(db);
+    if (!numbered) return failedResult(numbered.error());
+    const auto urgency = defaultUrgency(db);
+    if (!urgency) return failedResult(urgency.error());
+
+    const QVariant now = dateTimeValue(d, s.now);
+    const auto documentId = insertReturningIdQuiet(
+        db, QStringLiteral("XZ文件记录"), signOffDocumentRow(d, s, *day, numbered->number, numbered->serial, *urgency),
+        QStringLiteral("UniqueID"));
+    if (!documentId) return failedResult(documentId.error());
+    error = copyAttachments(db, s, *documentId, now);
+    if (!error.isValid()) error = routeAndDeliver(db, s, *documentId, dateValue(d, s.now.date()));
+    if (!error.isValid()) error = sendDocument(db, *documentId, now);
+    if (error.isValid()) return failedResult(error);
+
+    const auto claimed = claimContract(db, s.contract, numbered->number, now);
     if (!claimed) return failedResult(claimed.error());
+    SignOffResult out;
     if (*claimed < 1) {
-        SignOffResult out;
         out.outcome = WriteOutcome::of(WriteOutcome::NoRow);
         return out;
     }
     if (!tx.commit()) return failedResult(tx.error());
-    SignOffResult out;
     out.outcome = WriteOutcome::of(WriteOutcome::Done);
-    out.number = number;
-    out.documentId = documentId;
+    out.number = numbered->number;
+    out.documentId = *documentId;
     return out;
 }
 
