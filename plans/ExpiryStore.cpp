@@ -92,6 +92,112 @@ DbResult<int> renewalsOf(const QString& number)
     return n;
 }
 
+namespace {
+
+// The contract's `columns`, its row held to the commit; no row inside when
+// the contract is gone.
+DbResult<std::optional<Row>> holdContractRow(const QSqlDatabase& db, qint64 id, const QString& columns)
+{
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), columns, QStringLiteral("合同信息"), QStringLiteral("id = ?")), {id});
+    if (!held.exec()) return held.error();
+    if (!held.next()) {
+        if (held.error().isValid()) return held.error();
+        return std::optional<Row>();
+    }
+    return std::optional<Row>(held.row());
+}
+
+// Whether no renewal of the contract is stored: ended as not renewed while
+// one is, the end stops (Renewed).
+bool noRenewalStored(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
+{
+    Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {contractNumber});
+    if (!renewed.exec() || !renewed.next()) {
+        out.error = renewed.error();
+        if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
+        return false;
+    }
+    if (renewed.value(0).toInt() == 0) return true;
+    out.kind = TerminationOutcome::Renewed;
+    return false;
+}
+
+// The contract's payment instalments still wholly unpaid, deleted.
+bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
+{
+    Statement purge(db, QStringLiteral("DELETE FROM 合同付款计划表 WHERE ") + kUnpaid, {contractNumber});
+    if (!purge.exec()) {
+        out.error = purge.error();
+        return false;
+    }
+    out.writtenOff = purge.rowsAffected();
+    return true;
+}
+
+// The update of the contract's state and termination columns; with the
+// contract as the window loaded it, only while they are still so.
+BoundSql terminationUpdate(qint64 id, const Termination& t)
+{
+    BoundSql u;
+    u.sql = QStringLiteral(
+        "UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?, "
+        "违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ? "
+        "WHERE id = ?");
+    u.values = {t.state,
+                t.category,
+                textOrNull(t.reason),
+                t.terminationDate,
+                t.penaltyHandling,
+                amountOrNull(t.penalty),
+                dateValue(t.penaltyDate.value_or(QDate())),
+                t.writeOff ? 1 : 0,
+                t.renewal ? 1 : 0,
+                id};
+    if (const auto& l = t.loaded) {
+        appendAsLoaded(u.sql, u.values, QStringLiteral("中止类别"), l->中止类别);
+        appendAsLoaded(u.sql, u.values, QStringLiteral("中止原因"), l->中止原因);
+        appendAsLoaded(u.sql, u.values, QStringLiteral("合同中止日期"), dateValue(l->中止日期.value_or(QDate())));
+        appendAsLoaded(u.sql, u.values, QStringLiteral("违约金处理方式"), l->违约金处理方式);
+        appendAsLoaded(u.sql, u.values, QStringLiteral("违约金"), amountOrNull(l->违约金));
+        appendAsLoaded(u.sql, u.values, QStringLiteral("违约金收付日期"),
+                       dateValue(l->违约金收付日期.value_or(QDate())));
+        // A box was ticked only for a stored 1.
+        for (const auto& [column, ticked] :
+             {std::pair{QStringLiteral("余款勾销"), l->余款勾销}, std::pair{QStringLiteral("合同续签"), l->合同续签}})
+            u.sql += ticked ? QStringLiteral(" AND %1 = 1").arg(column)
+                            : QStringLiteral(" AND (%1 IS NULL OR %1 <> 1)").arg(column);
+    }
+    return u;
+}
+
+// The contract's row written as ended; one that wrote nothing ends the end
+// as NoRow when the row is gone, Changed when another workstation changed it.
+bool storeTermination(const QSqlDatabase& db, qint64 id, const Termination& t, TerminationOutcome& out)
+{
+    const BoundSql u = terminationUpdate(id, t);
+    Statement update(db, u.sql, u.values);
+    if (!update.exec()) {
+        out.error = update.error();
+        return false;
+    }
+    if (update.rowsAffected() >= 1) return true;
+    Statement probe(db, QStringLiteral("SELECT 1 FROM 合同信息 WHERE id = ?"), {id});
+    if (!probe.exec()) {
+        out.error = probe.error();
+        return false;
+    }
+    const bool exists = probe.next();
+    if (probe.error().isValid()) {
+        out.error = probe.error();
+        return false;
+    }
+    out.kind = exists ? TerminationOutcome::Changed : TerminationOutcome::NoRow;
+    return false;
+}
+
+}  // namespace
+
 TerminationOutcome endContract(qint64 id, const Termination& t)
 {
     TerminationOutcome out;
@@ -103,94 +209,16 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
     }
     // The contract's row is held to the commit: a renewal, which holds it
     // too, is either stored before the check below or waits for the end.
-    QString contractNumber;
-    {
-        Statement number(db,
-                         dialect::lockingSelect(dialectOf(db), QStringLiteral("合同编号"), QStringLiteral("合同信息"),
-                                                QStringLiteral("id = ?")),
-                         {id});
-        if (!number.exec()) {
-            out.error = number.error();
-            return out;
-        }
-        if (!number.next()) {
-            if (number.error().isValid()) {
-                out.error = number.error();
-                return out;
-            }
-            out.kind = TerminationOutcome::NoRow;
-            return out;
-        }
-        contractNumber = number.value(0).toString();
-    }
-    if (!t.renewal) {
-        // Ended as not renewed while a renewal of it is stored.
-        Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"),
-                          {contractNumber});
-        if (!renewed.exec() || !renewed.next()) {
-            out.error = renewed.error();
-            if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
-            return out;
-        }
-        if (renewed.value(0).toInt() > 0) {
-            out.kind = TerminationOutcome::Renewed;
-            return out;
-        }
-    }
-    if (t.writeOff) {
-        Statement purge(db, QStringLiteral("DELETE FROM 合同付款计划表 WHERE ") + kUnpaid, {contractNumber});
-        if (!purge.exec()) {
-            out.error = purge.error();
-            return out;
-        }
-        out.writtenOff = purge.rowsAffected();
-    }
-    QString sql = QStringLiteral(
-        "UPDATE 合同信息 SET 合同状态 = ?, 中止类别 = ?, 中止原因 = ?, 合同中止日期 = ?, "
-        "违约金处理方式 = ?, 违约金 = ?, 违约金收付日期 = ?, 余款勾销 = ?, 合同续签 = ? "
-        "WHERE id = ?");
-    QVariantList values{t.state,
-                        t.category,
-                        textOrNull(t.reason),
-                        t.terminationDate,
-                        t.penaltyHandling,
-                        amountOrNull(t.penalty),
-                        dateValue(t.penaltyDate.value_or(QDate())),
-                        t.writeOff ? 1 : 0,
-                        t.renewal ? 1 : 0,
-                        id};
-    if (const auto& l = t.loaded) {
-        appendAsLoaded(sql, values, QStringLiteral("中止类别"), l->中止类别);
-        appendAsLoaded(sql, values, QStringLiteral("中止原因"), l->中止原因);
-        appendAsLoaded(sql, values, QStringLiteral("合同中止日期"), dateValue(l->中止日期.value_or(QDate())));
-        appendAsLoaded(sql, values, QStringLiteral("违约金处理方式"), l->违约金处理方式);
-        appendAsLoaded(sql, values, QStringLiteral("违约金"), amountOrNull(l->违约金));
-        appendAsLoaded(sql, values, QStringLiteral("违约金收付日期"), dateValue(l->违约金收付日期.value_or(QDate())));
-        // A box was ticked only for a stored 1.
-        for (const auto& [column, ticked] :
-             {std::pair{QStringLiteral("余款勾销"), l->余款勾销}, std::pair{QStringLiteral("合同续签"), l->合同续签}})
-            sql += ticked ? QStringLiteral(" AND %1 = 1").arg(column)
-                          : QStringLiteral(" AND (%1 IS NULL OR %1 <> 1)").arg(column);
-    }
-    Statement update(db, sql, values);
-    if (!update.exec()) {
-        out.error = update.error();
+    const auto held = holdContractRow(db, id, QStringLiteral("合同编号"));
+    if (!held || !*held) {
+        if (held) out.kind = TerminationOutcome::NoRow;
+        else out.error = held.error();
         return out;
     }
-    if (update.rowsAffected() < 1) {
-        Statement probe(db, QStringLiteral("SELECT 1 FROM 合同信息 WHERE id = ?"), {id});
-        if (!probe.exec()) {
-            out.error = probe.error();
-            return out;
-        }
-        const bool exists = probe.next();
-        if (probe.error().isValid()) {
-            out.error = probe.error();
-            return out;
-        }
-        out.kind = exists ? TerminationOutcome::Changed : TerminationOutcome::NoRow;
-        return out;
-    }
+    const QString contractNumber = (*held)->value(0).toString();
+    if (!t.renewal && !noRenewalStored(db, contractNumber, out)) return out;
+    if (t.writeOff && !writeOffUnpaid(db, contractNumber, out)) return out;
+    if (!storeTermination(db, id, t, out)) return out;
     if (!tx.commit()) {
         out.error = tx.error();
         return out;
@@ -199,73 +227,50 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
     return out;
 }
 
-RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& start, const QDate& today,
-                             const QString& operatorCode)
+namespace {
+
+// Whether the contract is still not renewed: someone may have renewed it
+// since the button was enabled (AlreadyRenewed).
+bool notRenewedYet(const QSqlDatabase& db, const QString& oldNumber, RenewalOutcome& out)
 {
-    RenewalOutcome out;
-    Transaction tx(db, Transaction::Write);
-    if (!tx.isActive()) {
-        out.error = tx.error();
-        return out;
-    }
-    if (!takeNumberingLock(db, contract::kContractNumberingKey, &out.error)) return out;
-
-    Row o;
-    {
-        // Held to the commit, so an end of the old contract on another
-        // workstation sees this renewal when it checks for one.
-        Statement old(db,
-                      dialect::lockingSelect(
-                          dialectOf(db),
-                          QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, 合格供方代码, "
-                                         "合同类型, 合同名称, 合同期限, 字, 主要条款, 合同金额, 对应部门, "
-                                         "签约人, 对方签约人"),
-                          QStringLiteral("合同信息"), QStringLiteral("id = ?")),
-                      {oldId});
-        if (!old.exec()) {
-            out.error = old.error();
-            return out;
-        }
-        if (!old.next()) {
-            if (old.error().isValid()) out.error = old.error();
-            else out.kind = RenewalOutcome::NoRow;
-            return out;
-        }
-        o = old.row();
-    }
-    const QString oldNumber = o.text(QStringLiteral("合同编号"));
-
-    // Someone may have renewed it since the button was enabled.
     Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {oldNumber});
     if (!renewed.exec() || !renewed.next()) {
         out.error = renewed.error();
-        return out;
+        return false;
     }
-    if (renewed.value(0).toInt() > 0) {
-        out.kind = RenewalOutcome::AlreadyRenewed;
-        return out;
-    }
+    if (renewed.value(0).toInt() == 0) return true;
+    out.kind = RenewalOutcome::AlreadyRenewed;
+    return false;
+}
 
-    const int year = start.year();
+// The first free number of the year under the contract numbering lock,
+// taken by the caller. No value when none is free (Exhausted) or a read
+// failed (its error in `out`).
+std::optional<RenewalNumber> freeRenewalNumber(const QSqlDatabase& db, int year, RenewalOutcome& out)
+{
     Statement highest(db, QStringLiteral("SELECT MAX(流水号) FROM 合同信息 WHERE 年份 = ?"), {year});
     if (!highest.exec()) {
         out.error = highest.error();
-        return out;
+        return std::nullopt;
     }
     const bool got = highest.next();
     if (!got && highest.error().isValid()) {
         out.error = highest.error();
-        return out;
+        return std::nullopt;
     }
     const qint64 top = got && !highest.value(0).isNull() ? highest.value(0).toLongLong() : 0;
     const RenewalNumber n = firstFreeRenewalNumber(
         year, top, [&](const QString& number) { return contract::contractNumberTaken(db, number, &out.error); });
-    if (n.kind == RenewalNumber::Exhausted) {
-        out.kind = RenewalOutcome::Exhausted;
-        return out;
-    }
-    if (n.kind != RenewalNumber::Free) return out;
+    if (n.kind == RenewalNumber::Exhausted) out.kind = RenewalOutcome::Exhausted;
+    if (n.kind != RenewalNumber::Free) return std::nullopt;
+    return n;
+}
 
+// The renewal's row: the old contract's columns as they stand, a new name,
+// number and term from `start`, signing under way.
+ColumnValues renewalRow(Dialect d, const Row& o, const RenewalNumber& n, const QDate& start, const QDate& today,
+                        const QString& operatorCode)
+{
     const QVariant periodValue = o.value(QStringLiteral("合同期限"));
     std::optional<qint64> period;
     if (!periodValue.isNull()) period = periodValue.toLongLong();
@@ -274,7 +279,7 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
     const auto amount = centsOf(o.value(QStringLiteral("合同金额")));
     // A column the renewal takes over from the old contract as it stands.
     auto kept = [&](const QString& column) { return std::pair{column, o.value(column)}; };
-    const ColumnValues row{
+    return {
         {QStringLiteral("合同编号"), n.number},
         {QStringLiteral("合同名称"), o.text(QStringLiteral("合同名称")) + QStringLiteral("(续)")},
         kept(QStringLiteral("对方单位")),
@@ -294,13 +299,44 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
         kept(QStringLiteral("签约人")),
         kept(QStringLiteral("对方签约人")),
         {QStringLiteral("合同状态"), QStringLiteral("签约中")},
-        {QStringLiteral("年份"), year},
+        {QStringLiteral("年份"), start.year()},
         {QStringLiteral("流水号"), n.serial},
-        {QStringLiteral("对应续约合同编号"), oldNumber},
-        {QStringLiteral("updatedate"), dateTimeValue(dialectOf(db), QDateTime(today, QTime(0, 0)))},
+        {QStringLiteral("对应续约合同编号"), o.text(QStringLiteral("合同编号"))},
+        {QStringLiteral("updatedate"), dateTimeValue(d, QDateTime(today, QTime(0, 0)))},
         {QStringLiteral("CzyDH"), operatorCode},
     };
-    const auto id = insertReturningIdQuiet(db, QStringLiteral("合同信息"), row, QStringLiteral("id"));
+}
+
+}  // namespace
+
+RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& start, const QDate& today,
+                             const QString& operatorCode)
+{
+    RenewalOutcome out;
+    Transaction tx(db, Transaction::Write);
+    if (!tx.isActive()) {
+        out.error = tx.error();
+        return out;
+    }
+    if (!takeNumberingLock(db, contract::kContractNumberingKey, &out.error)) return out;
+    // Held to the commit, so an end of the old contract on another
+    // workstation sees this renewal when it checks for one.
+    const auto held = holdContractRow(db, oldId,
+                                      QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, "
+                                                     "合格供方代码, 合同类型, 合同名称, 合同期限, 字, 主要条款, "
+                                                     "合同金额, 对应部门, 签约人, 对方签约人"));
+    if (!held || !*held) {
+        if (held) out.kind = RenewalOutcome::NoRow;
+        else out.error = held.error();
+        return out;
+    }
+    const Row& old = **held;
+    if (!notRenewedYet(db, old.text(QStringLiteral("合同编号")), out)) return out;
+    const auto n = freeRenewalNumber(db, start.year(), out);
+    if (!n) return out;
+    const auto id =
+        insertReturningIdQuiet(db, QStringLiteral("合同信息"),
+                               renewalRow(dialectOf(db), old, *n, start, today, operatorCode), QStringLiteral("id"));
     if (!id) {
         out.error = id.error();
         return out;
@@ -310,7 +346,7 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
         out.error = tx.error();
         return out;
     }
-    out.number = n.number;
+    out.number = n->number;
     out.kind = RenewalOutcome::Done;
     return out;
 }
