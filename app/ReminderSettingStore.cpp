@@ -58,11 +58,13 @@ DbResult<ReminderSave> saveReminderSetting(const QString& department, const QStr
         if (!up.exec()) return up.error();
         if (up.rowsAffected() < 1) return ReminderSave::Changed;
     } else {
-        Statement add(db,
-                      QStringLiteral("INSERT INTO 合同提醒设置 (提前天数, 启用提醒, 部门代号, 岗位代号, 类型) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {days, enabled ? 1 : 0, department, post, kReminderKind});
-        if (!add.exec()) return add.error();
+        const auto added = insertQuiet(db, QStringLiteral("合同提醒设置"),
+                                       {{QStringLiteral("提前天数"), days},
+                                        {QStringLiteral("启用提醒"), enabled ? 1 : 0},
+                                        {QStringLiteral("部门代号"), department},
+                                        {QStringLiteral("岗位代号"), post},
+                                        {QStringLiteral("类型"), kReminderKind}});
+        if (!added) return added.error();
     }
     if (!tx.commit()) return tx.error();
     return ReminderSave::Saved;

@@ -138,9 +138,10 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
         db, QStringLiteral("SELECT 入库单编号, 票据类型编号 FROM 票据入库单 WHERE 入库单编号 = ?"), {b.code});
     if (!book) return failed(book.error());
     if (book->empty()) {
-        auto added = executeQuiet(
-            db, QStringLiteral("INSERT INTO 票据入库单 (入库单编号, 票据类型编号, 入库时间) VALUES (?, ?, ?)"),
-            {b.code, b.typeCode, dateTimeValue(b.now)});
+        auto added = insertQuiet(db, QStringLiteral("票据入库单"),
+                                 {{QStringLiteral("入库单编号"), b.code},
+                                  {QStringLiteral("票据类型编号"), b.typeCode},
+                                  {QStringLiteral("入库时间"), dateTimeValue(b.now)}});
         if (!added) return failed(added.error());
     }
 

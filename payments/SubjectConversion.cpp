@@ -114,11 +114,14 @@ MappingOutcome insertMapping(const QSqlDatabase& db, const Mapping& m, const QSt
         selectRowsQuiet(db, QStringLiteral("SELECT 1 FROM 票据科目转换 WHERE 发票科目代号 = ?"), {m.发票科目代号});
     if (!taken) return failed(error, taken.error());
     if (!taken->empty()) return MappingOutcome::Duplicate;
-    const auto n = executeQuiet(
-        db,
-        QStringLiteral("INSERT INTO 票据科目转换 (") + kColumns +
-            QStringLiteral(", CzyDH, updatedate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {m.发票科目代号, m.发票科目名称, m.会计科目代号, m.会计科目名称, m.备注, operatorId, dateTimeValue(now)});
+    const auto n = insertQuiet(db, QStringLiteral("票据科目转换"),
+                               {{QStringLiteral("发票科目代号"), m.发票科目代号},
+                                {QStringLiteral("发票科目名称"), m.发票科目名称},
+                                {QStringLiteral("会计科目代号"), m.会计科目代号},
+                                {QStringLiteral("会计科目名称"), m.会计科目名称},
+                                {QStringLiteral("备注"), m.备注},
+                                {QStringLiteral("CzyDH"), operatorId},
+                                {QStringLiteral("updatedate"), dateTimeValue(now)}});
     if (!n) return failed(error, n.error());
     if (!tx.commit()) return failed(error, tx.error());
     return MappingOutcome::Done;

@@ -126,20 +126,12 @@ DbResult<NewBill> addSelfNumberedBill(const QSqlDatabase& db, const QString& cod
     if (!takeNumberingLock(db, selfNumberingKey(code), &error)) return error;
     auto n = nextSelfNumber(db, code);
     if (!n) return n.error();
-    QStringList columns{QStringLiteral("入库单编号"), QStringLiteral("票据编号"), QStringLiteral("开票部门编号")};
-    QVariantList values{code, selfNumberText(*n), department};
-    if (extras.writeSerial) {
-        columns << QStringLiteral("流水号");
-        values << *n;
-    }
-    for (const auto& [column, value] : extras.columns) {
-        columns << column;
-        values << value;
-    }
-    Statement ins(db, dialect::insertReturningId(dialectOf(db), QStringLiteral("票据"), columns, QStringLiteral("ID")),
-                  values);
-    if (!ins.exec()) return ins.error();
-    const auto id = checkedInsertId(ins, QStringLiteral("票据"));
+    ColumnValues row{{QStringLiteral("入库单编号"), code},
+                     {QStringLiteral("票据编号"), selfNumberText(*n)},
+                     {QStringLiteral("开票部门编号"), department}};
+    if (extras.writeSerial) row.emplace_back(QStringLiteral("流水号"), *n);
+    row.insert(row.end(), extras.columns.begin(), extras.columns.end());
+    const auto id = insertReturningIdQuiet(db, QStringLiteral("票据"), row, QStringLiteral("ID"));
     if (!id) return id.error();
     return NewBill{*id, selfNumberText(*n), *n};
 }

@@ -58,7 +58,7 @@ struct NewBill {
 // the custom bill window writes both.
 struct SelfNumberedExtras {
     bool writeSerial = false;
-    std::vector<std::pair<QString, QVariant>> columns;
+    ColumnValues columns;
 };
 // Adds the next bill of layout `code` (入库单编号 = code, the number, 开票部门编号
 // = department). Must run inside the caller's Write transaction on `db`: it

@@ -45,13 +45,14 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
                         : DbError{0, QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款")};
             return false;
         }
-        Statement st(
-            db,
-            QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {c.planId, dateTimeValue(now), c.amount.fixed(2), number, book});
-        if (!st.exec()) {
-            error = st.error();
+        const auto recorded = insertQuiet(db, QStringLiteral("合同收款记录"),
+                                          {{QStringLiteral("合同收款计划ID"), c.planId},
+                                           {QStringLiteral("收款日期"), dateTimeValue(now)},
+                                           {QStringLiteral("收款金额"), c.amount.fixed(2)},
+                                           {QStringLiteral("票据编号"), number},
+                                           {QStringLiteral("入库单编号"), book}});
+        if (!recorded) {
+            error = recorded.error();
             return false;
         }
         ++written;
