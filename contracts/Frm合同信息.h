@@ -29,6 +29,11 @@
 
 namespace corvane {
 
+namespace contract {
+struct FollowUp;
+struct FollowUpOutcome;
+}  // namespace contract
+
 // moc cannot read a class name outside ASCII, so this window has no
 // Q_OBJECT of its own; it needs no signals or slots.
 class Frm合同信息 : public Form {
@@ -257,6 +262,16 @@ private:
     // The numbering prefix of the type shown; no value after a database error (shown).
     std::optional<QString> numberingPrefix();
     bool 保存后续合同(bool renewal);
+    // The steps of 保存后续合同: the panel's values checked (each refusal
+    // shown), the new contract they make, and what became of it.
+    struct FollowUpTyped {
+        QDate start, end;
+        std::optional<qint64> amount;  // hundredths; none for an empty box
+    };
+    std::optional<FollowUpTyped> followUpTyped(bool renewal);
+    std::optional<contract::FollowUp> followUpToInsert(bool renewal, const FollowUpTyped& typed);
+    void showFollowUpRefusal(const contract::FollowUpOutcome& out);
+    void showFollowUp(const contract::FollowUpOutcome& out, bool automatic);
     void reportNoRow();
 
     // True once the picker's 确定 has filled 供方开户行 ... for the contract shown.

@@ -161,104 +161,120 @@ bool Frm合同信息::补充合同确定() { return 保存后续合同(false); }
 
 bool Frm合同信息::保存后续合同(bool renewal)
 {
-    if (Text5[0]->text().isEmpty()) {
-        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"), vbOKOnly);
+    const auto typed = followUpTyped(renewal);
+    if (!typed) return false;
+    Command28->setEnabled(false);
+    const auto followUp = followUpToInsert(renewal, *typed);
+    if (!followUp) {
+        Command28->setEnabled(true);
         return false;
     }
-    const QString typedNumber = Text5[1]->text().trimmed();
+    const FollowUpOutcome out = insertFollowUp(*followUp);
+    if (out.kind != FollowUpOutcome::Inserted) {
+        showFollowUpRefusal(out);
+        Command28->setEnabled(true);
+        return false;
+    }
+    showFollowUp(out, followUp->contract.automatic);
+    return true;
+}
+
+std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(bool renewal)
+{
+    if (Text5[0]->text().isEmpty()) {
+        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"), vbOKOnly);
+        return std::nullopt;
+    }
     if (!Check3->isChecked()) {
+        const QString typedNumber = Text5[1]->text().trimmed();
         if (typedNumber.isEmpty()) {
             MsgBox(QStringLiteral("请输入合同编号"), vbOKOnly);
-            return false;
+            return std::nullopt;
         }
         if (const auto problem = typedNumberProblem(typedNumber)) {
             MsgBox(*problem, vbOKOnly);
-            return false;
+            return std::nullopt;
         }
     }
     if (TagOf(Text3).isEmpty()) {
         MsgBox(kNoDepartment, vbOKOnly);
-        return false;
+        return std::nullopt;
     }
     const auto start = parseDateText(Text5[2]->text());
     const auto end = parseDateText(Text5[3]->text());
     if (!start || !end) {
         MsgBox(kBadTerm, vbOKOnly);
-        return false;
+        return std::nullopt;
     }
     if (*end < *start) {
         MsgBox(kEndBeforeStart, vbOKOnly);
-        return false;
+        return std::nullopt;
     }
     if (!renewal) {
         // A type typed by hand must still read "code name".
         if (Text5[5]->text().isEmpty() || !Text5[5]->text().contains(QLatin1Char(' '))) {
             MsgBox(QStringLiteral("请确定补充合同的合同类型"), vbOKOnly);
-            return false;
+            return std::nullopt;
         }
         if (leadingNumber(Text5[4]->text()) == 0 &&
             MsgBox(QStringLiteral("确认补充合同的金额为0"), vbYesNo + vbQuestion) != vbYes)
-            return false;
+            return std::nullopt;
     }
-    std::optional<qint64> amount;
+    FollowUpTyped typed{*start, *end, std::nullopt};
     if (!Text5[4]->text().trimmed().isEmpty()) {
-        amount = parseTypedCents(Text5[4]->text());
-        if (!amount) {
+        typed.amount = parseTypedCents(Text5[4]->text());
+        if (!typed.amount) {
             MsgBox(kBadAmount, vbOKOnly);
-            return false;
+            return std::nullopt;
         }
     }
+    return typed;
+}
 
-    Command28->setEnabled(false);
+std::optional<FollowUp> Frm合同信息::followUpToInsert(bool renewal, const FollowUpTyped& typed)
+{
     FollowUp f;
     f.renewal = renewal;
     f.fromId = contractId().value_or(0);
     NewContract& c = f.contract;
     c.automatic = Check3->isChecked();
     c.form = PrefixForm::DigitsAloneWhenNoPrefix;
-    c.typedNumber = typedNumber;
+    c.typedNumber = Text5[1]->text().trimmed();
     if (c.automatic) {
         // A supplement is numbered with its main contract's prefix.
         const auto prefix = numberingPrefix();
-        if (!prefix) {
-            Command28->setEnabled(true);
-            return false;
-        }
+        if (!prefix) return std::nullopt;
         c.prefix = *prefix;
     }
-    c.columns =
-        sheetColumns(sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), amount, *start, *end));
+    c.columns = sheetColumns(
+        sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), typed.amount, typed.start, typed.end));
     c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
     if (!renewal) addSupplementColumns(c.columns, Text1[1]->text(), Check4->isChecked());
+    return f;
+}
 
-    const FollowUpOutcome out = insertFollowUp(f);
+void Frm合同信息::showFollowUpRefusal(const FollowUpOutcome& out)
+{
     switch (out.kind) {
     case FollowUpOutcome::Inserted: break;
-    case FollowUpOutcome::NumberTaken:
-        MsgBox(out.number + kNumberTaken, vbOKOnly);
-        Command28->setEnabled(true);
-        return false;
+    case FollowUpOutcome::NumberTaken: MsgBox(out.number + kNumberTaken, vbOKOnly); break;
     case FollowUpOutcome::AlreadyRenewed:
         MsgBox(QStringLiteral("已经有续签合同，不能生成多份续签合同"), vbOKOnly);
-        Command28->setEnabled(true);
-        return false;
-    case FollowUpOutcome::OldGone:
-        reportNoRow();
-        Command28->setEnabled(true);
-        return false;
-    case FollowUpOutcome::Failed:
-        ShowStandardError(out.error.number, out.error.description);
-        Command28->setEnabled(true);
-        return false;
+        break;
+    case FollowUpOutcome::OldGone: reportNoRow(); break;
+    case FollowUpOutcome::Failed: ShowStandardError(out.error.number, out.error.description); break;
     }
+}
+
+void Frm合同信息::showFollowUp(const FollowUpOutcome& out, bool automatic)
+{
     // The old contract's row shows its renewal; the new one is not listed yet.
     if (const auto old = contractId()) markChanged(*old);
     markChanged(out.id);
-    if (c.automatic) Text5[1]->setText(out.number);
+    if (automatic) Text5[1]->setText(out.number);
     SetTag(Text1[1], QString::number(out.id));
     Text1[1]->setText(out.number);
     Tag = QStringLiteral("修改");
-    return true;
 }
 
 }  // namespace corvane

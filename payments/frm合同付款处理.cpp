@@ -490,52 +490,76 @@ bool frm合同付款处理::提交付款申请()
     const QString month = today.toString(QStringLiteral("yyyy-MM"));
     const Decimal amount = valueOf(Text1->text());
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
-    if (budget) {
-        const auto line = budgetLine(department, today.year(), Text10->text());
-        if (!line) {
-            reportDbError(line.error());
-            return false;
-        }
-        if (!*line) {
-            MsgBox(Text3[5]->text() + QStringLiteral("部门没有预算计划，暂时无法处理支付"));
-            return false;
-        }
-        if ((*line)->有公式) {
-            MsgBox(QStringLiteral("科目是有公式项，不可使用，请更改。暂时无法处理支付"));
-            return false;
-        }
-        if ((*line)->有数据代号) {
-            MsgBox(QStringLiteral("科目是提取项目，不可使用，请更改。暂时无法处理支付"));
-            return false;
-        }
-        const auto check = 检查预算余额(Text10->text(), amount, month, department);
-        if (!check) {
-            reportDbError(check.error());
-            return false;
-        }
-        txtMoney->setText(check->balanceText);
-        if (!check->fits) {
-            MsgBox(QStringLiteral("支付金额超过预算余额,当前余额为") + txtMoney->text() +
-                   QStringLiteral("，请提醒相关部门做预算调整。\r\n您暂时无法做支付处理"));
-            return false;
-        }
-    }
+    if (budget && !budgetAllows(department, today, month, amount)) return false;
     if (!获取审批路径(Combo3->currentText(), amount, department)) return false;
 
     // 保存报销单 with 保存图片 and 保存审批信息, as one transaction. Every
     // listed file is read first: one that cannot be read stops the request
     // before anything is written.
     PaymentRequest q;
+    if (!readListedFiles(q.files)) return false;
+
+    Command1->setEnabled(false);
+    WaitCursor wait;
+    showProgress(QStringLiteral("正在处理报销凭证 … …"));
+    fillRequest(q, department, amount);
+    if (budget) q.budgetMonth = month;
+    showProgress(QStringLiteral("正在处理付款记录........."));
+    const FormSaveOutcome saved = 保存报销单(q);
+    if (saved.kind != FormSaveOutcome::Saved) {
+        showSaveRefusal(saved);
+        Command1->setEnabled(true);
+        return false;
+    }
+    for (size_t i = 0; i < saved.rowIds.size(); ++i)
+        if (saved.rowIds[i]) MSFlexGrid1->setTextMatrix(int(i) + 1, kIdCol, QString::number(*saved.rowIds[i]));
+    showProgress(QStringLiteral("报销单保存完成！"));
+    return true;
+}
+
+bool frm合同付款处理::budgetAllows(const QString& department, const QDate& today, const QString& month, Decimal amount)
+{
+    const auto line = budgetLine(department, today.year(), Text10->text());
+    if (!line) {
+        reportDbError(line.error());
+        return false;
+    }
+    if (!*line) {
+        MsgBox(Text3[5]->text() + QStringLiteral("部门没有预算计划，暂时无法处理支付"));
+        return false;
+    }
+    if ((*line)->有公式) {
+        MsgBox(QStringLiteral("科目是有公式项，不可使用，请更改。暂时无法处理支付"));
+        return false;
+    }
+    if ((*line)->有数据代号) {
+        MsgBox(QStringLiteral("科目是提取项目，不可使用，请更改。暂时无法处理支付"));
+        return false;
+    }
+    const auto check = 检查预算余额(Text10->text(), amount, month, department);
+    if (!check) {
+        reportDbError(check.error());
+        return false;
+    }
+    txtMoney->setText(check->balanceText);
+    if (check->fits) return true;
+    MsgBox(QStringLiteral("支付金额超过预算余额,当前余额为") + txtMoney->text() +
+           QStringLiteral("，请提醒相关部门做预算调整。\r\n您暂时无法做支付处理"));
+    return false;
+}
+
+bool frm合同付款处理::readListedFiles(std::vector<StoredFile>& files)
+{
+    const auto readWhole = [](const QString& p, QByteArray& into) {
+        QFile file(p);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        into = file.readAll();
+        return !into.isEmpty();
+    };
     for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
         StoredFile f;
         f.picture = MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片");
         const QString path = MSFlexGrid4->TextMatrix(r, 2);
-        const auto readWhole = [](const QString& p, QByteArray& into) {
-            QFile file(p);
-            if (!file.open(QIODevice::ReadOnly)) return false;
-            into = file.readAll();
-            return !into.isEmpty();
-        };
         if (!readWhole(path, f.content)) {
             MsgBox(QStringLiteral("资料文件无法读取，请核对：") + path);
             return false;
@@ -550,12 +574,13 @@ bool frm合同付款处理::提交付款申请()
         } else {
             f.后缀 = documentSuffix(path);
         }
-        q.files.push_back(std::move(f));
+        files.push_back(std::move(f));
     }
+    return true;
+}
 
-    Command1->setEnabled(false);
-    WaitCursor wait;
-    showProgress(QStringLiteral("正在处理报销凭证 … …"));
+void frm合同付款处理::fillRequest(PaymentRequest& q, const QString& department, Decimal amount)
+{
     q.contractNumber = Text3[0]->text();
     q.contractName = Text3[1]->text();
     q.amount = amount;
@@ -578,37 +603,26 @@ bool frm合同付款处理::提交付款申请()
     q.handlerName = blank < 0 ? handler : handler.mid(blank + 1);
     q.operatorCode = Login().当前工号;
     q.now = Now();
-    if (budget) q.budgetMonth = month;
     q.rows = gridInstalments();
     q.pathCode = m_pathCode;
     q.steps = m_path;
-    showProgress(QStringLiteral("正在处理付款记录........."));
-    const FormSaveOutcome saved = 保存报销单(q);
+}
+
+void frm合同付款处理::showSaveRefusal(const FormSaveOutcome& saved)
+{
     switch (saved.kind) {
     case FormSaveOutcome::Saved: break;
     case FormSaveOutcome::BudgetRefused:
         txtMoney->setText(saved.balanceText);
         MsgBox(QStringLiteral("支付金额超过预算余额,当前余额为") + txtMoney->text() +
                QStringLiteral("，请提醒相关部门做预算调整。\r\n您暂时无法做支付处理"));
-        Command1->setEnabled(true);
-        return false;
-    case FormSaveOutcome::OverBalance:
-        MsgBox(kOverBalance);
-        Command1->setEnabled(true);
-        return false;
+        break;
+    case FormSaveOutcome::OverBalance: MsgBox(kOverBalance); break;
     case FormSaveOutcome::InstalmentGone:
         MsgBox(QStringLiteral("所选的付款计划已不存在，请重新打开本窗口后再付款"));
-        Command1->setEnabled(true);
-        return false;
-    case FormSaveOutcome::Failed:
-        reportDbError(saved.error);
-        Command1->setEnabled(true);
-        return false;
+        break;
+    case FormSaveOutcome::Failed: reportDbError(saved.error); break;
     }
-    for (size_t i = 0; i < saved.rowIds.size(); ++i)
-        if (saved.rowIds[i]) MSFlexGrid1->setTextMatrix(int(i) + 1, kIdCol, QString::number(*saved.rowIds[i]));
-    showProgress(QStringLiteral("报销单保存完成！"));
-    return true;
 }
 
 std::vector<GridInstalment> frm合同付款处理::gridInstalments()

@@ -165,6 +165,13 @@ private:
     QString contractDepartment() const;
     void showProgress(const QString& caption);
     bool runRequest();
+    // The steps of 提交付款申请: the budget line and its balance (each
+    // refusal shown), the listed files read whole, the request filled from
+    // the boxes, and why the store did not save it.
+    bool budgetAllows(const QString& department, const QDate& today, const QString& month, Decimal amount);
+    bool readListedFiles(std::vector<payments::StoredFile>& files);
+    void fillRequest(payments::PaymentRequest& q, const QString& department, Decimal amount);
+    void showSaveRefusal(const payments::FormSaveOutcome& saved);
 
     bool m_activated = false;
     bool m_busy = false;
