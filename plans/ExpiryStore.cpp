@@ -4,6 +4,7 @@
 #include "contracts/ContractStore.h"
 #include "db/Dialect.h"
 #include "plans/ExpiryRules.h"
+#include "plans/PlanStore.h"
 #include "platform/Amounts.h"
 
 namespace corvane::plans {
@@ -50,12 +51,6 @@ DbResult<std::optional<ExpiryContract>> readExpiry(Statement& st)
     c.合同续签 = storedTrue(r.value(QStringLiteral("合同续签")));
     return std::optional<ExpiryContract>(std::move(c));
 }
-
-// Payment instalments against which nothing has been paid, and which no
-// payment record still refers to.
-const QString kUnpaid = QStringLiteral(
-    "合同编号 = ? AND 付款金额 = 余额 AND NOT EXISTS (SELECT 1 FROM 合同付款记录 r WHERE r.合同付款计划ID = "
-    "合同付款计划表.ID AND (r.作废 IS NULL OR r.作废 = 0))");
 
 }  // namespace
 
@@ -123,15 +118,49 @@ bool noRenewalStored(const QSqlDatabase& db, const QString& contractNumber, Term
     return false;
 }
 
-// The contract's payment instalments still wholly unpaid, deleted.
+// The contract's payment instalments still wholly unpaid, deleted. Each is
+// held first, in the order of their IDs as every clear takes them, and
+// judged after the hold in statements of their own: a payment saved
+// meanwhile has then committed and is seen, its balance lowered or, for a
+// payment of 0.00, only its record.
 bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
 {
-    Statement purge(db, QStringLiteral("DELETE FROM 合同付款计划表 WHERE ") + kUnpaid, {contractNumber});
-    if (!purge.exec()) {
-        out.error = purge.error();
+    const PlanTable t = planTable(PlanKind::Payment);
+    const auto held = holdInstalments(db, t, QStringLiteral("合同编号 = ? ORDER BY ID"), {contractNumber});
+    if (!held) {
+        out.error = held.error();
         return false;
     }
-    out.writtenOff = purge.rowsAffected();
+    if (held->empty()) return true;
+    QVariantList ids;
+    for (const qint64 id : *held) ids << id;
+    const auto whole =
+        selectRowsQuiet(db,
+                        QStringLiteral("SELECT ID FROM 合同付款计划表 WHERE 付款金额 = 余额 AND ID IN (") +
+                            placeholders(int(ids.size())) + QStringLiteral(") ORDER BY ID"),
+                        ids);
+    if (!whole) {
+        out.error = whole.error();
+        return false;
+    }
+    const auto paid = heldByMoney(db, PlanKind::Payment, *held);
+    if (!paid) {
+        out.error = paid.error();
+        return false;
+    }
+    QVariantList unpaid;
+    for (const Row& r : *whole)
+        if (!paid->contains(r.value(0).toLongLong())) unpaid << r.value(0);
+    if (unpaid.isEmpty()) return true;
+    const auto deleted = executeQuiet(db,
+                                      QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID IN (") +
+                                          placeholders(int(unpaid.size())) + QStringLiteral(")"),
+                                      unpaid);
+    if (!deleted) {
+        out.error = deleted.error();
+        return false;
+    }
+    out.writtenOff = *deleted;
     return true;
 }
 

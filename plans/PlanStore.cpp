@@ -19,11 +19,8 @@ std::optional<QDate> optionalDate(const QVariant& v)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-// The instalments that money refers to: every receipt, and every payment
-// not void. Read only after the instalments are held (holdInstalments), in
-// a statement of its own: a record written by a workstation that held one
-// of them is then committed and seen, where a delete judging it in its own
-// statement would still see the database as it was before it waited.
+}  // namespace
+
 DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const std::vector<qint64>& ids)
 {
     QSet<qint64> out;
@@ -42,9 +39,6 @@ DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const 
     return out;
 }
 
-// Holds the instalments `condition` chooses to the commit and gives their
-// IDs. A receipt or payment holds its instalment from before its record is
-// written to its commit, so none can be written against them from here on.
 DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const PlanTable& t, const QString& condition,
                                               const QVariantList& values)
 {
@@ -56,6 +50,8 @@ DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const Plan
     for (const Row& r : *rows) ids.push_back(r.value(0).toLongLong());
     return ids;
 }
+
+namespace {
 
 // Whether the row of that ID is still there; no value when the read failed.
 std::optional<bool> rowExists(const QSqlDatabase& db, const QString& table, qint64 id, DbError& error)
@@ -350,14 +346,12 @@ DbResult<std::vector<Node>> nodesOf(const QString& number)
 NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点)
 {
     NodeWrite out;
-    const QSqlDatabase db = DbConnection();
-    Statement st(db,
-                 dialect::insertReturningId(dialectOf(db), kNodes,
-                                            {QStringLiteral("合同编号"), QStringLiteral("阶段"), QStringLiteral("要求"),
-                                             QStringLiteral("时间节点")},
-                                            QStringLiteral("ID")),
-                 {number, 阶段, textOrNull(要求), dateValue(时间节点)});
-    const auto id = st.exec() ? checkedInsertId(st, kNodes) : DbResult<qint64>(st.error());
+    const auto id = insertReturningIdQuiet(DbConnection(), kNodes,
+                                           {{QStringLiteral("合同编号"), number},
+                                            {QStringLiteral("阶段"), 阶段},
+                                            {QStringLiteral("要求"), textOrNull(要求)},
+                                            {QStringLiteral("时间节点"), dateValue(时间节点)}},
+                                           QStringLiteral("ID"));
     if (!id) {
         out.error = id.error();
         return out;

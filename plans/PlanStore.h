@@ -4,6 +4,7 @@
 // these; only these call db/.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -20,6 +21,18 @@ struct PlanTable {
     QString table, date, amount, balance, condition;
 };
 PlanTable planTable(PlanKind kind);
+
+// Holds the instalments `condition` chooses to the commit and gives their
+// IDs. A receipt or payment holds its instalment from before its record is
+// written to its commit, so none can be written against them from here on.
+DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const PlanTable& t, const QString& condition,
+                                              const QVariantList& values);
+// Of those IDs, the instalments that money refers to: every receipt, and
+// every payment not void. Read only after the instalments are held, in a
+// statement of its own: a record written by a workstation that held one of
+// them is then committed and seen, where a delete judging it in its own
+// statement would still see the database as it was before it waited.
+DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const std::vector<qint64>& ids);
 
 // A stored instalment as the plan window shows it.
 struct StoredInstalment {

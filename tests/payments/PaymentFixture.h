@@ -103,17 +103,17 @@ protected:
             {plan, subject, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly, monthly,
              monthly, monthly, source, formula, dataCode});
     }
-    void addContract(const QString& number, const QString& amount, const std::map<QString, QVariant>& more = {})
+    qint64 addContract(const QString& number, const QString& amount, const std::map<QString, QVariant>& more = {})
     {
-        addContractRow({{"合同编号", number},
-                        {"合同名称", QStringLiteral(" 电梯维修 ")},
-                        {"合同类型", "T1"},
-                        {"对应部门", "D03"},
-                        {"合同金额", amount},
-                        {"对方单位", "恒达公司"},
-                        {"对方开户行", "旧银行"},
-                        {"对方帐号", "旧帐号"}},
-                       more);
+        return addContractRow({{"合同编号", number},
+                               {"合同名称", QStringLiteral(" 电梯维修 ")},
+                               {"合同类型", "T1"},
+                               {"对应部门", "D03"},
+                               {"合同金额", amount},
+                               {"对方单位", "恒达公司"},
+                               {"对方开户行", "旧银行"},
+                               {"对方帐号", "旧帐号"}},
+                              more);
     }
     qint64 addInstalment(const QString& number, const QDate& date, const QString& amount)
     {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "plans/ExpiryStore.h"
 #include "plans/PlanStore.h"
 #include "tests/payments/PaymentFixture.h"
 
@@ -200,19 +201,27 @@ TEST_F(SaveTest, TwoWorkstationsPayingTheLastAtOnce)
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT 报销单编号) FROM 报销单表").toInt(), count("报销单表"));
 }
 
-// This workstation deletes the instalment or clears the plan while another
-// saves a payment against it and has not yet committed: the delete waits
-// for the payment and then keeps the instalment paid, as it keeps one paid
-// before.
+// This workstation deletes the instalment, clears the plan or ends the
+// contract writing off what is unpaid, while another saves a payment against
+// the instalment and has not yet committed: each waits for the payment and
+// then keeps the instalment paid, as it keeps one paid before. A payment of
+// 0.00 leaves the balance as it was; only its record tells.
 TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
 {
+    enum Road { Delete, Clear, WriteOff };
+    const struct {
+        Road road;
+        const char* share;
+        const char* name;
+    } roads[] = {{Delete, "100", "delete"}, {Clear, "100", "clear"}, {WriteOff, "0", "write-off of 0.00 paid"}};
     int n = 0;
-    for (const bool clear : {false, true}) {
-        SCOPED_TRACE(clear ? "clear" : "delete");
+    for (const auto& c : roads) {
+        SCOPED_TRACE(c.name);
         const QString number = QStringLiteral("HT-%1").arg(++n);
+        const qint64 contract = c.road == WriteOff ? addContract(number, "1000.00") : 0;
         const qint64 paid = addInstalment(number, QDate(2026, 1, 1), "100.00");
         addInstalment(number, QDate(2026, 2, 1), "100.00");
-        PaymentRequest q = request(paid, "100");
+        PaymentRequest q = request(paid, c.share);
         q.contractNumber = number;
         std::atomic<bool> written{false};
         FormSaveOutcome saved;
@@ -234,20 +243,41 @@ TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
         while (!written) std::this_thread::yield();
         plans::DeleteOutcome deleted;
         plans::ClearOutcome cleared;
-        if (clear) cleared = plans::clearPlan(plans::PlanKind::Payment, number);
-        else deleted = plans::deleteInstalment(plans::PlanKind::Payment, paid);
+        plans::TerminationOutcome ended;
+        switch (c.road) {
+        case Delete: deleted = plans::deleteInstalment(plans::PlanKind::Payment, paid); break;
+        case Clear: cleared = plans::clearPlan(plans::PlanKind::Payment, number); break;
+        case WriteOff: {
+            plans::Termination t;
+            t.state = QStringLiteral("终止");
+            t.category = QStringLiteral("到期终止");
+            t.terminationDate = kPayToday;
+            t.penaltyHandling = QStringLiteral("无");
+            t.writeOff = true;
+            ended = plans::endContract(contract, t);
+            break;
+        }
+        }
         paying.join();
         setStatementFaultHook(nullptr);
         ASSERT_EQ(saved.kind, FormSaveOutcome::Saved) << saved.error.description.toStdString();
-        if (clear) {
+        switch (c.road) {
+        case Delete:
+            EXPECT_EQ(deleted.kind, plans::DeleteOutcome::HasRecords) << deleted.error.description.toStdString();
+            break;
+        case Clear:
             EXPECT_TRUE(cleared.ok) << cleared.error.description.toStdString();
             EXPECT_EQ(cleared.kept, 1);
-        } else {
-            EXPECT_EQ(deleted.kind, plans::DeleteOutcome::HasRecords) << deleted.error.description.toStdString();
+            break;
+        case WriteOff:
+            EXPECT_EQ(ended.kind, plans::TerminationOutcome::Done) << ended.error.description.toStdString();
+            EXPECT_EQ(ended.writtenOff, 1);
+            break;
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?", {paid}).toInt(), 1)
             << "a payment left on a deleted instalment";
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = ?", {number}).toInt(), clear ? 1 : 2);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM 合同付款计划表 WHERE 合同编号 = ?", {number}).toInt(),
+                  c.road == Delete ? 2 : 1);
     }
 }
 
