@@ -290,7 +290,6 @@ protected:
 private:
     friend class FlexGridDelegate;
     friend class FlexGridPane;
-    friend class FlexGridModel;
     friend class FlexGridFill;
     bool isFixed(int row, int col) const;
     bool inSelection(int row, int col) const;

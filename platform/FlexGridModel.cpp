@@ -4,7 +4,6 @@
 #include "platform/FlexGridModel.h"
 
 #include <QCollator>
-#include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -148,7 +147,6 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const CellAttr* a = attr(r, c);
     switch (role) {
     case Qt::DisplayRole: return text(r, c);
-    case Qt::ToolTipRole: return cutText(r, c);
     case Qt::TextAlignmentRole: {
         const GridCol& col = cols[size_t(c)];
         const bool fixed = r < fixedRows || c < fixedCols;
@@ -170,22 +168,12 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QFont FlexGridModel::italicFont() const
+// Italic alone: each view takes the rest of the font from its own.
+QFont FlexGridModel::italicFont()
 {
-    QFont f = m_grid->font();
+    QFont f;
     f.setItalic(true);
     return f;
-}
-
-// The whole text of a cell too narrow for it, for its tooltip.
-QVariant FlexGridModel::cutText(int r, int c) const
-{
-    const QString t = text(r, c);
-    if (t.isEmpty()) return {};
-    const CellAttr* a = attr(r, c);
-    const QFontMetrics fm(a && a->italic ? italicFont() : m_grid->font());
-    if (!FlexGrid::textCut(fm.horizontalAdvance(t), m_grid->colPixels(c))) return {};
-    return t;
 }
 
 quint32 FlexGridModel::newSlot()

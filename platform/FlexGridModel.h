@@ -58,7 +58,7 @@ public:
     using CellAttr = flexgrid::CellAttr;
     using GridCol = flexgrid::GridCol;
 
-    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+    explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
     // Row r is storage slot order[r]; sorting and inserting move slot
     // numbers, never the cells. Slots no row refers to are reclaimed when the
@@ -119,12 +119,9 @@ public:
     void changed(int r0, int c0, int r1, int c1) { emit dataChanged(index(r0, c0), index(r1, c1)); }
 
 private:
-    QFont italicFont() const;
-    QVariant cutText(int r, int c) const;
+    static QFont italicFont();
     void compactText(GridCol& col);
     void reclaim();
-
-    FlexGrid* m_grid = nullptr;
 };
 
 }  // namespace corvane

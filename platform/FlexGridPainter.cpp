@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "platform/CellText.h"
@@ -32,6 +33,21 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
+}
+
+bool FlexGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const bool cut =
+        !cell.text.isEmpty() && FlexGrid::textCut(cell.fontMetrics.horizontalAdvance(cell.text), cell.rect.width());
+    const QString tip = cut ? cell.text : QString();
+    QToolTip::showText(event->globalPos(), tip, view);
+    event->setAccepted(cut);
+    return cut;
 }
 
 void FlexGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

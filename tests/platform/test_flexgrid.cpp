@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTableView>
+#include <QToolTip>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -282,11 +284,19 @@ TEST(FlexGrid, ACutTextShowsWhollyInItsTooltip)
         int row;
         QString tip;
     } cases[] = {{fitted, 1, QString()}, {fitted / 3, 1, longText}, {fitted / 3, 2, QString()}};
+    // The tooltip shown when the pointer rests on the cell; none when the
+    // grid declines the event.
+    const auto tipOver = [&g](int row, int col) {
+        const QPoint at = g.visualRect(g.model()->index(row, col)).center();
+        QHelpEvent rest(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(g.viewport(), &rest);
+        return rest.isAccepted() ? QToolTip::text() : QString();
+    };
     for (const Case& c : cases) {
         g.setColWidth(1, pixelsToTwips(c.pixels));
-        EXPECT_EQ(g.model()->index(c.row, 1).data(Qt::ToolTipRole).toString(), c.tip)
-            << c.pixels << " px, row " << c.row;
+        EXPECT_EQ(tipOver(c.row, 1), c.tip) << c.pixels << " px, row " << c.row;
     }
+    QToolTip::hideText();
 }
 
 TEST(FlexGrid, SortMovesCellAttributesAndKeepsTheCurrentCell)
