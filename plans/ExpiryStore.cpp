@@ -125,12 +125,13 @@ bool noRenewalStored(const QSqlDatabase& db, const QString& contractNumber, Term
 // payment of 0.00, only its record.
 bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
 {
-    const PlanTable t = planTable(PlanKind::Payment);
-    const auto held = holdInstalments(db, t, QStringLiteral("合同编号 = ? ORDER BY ID"), {contractNumber});
-    if (!held) {
-        out.error = held.error();
+    const auto failed = [&out](const DbError& e) {
+        out.error = e;
         return false;
-    }
+    };
+    const auto held =
+        holdInstalments(db, planTable(PlanKind::Payment), QStringLiteral("合同编号 = ? ORDER BY ID"), {contractNumber});
+    if (!held) return failed(held.error());
     if (held->empty()) return true;
     QVariantList ids;
     for (const qint64 id : *held) ids << id;
@@ -139,15 +140,9 @@ bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, Termi
                         QStringLiteral("SELECT ID FROM 合同付款计划表 WHERE 付款金额 = 余额 AND ID IN (") +
                             placeholders(int(ids.size())) + QStringLiteral(") ORDER BY ID"),
                         ids);
-    if (!whole) {
-        out.error = whole.error();
-        return false;
-    }
+    if (!whole) return failed(whole.error());
     const auto paid = heldByMoney(db, PlanKind::Payment, *held);
-    if (!paid) {
-        out.error = paid.error();
-        return false;
-    }
+    if (!paid) return failed(paid.error());
     QVariantList unpaid;
     for (const Row& r : *whole)
         if (!paid->contains(r.value(0).toLongLong())) unpaid << r.value(0);
@@ -156,10 +151,7 @@ bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, Termi
                                       QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID IN (") +
                                           placeholders(int(unpaid.size())) + QStringLiteral(")"),
                                       unpaid);
-    if (!deleted) {
-        out.error = deleted.error();
-        return false;
-    }
+    if (!deleted) return failed(deleted.error());
     out.writtenOff = *deleted;
     return true;
 }
