@@ -269,6 +269,7 @@ private:
     QVariantHash m_loaded;
     std::vector<qint64> m_changed;
     void markChanged(qint64 contractId);
+    contract::SubmissionMemory m_submission;
 };
 
 }  // namespace corvane
