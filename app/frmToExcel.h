@@ -47,6 +47,8 @@ public:
     void takeColumns(FlexGrid* MGrid);
     // The document title (Text1(1)) and the sheet name (Text1(2)).
     void setTitles(const QString& Title, const QString& TableName);
+    // The subtitle written under the title (the window's tag).
+    void setSubtitle(const QString& subtitle) { Tag = subtitle; }
     // takeColumns, with two heading rows joined, widths fitted to the
     // headings and headless columns left out, then setTitles.
     void Config(FlexGrid* MGrid, const QString& TableName, const QString& Title);

@@ -5,7 +5,7 @@
 #include "approval/ApprovalStore.h"
 #include "approval/frm合同会签提交处理.h"
 #include "contracts/ContractHandovers.h"
-#include "contracts/frmCorvane.h"
+#include "contracts/ContractLookups.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 
@@ -13,19 +13,13 @@ namespace corvane::approval {
 
 namespace {
 
-// Kept as a child of the window submitted from, so it ends with the window.
-class SubmissionHolder : public QObject {
-public:
-    using QObject::QObject;
-    SubmissionState state;
-};
-
 void openCountersign(const contract::ApprovalHandover& c)
 {
-    const frmCorvane& list = *Forms::get<frmCorvane>();
+    auto departments = contract::departmentTree();
+    if (!departments) return showHandlerError(departments.error());
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover(
-        {QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry), codeOf(c.typeEntry)}, list);
+    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry),
+                     codeOf(c.typeEntry), std::move(*departments)});
     f->ShowModal();
 }
 
@@ -35,13 +29,6 @@ AdministrativeRoad& administrativeRoad()
 {
     static AdministrativeRoad road;
     return road;
-}
-
-SubmissionState& submissionStateOf(QObject& window)
-{
-    for (QObject* child : window.children())
-        if (auto* holder = dynamic_cast<SubmissionHolder*>(child)) return holder->state;
-    return (new SubmissionHolder(&window))->state;
 }
 
 ContractKey keyOf(const contract::ApprovalHandover& c)
@@ -68,55 +55,65 @@ std::optional<contract::CirculationList> 流转情况(const contract::ApprovalHa
     return XZ审批列表(c);
 }
 
-void 提交合同(QObject& window, const contract::ApprovalHandover& c)
+SubmissionState 提交合同(const contract::ApprovalHandover& c, contract::SubmissionMemory& memory)
 {
+    SubmissionState state;
+    state.多级流转 = memory.多级流转;
     if (!c.typeEntry.contains(QLatin1Char(' '))) {
         // No code can be taken from the type text: nothing is read or written.
         showHandlerError({5, QStringLiteral("无效的过程调用或参数")});
-        return;
+        return state;
     }
     const QString typeCode = codeOf(c.typeEntry);
-    SubmissionState& state = submissionStateOf(window);
-    state.会签路径.clear();
 
     const auto settings = typeSettings(typeCode);
-    if (!settings) return showHandlerError(settings.error());
+    if (!settings) {
+        showHandlerError(settings.error());
+        return state;
+    }
     bool headFlag = false;
     if (*settings) {
-        state.多级流转 = !(*settings)->单级流转;
+        state.多级流转 = memory.多级流转 = !(*settings)->单级流转;
         headFlag = (*settings)->部门主管审批;
     }
 
     std::optional<QString> headPost;
     if (headFlag) {
         const auto head = headPostOf(Login().当前部门编号);
-        if (!head) return showHandlerError(head.error());
+        if (!head) {
+            showHandlerError(head.error());
+            return state;
+        }
         if (*head) {
             headPost = (*head)->岗位代号;
         } else if (MsgBox(QStringLiteral("该合同类别设置了部门主管审批，但是[") + Login().当前部门名称 +
                               QStringLiteral("]部门主管不存在，是否继续提交？"),
                           vbYesNo + vbInformation) != vbYes) {
-            return;
+            return state;
         }
     }
     const auto steps = templateSteps(typeCode);
-    if (!steps) return showHandlerError(steps.error());
+    if (!steps) {
+        showHandlerError(steps.error());
+        return state;
+    }
     state.会签路径 = 会签路径(headFlag, Login().当前部门编号, headPost, *steps);
-    if (state.会签路径.empty()) return 未设置处理(c);
+    if (state.会签路径.empty()) {
+        未设置处理(c);
+        return state;
+    }
 
     QString signOff, plan;
     const auto administrative = 在行政办公审批(signOff, plan);
-    if (!administrative) return;
+    if (!administrative) return state;
     if (*administrative) {
         const auto& road = administrativeRoad().提交;
-        if (!road) {
-            MsgBox(contract::windowNotAvailableText(QStringLiteral("行政办公审批")), vbInformation);
-            return;
-        }
-        road(c, state, signOff, plan);
-        return;
+        if (!road) MsgBox(contract::windowNotAvailableText(QStringLiteral("行政办公审批")), vbInformation);
+        else road(c, state, signOff, plan);
+        return state;
     }
     openCountersign(c);
+    return state;
 }
 
 void 未设置处理(const contract::ApprovalHandover& c)

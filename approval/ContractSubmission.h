@@ -4,7 +4,6 @@
 // the window shows comes as a contract::ApprovalHandover; a contract that
 // moved on is announced, and the window shows it as stored.
 
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -17,13 +16,11 @@
 
 namespace corvane::approval {
 
-// What a submission builds and the administrative road reads; it lives as
-// long as the window it was submitted from.
+// What a submission builds and the administrative road reads.
 struct SubmissionState {
     std::vector<RouteStep> 会签路径;
     bool 多级流转 = false;
 };
-SubmissionState& submissionStateOf(QObject& window);
 
 // The administrative road (a sign-off document for the outside approval
 // program); until it is filled, a configured template says the window is
@@ -35,8 +32,10 @@ struct AdministrativeRoad {
 };
 AdministrativeRoad& administrativeRoad();
 
-// 提交: the contract to its route; `window` keeps the submission's state.
-void 提交合同(QObject& window, const contract::ApprovalHandover& contract);
+// 提交: the contract to its route. `memory` is the record window's: 多级流转
+// starts from it and goes back into it. Returns what the submission built
+// (no route when it stopped before building one).
+SubmissionState 提交合同(const contract::ApprovalHandover& contract, contract::SubmissionMemory& memory);
 void 未设置处理(const contract::ApprovalHandover& contract);
 // True when a sign-off template is configured; both texts receive the templates.
 // No value after an error (shown).

@@ -5,14 +5,13 @@
 #include "approval/SignOffRoad.h"
 #include "approval/Synchronisation.h"
 #include "contracts/ContractRecordWindow.h"
-#include "platform/Forms.h"
 
 namespace corvane::approval {
 
 void registerApprovalWindows()
 {
     auto& seams = contract::recordWindowSeams();
-    seams.提交 = [](Form& window, const contract::ApprovalHandover& c) { 提交合同(window, c); };
+    seams.提交 = [](const contract::ApprovalHandover& c, contract::SubmissionMemory& memory) { 提交合同(c, memory); };
     seams.流转情况 = [](const contract::ApprovalHandover& c) { return 流转情况(c); };
     administrativeRoad().提交 = [](const contract::ApprovalHandover& c, const SubmissionState& state,
                                    const QString& signOff,

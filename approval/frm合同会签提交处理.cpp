@@ -1,5 +1,7 @@
 #include "approval/frm合同会签提交处理.h"
 
+#include <QHash>
+#include <QStyle>
 #include <cmath>
 
 #include "app/Changes.h"
@@ -7,7 +9,6 @@
 #include "app/LoginContext.h"
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
-#include "contracts/frmCorvane.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
@@ -50,7 +51,7 @@ QTreeWidgetItem* frm合同会签提交处理::nodeByKey(const QString& key) cons
     return nullptr;
 }
 
-void frm合同会签提交处理::takeHandover(const CountersignHandover& h, const frmCorvane& list)
+void frm合同会签提交处理::takeHandover(const CountersignHandover& h)
 {
     Tag = h.mode;
     Text1[0]->setText(h.number);
@@ -62,21 +63,20 @@ void frm合同会签提交处理::takeHandover(const CountersignHandover& h, con
     for (QLineEdit* box : Text1) box->setCursorPosition(0);
 
     TreeView1->clear();
-    // The copy is built apart from the tree and its roots join it together:
+    // The tree is built apart from the view and its roots join it together:
     // a node costs the view nothing while it is made.
-    QHash<QString, QTreeWidgetItem*> copied;
-    copied.reserve(qsizetype(list.nodes().size()));
+    const QIcon picture = style()->standardIcon(QStyle::SP_DirIcon);
+    QHash<QString, QTreeWidgetItem*> byCode;
+    byCode.reserve(qsizetype(h.departments.size()));
     QList<QTreeWidgetItem*> roots;
-    for (const QTreeWidgetItem* source : list.nodes()) {
-        const QString key = frmCorvane::nodeKey(source);
-        QTreeWidgetItem* parent = source->parent() ? copied.value(frmCorvane::nodeKey(source->parent())) : nullptr;
+    for (const contract::DepartmentNode& d : h.departments) {
         auto* node = new QTreeWidgetItem();
-        node->setText(0, source->text(0));
-        node->setData(0, Qt::UserRole, key);
-        node->setIcon(0, source->icon(0));
-        if (parent) parent->addChild(node);
+        node->setText(0, d.code + QLatin1Char(' ') + d.name);
+        node->setData(0, Qt::UserRole, QStringLiteral("$") + d.code);
+        node->setIcon(0, picture);
+        if (QTreeWidgetItem* parent = byCode.value(d.parentCode)) parent->addChild(node);
         else roots.append(node);
-        copied.insert(key, node);
+        byCode.insert(d.code, node);
     }
     TreeView1->addTopLevelItems(roots);
     TreeView1->expandAll();

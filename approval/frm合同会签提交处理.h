@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <array>
+#include <vector>
 
+#include "contracts/ContractLookups.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 
 namespace corvane {
-
-class frmCorvane;
 
 struct CountersignHandover {
     QString mode;      // window Tag: "合同信息" from the record window
@@ -25,6 +25,8 @@ struct CountersignHandover {
     QString name;      // Text1(1)
     QString typeName;  // Text1(2)
     QString typeCode;  // tag of Text1(2): the type is read by its code
+    // The department tree, as the contract list shows it.
+    std::vector<contract::DepartmentNode> departments;
 };
 
 class frm合同会签提交处理 : public Form {
@@ -44,9 +46,8 @@ public:
     QPushButton* Command4 = nullptr;         // 退出
     FlexGrid* MSFlexGrid1 = nullptr;
 
-    // The opener's values, and the list window's department tree copied
-    // node by node in the order its nodes were added.
-    void takeHandover(const CountersignHandover& h, const frmCorvane& list);
+    // The opener's values and the department tree.
+    void takeHandover(const CountersignHandover& h);
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -46,7 +46,7 @@ void openBillQuery(const QString& contractNumber)
 {
     Forms::unload<frm票据查询>();
     auto* w = Forms::get<frm票据查询>();
-    w->Tag = contractNumber;
+    w->takeHandover({contractNumber});
     w->ShowModal();
     Forms::unload<frm票据查询>();
 }

@@ -456,7 +456,7 @@ void frm打印文件导出::Combo1_Click()
 void frm打印文件导出::handBack(const QString& book, const QString& number, qint64 billId)
 {
     if (Tag == QStringLiteral("前台收款")) {
-        if (frontDeskHandBack) frontDeskHandBack(BillHandBack{book, number, billId});
+        if (m_frontDeskHandBack) m_frontDeskHandBack(BillHandBack{book, number, billId});
     } else if (Tag == QStringLiteral("装修登记")) {
         装修登记结果 = book + u',' + number + u',' + QString::number(billId);
     }
@@ -797,7 +797,7 @@ void frm打印文件导出::Command13_Click()
         MsgBox(QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + 导出文件路径);
         return;
     }
-    if (Tag == QStringLiteral("前台收款") && frontDeskBatchFinished) frontDeskBatchFinished();
+    if (Tag == QStringLiteral("前台收款") && m_frontDeskBatchFinished) m_frontDeskBatchFinished();
     MsgBox(QStringLiteral("打印处理完成！"));
     Unload();
 }

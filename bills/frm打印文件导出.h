@@ -123,16 +123,18 @@ public:
     receipts::发票打印数据* 发票打印数据 = nullptr;
     // Mode "装修登记": the text its opener reads from its Command9.
     QString 装修登记结果;
-    // Mode "前台收款": set by the opener; told the bill a single invoice was
-    // printed on, or that a batch was finished (its bills are in the batch).
-    receipts::BillHandBackTo frontDeskHandBack;
-    std::function<void()> frontDeskBatchFinished;
-
     // What an opener does before showing the window modally: the mode
     // string, the batch (nullptr for a single invoice) and the bill type
     // whose books are offered.
     void beginExport(const QString& mode, receipts::发票打印数据* batch, const QString& typeCode,
                      const QString& typeName);
+    // Mode "前台收款": the opener is told the bill a single invoice was
+    // printed on, or that a batch was finished (its bills are in the batch).
+    void handFrontDeskBackTo(receipts::BillHandBackTo bill, std::function<void()> batchFinished)
+    {
+        m_frontDeskHandBack = std::move(bill);
+        m_frontDeskBatchFinished = std::move(batchFinished);
+    }
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -192,6 +194,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    receipts::BillHandBackTo m_frontDeskHandBack;
+    std::function<void()> m_frontDeskBatchFinished;
     void buildLayout();
     void buildInvoiceForm();
     void buildToolbar();

@@ -46,6 +46,8 @@ QString plainNumber(const QVariant& v)
 
 frm票据查询::frm票据查询() { buildLayout(); }
 
+void frm票据查询::takeHandover(const BillQueryHandover& h) { Tag = h.contractNumber; }
+
 void frm票据查询::Form_Load()
 {
     CenterForm(*this);

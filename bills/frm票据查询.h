@@ -20,6 +20,13 @@
 
 namespace corvane {
 
+namespace receipts {
+// What the bill query is opened with.
+struct BillQueryHandover {
+    QString contractNumber;  // whose bills are listed (the window's tag)
+};
+}  // namespace receipts
+
 class frm票据查询 : public Form {
 public:
     frm票据查询();
@@ -40,6 +47,9 @@ public:
     QPushButton* Command4 = nullptr;  // 退出
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 4> panels{};  // StatusBar1 panels 1..4
+
+    // What the opener hands over, before the window is shown.
+    void takeHandover(const receipts::BillQueryHandover& h);
 
     void Form_Load() override;
     void Form_Activate() override;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 namespace corvane::contract {
 
@@ -122,6 +123,41 @@ DbResult<std::vector<Department>> departmentsInForce()
     out.reserve(departments->size());
     for (const Row& r : *departments) out.push_back({r.text(0), r.text(1), superior.value(r.text(0))});
     return out;
+}
+
+std::vector<DepartmentNode> departmentTreeOf(const std::vector<Department>& departments)
+{
+    QHash<QString, std::vector<size_t>> subordinates;  // by superior code, in list order
+    for (size_t i = 0; i < departments.size(); ++i)
+        if (!departments[i].superior.isEmpty()) subordinates[departments[i].superior].push_back(i);
+    std::vector<DepartmentNode> out;
+    out.reserve(departments.size());
+    QSet<QString> placed;
+    const std::function<void(const QString&)> placeSubordinates = [&](const QString& code) {
+        const auto under = subordinates.constFind(code);
+        if (under == subordinates.constEnd()) return;
+        for (const size_t i : *under) {
+            const Department& d = departments[i];
+            if (placed.contains(d.code)) continue;
+            placed.insert(d.code);
+            out.push_back({d.code, d.name, code});
+            placeSubordinates(d.code);
+        }
+    };
+    for (const Department& d : departments) {
+        if (!d.superior.isEmpty()) continue;
+        placed.insert(d.code);
+        out.push_back({d.code, d.name, QString()});
+        placeSubordinates(d.code);
+    }
+    return out;
+}
+
+DbResult<std::vector<DepartmentNode>> departmentTree()
+{
+    const auto departments = departmentsInForce();
+    if (!departments) return departments.error();
+    return departmentTreeOf(*departments);
 }
 
 DbResult<std::vector<Department>> managedProjectDepartments(const QString& ownDepartment)

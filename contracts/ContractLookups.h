@@ -51,6 +51,22 @@ struct Department {
 // with the latest 起始日期; of two on the same date the one entered first.
 DbResult<std::vector<Department>> departmentsInForce();
 
+// A department where the department trees place it.
+struct DepartmentNode {
+    QString code, name;
+    QString parentCode;  // "" for a top department
+    friend bool operator==(const DepartmentNode&, const DepartmentNode&) = default;
+};
+// The departments arranged as the contract list's tree shows them: the top
+// departments in their order, each followed by its subordinates depth first,
+// a parent always before its subordinates. A department is placed once (a
+// loop of superior links ends where it closes); one whose superior is never
+// placed is left out.
+std::vector<DepartmentNode> departmentTreeOf(const std::vector<Department>& departments);
+// The departments in force as that tree: what the list's tree and the
+// countersign window's show.
+DbResult<std::vector<DepartmentNode>> departmentTree();
+
 // The managed projects a branch or region oversees: departments of category
 // "管理项目" that own a managed office (设置管理处 with gyd_dh set) and whose
 // current superior link (终止日期 empty) names `ownDepartment` or no superior,

@@ -10,10 +10,6 @@
 #include <optional>
 #include <vector>
 
-namespace corvane {
-class Form;
-}
-
 namespace corvane::contract {
 
 // Sets contractHandovers().Frm合同信息 to open the record window.
@@ -63,11 +59,18 @@ struct CirculationList {
     std::vector<int> leftAligned;             // columns shown from the left
 };
 
+// What a submission keeps for the next one from the same record window:
+// whether the route's steps run one after another (多级流转), which a type
+// without settings leaves as the last submission set it.
+struct SubmissionMemory {
+    bool 多级流转 = false;
+};
+
 struct RecordWindowSeams {
-    // Command9 captioned "提交": submits the contract to its route. The window
-    // is the owner of what the submission keeps; a contract that moved on is
+    // Command9 captioned "提交": submits the contract to its route, with the
+    // window's memory of its last submission; a contract that moved on is
     // announced (changes().contractProgressed).
-    std::function<void(Form& window, const ApprovalHandover&)> 提交;
+    std::function<void(const ApprovalHandover&, SubmissionMemory&)> 提交;
     // Command9 with any other caption: the approval circulation of the
     // contract, or none after an error (shown).
     std::function<std::optional<CirculationList>(const ApprovalHandover&)> 流转情况;

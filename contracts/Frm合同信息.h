@@ -284,6 +284,7 @@ private:
     QVariantHash m_loaded;
     std::vector<qint64> m_changed;
     void markChanged(qint64 contractId);
+    contract::SubmissionMemory m_submission;
 };
 
 }  // namespace corvane

@@ -65,7 +65,7 @@ void Frm合同信息::Command9_Click()
     auto& seams = recordWindowSeams();
     if (Command9->text() == QStringLiteral("提交")) {
         if (!seams.提交) return showMissing(QStringLiteral("合同会签提交"));
-        seams.提交(*this, approvalHandover());
+        seams.提交(approvalHandover(), m_submission);
     } else {
         if (!seams.流转情况) return showMissing(QStringLiteral("流转情况"));
         if (const auto list = seams.流转情况(approvalHandover())) showCirculation(*list);

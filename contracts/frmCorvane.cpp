@@ -401,14 +401,14 @@ QTreeWidgetItem* frmCorvane::nodeByKey(const QString& key) const { return m_node
 
 // A node is built whole before it joins a tree: a root, and every node
 // under it, costs the view nothing until the roots go in together.
-QTreeWidgetItem* frmCorvane::addNode(QTreeWidgetItem* parent, const Department& d)
+QTreeWidgetItem* frmCorvane::addNode(const DepartmentNode& d)
 {
     const QString key = QStringLiteral("$") + d.code;
     auto* node = new QTreeWidgetItem();
     node->setText(0, d.code + QLatin1Char(' ') + d.name);
     node->setData(0, Qt::UserRole, key);
     node->setIcon(0, m_picture);
-    if (parent) parent->addChild(node);
+    if (!d.parentCode.isEmpty()) nodeByKey(QStringLiteral("$") + d.parentCode)->addChild(node);
     m_nodes.push_back(node);
     m_nodeByKey.insert(key, node);
     return node;
@@ -419,45 +419,22 @@ bool frmCorvane::加载部门树()
     TreeView1->clear();
     m_nodes.clear();
     m_nodeByKey.clear();
-    m_departments.clear();
-    m_subordinates.clear();
 
-    const auto departments = departmentsInForce();
-    if (!departments) {
-        reportDbError(departments.error());
+    const auto tree = departmentTree();
+    if (!tree) {
+        reportDbError(tree.error());
         return false;
     }
-    m_departments = *departments;
-    m_nodes.reserve(m_departments.size());
-    m_nodeByKey.reserve(qsizetype(m_departments.size()));
-    for (int i = 0; i < int(m_departments.size()); ++i)
-        if (!m_departments[size_t(i)].superior.isEmpty())
-            m_subordinates[m_departments[size_t(i)].superior].push_back(i);
-
+    m_nodes.reserve(tree->size());
+    m_nodeByKey.reserve(qsizetype(tree->size()));
     QList<QTreeWidgetItem*> roots;
-    for (const Department& d : m_departments) {
-        if (!d.superior.isEmpty()) continue;
-        roots.append(addNode(nullptr, d));
-        添加下级部门(d.code);
+    for (const DepartmentNode& d : *tree) {
+        QTreeWidgetItem* node = addNode(d);
+        if (d.parentCode.isEmpty()) roots.append(node);
     }
     TreeView1->addTopLevelItems(roots);
     TreeView1->expandAll();
     return true;
-}
-
-void frmCorvane::添加下级部门(const QString& departmentCode)
-{
-    QTreeWidgetItem* parent = nodeByKey(QStringLiteral("$") + departmentCode);
-    const auto subordinates = m_subordinates.constFind(departmentCode);
-    if (subordinates == m_subordinates.constEnd()) return;
-    for (const int i : *subordinates) {
-        const Department& d = m_departments[size_t(i)];
-        // A department already placed is never placed again, so a loop of
-        // superior links cannot recurse for ever.
-        if (m_nodeByKey.contains(QStringLiteral("$") + d.code)) continue;
-        addNode(parent, d);
-        添加下级部门(d.code);
-    }
 }
 
 void frmCorvane::TreeView1_NodeClick(QTreeWidgetItem* node)

@@ -161,7 +161,6 @@ public:
 
     // Handlers.
     bool 加载部门树();  // false when a statement failed
-    void 添加下级部门(const QString& departmentCode);
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();
     void Check1_Click();
@@ -202,14 +201,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    using Department = contract::Department;
+    using DepartmentNode = contract::DepartmentNode;
     void buildLayout();
     void connectEvents();
     // The cells of row r from a row of the list statement.
     void writeRow(int r, const Statement& q);
     void 清空列表();
     void fitColumns(int firstRow, int lastRow);
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const Department& d);
+    QTreeWidgetItem* addNode(const DepartmentNode& d);
     bool hasContractRow() const { return MSFlexGrid1->Rows() > 1; }
     // Command7 opens the payment or the receipt window by the current row's category.
     void followCurrentCategory();
@@ -219,9 +218,6 @@ private:
     void layoutBar();
 
     bool m_activated = false;
-    std::vector<Department> m_departments;
-    // Indices into m_departments by superior code, in list order.
-    QHash<QString, std::vector<int>> m_subordinates;
     QIcon m_picture;  // the first picture of ImageList1, on every node
     std::vector<QTreeWidgetItem*> m_nodes;
     QHash<QString, QTreeWidgetItem*> m_nodeByKey;

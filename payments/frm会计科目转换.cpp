@@ -238,7 +238,6 @@ void frm会计科目转换::Command4_Click() { Unload(); }
 void frm会计科目转换::Command5_Click()
 {
     auto* browser = Forms::get<frm会计科目浏览>();
-    browser->Tag = QStringLiteral("会计科目转换");
     // The browser may outlive this window; its choice is the accounting
     // subject, as code, blank, name.
     browser->handBackTo([self = QPointer<frm会计科目转换>(this)](const payments::ChosenSubject& s) {

@@ -374,14 +374,12 @@ void frm合同付款处理::Command5_Click()
     }
     Forms::unload<frm财务科目浏览>();
     auto* picker = Forms::get<frm财务科目浏览>();
-    picker->Tag = contractDepartment();
-    picker->Command2_Tag = QStringLiteral("yusuan");
-    picker->Command1_Tag = QStringLiteral("合同付款");
-    picker->Text1_0_Tag = Combo2->currentText();
-    picker->Text1_1_Tag = Combo3->currentText();
-    picker->TreeView1_Tag = QString();
-    picker->showSubject(Text10->text(), Text9->text());
-    picker->currentSubject = Text10->text();
+    picker->takeHandover({.department = contractDepartment(),
+                          .purpose = QStringLiteral("yusuan"),
+                          .fromPayment = true,
+                          .reimbursementType = Combo2->currentText(),
+                          .expenseCategory = Combo3->currentText(),
+                          .current = {Text10->text(), Text9->text()}});
     picker->handBackTo([this](const payments::ChosenSubject& s) {
         Text10->setText(s.code);
         Text9->setText(s.name);

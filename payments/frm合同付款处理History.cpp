@@ -281,9 +281,7 @@ void frm合同付款处理::凭证打印()
 {
     ensureHistoryPanels();
     auto* w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销单");
-    w->Command1_Tag.clear();
-    w->Command4_1_Tag = Picture2_Tag;
+    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = Picture2_Tag.toLongLong(), .confirmation = {}});
     w->ShowModal();
     Forms::unload<frm财务凭证打印>();
 }

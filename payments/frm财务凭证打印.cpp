@@ -103,22 +103,20 @@ void frm财务凭证打印::showPreview()
         QPixmap::fromImage(m_canvas->image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+void frm财务凭证打印::takeHandover(const VoucherHandover& h)
+{
+    m_handover = h;
+    Tag = h.mode;
+}
+
 void frm财务凭证打印::Form_Activate()
 {
     if (m_loaded) return;
     m_loaded = true;
     forms.clear();
     if (Tag == kModeConfirm) {
-        FlexGrid* grid = Command1_Tag == QStringLiteral("现金")       ? confirmCashGrid
-                         : Command1_Tag == QStringLiteral("网上银行") ? confirmBankGrid
-                                                                      : nullptr;
-        if (!grid) return;
-        for (int r = 1; r < grid->Rows(); ++r) {
-            grid->setRow(r);
-            grid->setCol(2);
-            if (!grid->CellPicture().isNull())
-                forms.push_back(std::llround(grid->TextMatrix(r, grid->Cols() - 1).toDouble()));
-        }
+        for (const ConfirmationRow& row : m_handover.confirmation)
+            if (row.ticked) forms.push_back(row.formId);
         if (forms.empty()) return;
         Label1->setText(QStringLiteral("第 1 张 共 %1 张").arg(forms.size()));
         Command4_0_Tag = QStringLiteral("1");
@@ -131,7 +129,7 @@ void frm财务凭证打印::Form_Activate()
         for (QPushButton* b : Command4) b->setEnabled(false);
         Label1_Tag = QStringLiteral("1");
         Label1->hide();
-        forms.push_back(std::llround(Command4_1_Tag.toDouble()));
+        forms.push_back(m_handover.formId);
         ShowCertificate();
     }
 }

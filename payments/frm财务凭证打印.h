@@ -10,11 +10,26 @@
 #include <memory>
 #include <vector>
 
-#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PrintSurface.h"
 
 namespace corvane {
+
+namespace payments {
+// A row of the confirmation list the vouchers are printed from.
+struct ConfirmationRow {
+    bool ticked = false;
+    qint64 formId = 0;
+};
+// What the voucher window is opened with.
+struct VoucherHandover {
+    QString mode;  // "报销单" or "支付确认清单": the one form; "报销支付确认": the confirmation list
+    qint64 formId = 0;  // the one form
+    // 报销支付确认: the rows of the list confirmed (the cash or the online
+    // bank list), whose ticked forms are the vouchers, in their order.
+    std::vector<ConfirmationRow> confirmation;
+};
+}  // namespace payments
 
 class frm财务凭证打印 : public Form {
 public:
@@ -29,16 +44,12 @@ public:
     QPushButton* Command3 = nullptr;         // 取消
 
     // Values kept as tags of the window's controls.
-    QString Command4_0_Tag;  // current voucher number, from "1"
-    QString Command4_1_Tag;  // the form id from the opener
-    QString Label1_Tag;      // number of vouchers
-    QString Command1_Tag;    // payment method of the confirmation list ("现金", "网上银行")
+    QString Command4_0_Tag;     // current voucher number, from "1"
+    QString Label1_Tag;         // number of vouchers
+    std::vector<qint64> forms;  // the form list, entry n − 1 is voucher n
 
-    // Mode "报销支付确认": the opener's confirmation grids, a tick picture in
-    // column 2 of a ticked row and the form id in the last column.
-    FlexGrid* confirmCashGrid = nullptr;  // MSFlexGrid1
-    FlexGrid* confirmBankGrid = nullptr;  // MSFlexGrid3
-    std::vector<qint64> forms;            // the form list, entry n − 1 is voucher n
+    // What the opener hands over, before the window is shown.
+    void takeHandover(const payments::VoucherHandover& h);
 
     void Form_Activate() override;
     void Command1_Click();
@@ -57,6 +68,7 @@ private:
     void buildLayout();
     void showPreview();
     bool m_loaded = false;
+    payments::VoucherHandover m_handover;
     std::unique_ptr<PainterSurface> m_canvas;
 };
 

@@ -37,10 +37,11 @@ void frm财务科目浏览::buildLayout()
     Command2 = c.close;
 }
 
-void frm财务科目浏览::showSubject(const QString& code, const QString& name)
+void frm财务科目浏览::takeHandover(const BudgetSubjectHandover& h)
 {
-    Text1[0]->setText(code);
-    Text1[1]->setText(name);
+    m_handover = h;
+    Text1[0]->setText(h.current.code);
+    Text1[1]->setText(h.current.name);
 }
 
 void frm财务科目浏览::Form_Load() { CenterForm(*this); }
@@ -48,8 +49,8 @@ void frm财务科目浏览::Form_Load() { CenterForm(*this); }
 void frm财务科目浏览::Form_Activate()
 {
     预算科目列表();
-    if (Command1_Tag != QStringLiteral("合同付款") || !TreeView1_Tag.isEmpty() || currentSubject.isEmpty()) return;
-    if (QTreeWidgetItem* node = nodeOf(subjectKey(currentSubject))) {
+    if (!m_handover.fromPayment || m_handover.current.code.isEmpty()) return;
+    if (QTreeWidgetItem* node = nodeOf(subjectKey(m_handover.current.code))) {
         TreeView1->setCurrentItem(node);
         TreeView1->scrollToItem(node);
     }
@@ -64,7 +65,8 @@ QTreeWidgetItem* frm财务科目浏览::nodeOf(const QString& key) const
 
 void frm财务科目浏览::预算科目列表()
 {
-    const auto allowed = allowedSubjects(Tag, Text1_0_Tag, Text1_1_Tag, Command2_Tag, Today());
+    const auto allowed = allowedSubjects(m_handover.department, m_handover.reimbursementType,
+                                         m_handover.expenseCategory, m_handover.purpose, Today());
     if (!allowed) {
         reportDbError(allowed.error());
         return;

@@ -15,6 +15,18 @@
 
 namespace corvane {
 
+namespace payments {
+// What the budget subject picker is opened with.
+struct BudgetSubjectHandover {
+    QString department;         // the payment's department, whose subjects are offered
+    QString purpose;            // "yusuan" for a payment, or "分摊单"
+    bool fromPayment = false;   // the payment window's subject is chosen in the tree
+    QString reimbursementType;  // 报销类型
+    QString expenseCategory;    // 费用类别
+    ChosenSubject current;      // the opener's subject, shown in the code and name boxes
+};
+}  // namespace payments
+
 class frm财务科目浏览 : public Form {
 public:
     frm财务科目浏览();
@@ -24,15 +36,8 @@ public:
     QPushButton* Command1 = nullptr;    // 选择
     QPushButton* Command2 = nullptr;    // 退出
 
-    // The opener's inputs, kept as the controls' tags.
-    QString Command1_Tag;  // "合同付款": pre-select the payment window's subject
-    QString Command2_Tag;  // "yusuan", or "分摊单"
-    QString Text1_0_Tag;   // 报销类型
-    QString Text1_1_Tag;   // 费用类别
-    QString TreeView1_Tag;
-    QString currentSubject;  // the opener's subject code, chosen in the tree when it is there
-    // The opener's subject, shown in the code and name boxes.
-    void showSubject(const QString& code, const QString& name);
+    // What the opener hands over, before the window is shown.
+    void takeHandover(const payments::BudgetSubjectHandover& h);
     // Called with the subject 选择 takes.
     void handBackTo(payments::SubjectHandBack handBack) { m_handBack = std::move(handBack); }
 
@@ -49,6 +54,7 @@ public:
 
 private:
     void buildLayout();
+    payments::BudgetSubjectHandover m_handover;
     payments::SubjectHandBack m_handBack;
 };
 

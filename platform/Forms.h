@@ -47,7 +47,8 @@ public:
     explicit Form(QWidget* parent = nullptr);
     ~Form() override;
 
-    // The per-window text that callers use to hand a mode to the window.
+    // The window's own free text (its mode): set by the window itself, from
+    // the hand-over its opener gives it; no other window writes it.
     QString Tag;
 
     QString Caption() const { return windowTitle(); }

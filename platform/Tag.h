@@ -1,8 +1,8 @@
 #pragma once
-// The free text (Tag) every control and window carries beside what it shows,
-// kept as a property of the widget: a window keeps values on its own
-// controls with it, and an opener tells a window what it opens it for
-// through the window's Tag.
+// The free text (Tag) every control carries beside what it shows, kept as a
+// property of the widget: a window keeps values on its own controls with it.
+// An opener never sets another window's tags: it hands the window a typed
+// hand-over, which the window keeps where it wants.
 
 #include <QObject>
 #include <QString>

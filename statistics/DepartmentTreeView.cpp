@@ -95,7 +95,7 @@ void handGridToExcel(FlexGrid* grid, const QString& title, const QString& tag)
     auto* excel = Forms::get<frmToExcel>();
     excel->takeColumns(grid);
     excel->setTitles(title, title);
-    excel->Tag = tag;
+    excel->setSubtitle(tag);
     excel->ShowModal();
 }
 

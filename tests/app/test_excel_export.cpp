@@ -298,7 +298,7 @@ TEST_F(ToExcel, ExportsTheMarkedColumnsUnderTitleSubtitleAndDate)
     source->setColWidth(4, 0);
 
     auto* f = prepared(*source, path(QStringLiteral("合同.xls")));
-    f->Tag = QStringLiteral("2026年度");
+    f->setSubtitle(QStringLiteral("2026年度"));
     f->Grid1->setTextMatrix(1, 5, QString());  // 备注 not exported
     f->Command2->click();
 

@@ -11,11 +11,12 @@ protected:
     // The window as the submission hands it over, after its first activation.
     frm合同会签提交处理* open(const QString& mode = QStringLiteral("合同信息"))
     {
-        const frmCorvane* list = openList();
+        openList();
+        const auto departments = contract::departmentTree();
+        EXPECT_TRUE(departments);
         auto* f = Forms::get<frm合同会签提交处理>();
         f->takeHandover({mode, QStringLiteral("HT-1"), QString::number(idOf("HT-1")), QStringLiteral("办公楼维修"),
-                         QStringLiteral("工程合同"), QStringLiteral("T1")},
-                        *list);
+                         QStringLiteral("工程合同"), QStringLiteral("T1"), departments.value_or({})});
         f->activate();
         return f;
     }

@@ -4,6 +4,8 @@
 
 #include "ApprovalFixture.h"
 #include "approval/ApprovalStore.h"
+#include "approval/ContractSubmission.h"
+#include "contracts/ContractRecordWindow.h"
 
 namespace corvane::test {
 namespace {
@@ -15,8 +17,13 @@ struct Opened {
     bool opened = false;
     QString mode, number, id, typeName, typeCode;
     QList<QStringList> rows;
-    int treeNodes = 0;
+    QStringList tree;  // each node as its key "<" its parent's key, in order
 };
+QString shapeOf(const QTreeWidgetItem* node)
+{
+    const auto key = [](const QTreeWidgetItem* n) { return n ? n->data(0, Qt::UserRole).toString() : QString(); };
+    return node->text(0) + QLatin1Char('|') + key(node) + QLatin1Char('<') + key(node->parent());
+}
 Opened* watchCountersign()
 {
     static Opened seen;
@@ -33,15 +40,27 @@ Opened* watchCountersign()
             for (int c = 0; c < 5; ++c) cells << f.MSFlexGrid1->TextMatrix(r, c);
             seen.rows << cells;
         }
-        for (QTreeWidgetItemIterator it(f.TreeView1); *it; ++it) ++seen.treeNodes;
+        for (QTreeWidgetItemIterator it(f.TreeView1); *it; ++it) seen.tree << shapeOf(*it);
     });
     return &seen;
+}
+
+// What each submission from the record window built, in order.
+const std::vector<approval::SubmissionState>* watchSubmissions()
+{
+    static std::vector<approval::SubmissionState> built;
+    built.clear();
+    contract::recordWindowSeams().提交 = [](const contract::ApprovalHandover& c, contract::SubmissionMemory& memory) {
+        built.push_back(approval::提交合同(c, memory));
+    };
+    return &built;
 }
 
 TEST_F(Submission, HeadAloneGoesToTheCountersignWindowWithTheHandOver)
 {
     setType(QStringLiteral("T1"), false, true);
     auto* w = record();
+    const auto* built = watchSubmissions();
     const Opened* seen = watchCountersign();
     w->Command9_Click();
     ASSERT_TRUE(seen->opened);
@@ -51,10 +70,15 @@ TEST_F(Submission, HeadAloneGoesToTheCountersignWindowWithTheHandOver)
     EXPECT_EQ(seen->id, QString::number(idOf("HT-1")));
     EXPECT_EQ(seen->typeName, "工程合同");
     EXPECT_EQ(seen->typeCode, "T1");
-    EXPECT_EQ(seen->treeNodes, 3);
+    // The department tree is the list's.
+    QStringList listTree;
+    for (const QTreeWidgetItem* n : Forms::get<frmCorvane>()->nodes()) listTree << shapeOf(n);
+    EXPECT_EQ(listTree.size(), 3);
+    EXPECT_EQ(seen->tree, listTree);
     ASSERT_EQ(seen->rows.size(), 1);
     EXPECT_EQ(seen->rows[0], (QStringList{"1", "D01 部门D01", "P01 财务经理", "张伟[主管]", "有"}));
-    EXPECT_EQ(approval::submissionStateOf(*w).会签路径, (std::vector<approval::RouteStep>{{1, "D01", "P01", 1}}));
+    ASSERT_EQ(built->size(), 1u);
+    EXPECT_EQ(built->at(0).会签路径, (std::vector<approval::RouteStep>{{1, "D01", "P01", 1}}));
 }
 
 TEST_F(Submission, TemplateStepsFollowTheHeadStep)
@@ -62,12 +86,38 @@ TEST_F(Submission, TemplateStepsFollowTheHeadStep)
     setType(QStringLiteral("T1"), false, true);
     threeSteps();
     auto* w = record();
+    const auto* built = watchSubmissions();
     watchCountersign();
     w->Command9_Click();
+    ASSERT_EQ(built->size(), 1u);
     std::vector<int> numbers;
-    for (const auto& s : approval::submissionStateOf(*w).会签路径) numbers.push_back(s.环节序号);
+    for (const auto& s : built->at(0).会签路径) numbers.push_back(s.环节序号);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_TRUE(approval::submissionStateOf(*w).多级流转);
+    EXPECT_TRUE(built->at(0).多级流转);
+}
+
+// A type without settings leaves 多级流转 as the window's last submission
+// set it; a window opened afresh starts without it.
+TEST_F(Submission, ATypeWithoutSettingsKeepsTheWindowsLastStepOrder)
+{
+    setType(QStringLiteral("T1"), false, false);
+    threeSteps();
+    auto* w = record();
+    const auto* built = watchSubmissions();
+    watchCountersign();
+    w->Command9_Click();
+    w->Text1[3]->setText(QStringLiteral("T9 无设置类型"));
+    doubles().boxes->answers = {vbNo, vbNo};  // not approved; no route by hand
+    w->Command9_Click();
+    Forms::unload<Frm合同信息>();
+    w = record(QStringLiteral("T9 无设置类型"));
+    doubles().boxes->answers = {vbNo, vbNo};
+    w->Command9_Click();
+    ASSERT_EQ(built->size(), 3u);
+    EXPECT_TRUE(built->at(0).多级流转);
+    EXPECT_TRUE(built->at(1).多级流转);
+    EXPECT_TRUE(built->at(1).会签路径.empty());
+    EXPECT_FALSE(built->at(2).多级流转);
 }
 
 TEST_F(Submission, MissingHeadAsksAndAnEmptyRouteAsksWhetherApproved)

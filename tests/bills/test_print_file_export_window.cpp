@@ -403,7 +403,7 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
         SCOPED_TRACE(mode.toStdString());
         auto* w = open(mode);
         std::optional<BillHandBack> handedBack;
-        w->frontDeskHandBack = [&](const std::optional<BillHandBack>& bill) { handedBack = bill; };
+        w->handFrontDeskBackTo([&](const std::optional<BillHandBack>& bill) { handedBack = bill; }, {});
         fillInvoice(w);
         w->Command4_Click();
         const QString file = w->导出文件路径;
@@ -577,8 +577,8 @@ TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
     auto* w = open(QStringLiteral("前台收款"), &records);
     // The opener hears of the finished batch, and of no single bill.
     bool batchFinished = false, billHandedBack = false;
-    w->frontDeskBatchFinished = [&] { batchFinished = true; };
-    w->frontDeskHandBack = [&](const std::optional<BillHandBack>&) { billHandedBack = true; };
+    w->handFrontDeskBackTo([&](const std::optional<BillHandBack>&) { billHandedBack = true; },
+                           [&] { batchFinished = true; });
     w->Command13_Click();
     EXPECT_EQ(shown().value(0), QStringLiteral("第1份票据没有确认票据编号"));
     w->Command4_Click();

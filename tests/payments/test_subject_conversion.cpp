@@ -82,7 +82,6 @@ TEST_F(ConversionTest, NewMappingThroughTheBrowser)
     w->Command5_Click();
     auto* b = Forms::find<frm会计科目浏览>();
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->Tag, QStringLiteral("会计科目转换"));
     choose(*b, QStringLiteral("$5502"));
     EXPECT_FALSE(Forms::find<frm会计科目浏览>());
     EXPECT_EQ(w->Text3->text(), QStringLiteral("5502 清洁费"));
@@ -270,8 +269,9 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->Tag = QStringLiteral("报销单");
-    voucher->Command4_1_Tag = QString::number(maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")));
+    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+                           .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
+                           .confirmation = {}});
     voucher->show();
     voucher->Form_Activate();
     EXPECT_EQ(layoutProblems(voucher), QStringList());
@@ -302,8 +302,9 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->Tag = QStringLiteral("报销单");
-    voucher->Command4_1_Tag = QString::number(maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")));
+    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+                           .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
+                           .confirmation = {}});
     EXPECT_EQ(screenProblems(*voucher), QStringList());
     EXPECT_EQ(escapeProblems(*voucher, voucher->Command3), QStringList());
 

@@ -78,8 +78,7 @@ protected:
     static void printVoucher(qint64 form)
     {
         auto* w = Forms::get<frm财务凭证打印>();
-        w->Tag = QStringLiteral("报销单");
-        w->Command4_1_Tag = QString::number(form);
+        w->takeHandover({.mode = QStringLiteral("报销单"), .formId = form, .confirmation = {}});
         w->Form_Activate();
         w->Command1_Click();
         Forms::unload<frm财务凭证打印>();
@@ -232,8 +231,7 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
         onModal<frm财务凭证打印>([&](frm财务凭证打印& v) {
             opened = true;
             EXPECT_EQ(v.Tag, QStringLiteral("报销单"));
-            EXPECT_EQ(v.Command4_1_Tag, QString::number(id));
-            EXPECT_TRUE(v.Command1_Tag.isEmpty());
+            EXPECT_EQ(v.forms, std::vector<qint64>{id});
         });
         w.Label3_Click(2);
         EXPECT_TRUE(opened);
@@ -313,8 +311,7 @@ TEST_F(HistoryTest, VoucherWindowPreviewsAndPrintsOneForm)
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00", {{"付款方式", "现金"}, {"报销人", "张三"}});
     const qint64 id = formId("2026-D03-000001");
     auto* w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销单");
-    w->Command4_1_Tag = QString::number(id);
+    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = id, .confirmation = {}});
     w->Form_Activate();
     EXPECT_TRUE(w->Label1->isHidden());
     for (QPushButton* b : w->Command4) EXPECT_FALSE(b->isEnabled());
@@ -403,8 +400,7 @@ TEST_F(HistoryTest, AFailedJobStampsNothing)
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00");
     const qint64 id = formId("2026-D03-000001");
     auto* w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销单");
-    w->Command4_1_Tag = QString::number(id);
+    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = id, .confirmation = {}});
     w->Form_Activate();
     printers->refuse = true;
     printers->refusal = QStringLiteral("打印机未就绪");
@@ -421,19 +417,11 @@ TEST_F(HistoryTest, ConfirmationModePagesThroughTheTickedForms)
         addForm(QStringLiteral("2026-D03-00000%1").arg(i), QDate(2026, 3, 1), "10.00");
         ids << maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID"));
     }
-    FlexGrid cash;
-    cash.setCols(4);
-    cash.setRows(4);
-    for (int r = 1; r <= 3; ++r) {
-        cash.setTextMatrix(r, 3, QString::number(ids[r - 1]));
-        cash.setRow(r);
-        cash.setCol(2);
-        if (r != 2) cash.setCellPicture(frm合同付款处理::checkMark());
-    }
+    // The cash list, its second row not ticked.
+    std::vector<payments::ConfirmationRow> cash;
+    for (int r = 1; r <= 3; ++r) cash.push_back({r != 2, ids[r - 1]});
     auto* w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销支付确认");
-    w->Command1_Tag = QStringLiteral("现金");
-    w->confirmCashGrid = &cash;
+    w->takeHandover({.mode = QStringLiteral("报销支付确认"), .formId = 0, .confirmation = cash});
     w->Form_Activate();
     EXPECT_EQ(w->forms, (std::vector<qint64>{ids[0], ids[2]}));
     EXPECT_EQ(w->Label1->text(), QStringLiteral("第 1 张 共 2 张"));
@@ -449,13 +437,8 @@ TEST_F(HistoryTest, ConfirmationModePagesThroughTheTickedForms)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM 报销单表 WHERE 凭证打印日期 IS NOT NULL")).toInt(), 2);
     Forms::unload<frm财务凭证打印>();
     // No ticked row: nothing loaded, the caption keeps its design text.
-    FlexGrid none;
-    none.setCols(4);
-    none.setRows(2);
     w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销支付确认");
-    w->Command1_Tag = QStringLiteral("网上银行");
-    w->confirmBankGrid = &none;
+    w->takeHandover({.mode = QStringLiteral("报销支付确认"), .formId = 0, .confirmation = {{false, ids[0]}}});
     w->Form_Activate();
     EXPECT_TRUE(w->forms.empty());
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Label1"));
@@ -510,8 +493,7 @@ TEST_F(HistoryTest, VoucherPdfCarriesTheTextsInPlace)
     QTemporaryDir dir;
     TestPrinters& pdf = installTestPrinters(dir.path());
     auto* w = Forms::get<frm财务凭证打印>();
-    w->Tag = QStringLiteral("报销单");
-    w->Command4_1_Tag = QString::number(formId("2026-D03-000001"));
+    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = formId("2026-D03-000001"), .confirmation = {}});
     w->Form_Activate();
     w->Command1_Click();
     ASSERT_EQ(pdf.jobs.size(), 1u);
