@@ -25,8 +25,7 @@ const QStringList kStateColumns = {
 const QStringList kCounterpartyColumns = {QStringLiteral("对方开户行"), QStringLiteral("对方单位"),
                                           QStringLiteral("对方帐号"), QStringLiteral("对方税号")};
 // What a ContractRecord reads besides the columns above and the sheet's.
-const QStringList kRecordColumns = {QStringLiteral("合同期限"), QStringLiteral("字"), QStringLiteral("行政审批编号"),
-                                    QStringLiteral("合同起始日期"), QStringLiteral("合同终止日期")};
+const QStringList kRecordColumns = {QStringLiteral("合同期限"), QStringLiteral("字"), QStringLiteral("行政审批编号")};
 const QStringList kAttachmentColumns = {QStringLiteral("ID"), QStringLiteral("合同ID"), QStringLiteral("名称"),
                                         QStringLiteral("附件"), QStringLiteral("类别")};
 

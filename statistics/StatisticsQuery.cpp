@@ -10,10 +10,10 @@ namespace {
 // "column IN (...)": one placeholder per value, or the staged list.
 QString inList(Dialect d, SqlText& q, const QString& column, const QStringList& values)
 {
-    if (values.size() > bindLimit(d)) {
+    if (values.size() > dialect::bindLimit(d)) {
         q.values << int(q.staged.size());
         q.staged.push_back(values);
-        return column + QStringLiteral(" IN (SELECT value FROM ") + stagingTable(d) +
+        return column + QStringLiteral(" IN (SELECT value FROM ") + dialect::sessionValuesTable(d) +
                QStringLiteral(" WHERE list = ?)");
     }
     for (const QString& v : values) q.values << v;
@@ -67,17 +67,12 @@ void append(SqlText& q, const SqlText& more)
 
 }  // namespace
 
-int bindLimit(Dialect d) { return dialect::bindLimit(d); }
-
-QString stagingTable(Dialect d) { return dialect::sessionValuesTable(d); }
-
-QString createStagingTable(Dialect d) { return dialect::createSessionValuesTable(d); }
-
-QString clearStagingTable(Dialect d) { return QStringLiteral("DELETE FROM ") + stagingTable(d); }
+QString clearStagingTable(Dialect d) { return QStringLiteral("DELETE FROM ") + dialect::sessionValuesTable(d); }
 
 QString stageValue(Dialect d)
 {
-    return QStringLiteral("INSERT INTO ") + stagingTable(d) + QStringLiteral(" (list, value) VALUES (?, ?)");
+    return QStringLiteral("INSERT INTO ") + dialect::sessionValuesTable(d) +
+           QStringLiteral(" (list, value) VALUES (?, ?)");
 }
 
 QString groupingHeader(Grouping g)
@@ -89,10 +84,6 @@ QString groupingHeader(Grouping g)
     }
     return {};
 }
-
-QString moneySum(Dialect d, const QString& column) { return dialect::moneySum(d, column); }
-
-std::optional<qint64> sumCents(Dialect d, const QVariant& value) { return dialect::moneySumCents(d, value); }
 
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category)
 {
@@ -113,7 +104,7 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
         groupBy = orderBy = QStringLiteral("合同类型.合同类型");
         break;
     }
-    q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + moneySum(d, QStringLiteral("合同信息.合同金额")) +
+    q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) +
              QStringLiteral(" AS 合同金额");
     append(q, criteriaText(d, c));
     q.sql += QStringLiteral(" AND 合同类型.合同类别 = ? GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") + orderBy;
@@ -160,7 +151,7 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     const QString amount = receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
     // A void payment settles nothing; receipts cannot be voided.
     const QString valid = receipt ? QString() : QStringLiteral(" AND (r.作废 IS NULL OR r.作废 = 0)");
-    const QString settled = moneySum(d, QStringLiteral("r.") + amount);
+    const QString settled = dialect::moneySum(d, QStringLiteral("r.") + amount);
 
     // A contract's settled total spans all its instalments: it is summed
     // once per contract with an instalment in the range, not once per listed
