@@ -459,9 +459,13 @@ ContractRecord recordOf(const Row& r)
     return c;
 }
 
-QString listText(const QVariant& v) { return v.toString(); }
-
-QString listDate(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+// A text the list's statement just gave, taken over rather than shared (a
+// list reads 100,000 rows of twenty texts).
+QString listText(QVariant&& v)
+{
+    if (v.typeId() == QMetaType::QString) return std::move(*static_cast<QString*>(v.data()));
+    return v.toString();
+}
 
 }  // namespace
 
@@ -501,17 +505,17 @@ DbError readContractList(const ListSelection& selection, const std::function<voi
         r.对方单位 = listText(st.value(lc对方单位));
         r.对方开户行 = listText(st.value(lc对方开户行));
         r.对方帐号 = listText(st.value(lc对方帐号));
-        r.合同签订日期 = listDate(st.value(lc合同签订日期));
-        r.合同生效日期 = listDate(st.value(lc合同生效日期));
+        r.合同签订日期 = listText(st.value(lc合同签订日期));
+        r.合同生效日期 = listText(st.value(lc合同生效日期));
         r.合同期限 = listText(st.value(lc合同期限));
-        r.合同终止日期 = listDate(st.value(lc合同终止日期));
-        r.合同中止日期 = listDate(st.value(lc合同中止日期));
+        r.合同终止日期 = listText(st.value(lc合同终止日期));
+        r.合同中止日期 = listText(st.value(lc合同中止日期));
         r.合同状态 = listText(st.value(lc合同状态));
         r.签约人 = listText(st.value(lc签约人));
         r.对方签约人 = listText(st.value(lc对方签约人));
         r.对应续约合同编号 = listText(st.value(lc对应续约合同编号));
-        r.提交日期 = listDate(st.value(lc提交日期));
-        r.流转结束日期 = listDate(st.value(lc流转结束日期));
+        r.提交日期 = listText(st.value(lc提交日期));
+        r.流转结束日期 = listText(st.value(lc流转结束日期));
         const QVariant passed = st.value(lc流转通过);
         r.流转通过 = passed.isNull() ? std::optional<bool>() : std::optional<bool>(passed.toInt() != 0);
         r.对应部门 = listText(st.value(lc对应部门));
