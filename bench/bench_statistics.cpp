@@ -36,6 +36,7 @@
 #include <map>
 
 #include "app/LoginContext.h"
+#include "db/Dialect.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
@@ -233,7 +234,7 @@ void stage(const statistics::SqlText& q)
     if (q.staged.empty()) return;
     const Dialect d = DbDialect();
     Transaction tx;
-    run(statistics::createStagingTable(d));
+    run(dialect::createSessionValuesTable(d));
     run(statistics::clearStagingTable(d));
     for (int i = 0; i < int(q.staged.size()); ++i)
         for (const QString& v : q.staged[size_t(i)]) {

@@ -63,6 +63,8 @@ QString dateText(const QVariant& value)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString dateText(const QDateTime& value) { return value.isValid() ? dateText(QVariant(value)) : QString(); }
+
 QString flagText(const QVariant& value)
 {
     if (value.isNull()) return QString();

@@ -3,6 +3,7 @@
 // from zero, in fixed point), dates as yyyy-MM-dd with the time only when it
 // is not midnight, flags as "True"/"False". Into a grid: contracts/ContractGridFormats.h.
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +15,8 @@ namespace corvane::contract {
 // "" for NULL.
 QString amountText(const QVariant& amount);
 QString dateText(const QVariant& value);
+// "" for an invalid date-time.
+QString dateText(const QDateTime& value);
 QString flagText(const QVariant& value);
 
 }  // namespace corvane::contract

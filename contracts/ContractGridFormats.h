@@ -1,16 +1,15 @@
 #pragma once
-// The contract windows' stored values into a grid's value columns
-// (flexKindAmount, flexKindDate, flexKindFlag), shown there with the texts of
-// contracts/ContractFormats.h.
+// The contract list's dates into a grid's date column (flexKindDate), shown
+// there with the texts of contracts/ContractFormats.h; its amounts and flags
+// go in as they are (FlexGridFill::amount, ::flag).
 
-#include <QVariant>
+#include <QString>
 
 #include "platform/FlexGrid.h"
 
 namespace corvane::contract {
 
-void fillAmount(FlexGridFill& fill, int col, const QVariant& amount);
-void fillDate(FlexGridFill& fill, int col, const QVariant& value);
-void fillFlag(FlexGridFill& fill, int col, const QVariant& value);
+// A date as the list's statement gives it, as text (empty for NULL).
+void fillDate(FlexGridFill& fill, int col, const QString& stored);
 
 }  // namespace corvane::contract

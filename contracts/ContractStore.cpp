@@ -1,6 +1,8 @@
 #include "contracts/ContractStore.h"
 
+#include "contracts/RecordSheet.h"
 #include "db/Dialect.h"
+#include "platform/Amounts.h"
 
 namespace corvane::contract {
 
@@ -22,6 +24,8 @@ const QStringList kStateColumns = {
     QStringLiteral("对方签约人"),   QStringLiteral("签约人"),       QStringLiteral("对应续约合同编号")};
 const QStringList kCounterpartyColumns = {QStringLiteral("对方开户行"), QStringLiteral("对方单位"),
                                           QStringLiteral("对方帐号"), QStringLiteral("对方税号")};
+// What a ContractRecord reads besides the columns above and the sheet's.
+const QStringList kRecordColumns = {QStringLiteral("合同期限"), QStringLiteral("字"), QStringLiteral("行政审批编号")};
 const QStringList kAttachmentColumns = {QStringLiteral("ID"), QStringLiteral("合同ID"), QStringLiteral("名称"),
                                         QStringLiteral("附件"), QStringLiteral("类别")};
 
@@ -225,14 +229,38 @@ bool sameStored(const QVariant& a, const QVariant& b)
 
 }  // namespace
 
-QVariantHash storedColumns(const Row& row, const QStringList& names)
-{
-    QVariantHash out;
-    for (const QString& name : names) out.insert(name, row.value(name));
-    return out;
-}
+// What a version holds: the editable columns of one row as read.
+struct ContractVersionAccess {
+    static QVariantHash& stored(ContractVersion& v) { return v.m_stored; }
+    static const QVariantHash& stored(const ContractVersion& v) { return v.m_stored; }
 
-ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const QVariantHash& asLoaded)
+    // The columns the record window writes: its sheet's, the counterparty's among them.
+    static const QStringList& editableColumns()
+    {
+        static const QStringList names = [] {
+            RecordSheet all;
+            all.qualified = true;
+            QStringList out;
+            for (const auto& [name, value] : sheetColumns(all)) out << name;
+            return out;
+        }();
+        return names;
+    }
+
+    static ContractVersion of(const Row& row)
+    {
+        ContractVersion v;
+        for (const QString& name : editableColumns()) v.m_stored.insert(name, row.value(name));
+        return v;
+    }
+};
+
+namespace {
+
+// The save of `columns`, held to the columns `held` of `version`; gives back
+// `version` with those columns as stored after the write.
+ContractSaveOutcome heldSave(qint64 id, const ColumnValues& columns, const ContractVersion& version,
+                             const QStringList& held)
 {
     ContractSaveOutcome out;
     const QSqlDatabase db = DbConnection();
@@ -263,8 +291,9 @@ ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& column
         out.kind = ContractSaveOutcome::NoRow;
         return out;
     }
-    for (auto it = asLoaded.cbegin(); it != asLoaded.cend(); ++it) {
-        if (sameStored(now->front().value(it.key()), it.value())) continue;
+    const QVariantHash& asRead = ContractVersionAccess::stored(version);
+    for (const QString& name : held) {
+        if (sameStored(now->front().value(name), asRead.value(name))) continue;
         out.kind = ContractSaveOutcome::Changed;
         return out;
     }
@@ -291,9 +320,17 @@ ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& column
         out.error = tx.error();
         return out;
     }
-    out.stored = storedColumns(written->front(), asLoaded.keys());
+    out.version = version;
+    for (const QString& name : held) ContractVersionAccess::stored(out.version)[name] = written->front().value(name);
     out.kind = ContractSaveOutcome::Done;
     return out;
+}
+
+}  // namespace
+
+ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const ContractVersion& version)
+{
+    return heldSave(id, columns, version, ContractVersionAccess::stored(version).keys());
 }
 
 WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, const QString& counterpartySignatory,
@@ -333,14 +370,16 @@ WriteOutcome voidContract(qint64 id, const QDate& today)
 }
 
 ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
-                                     const QString& taxNumber, const QVariantHash& asLoaded)
+                                     const QString& taxNumber, const ContractVersion& version)
 {
-    return updateEditableContract(id,
-                                  {{QStringLiteral("对方单位"), textOrNull(name)},
-                                   {QStringLiteral("对方开户行"), textOrNull(bank)},
-                                   {QStringLiteral("对方帐号"), textOrNull(account)},
-                                   {QStringLiteral("对方税号"), textOrNull(taxNumber)}},
-                                  asLoaded);
+    const ColumnValues columns{{kCounterpartyColumns[1], textOrNull(name)},
+                               {kCounterpartyColumns[0], textOrNull(bank)},
+                               {kCounterpartyColumns[2], textOrNull(account)},
+                               {kCounterpartyColumns[3], textOrNull(taxNumber)}};
+    QStringList held;
+    for (const QString& column : kCounterpartyColumns)
+        if (ContractVersionAccess::stored(version).contains(column)) held << column;
+    return heldSave(id, columns, version, held);
 }
 
 WriteOutcome deleteContract(qint64 id, DeletableWhile rule)
@@ -377,24 +416,113 @@ WriteOutcome deleteContract(qint64 id, DeletableWhile rule)
 
 // ---- Reads
 
-DbResult<Row> contractById(qint64 id)
+namespace {
+
+ContractRecord recordOf(const Row& r)
 {
-    return selectFirstQuiet(QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
+    ContractRecord c;
+    const auto text = [&](const char* column) { return r.text(QString::fromUtf8(column)); };
+    const auto code = [&](const char* column) {
+        const QString name = QString::fromUtf8(column);
+        return r.isNull(name) ? std::optional<QString>() : std::optional<QString>(r.text(name));
+    };
+    const auto date = [&](const char* column) { return toDateTime(r.value(QString::fromUtf8(column))); };
+    c.id = r.value(QStringLiteral("id")).toLongLong();
+    c.合同编号 = text("合同编号");
+    c.合同名称 = text("合同名称");
+    c.对方单位 = text("对方单位");
+    c.对方开户行 = text("对方开户行");
+    c.对方帐号 = text("对方帐号");
+    c.对方税号 = text("对方税号");
+    c.主要条款 = text("主要条款");
+    c.对方签约人 = text("对方签约人");
+    c.签约人 = text("签约人");
+    c.中止原因 = text("中止原因");
+    c.对应续约合同编号 = text("对应续约合同编号");
+    c.合同期限 = text("合同期限");
+    c.字 = text("字");
+    c.合格供方代码 = text("合格供方代码");
+    c.行政审批编号 = text("行政审批编号");
+    c.合同类型 = code("合同类型");
+    c.合同状态 = code("合同状态");
+    c.合同金额 = centsOf(r.value(QStringLiteral("合同金额")));
+    c.是否是合格供方 = r.flag(QStringLiteral("是否是合格供方"));
+    c.流转通过 = r.flag(QStringLiteral("流转通过"));
+    c.合同起始日期 = date("合同起始日期");
+    c.合同终止日期 = date("合同终止日期");
+    c.合同签订日期 = date("合同签订日期");
+    c.合同生效日期 = date("合同生效日期");
+    c.合同中止日期 = date("合同中止日期");
+    c.提交日期 = date("提交日期");
+    c.流转结束日期 = date("流转结束日期");
+    c.version = ContractVersionAccess::of(r);
+    return c;
 }
 
-DbResult<Row> contractWithCategoryByNumber(const QString& number)
+// A text the list's statement just gave, taken over rather than shared (a
+// list reads 100,000 rows of twenty texts).
+QString listText(QVariant&& v)
 {
-    return selectFirstQuiet(QStringLiteral("SELECT 合同信息.*, 合同类型.合同类别 FROM 合同信息 INNER JOIN 合同类型 "
-                                           "ON 合同信息.合同类型 = 合同类型.合同类型编号 WHERE 合同信息.合同编号 = ?"),
-                            {number});
+    if (v.typeId() == QMetaType::QString) return std::move(*static_cast<QString*>(v.data()));
+    return v.toString();
 }
 
-DbError readContractList(const ListSelection& selection, const std::function<void(const Statement& row)>& row)
+}  // namespace
+
+DbResult<std::optional<ContractRecord>> contractById(qint64 id)
+{
+    const auto row = selectFirstQuiet(QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
+    if (!row) return row.error();
+    if (row->count() == 0) return std::optional<ContractRecord>();
+    return std::optional<ContractRecord>(recordOf(*row));
+}
+
+DbResult<std::optional<ContractWithCategory>> contractWithCategoryByNumber(const QString& number)
+{
+    const auto row =
+        selectFirstQuiet(QStringLiteral("SELECT 合同信息.*, 合同类型.合同类别 FROM 合同信息 INNER JOIN 合同类型 "
+                                        "ON 合同信息.合同类型 = 合同类型.合同类型编号 WHERE 合同信息.合同编号 = ?"),
+                         {number});
+    if (!row) return row.error();
+    if (row->count() == 0) return std::optional<ContractWithCategory>();
+    return std::optional<ContractWithCategory>(
+        ContractWithCategory{recordOf(*row), row->text(QStringLiteral("合同类别"))});
+}
+
+DbError readContractList(const ListSelection& selection, const std::function<void(const ContractListRow& row)>& each)
 {
     const BoundStatement b = contractListStatement(selection);
     Statement st(b.sql, b.values);
     if (!st.exec()) return st.error();
-    while (st.next()) row(st);
+    ContractListRow r;
+    while (st.next()) {
+        r.合同编号 = listText(st.value(lc合同编号));
+        r.合同名称 = listText(st.value(lc合同名称));
+        r.职能部门名称 = listText(st.value(lc职能部门名称));
+        r.合同类型名称 = listText(st.value(lc合同类型名称));
+        r.合同类别 = listText(st.value(lc合同类别));
+        r.合同金额 = centsOf(st.value(lc合同金额));
+        r.对方单位 = listText(st.value(lc对方单位));
+        r.对方开户行 = listText(st.value(lc对方开户行));
+        r.对方帐号 = listText(st.value(lc对方帐号));
+        r.合同签订日期 = listText(st.value(lc合同签订日期));
+        r.合同生效日期 = listText(st.value(lc合同生效日期));
+        r.合同期限 = listText(st.value(lc合同期限));
+        r.合同终止日期 = listText(st.value(lc合同终止日期));
+        r.合同中止日期 = listText(st.value(lc合同中止日期));
+        r.合同状态 = listText(st.value(lc合同状态));
+        r.签约人 = listText(st.value(lc签约人));
+        r.对方签约人 = listText(st.value(lc对方签约人));
+        r.对应续约合同编号 = listText(st.value(lc对应续约合同编号));
+        r.提交日期 = listText(st.value(lc提交日期));
+        r.流转结束日期 = listText(st.value(lc流转结束日期));
+        const QVariant passed = st.value(lc流转通过);
+        r.流转通过 = passed.isNull() ? std::optional<bool>() : std::optional<bool>(passed.toInt() != 0);
+        r.对应部门 = listText(st.value(lc对应部门));
+        r.对应科目 = listText(st.value(lc对应科目));
+        r.id = st.value(lcId).toLongLong();
+        each(r);
+    }
     return st.error();
 }
 
@@ -413,25 +541,42 @@ DbResult<QStringList> counterpartiesHolding(const QString& typed)
     return names;
 }
 
-DbResult<Rows> instalmentsWithRecords(bool payment, const QString& number)
+DbResult<std::vector<InstalmentWithRecord>> instalmentsWithRecords(bool payment, const QString& number)
 {
     const QString plan = payment ? QStringLiteral("合同付款计划表") : QStringLiteral("合同收款计划表");
     const QString record = payment ? QStringLiteral("合同付款记录") : QStringLiteral("合同收款记录");
     const QString date = payment ? QStringLiteral("付款日期") : QStringLiteral("收款日期");
     const QString amount = payment ? QStringLiteral("付款金额") : QStringLiteral("收款金额");
     const QString link = payment ? QStringLiteral("合同付款计划ID") : QStringLiteral("合同收款计划ID");
-    return selectRowsQuiet(QStringLiteral("SELECT %1.ID, %1.%3 AS 日期, %1.%4 AS 金额, %1.余额, %2.科目代号 FROM %1 "
-                                          "LEFT JOIN %2 ON %1.ID = %2.%5 WHERE %1.合同编号 = ? "
-                                          "ORDER BY %1.%3, %1.ID, %2.ID")
-                               .arg(plan, record, date, amount, link),
-                           {number});
+    const auto rows = selectRowsQuiet(QStringLiteral("SELECT %1.ID, %1.%3 AS 日期, %1.%4 AS 金额, %1.余额, "
+                                                     "%2.科目代号 FROM %1 LEFT JOIN %2 ON %1.ID = %2.%5 "
+                                                     "WHERE %1.合同编号 = ? ORDER BY %1.%3, %1.ID, %2.ID")
+                                          .arg(plan, record, date, amount, link),
+                                      {number});
+    if (!rows) return rows.error();
+    const ColumnPositions at(*rows);
+    const int idAt = at(u"ID"), dateAt = at(u"日期"), amountAt = at(u"金额"), balanceAt = at(u"余额"),
+              subjectAt = at(u"科目代号");
+    std::vector<InstalmentWithRecord> out;
+    out.reserve(rows->size());
+    for (const Row& r : *rows)
+        out.push_back({r.value(idAt).toLongLong(), toDateTime(r.value(dateAt)), centsOf(r.value(amountAt)),
+                       centsOf(r.value(balanceAt)), r.text(subjectAt)});
+    return out;
 }
 
-DbResult<Rows> performanceNodes(const QString& number)
+DbResult<std::vector<PerformanceNode>> performanceNodes(const QString& number)
 {
-    return selectRowsQuiet(QStringLiteral("SELECT ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期 "
-                                          "FROM 合同履行计划表 WHERE 合同编号 = ? ORDER BY ID"),
-                           {number});
+    const auto rows = selectRowsQuiet(QStringLiteral("SELECT ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期 "
+                                                     "FROM 合同履行计划表 WHERE 合同编号 = ? ORDER BY ID"),
+                                      {number});
+    if (!rows) return rows.error();
+    std::vector<PerformanceNode> out;
+    out.reserve(rows->size());
+    for (const Row& r : *rows)
+        out.push_back({r.value(0).toLongLong(), r.text(1), r.text(2), r.text(4), r.text(5), toDateTime(r.value(3)),
+                       toDateTime(r.value(6))});
+    return out;
 }
 
 // ---- Attachments
@@ -549,7 +694,8 @@ AttachmentDeletion deleteAttachment(qint64 attachmentId)
 std::vector<std::pair<QString, QString>> columnsNamedByStore()
 {
     std::vector<std::pair<QString, QString>> out;
-    for (const QStringList* list : {&kNumberColumns, &kSupplementColumns, &kStateColumns, &kCounterpartyColumns})
+    for (const QStringList* list : {&kNumberColumns, &kSupplementColumns, &kStateColumns, &kCounterpartyColumns,
+                                    &kRecordColumns, &ContractVersionAccess::editableColumns()})
         for (const QString& c : *list) out.emplace_back(kContracts, c);
     for (const QString& c : kAttachmentColumns) out.emplace_back(kAttachments, c);
     out.emplace_back(kUnits, QStringLiteral("合同ID"));

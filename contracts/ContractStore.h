@@ -9,11 +9,14 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantHash>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -99,25 +102,34 @@ struct WriteOutcome {
     }
 };
 
+// The columns of a contract the record window writes (its sheet and its
+// counterparty panel), as this workstation read them: the token a save is
+// held to. Only the store reads what it holds; an empty one holds nothing.
+class ContractVersion {
+public:
+    bool isEmpty() const { return m_stored.isEmpty(); }
+
+private:
+    friend struct ContractVersionAccess;
+    QVariantHash m_stored;
+};
+
 // The record window offers editing (the save, the counterparty panel, new
 // attachments) only on a contract that was never submitted and has a state
 // other than 履行中, 已中止 and 已作废 (recordButtonsFor); these writes
 // require the same of the row.
 //
-// The save also holds each column it is given in `asLoaded` (by name, as read
-// with the contract: storedColumns) to that value: when another workstation
-// has changed one of them since, nothing is written (Changed), so its edit is
-// not undone by values the user never saw. Done gives back the written
-// columns of `asLoaded` as they are stored now, for the next save.
+// The save is also held to `version` (as read with the contract): when
+// another workstation has changed one of those columns since, nothing is
+// written (Changed), so its edit is not undone by values the user never saw.
+// Done gives back the version now stored, for the next save.
 struct ContractSaveOutcome {
     enum Kind { Done, NoRow, Changed, Failed };
     Kind kind = Failed;
     DbError error;
-    QVariantHash stored;
+    ContractVersion version;
 };
-ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const QVariantHash& asLoaded);
-// The named columns of a row read from 合同信息, for updateEditableContract.
-QVariantHash storedColumns(const Row& row, const QStringList& names);
+ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const ContractVersion& version);
 // Signing of an approved contract that is not signed yet: 签约完成, or
 // 履行中 with the same date as effective date when `immediate`.
 WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, const QString& counterpartySignatory,
@@ -129,9 +141,10 @@ WriteOutcome suspendContract(qint64 id, const QDate& suspendedOn, const QString&
 // A contract not yet signed (never submitted, or approved) becomes 已作废.
 WriteOutcome voidContract(qint64 id, const QDate& today);
 // 保存对方资料, on an editable contract: the four counterparty columns
-// (empty texts are Null), held like the save to `asLoaded`.
+// (empty texts are Null), held to those four of `version` alone; the version
+// given back has only those four renewed.
 ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
-                                     const QString& taxNumber, const QVariantHash& asLoaded);
+                                     const QString& taxNumber, const ContractVersion& version);
 
 // Who may still delete a contract.
 enum class DeletableWhile {
@@ -147,16 +160,50 @@ WriteOutcome deleteContract(qint64 id, DeletableWhile rule);
 
 // ---- Reads
 
-// The row of 合同信息 with this id; an empty Row when there is none.
-DbResult<Row> contractById(qint64 id);
-// The same with the category of its type (合同类型.合同类别); contracts
-// whose type is missing from 合同类型 are not found.
-DbResult<Row> contractWithCategoryByNumber(const QString& number);
+// A row of 合同信息 as the windows show it. Texts are empty for NULL,
+// dates invalid for NULL; a code or state kept as NULL is no value.
+struct ContractRecord {
+    qint64 id = 0;
+    QString 合同编号, 合同名称, 对方单位, 对方开户行, 对方帐号, 对方税号;
+    QString 主要条款, 对方签约人, 签约人, 中止原因, 对应续约合同编号, 合同期限, 字;
+    QString 合格供方代码, 行政审批编号;
+    std::optional<QString> 合同类型;  // the type's code
+    std::optional<QString> 合同状态;
+    std::optional<qint64> 合同金额;  // hundredths
+    bool 是否是合格供方 = false;
+    bool 流转通过 = false;
+    QDateTime 合同起始日期, 合同终止日期, 合同签订日期, 合同生效日期, 合同中止日期, 提交日期, 流转结束日期;
+    // The editable columns as read: what a save of this contract is held to.
+    ContractVersion version;
+};
 
-// Runs the contract list's statement and hands every row to `row`, which
-// reads its columns by ListColumn position. The error that stopped it, or an
+// The contract with this id; none when there is none.
+DbResult<std::optional<ContractRecord>> contractById(qint64 id);
+// The contract with this number and the category of its type
+// (合同类型.合同类别); contracts whose type is missing from 合同类型 are not
+// found.
+struct ContractWithCategory {
+    ContractRecord contract;
+    QString category;
+};
+DbResult<std::optional<ContractWithCategory>> contractWithCategoryByNumber(const QString& number);
+
+// A row of the contract list, in the list statement's columns. Dates are
+// the statement's text ("yyyy-MM-dd HH:mm:ss", or as SQLite keeps them),
+// empty for NULL, so the list reads them without any time-zone rule.
+struct ContractListRow {
+    QString 合同编号, 合同名称, 职能部门名称, 合同类型名称, 合同类别;
+    std::optional<qint64> 合同金额;  // hundredths
+    QString 对方单位, 对方开户行, 对方帐号, 合同签订日期, 合同生效日期, 合同期限, 合同终止日期, 合同中止日期;
+    QString 合同状态, 签约人, 对方签约人, 对应续约合同编号, 提交日期, 流转结束日期;
+    std::optional<bool> 流转通过;
+    QString 对应部门, 对应科目;
+    qint64 id = 0;
+};
+// Runs the contract list's statement forward only and hands every row to
+// `row`, one row object refilled for each. The error that stopped it, or an
 // empty one.
-DbError readContractList(const ListSelection& selection, const std::function<void(const Statement& row)>& row);
+DbError readContractList(const ListSelection& selection, const std::function<void(const ContractListRow& row)>& row);
 
 // Quick search: the counterparties (合同信息.对方单位) that hold `typed`
 // literally, whatever the letter case, of contracts other than leases, each
@@ -164,11 +211,22 @@ DbError readContractList(const ListSelection& selection, const std::function<voi
 DbResult<QStringList> counterpartiesHolding(const QString& typed);
 
 // The instalments of a contract (by number) with the records that settled
-// them, for the read-only view: columns ID, 日期, 金额, 余额 and the record's
-// 科目代号; one row per record, an instalment without records once.
-DbResult<Rows> instalmentsWithRecords(bool payment, const QString& number);
-// Performance plan nodes: ID, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期.
-DbResult<Rows> performanceNodes(const QString& number);
+// them, for the read-only view: one row per record, an instalment without
+// records once, by date.
+struct InstalmentWithRecord {
+    qint64 id = 0;  // the instalment's
+    QDateTime date;
+    std::optional<qint64> amount, balance;  // hundredths
+    QString subject;                        // the record's 科目代号
+};
+DbResult<std::vector<InstalmentWithRecord>> instalmentsWithRecords(bool payment, const QString& number);
+// The performance plan's nodes (合同履行计划表), in the order entered.
+struct PerformanceNode {
+    qint64 id = 0;
+    QString 阶段, 要求, 完成情况, 检查人;
+    QDateTime 时间节点, 检查日期;
+};
+DbResult<std::vector<PerformanceNode>> performanceNodes(const QString& number);
 
 // ---- Attachments (合同信息附件)
 

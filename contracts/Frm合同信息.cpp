@@ -291,7 +291,7 @@ void Frm合同信息::startAsCreated()
     供方税号.clear();
     m_supplierPicked = false;
     m_edited = false;
-    m_loaded.clear();
+    m_version = {};
 }
 
 void Frm合同信息::beginNewContract()

@@ -280,8 +280,8 @@ private:
     bool m_loadFailed = false;
     // Typing not saved yet: an activation keeps it, leaving asks first.
     bool m_edited = false;
-    // The sheet's columns as loaded or last saved: the save is held to them.
-    QVariantHash m_loaded;
+    // The contract as loaded or last saved: the save is held to it.
+    contract::ContractVersion m_version;
     std::vector<qint64> m_changed;
     void markChanged(qint64 contractId);
     contract::SubmissionMemory m_submission;

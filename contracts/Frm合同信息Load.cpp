@@ -20,15 +20,14 @@ void Frm合同信息::显示合同信息()
     // The contract is the one whose id the window holds: a number may match
     // two rows that differ only by blanks.
     const auto id = contractId();
-    const auto found = id ? contractById(*id) : DbResult<Row>(Row());
+    const auto found = id ? contractById(*id) : DbResult<std::optional<ContractRecord>>(std::nullopt);
     if (!found) {
         ShowNumberedError(found.error().number, found.error().description);
         return;
     }
     const bool viewing = Tag == QStringLiteral("查看");
-    const Row& r = *found;
-    m_loaded = storedColumns(r, sheetColumnNames());
-    if (r.count() == 0) {
+    if (!*found) {
+        m_version = {};
         if (viewing) {
             if (Command9->text() == QStringLiteral("提交")) Command9->setEnabled(false);
             Command2->setEnabled(false);
@@ -36,61 +35,60 @@ void Frm合同信息::显示合同信息()
         }
         return;
     }
-    Text1[0]->setText(fromStoredText(r.text(QStringLiteral("合同名称"))));
-    SetTag(Text1[1], r.text(QStringLiteral("id")));
+    const ContractRecord& c = **found;
+    m_version = c.version;
+    Text1[0]->setText(fromStoredText(c.合同名称));
+    SetTag(Text1[1], QString::number(c.id));
     Text1[1]->setLocked(true);
-    Text1[2]->setText(r.text(QStringLiteral("对方单位")));
-    SetTag(Text1[2], r.text(QStringLiteral("合格供方代码")));
-    const QString amount = amountText(r.value(QStringLiteral("合同金额")));
-    Text1[4]->setText(amount.isEmpty() ? QStringLiteral("0.00") : amount);
-    Text1[5]->setText(dateText(r.value(QStringLiteral("合同起始日期"))));
-    Text1[6]->setText(dateText(r.value(QStringLiteral("合同终止日期"))));
-    Text1[7]->setText(fromStoredText(r.text(QStringLiteral("主要条款"))));
-    Text1[8]->setText(r.text(QStringLiteral("对方签约人")));
-    Text1[9]->setText(r.text(QStringLiteral("签约人")));
-    Text1[10]->setText(dateText(r.value(QStringLiteral("合同签订日期"))));
-    Text1[11]->setText(dateText(r.value(QStringLiteral("合同生效日期"))));
-    Text1[12]->setText(dateText(r.value(QStringLiteral("合同中止日期"))));
-    Text1[13]->setText(fromStoredText(r.text(QStringLiteral("中止原因"))));
-    Text1[14]->setText(r.text(QStringLiteral("对应续约合同编号")));
+    Text1[2]->setText(c.对方单位);
+    SetTag(Text1[2], c.合格供方代码);
+    Text1[4]->setText(centsText(c.合同金额.value_or(0)));
+    Text1[5]->setText(dateText(c.合同起始日期));
+    Text1[6]->setText(dateText(c.合同终止日期));
+    Text1[7]->setText(fromStoredText(c.主要条款));
+    Text1[8]->setText(c.对方签约人);
+    Text1[9]->setText(c.签约人);
+    Text1[10]->setText(dateText(c.合同签订日期));
+    Text1[11]->setText(dateText(c.合同生效日期));
+    Text1[12]->setText(dateText(c.合同中止日期));
+    Text1[13]->setText(fromStoredText(c.中止原因));
+    Text1[14]->setText(c.对应续约合同编号);
     // A long name or main terms are read from their beginning.
     for (TextBox* t : Text1) t->moveCursor(QTextCursor::Start);
 
     // The mark follows the row shown, not a contract shown earlier.
-    const bool qualified =
-        !r.isNull(QStringLiteral("是否是合格供方")) && r.value(QStringLiteral("是否是合格供方")).toInt() != 0;
+    const bool qualified = c.是否是合格供方;
     Label1[16]->setVisible(qualified);
     SetTag(Label1[16], qualified ? QStringLiteral("1") : QString());
     if (qualified) Text2->setText(Text1[2]->text());
     // The picker's bank data belong to the contract it was used for.
     m_supplierPicked = false;
 
-    const QString type = r.text(QStringLiteral("合同类型"));
-    if (!r.isNull(QStringLiteral("合同类型"))) {
+    if (c.合同类型) {
         for (int i = 0; i < List1->count(); ++i) {
-            if (codeOf(List1->item(i)->text()) != type) continue;
+            if (codeOf(List1->item(i)->text()) != *c.合同类型) continue;
             List1->setCurrentRow(i);
             List1_Click();
             break;
         }
     }
     Text4[0]->setText(Text1[2]->text());
-    Text4[1]->setText(r.text(QStringLiteral("对方开户行")));
-    Text4[2]->setText(r.text(QStringLiteral("对方帐号")));
-    Text4[3]->setText(r.text(QStringLiteral("对方税号")));
+    Text4[1]->setText(c.对方开户行);
+    Text4[2]->setText(c.对方帐号);
+    Text4[3]->setText(c.对方税号);
 
     ContractProgress progress;
-    progress.hasState = !r.isNull(QStringLiteral("合同状态"));
-    progress.state = r.text(QStringLiteral("合同状态"));
-    progress.submitted = !r.isNull(QStringLiteral("提交日期"));
-    progress.circulationEnded = !r.isNull(QStringLiteral("流转结束日期"));
-    progress.approved = !r.isNull(QStringLiteral("流转通过")) && r.value(QStringLiteral("流转通过")).toInt() != 0;
+    progress.hasState = c.合同状态.has_value();
+    progress.state = c.合同状态.value_or(QString());
+    progress.submitted = c.提交日期.isValid();
+    progress.circulationEnded = c.流转结束日期.isValid();
+    progress.approved = c.流转通过;
     progress.signed_ = !Text1[10]->text().isEmpty();
     progress.effective = !Text1[11]->text().isEmpty();
     progress.suspended = !Text1[12]->text().isEmpty();
     const auto end = parseDateText(Text1[6]->text());
     progress.pastEnd = end && *end <= Today();
-    if (progress.submitted) SetTag(Command9, r.text(QStringLiteral("行政审批编号")));
+    if (progress.submitted) SetTag(Command9, c.行政审批编号);
     applyButtons(recordButtonsFor(progress, viewing));
     m_edited = false;
 

@@ -190,13 +190,8 @@ bool Frm合同信息::保存对方资料()
     const auto id = contractId();
     if (!id) return false;
     // Held, like the sheet's save, to the counterparty as this window read it.
-    QVariantHash asLoaded;
-    for (const QString& column : {QStringLiteral("对方单位"), QStringLiteral("对方开户行"), QStringLiteral("对方帐号"),
-                                  QStringLiteral("对方税号")}) {
-        if (m_loaded.contains(column)) asLoaded.insert(column, m_loaded.value(column));
-    }
     const ContractSaveOutcome out =
-        saveCounterparty(*id, Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text(), asLoaded);
+        saveCounterparty(*id, Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text(), m_version);
     if (out.kind == ContractSaveOutcome::Failed) {
         ShowStandardError(out.error.number, out.error.description);
         return false;
@@ -210,7 +205,7 @@ bool Frm合同信息::保存对方资料()
         return false;
     }
     // What the panel wrote is what the next save finds stored.
-    for (auto it = out.stored.cbegin(); it != out.stored.cend(); ++it) m_loaded.insert(it.key(), it.value());
+    m_version = out.version;
     markChanged(*id);
     return true;
 }

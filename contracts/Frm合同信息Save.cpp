@@ -159,7 +159,7 @@ void Frm合同信息::Command2_Click()
         }
         markChanged(saved.id);
         // The next save is held to the row as it was stored now.
-        if (const auto stored = contractById(saved.id)) m_loaded = storedColumns(*stored, sheetColumnNames());
+        if (const auto stored = contractById(saved.id); stored && *stored) m_version = (*stored)->version;
         Label1[18]->setText(未提交);
         Text1[1]->setText(saved.number);
         SetTag(Text1[1], QString::number(saved.id));
@@ -169,7 +169,7 @@ void Frm合同信息::Command2_Click()
             reportNoRow();
             return;
         }
-        const ContractSaveOutcome out = updateEditableContract(*id, columns, m_loaded);
+        const ContractSaveOutcome out = updateEditableContract(*id, columns, m_version);
         if (out.kind == ContractSaveOutcome::Failed) {
             ShowNumberedError(out.error.number, out.error.description);
             return;
@@ -182,7 +182,7 @@ void Frm合同信息::Command2_Click()
             MsgBox(kChangedMeanwhile, vbExclamation);
             return;
         }
-        m_loaded = out.stored;
+        m_version = out.version;
         markChanged(*id);
     }
 

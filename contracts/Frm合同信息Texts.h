@@ -20,16 +20,6 @@ inline const QString kChooseType = QStringLiteral("请选择合同类型");
 inline const QString kNoDepartment = QStringLiteral("请选择合同所属部门");
 inline const QString kEndBeforeStart = QStringLiteral("合同终止日期不能早于开始日期");
 
-// What the save writes from the sheet, held to what the window loaded.
-inline QStringList sheetColumnNames()
-{
-    RecordSheet all;
-    all.qualified = true;
-    QStringList names;
-    for (const auto& [name, value] : sheetColumns(all)) names << name;
-    return names;
-}
-
 // The type code: the text before the first blank of "code name".
 inline QString codeOf(const QString& codeAndName) { return codeAndName.section(QLatin1Char(' '), 0, 0); }
 // The type name: the text after the first blank, the whole text without one.

@@ -210,6 +210,69 @@ QString frmCorvane::显示部门(const QString& departmentCode) const
     return QString();
 }
 
+namespace {
+
+// The one mapping of a list row to the grid's columns: `put` takes each
+// column with its value, a text, an amount (optional cents), a date as the
+// list gives it (text) or a flag.
+struct StoredDate {
+    const QString& text;
+};
+template <class Put>
+void eachCell(const ContractListRow& r, Put&& put)
+{
+    put(Col::合同编号, QStringView(r.合同编号).trimmed());
+    put(Col::合同名称, QStringView(r.合同名称).trimmed());
+    put(Col::职能部门名称, QStringView(r.职能部门名称));
+    put(Col::合同类型名称, QStringView(r.合同类型名称));
+    put(Col::合同类别, QStringView(r.合同类别));
+    put(Col::合同金额, r.合同金额);
+    put(Col::对方单位, QStringView(r.对方单位));
+    put(Col::对方开户行, QStringView(r.对方开户行));
+    put(Col::对方帐号, QStringView(r.对方帐号));
+    put(Col::合同签订日期, StoredDate{r.合同签订日期});
+    put(Col::合同生效日期, StoredDate{r.合同生效日期});
+    put(Col::合同期限, QStringView(r.合同期限));
+    put(Col::合同终止日期, StoredDate{r.合同终止日期});
+    put(Col::合同中止日期, StoredDate{r.合同中止日期});
+    put(Col::合同状态, QStringView(r.合同状态));
+    put(Col::签约人, QStringView(r.签约人));
+    put(Col::对方签约人, QStringView(r.对方签约人));
+    put(Col::对应续约合同编号, QStringView(r.对应续约合同编号));
+    put(Col::提交日期, StoredDate{r.提交日期});
+    put(Col::流转结束日期, StoredDate{r.流转结束日期});
+    put(Col::流转通过, r.流转通过);
+    put(Col::对应部门, QStringView(r.对应部门));
+    put(Col::对应科目, QStringView(r.对应科目));
+}
+
+// Into the grid's storage: amounts, dates and flags as values.
+struct FillCell {
+    FlexGridFill& fill;
+    void operator()(int col, QStringView text) const { fill.text(col, text); }
+    void operator()(int col, std::optional<qint64> cents) const { fill.amount(col, cents); }
+    void operator()(int col, StoredDate date) const { fillDate(fill, col, date.text); }
+    void operator()(int col, std::optional<bool> flag) const { fill.flag(col, flag); }
+};
+
+// Into a row that stays where it is: the texts the grid shows for the values.
+struct WriteCell {
+    FlexGrid& grid;
+    int row;
+    void operator()(int col, QStringView text) const { grid.setTextMatrix(row, col, text.toString()); }
+    void operator()(int col, std::optional<qint64> cents) const
+    {
+        grid.setTextMatrix(row, col, cents ? centsText(*cents) : QString());
+    }
+    void operator()(int col, StoredDate date) const { grid.setTextMatrix(row, col, dateText(date.text)); }
+    void operator()(int col, std::optional<bool> flag) const
+    {
+        grid.setTextMatrix(row, col, flag ? flagText(*flag ? 1 : 0) : QString());
+    }
+};
+
+}  // namespace
+
 void frmCorvane::合同列表()
 {
     WaitCursor wait;
@@ -217,38 +280,11 @@ void frmCorvane::合同列表()
     // Amounts and dates are kept as values and formatted only where a cell
     // is shown, read or exported; the row numbers are the rows' own.
     FlexGridFill fill(g);
-    auto text = [&](int col, const QVariant& v) {
-        if (v.typeId() == QMetaType::QString) return fill.text(col, *static_cast<const QString*>(v.constData()));
-        fill.text(col, v.toString());
-    };
-    auto date = [&](int col, const QVariant& v) { fillDate(fill, col, v); };
-    const DbError failed = readContractList(selection(), [&](const Statement& q) {
+    const FillCell cell{fill};
+    const DbError failed = readContractList(selection(), [&](const ContractListRow& r) {
         fill.row();
-        const QString number = q.value(lc合同编号).toString(), name = q.value(lc合同名称).toString();
-        fill.text(Col::合同编号, QStringView(number).trimmed());
-        fill.text(Col::合同名称, QStringView(name).trimmed());
-        text(Col::职能部门名称, q.value(lc职能部门名称));
-        text(Col::合同类型名称, q.value(lc合同类型名称));
-        text(Col::合同类别, q.value(lc合同类别));
-        fillAmount(fill, Col::合同金额, q.value(lc合同金额));
-        text(Col::对方单位, q.value(lc对方单位));
-        text(Col::对方开户行, q.value(lc对方开户行));
-        text(Col::对方帐号, q.value(lc对方帐号));
-        date(Col::合同签订日期, q.value(lc合同签订日期));
-        date(Col::合同生效日期, q.value(lc合同生效日期));
-        text(Col::合同期限, q.value(lc合同期限));
-        date(Col::合同终止日期, q.value(lc合同终止日期));
-        date(Col::合同中止日期, q.value(lc合同中止日期));
-        text(Col::合同状态, q.value(lc合同状态));
-        text(Col::签约人, q.value(lc签约人));
-        text(Col::对方签约人, q.value(lc对方签约人));
-        text(Col::对应续约合同编号, q.value(lc对应续约合同编号));
-        date(Col::提交日期, q.value(lc提交日期));
-        date(Col::流转结束日期, q.value(lc流转结束日期));
-        fillFlag(fill, Col::流转通过, q.value(lc流转通过));
-        text(Col::对应部门, q.value(lc对应部门));
-        text(Col::对应科目, q.value(lc对应科目));
-        text(Col::id, q.value(lcId));
+        eachCell(r, cell);
+        fill.text(Col::id, QString::number(r.id));
     });
     fill.end();
     const int n = fill.rows();
@@ -263,34 +299,7 @@ void frmCorvane::合同列表()
     Label1[2]->setText(QStringLiteral("共有 ") + QString::number(n) + QStringLiteral(" 份合同"));
 }
 
-void frmCorvane::writeRow(int r, const Statement& q)
-{
-    FlexGrid& g = *MSFlexGrid1;
-    const auto cell = [&](int col, const QString& text) { g.setTextMatrix(r, col, text); };
-    cell(Col::合同编号, q.value(lc合同编号).toString().trimmed());
-    cell(Col::合同名称, q.value(lc合同名称).toString().trimmed());
-    cell(Col::职能部门名称, q.value(lc职能部门名称).toString());
-    cell(Col::合同类型名称, q.value(lc合同类型名称).toString());
-    cell(Col::合同类别, q.value(lc合同类别).toString());
-    cell(Col::合同金额, amountText(q.value(lc合同金额)));
-    cell(Col::对方单位, q.value(lc对方单位).toString());
-    cell(Col::对方开户行, q.value(lc对方开户行).toString());
-    cell(Col::对方帐号, q.value(lc对方帐号).toString());
-    cell(Col::合同签订日期, dateText(q.value(lc合同签订日期)));
-    cell(Col::合同生效日期, dateText(q.value(lc合同生效日期)));
-    cell(Col::合同期限, q.value(lc合同期限).toString());
-    cell(Col::合同终止日期, dateText(q.value(lc合同终止日期)));
-    cell(Col::合同中止日期, dateText(q.value(lc合同中止日期)));
-    cell(Col::合同状态, q.value(lc合同状态).toString());
-    cell(Col::签约人, q.value(lc签约人).toString());
-    cell(Col::对方签约人, q.value(lc对方签约人).toString());
-    cell(Col::对应续约合同编号, q.value(lc对应续约合同编号).toString());
-    cell(Col::提交日期, dateText(q.value(lc提交日期)));
-    cell(Col::流转结束日期, dateText(q.value(lc流转结束日期)));
-    cell(Col::流转通过, flagText(q.value(lc流转通过)));
-    cell(Col::对应部门, q.value(lc对应部门).toString());
-    cell(Col::对应科目, q.value(lc对应科目).toString());
-}
+void frmCorvane::writeRow(int r, const ContractListRow& row) { eachCell(row, WriteCell{*MSFlexGrid1, r}); }
 
 void frmCorvane::refreshContracts(const std::vector<qint64>& ids)
 {
@@ -306,13 +315,12 @@ void frmCorvane::refreshContracts(const std::vector<qint64>& ids)
     ListSelection s = selection();
     s.ids = ids;
     std::vector<char> still(ids.size(), 0);
-    const DbError failed = readContractList(s, [&](const Statement& q) {
-        const qint64 id = q.value(lcId).toLongLong();
-        const auto at = std::find(ids.begin(), ids.end(), id);
+    const DbError failed = readContractList(s, [&](const ContractListRow& row) {
+        const auto at = std::find(ids.begin(), ids.end(), row.id);
         if (at == ids.end()) return;
         const size_t i = size_t(at - ids.begin());
         still[i] = 1;
-        writeRow(rows[i], q);
+        writeRow(rows[i], row);
     });
     if (failed.isValid()) return reportDbError(failed);
     for (size_t i = 0; i < ids.size(); ++i)
@@ -342,9 +350,9 @@ void frmCorvane::refreshRowInPlace(qint64 id)
     s.filter = ListFilter::全部;
     s.ids = {id};
     bool found = false;
-    const DbError failed = readContractList(s, [&](const Statement& q) {
+    const DbError failed = readContractList(s, [&](const ContractListRow& row) {
         found = true;
-        writeRow(r, q);
+        writeRow(r, row);
     });
     if (failed.isValid()) return reportDbError(failed);
     if (found) fitColumns(r, r);

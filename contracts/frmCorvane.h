@@ -29,11 +29,10 @@
 
 namespace corvane::contract {
 struct ListSelection;
-}
+struct ContractListRow;
+}  // namespace corvane::contract
 
 namespace corvane {
-
-class Statement;
 
 // A panel that reports presses and moves in twips of its own coordinates.
 class DragPanel : public QFrame {
@@ -204,8 +203,8 @@ private:
     using DepartmentNode = contract::DepartmentNode;
     void buildLayout();
     void connectEvents();
-    // The cells of row r from a row of the list statement.
-    void writeRow(int r, const Statement& q);
+    // The cells of row r from a row of the list.
+    void writeRow(int r, const contract::ContractListRow& row);
     void 清空列表();
     void fitColumns(int firstRow, int lastRow);
     QTreeWidgetItem* addNode(const DepartmentNode& d);

@@ -234,52 +234,46 @@ void frm合同信息浏览::读取合同资料()
     const QString number = Text[1]->text();
     const auto found = contractWithCategoryByNumber(number);
     if (!found) return reportDbError(found.error());
-    if (found->count() == 0) return fail(QStringLiteral("没有合同编号为“") + number + QStringLiteral("”的合同"));
-    const Row& c = *found;
-    auto dateOr = [&](const char* column) {
-        const QDate d = toDate(c.value(QString::fromUtf8(column)));
-        return d.isValid() ? d : minimumDate();
-    };
+    if (!*found) return fail(QStringLiteral("没有合同编号为“") + number + QStringLiteral("”的合同"));
+    const ContractRecord& c = (*found)->contract;
+    auto dateOr = [](const QDateTime& d) { return d.isValid() ? d.date() : minimumDate(); };
 
-    Text[2]->setText(c.text(QStringLiteral("合同名称")));
-    if (!c.isNull(QStringLiteral("合同类型"))) {
-        const QString type = c.text(QStringLiteral("合同类型"));
+    Text[2]->setText(c.合同名称);
+    if (c.合同类型) {
         for (int i = 0; i < Combo[1]->count(); ++i)
-            if (Combo[1]->itemText(i).section(QLatin1Char(' '), 0, 0) == type) {
+            if (Combo[1]->itemText(i).section(QLatin1Char(' '), 0, 0) == *c.合同类型) {
                 Combo[1]->setCurrentIndex(i);
                 break;
             }
     }
-    DTPicker[1]->setDate(dateOr("合同签订日期"));
-    DTPicker[2]->setDate(dateOr("合同生效日期"));
-    Text[3]->setText(c.text(QStringLiteral("合同期限")));
-    Combo[2]->setEditText(c.text(QStringLiteral("字")));
-    DTPicker[3]->setDate(dateOr("合同终止日期"));
-    DTPicker[4]->setDate(dateOr("合同中止日期"));
-    if (!c.isNull(QStringLiteral("合同状态"))) {
-        const int i = Combo[3]->findText(c.text(QStringLiteral("合同状态")), Qt::MatchExactly);
+    DTPicker[1]->setDate(dateOr(c.合同签订日期));
+    DTPicker[2]->setDate(dateOr(c.合同生效日期));
+    Text[3]->setText(c.合同期限);
+    Combo[2]->setEditText(c.字);
+    DTPicker[3]->setDate(dateOr(c.合同终止日期));
+    DTPicker[4]->setDate(dateOr(c.合同中止日期));
+    if (c.合同状态) {
+        const int i = Combo[3]->findText(*c.合同状态, Qt::MatchExactly);
         if (i >= 0) Combo[3]->setCurrentIndex(i);
     }
-    Check1->setChecked(c.value(QStringLiteral("是否是合格供方")).toInt() != 0);
+    Check1->setChecked(c.是否是合格供方);
     Combo[4]->setCurrentIndex(0);
-    if (Check1->isChecked() && !c.isNull(QStringLiteral("合格供方代码"))) {
-        const QString code = c.text(QStringLiteral("合格供方代码"));
+    if (Check1->isChecked() && !c.合格供方代码.isEmpty()) {
         for (int i = 1; i < Combo[4]->count(); ++i)
-            if (Combo[4]->itemText(i).section(QLatin1Char(' '), 0, 0) == code) {
+            if (Combo[4]->itemText(i).section(QLatin1Char(' '), 0, 0) == c.合格供方代码) {
                 Combo[4]->setCurrentIndex(i);
                 break;
             }
     }
-    Text[4]->setText(c.text(QStringLiteral("对方单位")));
-    Text[5]->setText(c.text(QStringLiteral("对方开户行")));
-    Text[6]->setText(c.text(QStringLiteral("对方帐号")));
-    Text[8]->setText(c.text(QStringLiteral("签约人")));
-    Text[9]->setText(c.text(QStringLiteral("对方签约人")));
-    const auto amount = centsOf(c.value(QStringLiteral("合同金额")));
-    Text[10]->setText(amount ? amountTextNoLeadingZero(*amount) : QStringLiteral("0.00"));
-    Text11->setPlainText(c.text(QStringLiteral("主要条款")));
+    Text[4]->setText(c.对方单位);
+    Text[5]->setText(c.对方开户行);
+    Text[6]->setText(c.对方帐号);
+    Text[8]->setText(c.签约人);
+    Text[9]->setText(c.对方签约人);
+    Text[10]->setText(c.合同金额 ? amountTextNoLeadingZero(*c.合同金额) : QStringLiteral("0.00"));
+    Text11->setPlainText(c.主要条款);
 
-    const QString category = c.text(QStringLiteral("合同类别"));
+    const QString category = (*found)->category;
     const QString trimmed = number.trimmed();
     if (category == 付款合同 || category == 收款合同) {
         if (!读取收付款计划(category == 付款合同, trimmed)) return;
@@ -304,28 +298,22 @@ bool frm合同信息浏览::读取收付款计划(bool payment, const QString& n
     QSet<qint64> counted;
     const QDate today = Today();
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    const ColumnPositions at(*rows);
-    const int idAt = at(u"ID"), dateAt = at(u"日期"), amountAt = at(u"金额"), balanceAt = at(u"余额"),
-              subjectAt = at(u"科目代号");
-    for (const Row& r : *rows) {
-        const QDate on = toDate(r.value(dateAt));
-        const auto cents = centsOf(r.value(amountAt));
-        if (!on.isValid() || !cents) {
+    for (const InstalmentWithRecord& r : *rows) {
+        const QDate on = r.date.date();
+        if (!on.isValid() || !r.amount) {
             fail(QStringLiteral("收付款计划的日期或金额为空"));
             return false;
         }
-        const auto rest = centsOf(r.value(balanceAt));
-        const qint64 open = rest.value_or(0);
-        const qint64 id = r.value(idAt).toLongLong();
-        if (!counted.contains(id)) {
-            counted.insert(id);
-            total += *cents;
+        const qint64 open = r.balance.value_or(0);
+        if (!counted.contains(r.id)) {
+            counted.insert(r.id);
+            total += *r.amount;
             balance += open;
         }
         const int row = g.Rows();
-        g.appendRow({QString::number(row), dateText(r.value(dateAt)), centsText(*cents), centsText(*cents - open),
-                     centsText(open), r.text(subjectAt), QString::number(id)});
-        if (on <= today && rest && *rest != 0) {
+        g.appendRow({QString::number(row), dateText(r.date), centsText(*r.amount), centsText(*r.amount - open),
+                     centsText(open), r.subject, QString::number(r.id)});
+        if (on <= today && r.balance && *r.balance != 0) {
             g.setRow(row);
             g.setCol(1);
             g.setCellBackColor(buttonFace);
@@ -355,12 +343,10 @@ bool frm合同信息浏览::读取节点计划(const QString& number)
     FlexGrid& g = *MSFlexGrid2;
     g.setRows(1);
     g.setColWidth(g.Cols() - 1, 0);
-    for (const Row& r : *rows) {
+    for (const PerformanceNode& n : *rows) {
         const int row = g.Rows();
-        g.appendRow({QString::number(row), r.text(QStringLiteral("阶段")), r.text(QStringLiteral("要求")),
-                     dateText(r.value(QStringLiteral("时间节点"))), r.text(QStringLiteral("完成情况")),
-                     r.text(QStringLiteral("检查人")), dateText(r.value(QStringLiteral("检查日期"))),
-                     r.text(QStringLiteral("ID"))});
+        g.appendRow({QString::number(row), n.阶段, n.要求, dateText(n.时间节点), n.完成情况, n.检查人,
+                     dateText(n.检查日期), QString::number(n.id)});
         for (int c = 0; c <= 6; ++c) {
             const QString t = g.TextMatrix(row, c);
             const double w = TextWidthTwips(g.font(), t) + 90;

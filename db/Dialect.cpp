@@ -1,5 +1,7 @@
 #include "db/Dialect.h"
 
+#include "platform/Amounts.h"
+
 namespace corvane::dialect {
 
 QString selectTop(Dialect d, int n, const QString& selectBody)
@@ -180,6 +182,54 @@ QString ddlType(Dialect d, ColumnType type, int length)
     case ColumnType::Blob:
         if (lite) return QStringLiteral("BLOB");
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("VARBINARY(MAX)");
+    }
+    return {};
+}
+
+QString plainDate(Dialect d, const QString& column)
+{
+    return d == Dialect::PostgreSQL ? column : dateTimeText(d, column);
+}
+
+QString notSearchedBy(Dialect d, const QString& expression)
+{
+    return d == Dialect::SQLite ? QStringLiteral("+") + expression : expression;
+}
+
+bool sumsEachKeyThroughItsIndexes(Dialect d) { return d == Dialect::PostgreSQL; }
+
+QString moneySum(Dialect d, const QString& column)
+{
+    if (d == Dialect::SQLite)
+        return QStringLiteral("SUM(CAST(ROUND(") + column + QStringLiteral(" * 100) AS INTEGER))");
+    return QStringLiteral("SUM(") + column + QLatin1Char(')');
+}
+
+std::optional<qint64> moneySumCents(Dialect d, const QVariant& value)
+{
+    if (value.isNull()) return std::nullopt;
+    if (d == Dialect::SQLite) return value.toLongLong();
+    return centsOf(value);
+}
+
+int bindLimit(Dialect d) { return d == Dialect::SqlServer ? 400 : 1000; }
+
+QString sessionValuesTable(Dialect d)
+{
+    return d == Dialect::SqlServer ? QStringLiteral("#statistics_values") : QStringLiteral("statistics_values");
+}
+
+QString createSessionValuesTable(Dialect d)
+{
+    switch (d) {
+    case Dialect::SQLite:
+    case Dialect::PostgreSQL:
+        return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
+    case Dialect::SqlServer:
+        // The temporary database may sort text otherwise than ours.
+        return QStringLiteral(
+            "IF OBJECT_ID('tempdb..#statistics_values') IS NULL CREATE TABLE #statistics_values "
+            "(list INT, value NVARCHAR(400) COLLATE DATABASE_DEFAULT)");
     }
     return {};
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 #include "db/Connection.h"
 
@@ -87,6 +89,36 @@ QString lockingSelect(Dialect d, const QString& columns, const QString& table, c
 // timestamp into a local QDateTime, a time-zone conversion per value that
 // the stored wall-clock time never needed.
 QString dateTimeText(Dialect d, const QString& column);
+
+// ---- Long reads (the statistics)
+
+// A plain date column of a long listing as read: PostgreSQL's date value as
+// it comes (its driver reads it as a QDate without any zone, and to_char
+// over every row cost a fifth of the statement), elsewhere dateTimeText.
+QString plainDate(Dialect d, const QString& column);
+// `expression` kept from every index as a search term: SQLite's unary plus
+// (its planner then searches by the other terms); elsewhere as it stands.
+QString notSearchedBy(Dialect d, const QString& expression);
+// Whether a sum over each of many keys runs faster as a sub-query per key,
+// read through the indexes of its rows (PostgreSQL), than as one aggregate
+// grouped over the join of those rows (SQLite, SQL Server).
+bool sumsEachKeyThroughItsIndexes(Dialect d);
+
+// The money sum of a column as the engine keeps it exactly: whole cents on
+// SQLite (whose DECIMAL is a binary float), the decimal sum elsewhere. Read
+// the value back with moneySumCents().
+QString moneySum(Dialect d, const QString& column);
+std::optional<qint64> moneySumCents(Dialect d, const QVariant& value);
+
+// The most values a list binds one by one (the engines limit the
+// placeholders of a statement: SQL Server to 2,100); longer lists go into a
+// session's table of values.
+int bindLimit(Dialect d);
+// The session's temporary table of values (list INTEGER, value text), no
+// other connection sees it: its name, and the statement that makes it when
+// it is missing.
+QString sessionValuesTable(Dialect d);
+QString createSessionValuesTable(Dialect d);
 
 // The column type as the dialect's DDL spells it (`length` is used by Text only).
 // An identity column's type already carries PRIMARY KEY.

@@ -36,8 +36,6 @@ void showReminderError(const DbError& e)
            vbInformation, QStringLiteral("系统提示"));
 }
 
-QString shortDate(const QString& stored) { return stored.left(10); }
-
 // A grid filled row by row widens a column to its widest text plus 90
 // twips; it never narrows.
 void widenToTexts(FlexGrid& g, WidestText& widest)
@@ -48,7 +46,8 @@ void widenToTexts(FlexGrid& g, WidestText& widest)
     }
 }
 
-DbError fillList(FlexGrid& g, const BoundQuery& q, const QFont& font)
+DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                 const QFont& font)
 {
     g.setRows(1);
     WidestText widest(font, kListCols);
@@ -60,17 +59,17 @@ DbError fillList(FlexGrid& g, const BoundQuery& q, const QFont& font)
             fill.text(col, text);
             widest.add(col, text);
         };
-        failed = readRows(q, [&](const Statement& st) {
+        failed = readDueContracts(category, scope, cutOff, [&](const DueContract& c) {
             fill.row();
-            ids.push_back(int(st.value(dcId).toLongLong()));
+            ids.push_back(int(c.id));
             put(0, QString::number(fill.rows()));
-            put(1, st.value(dc职能部门编号).toString() + u' ' + st.value(dc职能部门名称).toString());
-            put(2, st.value(dc合同编号).toString());
-            put(3, st.value(dc合同名称).toString());
-            put(4, st.value(dc对方单位).toString());
-            put(5, st.value(dc合同类型).toString());
-            put(6, shortDate(st.value(dc合同起始日期).toString()));
-            put(7, shortDate(st.value(dc合同终止日期).toString()));
+            put(1, c.departmentCode + u' ' + c.departmentName);
+            put(2, c.number);
+            put(3, c.name);
+            put(4, c.counterparty);
+            put(5, c.type);
+            put(6, c.start);
+            put(7, c.end);
         });
     }
     for (size_t i = 0; i < ids.size() && int(i) + 1 < g.Rows(); ++i) g.setRowData(int(i) + 1, ids[i]);
@@ -79,16 +78,17 @@ DbError fillList(FlexGrid& g, const BoundQuery& q, const QFont& font)
     return failed;
 }
 
-DbError fillCounts(FlexGrid& g, const BoundQuery& q, const QFont& font)
+DbError fillCounts(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                   const QFont& font)
 {
     g.setRows(1);
     WidestText widest(font, kCountCols);
     DbError failed;
     {
         FlexGridFill fill(g);
-        failed = readRows(q, [&](const Statement& st) {
+        failed = readDueCounts(category, scope, cutOff, [&](const DueCount& c) {
             fill.row();
-            const QString cells[] = {QString::number(fill.rows()), st.value(0).toString(), st.value(1).toString()};
+            const QString cells[] = {QString::number(fill.rows()), c.type, QString::number(c.count)};
             for (int c = 0; c < kCountCols; ++c) {
                 fill.text(c, cells[c]);
                 widest.add(c, cells[c]);
@@ -173,9 +173,8 @@ void Frm合同到期提醒::填写页(int tab)
     const ContractCategory category = tab == 0 ? ContractCategory::Receipt : ContractCategory::Payment;
     FlexGrid& list = tab == 0 ? *MSFlexGrid2 : *MSFlexGrid3;
     FlexGrid& counts = tab == 0 ? *MSFlexGrid1 : *MSFlexGrid4;
-    const Dialect d = DbDialect();
-    DbError failed = fillList(list, dueContractsQuery(d, category, m_scope, 到期截止日期), font());
-    if (!failed.isValid()) failed = fillCounts(counts, dueCountsQuery(d, category, m_scope, 到期截止日期), font());
+    DbError failed = fillList(list, category, m_scope, 到期截止日期, font());
+    if (!failed.isValid()) failed = fillCounts(counts, category, m_scope, 到期截止日期, font());
     if (failed.isValid()) showReminderError(failed);
 }
 

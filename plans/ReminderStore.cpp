@@ -8,6 +8,18 @@ namespace corvane::plans {
 
 namespace {
 
+// Columns of the due list, by position.
+enum DueColumn {
+    dcId,
+    dc合同编号,
+    dc合同名称,
+    dc对方单位,
+    dc合同终止日期,
+    dc合同类型,
+    dc职能部门编号,
+    dc职能部门名称,
+    dc合同起始日期
+};
 
 // The contracts a reminder lists; the caller puts its select list and its
 // tail around it.
@@ -95,12 +107,48 @@ BoundQuery dueCountsQuery(Dialect d, ContractCategory category, const ReminderSc
     return q;
 }
 
+namespace {
+
 DbError readRows(const BoundQuery& query, const std::function<void(const Statement&)>& each)
 {
     Statement st(query.sql, query.values);
     if (!st.exec()) return st.error();
     while (st.next()) each(st);
     return st.error();
+}
+
+// The day of a stored date or date-time text.
+QString dayOf(const QVariant& stored) { return stored.toString().left(10); }
+
+}  // namespace
+
+DbError readDueContracts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                         const std::function<void(const DueContract&)>& each)
+{
+    DueContract c;
+    return readRows(dueContractsQuery(DbDialect(), category, scope, cutOff), [&](const Statement& st) {
+        c.id = st.value(dcId).toLongLong();
+        c.number = st.value(dc合同编号).toString();
+        c.name = st.value(dc合同名称).toString();
+        c.counterparty = st.value(dc对方单位).toString();
+        c.type = st.value(dc合同类型).toString();
+        c.departmentCode = st.value(dc职能部门编号).toString();
+        c.departmentName = st.value(dc职能部门名称).toString();
+        c.start = dayOf(st.value(dc合同起始日期));
+        c.end = dayOf(st.value(dc合同终止日期));
+        each(c);
+    });
+}
+
+DbError readDueCounts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                      const std::function<void(const DueCount&)>& each)
+{
+    DueCount c;
+    return readRows(dueCountsQuery(DbDialect(), category, scope, cutOff), [&](const Statement& st) {
+        c.type = st.value(0).toString();
+        c.count = st.value(1).toLongLong();
+        each(c);
+    });
 }
 
 }  // namespace corvane::plans

@@ -35,18 +35,6 @@ struct BoundQuery {
     QString sql;
     QVariantList values;
 };
-// Columns of the due list, by position.
-enum DueColumn {
-    dcId,
-    dc合同编号,
-    dc合同名称,
-    dc对方单位,
-    dc合同终止日期,
-    dc合同类型,
-    dc职能部门编号,
-    dc职能部门名称,
-    dc合同起始日期
-};
 // Contracts in performance ("履行中"), not leases, of the category, in the
 // scope, ending before the day after `cutOff` (so an end date with a time
 // of day on the cut-off day is listed). Receipts by department name and
@@ -55,8 +43,22 @@ BoundQuery dueContractsQuery(Dialect d, ContractCategory category, const Reminde
 // The same contracts counted per type name, by type name.
 BoundQuery dueCountsQuery(Dialect d, ContractCategory category, const ReminderScope& scope, const QDate& cutOff);
 
-// Runs a query forward-only, handing each row to `each`; the error that
-// stopped it, or an empty one.
-DbError readRows(const BoundQuery& query, const std::function<void(const Statement&)>& each);
+// A row of the due list. Dates are days "yyyy-MM-dd" as stored.
+struct DueContract {
+    qint64 id = 0;
+    QString number, name, counterparty, type, departmentCode, departmentName;
+    QString start, end;
+};
+// A type with the number of its due contracts.
+struct DueCount {
+    QString type;
+    qint64 count = 0;
+};
+// dueContractsQuery and dueCountsQuery on the login connection, read forward
+// only, each row handed to `each`; the error that stopped it, or an empty one.
+DbError readDueContracts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                         const std::function<void(const DueContract&)>& each);
+DbError readDueCounts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+                      const std::function<void(const DueCount&)>& each);
 
 }  // namespace corvane::plans

@@ -2,7 +2,6 @@
 
 #include "db/Dialect.h"
 #include "db/Sql.h"
-#include "platform/Amounts.h"
 
 namespace corvane::statistics {
 
@@ -11,10 +10,10 @@ namespace {
 // "column IN (...)": one placeholder per value, or the staged list.
 QString inList(Dialect d, SqlText& q, const QString& column, const QStringList& values)
 {
-    if (values.size() > bindLimit(d)) {
+    if (values.size() > dialect::bindLimit(d)) {
         q.values << int(q.staged.size());
         q.staged.push_back(values);
-        return column + QStringLiteral(" IN (SELECT value FROM ") + stagingTable(d) +
+        return column + QStringLiteral(" IN (SELECT value FROM ") + dialect::sessionValuesTable(d) +
                QStringLiteral(" WHERE list = ?)");
     }
     for (const QString& v : values) q.values << v;
@@ -43,16 +42,16 @@ SqlText criteriaText(Dialect d, const SummaryCriteria& c)
     // each contract's row wherever it lies: with everything ticked, most of a
     // company's table, at a million contracts 26 to 53 times as long as at
     // 100,000. A unary plus keeps those terms from any index on SQLite.
-    const QString notSearched = d == Dialect::SQLite ? QStringLiteral("+") : QString();
+    const auto notSearched = [d](const char* column) { return dialect::notSearchedBy(d, QString::fromUtf8(column)); };
     SqlText q;
-    q.sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON ") + notSearched +
+    q.sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON ") + notSearched("合同信息.合同类型") +
             QStringLiteral(
-                "合同信息.合同类型 = 合同类型.合同类型编号"
+                " = 合同类型.合同类型编号"
                 " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
-    inList(q, d, notSearched + QStringLiteral("合同信息.合同类型"), c.types);
+    inList(q, d, notSearched("合同信息.合同类型"), c.types);
     inList(q, d, QStringLiteral("合同信息.对应部门"), c.departments);
-    inList(q, d, notSearched + QStringLiteral("合同信息.合同状态"), c.states);
-    if (c.counterparties) inList(q, d, notSearched + QStringLiteral("合同信息.对方单位"), *c.counterparties);
+    inList(q, d, notSearched("合同信息.合同状态"), c.states);
+    if (c.counterparties) inList(q, d, notSearched("合同信息.对方单位"), *c.counterparties);
     if (c.start) dayRange(d, q, QStringLiteral("合同信息.合同起始日期"), *c.start);
     if (c.end) dayRange(d, q, QStringLiteral("合同信息.合同终止日期"), *c.end);
     return q;
@@ -68,34 +67,12 @@ void append(SqlText& q, const SqlText& more)
 
 }  // namespace
 
-int bindLimit(Dialect d) { return d == Dialect::SqlServer ? 400 : 1000; }
-
-QString stagingTable(Dialect d)
-{
-    return d == Dialect::SqlServer ? QStringLiteral("#statistics_values") : QStringLiteral("statistics_values");
-}
-
-QString createStagingTable(Dialect d)
-{
-    switch (d) {
-    case Dialect::SQLite:
-        return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
-    case Dialect::PostgreSQL:
-        return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS statistics_values (list INTEGER, value TEXT)");
-    case Dialect::SqlServer:
-        // The temporary database may sort text otherwise than ours.
-        return QStringLiteral(
-            "IF OBJECT_ID('tempdb..#statistics_values') IS NULL CREATE TABLE #statistics_values "
-            "(list INT, value NVARCHAR(400) COLLATE DATABASE_DEFAULT)");
-    }
-    return {};
-}
-
-QString clearStagingTable(Dialect d) { return QStringLiteral("DELETE FROM ") + stagingTable(d); }
+QString clearStagingTable(Dialect d) { return QStringLiteral("DELETE FROM ") + dialect::sessionValuesTable(d); }
 
 QString stageValue(Dialect d)
 {
-    return QStringLiteral("INSERT INTO ") + stagingTable(d) + QStringLiteral(" (list, value) VALUES (?, ?)");
+    return QStringLiteral("INSERT INTO ") + dialect::sessionValuesTable(d) +
+           QStringLiteral(" (list, value) VALUES (?, ?)");
 }
 
 QString groupingHeader(Grouping g)
@@ -106,20 +83,6 @@ QString groupingHeader(Grouping g)
     case Grouping::ContractType: return QStringLiteral("合同类型");
     }
     return {};
-}
-
-QString moneySum(Dialect d, const QString& column)
-{
-    if (d == Dialect::SQLite)
-        return QStringLiteral("SUM(CAST(ROUND(") + column + QStringLiteral(" * 100) AS INTEGER))");
-    return QStringLiteral("SUM(") + column + QLatin1Char(')');
-}
-
-std::optional<qint64> sumCents(Dialect d, const QVariant& value)
-{
-    if (value.isNull()) return std::nullopt;
-    if (d == Dialect::SQLite) return value.toLongLong();
-    return centsOf(value);
 }
 
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category)
@@ -141,7 +104,7 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
         groupBy = orderBy = QStringLiteral("合同类型.合同类型");
         break;
     }
-    q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + moneySum(d, QStringLiteral("合同信息.合同金额")) +
+    q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) +
              QStringLiteral(" AS 合同金额");
     append(q, criteriaText(d, c));
     q.sql += QStringLiteral(" AND 合同类型.合同类别 = ? GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") + orderBy;
@@ -188,7 +151,7 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     const QString amount = receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
     // A void payment settles nothing; receipts cannot be voided.
     const QString valid = receipt ? QString() : QStringLiteral(" AND (r.作废 IS NULL OR r.作废 = 0)");
-    const QString settled = moneySum(d, QStringLiteral("r.") + amount);
+    const QString settled = dialect::moneySum(d, QStringLiteral("r.") + amount);
 
     // A contract's settled total spans all its instalments: it is summed
     // once per contract with an instalment in the range, not once per listed
@@ -210,18 +173,14 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
         const QString column = alias + QLatin1Char('.') + date;
         return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     };
-    // PostgreSQL's to_char over the three dates of every row took a fifth of
-    // the statement: its date values come as they are and the store writes
-    // them as text.
-    const auto day = [&](const QString& column) {
-        return d == Dialect::PostgreSQL ? column : dialect::dateTimeText(d, column);
-    };
+    // The store writes the dates as text, whichever way they come.
+    const auto day = [&](const QString& column) { return dialect::plainDate(d, column); };
     const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
                                              QStringLiteral(" r WHERE r.") + planId +
                                              QStringLiteral(" = p.ID) AS 计划已结算")
                                        : QStringLiteral("NULL AS 计划已结算");
     const QString contractSettled =
-        d == Dialect::PostgreSQL
+        dialect::sumsEachKeyThroughItsIndexes(d)
             ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, (SELECT ") + settled + QStringLiteral(" FROM ") + plan +
                   QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
                   QStringLiteral(" = pp.ID WHERE pp.合同编号 = k.合同编号") + valid +

@@ -20,21 +20,17 @@ struct SqlText {
     QString sql;
     QVariantList values;
     // Lists too long to bind one placeholder per value: each is read from
-    // the rows of stagingTable() with its index as `list`, which the store
+    // the rows of dialect::sessionValuesTable() with its index as `list`, which the store
     // fills before it runs the statement.
     std::vector<QStringList> staged;
     // Run with Statement::planEachRun(): its best plan depends on the values.
     bool planEachRun = false;
 };
 
-// The most values a list binds one by one (the engines limit the
-// placeholders of a statement: SQL Server to 2,100); longer lists are staged.
-int bindLimit(Dialect d);
-// The session's temporary table of staged values (list, value) and the
-// statement that makes it when it is missing.
-QString stagingTable(Dialect d);
-QString createStagingTable(Dialect d);
-// The statements that empty the staging table and add one value to a list.
+// A list longer than dialect::bindLimit is staged in the session's table of
+// values (dialect::sessionValuesTable, made by
+// dialect::createSessionValuesTable). The statements that empty it and add
+// one value to a list:
 QString clearStagingTable(Dialect d);
 QString stageValue(Dialect d);
 
@@ -61,12 +57,6 @@ struct SummaryCriteria {
 
 inline const QString kReceiptCategory = QStringLiteral("收款合同");
 inline const QString kPaymentCategory = QStringLiteral("付款合同");
-
-// The money sum of a column as the engine keeps it exactly: whole cents on
-// SQLite (whose DECIMAL is a binary float), the decimal sum elsewhere. Read
-// the value back with sumCents().
-QString moneySum(Dialect d, const QString& column);
-std::optional<qint64> sumCents(Dialect d, const QVariant& value);
 
 // One category block of the summary: columns 名称 (code and name for
 // departments), whether the name is NULL, 合同总数 (every contract of the
@@ -97,7 +87,7 @@ SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& grou
 // nothing is settled; void payments left out), 计划日期, 计划金额, the stored
 // 余额, 计划已结算 (what the instalment itself has settled, NULL when nothing;
 // always NULL on the payment tab). Dates as text, but on PostgreSQL as its
-// date values; the settled sums as moneySum() gives them. Planned for
+// date values; the settled sums as dialect::moneySum() gives them. Planned for
 // each run's range: PostgreSQL's plan for any range read the settlements
 // instalment by instalment, 1.3 s against 0.9 s over a year of 100,000
 // contracts.

@@ -21,7 +21,7 @@ DbError stage(const std::vector<QStringList>& lists)
 {
     const Dialect d = DbDialect();
     Transaction t;
-    for (const QString& sql : {createStagingTable(d), clearStagingTable(d)}) {
+    for (const QString& sql : {dialect::createSessionValuesTable(d), clearStagingTable(d)}) {
         ++g_statements;
         const auto done = executeQuiet(sql);
         if (!done) return done.error();
@@ -182,7 +182,7 @@ DbResult<std::vector<SummaryGroup>> readSummary(const SummaryCriteria& criteria,
             g.name = criteria.grouping == Grouping::Department ? g.value + QLatin1Char(' ') + textOf(st.value(name))
                                                                : g.value;
             g.count = st.value(count).toLongLong();
-            g.amountCents = sumCents(d, st.value(amount));
+            g.amountCents = dialect::moneySumCents(d, st.value(amount));
             out.push_back(std::move(g));
         }
     });
@@ -244,12 +244,12 @@ DbError readInstalments(bool receipt, const QStringList& departments, const QDat
                 v.effective = dayOf(st.value(effective));
                 v.ending = dayOf(st.value(ending));
                 v.contractAmount = centsOf(st.value(contractAmount));
-                v.contractSettled = sumCents(d, st.value(contractSettled));
+                v.contractSettled = dialect::moneySumCents(d, st.value(contractSettled));
             }
             v.planned = dayOf(st.value(planned));
             v.plannedAmount = centsOf(st.value(plannedAmount));
             v.storedBalance = centsOf(st.value(storedBalance));
-            v.instalmentSettled = sumCents(d, st.value(instalmentSettled));
+            v.instalmentSettled = dialect::moneySumCents(d, st.value(instalmentSettled));
             row(v);
         }
     });

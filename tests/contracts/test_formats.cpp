@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractGridFormats.h"
@@ -31,46 +34,40 @@ TEST(Formats, AmountsDatesAndFlags)
     EXPECT_EQ(leadingNumber("abc"), 0);
 }
 
-// The list keeps amounts, dates and flags as values in the grid; every cell
-// must read exactly as the text of its value in the list's format.
+// The list keeps amounts, dates and flags as values in the grid; a row
+// rewritten in place writes their texts. Every cell must read exactly as the
+// text of its value in the list's format.
 TEST(Formats, AGridShowsValuesWithTheSameTexts)
 {
-    using Fill = void (*)(FlexGridFill&, int, const QVariant&);
-    using Text = QString (*)(const QVariant&);
-    struct Kind {
-        int kind;
-        Fill fill;
-        Text text;
-        QVariantList values;
-    } kinds[] = {
-        {flexKindAmount,
-         fillAmount,
-         amountText,
-         {QVariant(), "1234.5", 0.285, "-0.005", "0.004", 12, "abc", " 7 ", "-1234567890123456.78", 1e20, 0,
-          QString()}},
-        {flexKindDate,
-         fillDate,
-         dateText,
-         {QVariant(), "2026-01-02", "2026-01-02 00:00:00", "2026-01-02T08:05:06", "2026-01-02 23:59:59", "2026-02-30",
-          "2026-01-02 25:00:00", "2026/01/02", " 2026-01-02", "2026-01-02 08:05", "not a date", "", QDate(2026, 1, 2),
-          QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QDateTime(QDate(1999, 12, 31), QTime(7, 8, 9)), QDate(),
-          "0000-01-01", "9999-12-31 12:00:00"}},
-        {flexKindFlag, fillFlag, flagText, {QVariant(), 0, 1, 2, -1, "1", "0", true, false}},
-    };
-    for (const Kind& k : kinds) {
+    const auto check = [](int kind, const auto& values, const auto& fillOne, const auto& textOf) {
         FlexGrid g;
         g.setCols(2);
-        g.setColKind(1, k.kind);
+        g.setColKind(1, kind);
         {
             FlexGridFill fill(g);
-            for (const QVariant& v : k.values) {
+            for (const auto& v : values) {
                 fill.row();
-                k.fill(fill, 1, v);
+                fillOne(fill, v);
             }
         }
-        ASSERT_EQ(g.Rows(), int(k.values.size()) + 1);
-        for (int i = 0; i < int(k.values.size()); ++i)
-            EXPECT_EQ(g.TextMatrix(i + 1, 1), k.text(k.values[i]))
-                << "kind " << k.kind << ": " << k.values[i].toString().toStdString();
-    }
+        ASSERT_EQ(g.Rows(), int(values.size()) + 1);
+        for (int i = 0; i < int(values.size()); ++i)
+            EXPECT_EQ(g.TextMatrix(i + 1, 1), textOf(values[size_t(i)])) << "kind " << kind << ", row " << i + 1;
+    };
+    const std::vector<std::optional<qint64>> amounts{
+        std::nullopt, 123450, 29, -1, 0, 1200, -123456789012345678LL, std::numeric_limits<qint64>::max()};
+    check(
+        flexKindAmount, amounts, [](FlexGridFill& f, std::optional<qint64> c) { f.amount(1, c); },
+        [](std::optional<qint64> c) { return c ? centsText(*c) : QString(); });
+    const std::vector<QString> dates{
+        "",           "2026-01-02",          "2026-01-02 00:00:00", "2026-01-02T08:05:06", "2026-01-02 23:59:59",
+        "2026-02-30", "2026-01-02 25:00:00", "2026/01/02",          " 2026-01-02",         "2026-01-02 08:05",
+        "not a date", "0000-01-01",          "9999-12-31 12:00:00"};
+    check(
+        flexKindDate, dates, [](FlexGridFill& f, const QString& d) { fillDate(f, 1, d); },
+        [](const QString& d) { return dateText(QVariant(d)); });
+    const std::vector<std::optional<bool>> flags{std::nullopt, true, false};
+    check(
+        flexKindFlag, flags, [](FlexGridFill& f, std::optional<bool> b) { f.flag(1, b); },
+        [](std::optional<bool> b) { return b ? flagText(*b ? 1 : 0) : QString(); });
 }

@@ -194,3 +194,26 @@ TEST_F(RecordTest, CounterpartyPanelKeepsAnotherWorkstationsEditMeanwhile)
     EXPECT_TRUE(shown(f->Picture8));
     EXPECT_EQ(f->Text4[0]->text(), "乙公司");
 }
+
+// The panel is held to the counterparty alone, and what it wrote renews only
+// that much of what the window read: a rename made meanwhile by another
+// workstation still stops the sheet's next save.
+TEST_F(RecordTest, ACounterpartySaveLeavesTheSheetHeldToWhatTheWindowRead)
+{
+    addContract("A", "D01", "T1", "未提交",
+                {{"合同名称", "原名"}, {"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
+    auto* f = openRecord("修改", "A");
+    exec("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = ?", {"A"});
+    boxes().clear();
+    f->Command4_Click();
+    f->Text4[0]->setText("乙公司");
+    f->Command21_Click();
+    EXPECT_TRUE(boxes().empty()) << lastText().toStdString();
+    EXPECT_EQ(contractRow("A").text("对方单位"), "乙公司");
+
+    f->Text1[4]->setText("250.00");
+    f->Command2_Click();
+    EXPECT_EQ(lastText(),
+              "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    EXPECT_EQ(contractRow("A").text("合同名称"), "他人改名");
+}

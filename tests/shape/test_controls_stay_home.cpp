@@ -18,23 +18,6 @@
 
 namespace {
 
-// TEMPORARY, to be emptied when the branch that hands the contract windows
-// typed records is merged: these windows still read rows, cursors and the
-// dialect themselves, and that branch takes them out. No other file may be
-// added here; the database and SQL rules below pass over these alone.
-const QSet<QString> kWindowsBeingRetyped = {
-    QStringLiteral("contracts/Frm合同信息Load.cpp"),  // the record window reads its contract's Row
-    QStringLiteral("contracts/frmCorvane.cpp"),       // the list writes its rows from a Statement
-    QStringLiteral("contracts/frmCorvane.h"),         // ... declared here
-    QStringLiteral("contracts/frm合同信息浏览.cpp"),  // Rows and ColumnPositions
-    QStringLiteral("plans/Frm合同到期提醒.cpp"),      // DbDialect, a BoundQuery, Statements
-};
-
-bool beingRetyped(const QString& problem)
-{
-    return kWindowsBeingRetyped.contains(problem.section(QStringLiteral(": "), 0, 0));
-}
-
 struct Source {
     QString path;
     QString text;
@@ -445,7 +428,6 @@ QStringList sqlInWindows(const std::vector<Source>& sources, const QString& root
             if (sql) problems << s.path.mid(root.size() + 1) + QStringLiteral(": ") + statement.joined.trimmed();
         }
     }
-    problems.removeIf(beingRetyped);
     return problems;
 }
 
@@ -474,7 +456,6 @@ QStringList databaseInWindows(const std::vector<Source>& sources, const QString&
         }
         for (const QString& name : names) problems << s.path.mid(root.size() + 1) + QStringLiteral(": ") + name;
     }
-    problems.removeIf(beingRetyped);
     problems.sort();
     return problems;
 }

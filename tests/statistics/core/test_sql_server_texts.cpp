@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "db/Dialect.h"
 #include "statistics/StatisticsQuery.h"
 #include "testsupport/ExpectedText.h"
 
@@ -20,7 +21,7 @@ TEST(SqlServerTexts, StatisticsWithStagedLists)
     };
     // One list past what SQL Server binds one by one, one short of it.
     QStringList many, few;
-    for (int i = 0; i <= bindLimit(kSql); ++i) many << QStringLiteral("D%1").arg(i);
+    for (int i = 0; i <= dialect::bindLimit(kSql); ++i) many << QStringLiteral("D%1").arg(i);
     few << QStringLiteral("HT01") << QStringLiteral("HT02");
     SummaryCriteria c;
     c.types = few;
@@ -30,7 +31,8 @@ TEST(SqlServerTexts, StatisticsWithStagedLists)
     c.start = DateRange{QDate(2026, 1, 1), QDate(2026, 12, 31)};
     c.end = DateRange{QDate(2026, 1, 1), QDate(2027, 12, 31)};
 
-    section(QStringLiteral("staging"), {createStagingTable(kSql), clearStagingTable(kSql), stageValue(kSql)});
+    section(QStringLiteral("staging"),
+            {dialect::createSessionValuesTable(kSql), clearStagingTable(kSql), stageValue(kSql)});
     const SqlText summary = summaryQuery(kSql, c, kReceiptCategory);
     EXPECT_EQ(summary.staged.size(), 2u);
     section(QStringLiteral("summary, by department"), {summary.sql});

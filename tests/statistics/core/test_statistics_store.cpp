@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "db/Dialect.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsStore.h"
 #include "tests/statistics/core/StatisticsData.h"
@@ -126,7 +127,7 @@ TEST_F(StoreTest, ListsLongerThanTheEnginesBindLimitAreStaged)
 {
     SummaryCriteria c = everything(Grouping::Counterparty);
     QStringList parties{"甲公司", "O'Neil"};
-    for (int i = 0; i < bindLimit(Dialect::SqlServer) + bindLimit(DbDialect()); ++i)
+    for (int i = 0; i < dialect::bindLimit(Dialect::SqlServer) + dialect::bindLimit(DbDialect()); ++i)
         parties << QStringLiteral("单位%1").arg(i);
     c.counterparties = parties;
     EXPECT_EQ(summary(c, kReceiptCategory), QStringList({"甲公司|1|100.25"}));
