@@ -422,8 +422,12 @@ int main(int argc, char** argv)
     const QString folder =
         qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
     const DbSettings settings = settingsFor(folder);
+    // Filling a million contracts' instalments on a loaded machine takes
+    // longer than the clerk's time-out: the filling is not what is timed.
+    SetCommandTimeoutMs(30 * 60 * 1000);
     build(settings, contracts);
     CloseConnection();
+    SetCommandTimeoutMs(kCommandTimeoutMs);
     fprintf(stderr, "database built in %.1f s\n", double(building.elapsed()) / 1000.0);
 
     // The first 统计 of each case in processes of their own, against the

@@ -452,10 +452,15 @@ std::vector<Table> describeTables()
                     .money("收款金额")
                     .money("余额")
                     .longText("收款条件")
-                    .index("ix_合同收款计划表_合同编号", {"合同编号"})
-                    // The instalment statistics select a year of instalments by
-                    // date and read these columns from the index alone.
-                    .index("ix_合同收款计划表_收款日期", {"收款日期", "合同编号", "收款金额", "余额"}));
+                    // The instalment statistics read the instalments of the contracts
+                    // they list contract by contract, in this index's order, the
+                    // columns they show from the index alone: in the order of their
+                    // dates the instalments of a million contracts led to the rows of
+                    // contracts all over the table, each read again and again as the
+                    // page cache could not hold them. A contract's instalments by date.
+                    .index("ix_合同收款计划表_合同编号", {"合同编号", "收款日期", "ID"}, {"收款金额", "余额"})
+                    // The contracts with an instalment in a period, for those statistics.
+                    .index("ix_合同收款计划表_收款日期", {"收款日期", "合同编号"}));
 
     t.push_back(Table("合同付款计划表")
                     .identity("ID")
@@ -465,10 +470,9 @@ std::vector<Table> describeTables()
                     .money("付款金额")
                     .money("余额")
                     .longText("付款条件")
-                    .index("ix_合同付款计划表_合同编号", {"合同编号"})
-                    // The instalment statistics select a year of instalments by
-                    // date and read these columns from the index alone.
-                    .index("ix_合同付款计划表_付款日期", {"付款日期", "合同编号", "付款金额", "余额"}));
+                    // As for the receipt instalments.
+                    .index("ix_合同付款计划表_合同编号", {"合同编号", "付款日期", "ID"}, {"付款金额", "余额"})
+                    .index("ix_合同付款计划表_付款日期", {"付款日期", "合同编号"}));
 
     // One amount received against one instalment, with the bill that covers it.
     t.push_back(Table("合同收款记录")

@@ -191,6 +191,19 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                   QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
                   QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
                   QStringLiteral(" GROUP BY pp.合同编号)");
+    // SQLite read the range's instalments in the order of their dates and
+    // looked up each one's contract and records: rows all over those tables,
+    // read again and again once a company's tables outgrow the page cache
+    // (at a million contracts 170 times the page reads of 100,000, the whole
+    // 16 to 19 times as long). Given the contracts with an instalment in the
+    // range, it reads them in their numbers' order, each contract's
+    // instalments from its index in that order, and their records by the
+    // instalments' ids, which follow the same order: each page read once,
+    // and the rows come in the order listed, unsorted.
+    const QString contractsInRange =
+        d == Dialect::PostgreSQL ? QString()
+                                 : QStringLiteral(" AND c.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
+                                       QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QLatin1Char(')');
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
             day(QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
             day(QStringLiteral("c.合同终止日期")) +
@@ -205,13 +218,14 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
             QStringLiteral(
                 " cs ON cs.合同编号 = c.合同编号"
                 " WHERE t.合同类别 = ? AND ") +
-            inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) +
+            inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) + contractsInRange +
             QStringLiteral(" ORDER BY c.合同编号, p.") + date + QStringLiteral(", p.ID");
     // The range binds first in the contracts' totals, then in the listing;
     // the category and the departments lie between.
     q.values.insert(0, dateValue(d, from));
     q.values.insert(1, dateValue(d, to.addDays(1)));
     q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
+    if (!contractsInRange.isEmpty()) q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
     return q;
 }
 

@@ -791,10 +791,10 @@ CREATE INDEX ix_合同信息_对应部门 ON 合同信息 (对应部门) INCLUDE
 CREATE INDEX ix_合同信息附件_合同id ON 合同信息附件 (合同ID);
 CREATE INDEX ix_XZ文件记录_对应合同编号 ON XZ文件记录 (对应合同编号, 结束日期);
 CREATE INDEX ix_XZ文件附件_行政文件ID ON XZ文件附件 (行政文件ID);
-CREATE INDEX ix_合同收款计划表_合同编号 ON 合同收款计划表 (合同编号);
-CREATE INDEX ix_合同收款计划表_收款日期 ON 合同收款计划表 (收款日期, 合同编号, 收款金额, 余额);
-CREATE INDEX ix_合同付款计划表_合同编号 ON 合同付款计划表 (合同编号);
-CREATE INDEX ix_合同付款计划表_付款日期 ON 合同付款计划表 (付款日期, 合同编号, 付款金额, 余额);
+CREATE INDEX ix_合同收款计划表_合同编号 ON 合同收款计划表 (合同编号, 收款日期, ID) INCLUDE (收款金额, 余额);
+CREATE INDEX ix_合同收款计划表_收款日期 ON 合同收款计划表 (收款日期, 合同编号);
+CREATE INDEX ix_合同付款计划表_合同编号 ON 合同付款计划表 (合同编号, 付款日期, ID) INCLUDE (付款金额, 余额);
+CREATE INDEX ix_合同付款计划表_付款日期 ON 合同付款计划表 (付款日期, 合同编号);
 CREATE INDEX ix_合同收款记录_合同收款计划id ON 合同收款记录 (合同收款计划ID, 收款金额);
 CREATE INDEX ix_合同付款记录_合同付款计划id ON 合同付款记录 (合同付款计划ID, 作废, 付款金额);
 CREATE INDEX ix_合同付款记录_凭证编号 ON 合同付款记录 (凭证编号);

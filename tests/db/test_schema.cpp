@@ -74,15 +74,18 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         QString onlySet = {};
     } needed[] = {
         {"合同信息", {"流水号"}},
-        {"合同付款计划表", {"合同编号"}},
-        {"合同收款计划表", {"合同编号"}},
+        // A contract's instalments by date; the instalment statistics read
+        // the listed contracts' instalments of a period in that order from
+        // the index alone.
+        {"合同付款计划表", {"合同编号", "付款日期", "ID"}, {"付款金额", "余额"}},
+        {"合同收款计划表", {"合同编号", "收款日期", "ID"}, {"收款金额", "余额"}},
         {"合同履行计划表", {"合同编号"}},
         {"合同收款记录", {"合同收款计划ID", "收款金额"}},
         {"合同付款记录", {"合同付款计划ID", "作废", "付款金额"}},
         {"合同信息附件", {"合同ID"}},
-        // The year statistics read a year of instalments from the index alone.
-        {"合同收款计划表", {"收款日期", "合同编号", "收款金额", "余额"}},
-        {"合同付款计划表", {"付款日期", "合同编号", "付款金额", "余额"}},
+        // The contracts with an instalment in a period, for those statistics.
+        {"合同收款计划表", {"收款日期", "合同编号"}},
+        {"合同付款计划表", {"付款日期", "合同编号"}},
         // The expiry reminder's list and counts come from the index alone.
         {"合同信息",
          {"合同状态", "合同类型", "合同终止日期", "对应部门"},

@@ -227,6 +227,27 @@ TEST_F(StoreTest, InstalmentsWithTheirContractsSettledTotals)
     EXPECT_EQ(newContract, std::vector<bool>({true, false, true, true}));
 }
 
+// The instalment statistics read contract by contract in the order they
+// list: each listed contract's instalments of the range through the
+// contracts' index of the instalments, none sorted afterwards. Read in the
+// order of their dates, each instalment led to its contract's row and its
+// records wherever they lay, and a million contracts' statistics took 16 to
+// 19 times what 100,000 took. SQLite plans so without statistics gathered.
+TEST_F(StoreTest, TheInstalmentsAreReadContractByContractInTheListedOrder)
+{
+    if (DbDialect() != Dialect::SQLite) GTEST_SKIP() << "PostgreSQL joins the ordered reads itself";
+    for (const bool receipt : {true, false}) {
+        const SqlText q = instalmentQuery(DbDialect(), receipt, {"D01", "D02"}, QDate(2026, 1, 1), QDate(2026, 12, 31));
+        const QString plan = planOf(q.sql, q.values);
+        const QString index = receipt ? QStringLiteral("ix_合同收款计划表_合同编号 (合同编号=? AND 收款日期>? AND")
+                                      : QStringLiteral("ix_合同付款计划表_合同编号 (合同编号=? AND 付款日期>? AND");
+        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH p USING COVERING INDEX ") + index)) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH c USING INDEX sqlite_autoindex_合同信息_1 (合同编号=?)")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("ORDER BY"))) << plan.toStdString();
+    }
+}
+
 TEST_F(StoreTest, VoidPaymentsSettleNothingAndTheStoredBalanceShows)
 {
     const qint64 p1 = instalment(false, "HT-04", QDate(2026, 5, 5), "600.00", "100.00");
