@@ -554,18 +554,27 @@ TEST_F(ContractTest, TheListsPanelsKeepTheListInFront)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
-// The reminder open since the login, the list, and a contract opened from it
-// with 修改/查看: 退出 gives the list back in front, not the reminder.
-TEST_F(ContractTest, LeavingARecordGivesTheListBack)
+namespace {
+// The main window's work area as after the login: another child window (the
+// reminder's stand-in) open in it before the list.
+void workAreaWithAnotherChild(QMdiArea& area)
 {
-    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
     contract::registerContractRecordWindow();
-    QMdiArea area;
     area.resize(1000, 700);
     FormRegistry::instance().setMdiArea(&area);
     area.show();
     QApplication::setActiveWindow(&area);
     Forms::get<OtherChild>()->Show();
+}
+}  // namespace
+
+// The reminder open since the login, the list, and a contract opened from it
+// with 修改/查看: 退出 gives the list back in front, not the reminder.
+TEST_F(ContractTest, LeavingARecordGivesTheListBack)
+{
+    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
     auto* f = openList();
     pressKeys(*f->Command2, {Qt::Key_Space});
     auto* record = Forms::find<Frm合同信息>();
@@ -610,13 +619,8 @@ TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
                  {"合同起始日期", QDate(2026, 1, 1)},
                  {"合同终止日期", QDate(2026, 12, 31)},
                  {"对方单位", "乙公司"}});
-    contract::registerContractRecordWindow();
     QMdiArea area;
-    area.resize(1000, 700);
-    FormRegistry::instance().setMdiArea(&area);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    Forms::get<OtherChild>()->Show();
+    workAreaWithAnotherChild(area);
     auto* list = openList();
     pressKeys(*list->Command2, {Qt::Key_Space});
     auto* record = Forms::find<Frm合同信息>();
