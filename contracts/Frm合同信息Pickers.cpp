@@ -86,6 +86,7 @@ void Frm合同信息::Command1_Click()
     Picture9->move(Text1[2]->x(), px(1560));
     Picture9->show();
     bringInside(Picture9);
+    Text2->setFocus();
 }
 
 void Frm合同信息::Option1_Click(int index) { 供方列表(index == 1); }

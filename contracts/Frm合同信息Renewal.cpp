@@ -50,6 +50,7 @@ void Frm合同信息::Command20_Click()
     bringInside(Picture6);
     Command28->setEnabled(true);
     Text5[0]->setText(name);
+    Text5[0]->setFocus();
     Text5[4]->setText(Text1[4]->text());
     const auto oldEnd = parseDateText(Text1[6]->text());
     if (oldEnd) Text5[2]->setText(shortDateText(oldEnd->addDays(1)));
@@ -74,6 +75,8 @@ void Frm合同信息::Command31_Click()
     Text5[2]->clear();
     Text5[3]->clear();
     Text5[4]->setText(QStringLiteral("0"));
+    // The panel covers the button: the keyboard goes to its first box.
+    Text5[0]->setFocus();
 }
 
 void Frm合同信息::Option2_Click(int index)
@@ -144,13 +147,12 @@ void Frm合同信息::Command28_Click()
     const bool renewal = Option2[0]->isChecked();
     if (!(renewal ? 续签合同确定() : 补充合同确定())) return;
     显示合同信息();
-    if (renewal) {
-        Picture6->hide();
-        MsgBox(kContinue, vbOKOnly);
-    } else {
-        MsgBox(kContinueSupplement, vbOKOnly);
-        Picture6->hide();
-    }
+    // Closed before the box: the keyboard leaves the panel while the window
+    // still has it, so it stays in this window. Closed after, the window
+    // system hands the keyboard back to a hidden control, and the next
+    // child window of the main window takes it and comes to the front.
+    Picture6->hide();
+    MsgBox(renewal ? kContinue : kContinueSupplement, vbOKOnly);
 }
 
 void Frm合同信息::Command30_Click() { Picture6->hide(); }

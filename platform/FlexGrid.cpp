@@ -4,6 +4,8 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QFocusEvent>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -795,6 +797,23 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event) { releaseAt(event, areaPosi
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     doubleClickAt(event, areaPosition(viewport(), event->position()));
+}
+
+// Tabbed into while no cell of its rows is current (only the headings, as a
+// fill leaves it), the grid makes its first cell current, as every list does:
+// otherwise the first key the clerk presses acts on the heading row, which
+// shows nothing and takes nothing.
+void FlexGrid::focusInEvent(QFocusEvent* event)
+{
+    const int fr = FixedRows(), fc = FixedCols();
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKeyboard && Rows() > fr && Cols() > fc && (m_row < fr || m_col < fc)) {
+        const int r = std::max(m_row, fr);
+        int c = std::max(m_col, fc);
+        while (c < Cols() - 1 && isColumnHidden(c)) ++c;
+        if (!isColumnHidden(c)) setCurrent(r, c, r, c);
+    }
+    QTableView::focusInEvent(event);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)

@@ -113,9 +113,49 @@ void Form::addClosablePanel(QWidget* panel, QAbstractButton* closeButton)
     });
 }
 
+namespace {
+
+bool coveredIn(const QWidget& window, const QWidget& control);
+
+// A panel shown over the control that has the keyboard (the button that
+// opened it, mostly) takes the keyboard into its first control other than
+// its close control: left beneath, the keyboard is where the clerk cannot see
+// it, and what is typed or pressed goes there.
+class PanelTakesTheKeyboard : public QObject {
+public:
+    PanelTakesTheKeyboard(Form& window, QWidget& panel, QWidget* closeControl)
+        : QObject(&panel), m_window(&window), m_panel(&panel), m_close(closeControl)
+    {
+        panel.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_panel || event->type() != QEvent::Show) return false;
+        QWidget* had = m_window->focusWidget();
+        if (!had || m_panel->isAncestorOf(had) || !coveredIn(*m_window, *had)) return false;
+        for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
+            if (!m_panel->isAncestorOf(w)) continue;
+            if (w == m_close || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<Form> m_window;
+    QWidget* m_panel;
+    QPointer<QWidget> m_close;
+};
+
+}  // namespace
+
 void Form::addClosablePanel(QWidget* panel, QWidget* closeControl, std::function<void()> close)
 {
     m_closablePanels.append({panel, closeControl, std::move(close)});
+    new PanelTakesTheKeyboard(*this, *panel, closeControl);
 }
 
 void Form::addFloatingControl(QWidget* control, std::function<void()> hide)

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTimer>
 #include <functional>
 
 #include "ContractFixture.h"
@@ -553,18 +554,27 @@ TEST_F(ContractTest, TheListsPanelsKeepTheListInFront)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
-// The reminder open since the login, the list, and a contract opened from it
-// with 修改/查看: 退出 gives the list back in front, not the reminder.
-TEST_F(ContractTest, LeavingARecordGivesTheListBack)
+namespace {
+// The main window's work area as after the login: another child window (the
+// reminder's stand-in) open in it before the list.
+void workAreaWithAnotherChild(QMdiArea& area)
 {
-    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
     contract::registerContractRecordWindow();
-    QMdiArea area;
     area.resize(1000, 700);
     FormRegistry::instance().setMdiArea(&area);
     area.show();
     QApplication::setActiveWindow(&area);
     Forms::get<OtherChild>()->Show();
+}
+}  // namespace
+
+// The reminder open since the login, the list, and a contract opened from it
+// with 修改/查看: 退出 gives the list back in front, not the reminder.
+TEST_F(ContractTest, LeavingARecordGivesTheListBack)
+{
+    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
     auto* f = openList();
     pressKeys(*f->Command2, {Qt::Key_Space});
     auto* record = Forms::find<Frm合同信息>();
@@ -573,6 +583,89 @@ TEST_F(ContractTest, LeavingARecordGivesTheListBack)
     pressKeys(*record->Command6, {Qt::Key_Space});
     EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
     EXPECT_EQ(area.activeSubWindow(), f->subWindow());
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
+namespace {
+// A box as a window system shows it: while it is up the main window has lost
+// the keyboard, and the window system gives it back a moment after the box
+// has gone, to whichever control the window holds for it then.
+class BoxOverTheWindow : public ScriptedMessageBox {
+public:
+    explicit BoxOverTheWindow(QWidget* main) : m_main(main) {}
+    int show(const QString& text, int style, const QString& title) override
+    {
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, m_main, [m = m_main] { QApplication::setActiveWindow(m); });
+        return ScriptedMessageBox::show(text, style, title);
+    }
+
+private:
+    QWidget* m_main;
+};
+}  // namespace
+
+// The record window's panels from the keyboard, the reminder open beside it:
+// 补充 puts the keyboard in the panel's first box, and the panel closing
+// (its 确定 and the box after it, 取消 or Esc) keeps the record in front with
+// the keyboard in it, not in the reminder.
+TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
+{
+    addContract("S", "D01", "T2", "履行中",
+                {{"合同名称", "名"},
+                 {"合同金额", "1200"},
+                 {"合同起始日期", QDate(2026, 1, 1)},
+                 {"合同终止日期", QDate(2026, 12, 31)},
+                 {"对方单位", "乙公司"}});
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    auto* list = openList();
+    pressKeys(*list->Command2, {Qt::Key_Space});
+    auto* record = Forms::find<Frm合同信息>();
+    ASSERT_TRUE(record);
+    QWidget& w = *record;
+    auto box = std::make_unique<BoxOverTheWindow>(&area);
+    doubles().boxes = box.get();
+    Services::setMessageBox(std::move(box));
+    const auto recordInFront = [&] {
+        QCoreApplication::processEvents();
+        return area.activeSubWindow() == record->subWindow() && record->isAncestorOf(QApplication::focusWidget());
+    };
+
+    record->Command31->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(w, {Qt::Key_Return});  // 补充
+    ASSERT_TRUE(record->Picture6->isVisible());
+    EXPECT_EQ(keyboardAt(w), record->Text5[0]);
+    typeAtFocus(w, QStringLiteral("补充协议"));
+    EXPECT_EQ(record->Text5[0]->text(), QStringLiteral("补充协议"));
+    record->Text5[0]->setText(QStringLiteral("补充协议"));
+    record->Text5[2]->setText(QStringLiteral("2026-03-01"));
+    record->Text5[3]->setText(QStringLiteral("2026-12-31"));
+    record->Text5[4]->setText(QStringLiteral("100"));
+    record->Text5[5]->setText(QStringLiteral("T2 物业服务合同"));
+    record->Command28->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(w, {Qt::Key_Return});  // 确定, then the box that says to go on
+    EXPECT_EQ(doubles().boxes->texts(),
+              QStringList{QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息")});
+    EXPECT_FALSE(record->Picture6->isVisible());
+    EXPECT_EQ(record->Text1[0]->text(), QStringLiteral("补充协议"));
+    EXPECT_TRUE(recordInFront());
+
+    // 取消 of the panel, and Esc, leave the record in front too.
+    record->showContract(QStringLiteral("S"),
+                         selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->text(0));
+    record->显示合同信息();
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        record->Command31->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(w, {Qt::Key_Return});
+        ASSERT_TRUE(record->Picture6->isVisible());
+        if (key == Qt::Key_Return) record->Command30->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(w, {key});
+        EXPECT_FALSE(record->Picture6->isVisible());
+        EXPECT_TRUE(recordInFront()) << key;
+    }
 
     FormRegistry::instance().unloadAll();
     FormRegistry::instance().setMdiArea(nullptr);

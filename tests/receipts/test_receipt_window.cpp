@@ -211,6 +211,33 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     EXPECT_EQ(w->Text3[2]->text(), "0.00");
 }
 
+// Tabbed into, the instalment grid shows its first instalment as the current
+// one, as every list does, so the first Space ticks it as a click on 选择
+// does; before, the first key went to the heading row and did nothing. The
+// bill panel then takes the keyboard from the button it covers.
+TEST_F(ReceiptWindow, TheInstalmentGridTabbedIntoTakesTheFirstSpace)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(keyboardAt(*w), w->MSFlexGrid1);
+    EXPECT_EQ(w->MSFlexGrid1->Row(), 1);
+    EXPECT_EQ(w->MSFlexGrid1->Col(), 1);
+    pressKeysAtFocus(*w, {Qt::Key_Space});
+    EXPECT_TRUE(w->ticked(1));
+    EXPECT_TRUE(w->Text2->isVisibleTo(w));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+
+    // 收款处理 from the keyboard: the bill panel it opens over the button
+    // takes the keyboard, which would stay on the button beneath it.
+    w->Command5->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    ASSERT_TRUE(w->Picture4->isVisible());
+    EXPECT_TRUE(w->Picture4->isAncestorOf(keyboardAt(*w)));
+    EXPECT_NE(keyboardAt(*w), w->Image4);
+}
+
 TEST_F(ReceiptWindow, SpreadingSetsTheTotalsToWhatWasGivenOut)
 {
     auto* w = open();
