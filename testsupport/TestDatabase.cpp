@@ -305,7 +305,20 @@ bool copyPostgresTemplate(const DbSettings& s, QString* problem)
         if (!onServer(s, QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(part.database, name), {}, &lost))
             provision::dropDatabase(part, &lost);  // another test renamed its own first
     }
-    return onServer(s, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(s.database, name), {}, problem);
+    // From PostgreSQL 15 a copy is written to the log block by block unless
+    // it asks for the files to be copied, which costs the server far less
+    // for a database as small as a test's.
+    static const bool fileCopy = [&] {
+        bool found = false;
+        QString ignored;
+        return onServer(s, QStringLiteral("SELECT 1 WHERE current_setting('server_version_num')::int >= 150000"), {},
+                        &ignored, &found) &&
+               found;
+    }();
+    return onServer(s,
+                    QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"%3")
+                        .arg(s.database, name, fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()),
+                    {}, problem);
 }
 
 // A new database with the schema for the settings' engine.

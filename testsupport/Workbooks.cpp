@@ -29,6 +29,13 @@ QString spreadsheetProgram()
     return {};
 }
 
+QString spreadsheetProgramMissing()
+{
+    if (spreadsheetProgram().isEmpty())
+        return QStringLiteral("no spreadsheet program installed (libreoffice-calc-nogui)");
+    return {};
+}
+
 QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& sheetName, QString* error)
 {
     const int sheet = int(sheetNames(file).indexOf(sheetName)) + 1;

@@ -14,6 +14,8 @@ QStringList sheetNames(const QString& path);
 // The spreadsheet program of the machine (LibreOffice, headless); "" when
 // none is installed.
 QString spreadsheetProgram();
+// Why no spreadsheet program can be run here ("" when one can).
+QString spreadsheetProgramMissing();
 // `file` opened by the spreadsheet program and its sheet `sheetName`
 // converted to comma-separated text, UTF-8, as the program shows the cells;
 // "" with *error when it could not. Each call has a profile of its own, so

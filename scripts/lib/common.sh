@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite libqt6sql6-psql
                 libqt6sql6-odbc unixodbc-dev libxlsxwriter-dev zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils odbc-postgresql cups
-               libreoffice-calc-nogui clang-format)
+               libreoffice-calc-nogui clang-format lld)
 
 ensure_packages() {
     local missing=()
@@ -43,6 +43,40 @@ run_exit_steps() {
 # CORVANE_JOBS caps the parallel build and test jobs (several builds on one machine).
 jobs() { echo "${CORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
+# CPU seconds (user + system) a process has used so far, with those of its
+# children it has waited for (a test counts once ctest has reaped it); "0"
+# when there is no such process.
+cpu_of() {
+    awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.1f", ($12 + $13 + $14 + $15) / hz }' \
+        "/proc/$1/stat" 2>/dev/null || echo 0
+}
+
+# The PostgreSQL server started by start_postgres runs apart from the
+# script, so the script's own count does not hold it.
+server_cpu() {
+    local pid
+    pid="$(head -n 1 "${PG_DIR:-/nonexistent}/data/postmaster.pid" 2>/dev/null)" || true
+    if [ -n "$pid" ]; then cpu_of "$pid"; else echo 0; fi
+}
+
+# Runs a stage of a script and prints its wall time and the CPU time of what
+# it ran (and of the PostgreSQL server meanwhile). The stage's outcome is its
+# own; a failure does not end the calling script.
+timed_stage() {
+    local title="$1"
+    shift
+    echo "== $title"
+    local started=$SECONDS cpu server outcome=0
+    cpu="$(cpu_of $$)"
+    server="$(server_cpu)"
+    "$@" || outcome=$?
+    awk -v wall=$((SECONDS - started)) -v c0="$cpu" -v c1="$(cpu_of $$)" -v s0="$server" -v s1="$(server_cpu)" \
+        'BEGIN { printf "   (%d s; CPU %.0f s", wall, c1 - c0
+                 if (s1 - s0 > 0) printf ", PostgreSQL server %.0f s", s1 - s0
+                 print ")" }'
+    return $outcome
+}
+
 # Starts a throw-away PostgreSQL cluster on loopback (the server refuses to
 # run as root, so as the postgres user), exports CORVANE_TEST_PG=host:port and
 # stops and removes it when the calling script exits, whatever its outcome.
@@ -73,10 +107,11 @@ stop_postgres() {
 # file Qt sent, job-<id>.pdf in $CORVANE_TEST_PRINT_OUT. Exports CUPS_SERVER,
 # CORVANE_TEST_PRINTER and CORVANE_TEST_PRINT_OUT; stop_cups ends it, at the
 # latest when the calling script exits. Without
-# cupsd it says so, and the tests on a print queue skip.
+# cupsd it says so, and the tests on a print queue skip (or fail, under
+# CORVANE_TOOLS_REQUIRED).
 start_cups() {
     if [ ! -x /usr/sbin/cupsd ]; then
-        echo "No CUPS here: the tests on a real print queue skip."
+        echo "No CUPS here: the tests on a real print queue cannot run."
         return 0
     fi
     CUPS_DIR="$(mktemp -d /tmp/corvane-cups.XXXXXX)"
@@ -117,7 +152,7 @@ start_cups() {
     if lpadmin -p corvane-test -E -v corvanefile:/ -m raw >/dev/null 2>&1 && lpadmin -d corvane-test >/dev/null 2>&1; then
         export CORVANE_TEST_PRINTER=corvane-test CORVANE_TEST_PRINT_OUT="$CUPS_DIR/out"
     else
-        echo "The print queue could not be set up: the tests on a real print queue skip."
+        echo "The print queue could not be set up: the tests on a real print queue cannot run."
     fi
 }
 

@@ -8,6 +8,7 @@
 #include "app/GridToSheet.h"
 #include "platform/FlexGrid.h"
 #include "platform/Xlsx.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/Workbooks.h"
 
 using namespace corvane;
@@ -142,8 +143,7 @@ TEST(GridToSheet, NoColumnsWritesNothing)
 // text, as the clerk sees them there.
 TEST(GridToSheet, ASpreadsheetProgramShowsTheListAsWritten)
 {
-    if (test::spreadsheetProgram().isEmpty())
-        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    CORVANE_NEEDS_TOOL(test::spreadsheetProgramMissing());
     QTemporaryDir dir;
     auto g = smallGrid();
     const QString file = dir.filePath(QStringLiteral("合同列表.xlsx"));

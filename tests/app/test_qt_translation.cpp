@@ -9,14 +9,17 @@
 #include <QPushButton>
 
 #include "app/QtTranslation.h"
+#include "testsupport/NeededTools.h"
 
 using namespace corvane;
 
 namespace {
 
-bool catalogueInstalled()
+QString catalogueMissing()
 {
-    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm"));
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm")))
+        return {};
+    return QStringLiteral("qt6-translations-l10n is not installed");
 }
 
 // Installed for one test only, so other tests keep reading Qt's own words.
@@ -33,7 +36,7 @@ private:
 
 TEST(QtTranslation, QtsOwnDialogsMenusAndButtonsSpeakChinese)
 {
-    if (!catalogueInstalled()) GTEST_SKIP() << "qt6-translations-l10n is not installed";
+    CORVANE_NEEDS_TOOL(catalogueMissing());
     const std::unique_ptr<QTranslator> translator = loadQtTranslation();
     ASSERT_TRUE(translator);
     InstalledTranslation installed(translator.get());

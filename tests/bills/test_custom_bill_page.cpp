@@ -11,6 +11,7 @@
 #include "bills/CustomBillPage.h"
 #include "platform/PrintSurface.h"
 #include "platform/TextMeasure.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/PrintQueue.h"
 
@@ -279,7 +280,7 @@ TEST_F(CustomBillPrinting, NumbersEndAtTheirBoxesRightEdge)
 // Through Qt's native printer on a real print queue, as the recording drew it.
 TEST_F(CustomBillPrinting, OnARealPrintQueueTheBillLandsWhereItWasDrawn)
 {
-    if (const QString why = test::printQueueMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    CORVANE_NEEDS_TOOL(test::printQueueMissing());
     BillPage page;
     BillLayout l;
     l.head = {1, "D01", "收据", 210, 99, "ZD", false};

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -452,19 +451,22 @@ TEST_F(InvoicingItems, NumberingPanel)
 TEST_F(InvoicingItems, APrefixIsTakenByOneOfficeOnly)
 {
     exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = NULL, 起始编号 = NULL"));
-    std::atomic<int> done{0};
-    NumberingOutcome other;
+    std::atomic<bool> held{false};
     std::thread t([&] {
         auto second = openSecondConnection(QStringLiteral("other"));
         Transaction tx(second->db(), Transaction::Write);
-        takeNumberingLock(second->db(), QStringLiteral("设置管理处.编号字"));
-        executeQuiet(second->db(),
-                     QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 1 WHERE gyd_dh = 'GL02'"));
-        done = 1;
-        QThread::msleep(300);
-        tx.commit();
+        DbError error;
+        EXPECT_TRUE(takeNumberingLock(second->db(), QStringLiteral("设置管理处.编号字"), &error))
+            << error.description.toStdString();
+        const DbResult<int> stored = executeQuiet(
+            second->db(), QStringLiteral("UPDATE 设置管理处 SET 编号字 = 555, 起始编号 = 1 WHERE gyd_dh = 'GL02'"));
+        EXPECT_TRUE(stored && *stored == 1) << (stored ? "" : stored.error().description.toStdString());
+        held = true;
+        // This workstation's store has come to wait for the numbering lock.
+        pauseUntilAnotherWaits(second->db());
+        EXPECT_TRUE(tx.commit()) << tx.error().description.toStdString();
     });
-    while (!done) QThread::msleep(5);
+    while (!held) std::this_thread::yield();
     const NumberingOutcome mine = storeExportNumbering(QStringLiteral("GL01"), 555, 1);
     t.join();
     EXPECT_EQ(mine.kind, NumberingOutcome::PrefixUsed) << mine.error.description.toStdString();

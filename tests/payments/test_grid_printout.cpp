@@ -12,6 +12,7 @@
 #include "payments/PrintGrid.h"
 #include "platform/FlexGrid.h"
 #include "tests/payments/PrintDoubles.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
@@ -222,6 +223,7 @@ TEST_F(GridPrintoutTest, APrinterThatRefusesShowsTheErrorAndEndsNothing)
 
 TEST_F(GridPrintoutTest, PdfCarriesTheTextsInPlace)
 {
+    CORVANE_NEEDS_TOOL(pdfReaderMissing());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.pdf"));
     fill(30);
@@ -233,7 +235,7 @@ TEST_F(GridPrintoutTest, PdfCarriesTheTextsInPlace)
     }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForStarted()) GTEST_SKIP() << "pdftotext is missing";
+    ASSERT_TRUE(p.waitForStarted());
     p.waitForFinished();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(html.count(QStringLiteral("<page ")), 1);

@@ -18,6 +18,7 @@
 #include "platform/Widgets.h"
 #include "tests/payments/PaymentFixture.h"
 #include "tests/payments/PrintDoubles.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/PdfPrinter.h"
 #include "testsupport/PrintQueue.h"
 
@@ -448,7 +449,7 @@ TEST_F(HistoryTest, ConfirmationModePagesThroughTheTickedForms)
 // device wrote has the pages, and every text where the layer drew it.
 TEST_F(HistoryTest, OnARealPrintQueueTheVoucherAndTheListingLandWhereTheyWereDrawn)
 {
-    if (const QString why = printQueueMissing(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    CORVANE_NEEDS_TOOL(printQueueMissing());
     // This run's own name finds its jobs among those of the tests running at once.
     公司名称 = QStringLiteral("恒远物业%1").arg(QCoreApplication::applicationPid());
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00", {{"报销日期", QDate(2026, 3, 1)}});
@@ -489,6 +490,7 @@ TEST_F(HistoryTest, OnARealPrintQueueTheVoucherAndTheListingLandWhereTheyWereDra
 
 TEST_F(HistoryTest, VoucherPdfCarriesTheTextsInPlace)
 {
+    CORVANE_NEEDS_TOOL(pdfReaderMissing());
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00", {{"报销日期", QDate(2026, 3, 1)}});
     QTemporaryDir dir;
     TestPrinters& pdf = installTestPrinters(dir.path());
@@ -500,7 +502,7 @@ TEST_F(HistoryTest, VoucherPdfCarriesTheTextsInPlace)
     const QString path = pdf.jobs[0].file;
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForStarted()) GTEST_SKIP() << "pdftotext is missing";
+    ASSERT_TRUE(p.waitForStarted());
     p.waitForFinished();
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(html.count(QStringLiteral("<page ")), 1);

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "platform/Xlsx.h"
 #include "platform/Zip.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/Workbooks.h"
 
 namespace corvane::test {
@@ -284,8 +285,7 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
 
     // Read by a spreadsheet program, as the outside program's clerk sees it:
     // the identity number whole (not 4.40106E+17), the kept column beside it.
-    if (test::spreadsheetProgram().isEmpty())
-        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    CORVANE_NEEDS_TOOL(test::spreadsheetProgramMissing());
     QString error;
     const QString text = test::sheetAsSpreadsheetProgramShowsIt(path, kPrintSheet, &error);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Xlsx.h"
+#include "testsupport/NeededTools.h"
 #include "testsupport/Workbooks.h"
 
 using namespace corvane;
@@ -292,8 +293,7 @@ TEST(XlsxNames, CellNamesAndSheetNames)
 
 TEST_F(Xlsx, ASpreadsheetProgramOpensWhatWeWrote)
 {
-    if (test::spreadsheetProgram().isEmpty())
-        GTEST_SKIP() << "no spreadsheet program installed (scripts/test installs one)";
+    CORVANE_NEEDS_TOOL(test::spreadsheetProgramMissing());
 
     const QString file = makeLibxlsxwriterWorkbook(path(QStringLiteral("book.xlsx")));
     QString error;
