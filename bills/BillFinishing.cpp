@@ -44,11 +44,7 @@ private:
 
 void openBillQuery(const QString& contractNumber)
 {
-    Forms::unload<frm票据查询>();
-    auto* w = Forms::get<frm票据查询>();
-    w->Tag = contractNumber;
-    w->ShowModal();
-    Forms::unload<frm票据查询>();
+    Forms::showFresh<frm票据查询>([&contractNumber](frm票据查询& w) { w.Tag = contractNumber; });
 }
 
 }  // namespace
