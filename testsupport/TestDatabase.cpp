@@ -378,10 +378,10 @@ void DbTest::exec(const QString& sql, const QVariantList& values)
 
 qint64 DbTest::addContractRow(ColumnValues columns, const std::map<QString, QVariant>& more)
 {
-    for (const auto& [name, value] : more) {
-        auto at = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
-        if (at != columns.end()) at->second = value;
-        else columns.emplace_back(name, value);
+    for (const auto& m : more) {
+        auto at = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == m.first; });
+        if (at != columns.end()) at->second = m.second;
+        else columns.emplace_back(m.first, m.second);
     }
     QStringList names;
     QVariantList values;
