@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/LoginContext.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -32,7 +33,7 @@ void LoginStatusBar::showLogin()
 void LoginStatusBar::showClock()
 {
     const QDateTime now = Now();
-    panels[4]->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    panels[4]->setText(dateText(now.date()));
     panels[5]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
 }
 

@@ -171,11 +171,8 @@ QString frmToExcel::RangeNom(int C, int J)
     return letters + QString::number(J);
 }
 
-bool frmToExcel::To_Execl(FlexGrid* Grid, const QString& Caption, const QString& ExName, QString* error)
+bool frmToExcel::To_Execl(FlexGrid* Grid, QString* error)
 {
-    // The texts come from the boxes; callers pass the same texts.
-    Q_UNUSED(Caption);
-    Q_UNUSED(ExName);
     if (error) error->clear();
     if (Text1[0]->text().isEmpty()) {
         MsgBox(QStringLiteral("请确定输出的文件名"), vbOKOnly, ExeName());
@@ -235,7 +232,7 @@ void frmToExcel::Command2_Click()
         return;
     }
     QString error;
-    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text(), &error)) Unload();
+    if (To_Execl(Grid(), &error)) Unload();
     else MsgBox(QStringLiteral("输出到Execl失败: ") + error, vbInformation);
 }
 

@@ -52,10 +52,10 @@ public:
     // takeColumns, with two heading rows joined, widths fitted to the
     // headings and headless columns left out, then setTitles.
     void Config(FlexGrid* MGrid, const QString& TableName, const QString& Title);
-    // Writes the texts of Text1(1) and Text1(2), which callers pass as Caption
-    // and ExName. The reason of a failure goes to *error ("" when a message
-    // box already told it).
-    bool To_Execl(FlexGrid* Grid, const QString& Caption, const QString& ExName, QString* error = nullptr);
+    // Writes Grid to the file of Text1(0) under the title of Text1(1), on the
+    // sheet Text1(2). The reason of a failure goes to *error ("" when a
+    // message box already told it).
+    bool To_Execl(FlexGrid* Grid, QString* error = nullptr);
     static QString RangeNom(int C, int J);
 
     void Form_Load() override;

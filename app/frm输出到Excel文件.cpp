@@ -6,6 +6,7 @@
 
 #include "app/GridToSheet.h"
 #include "app/frmToExcel.h"
+#include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -86,15 +87,12 @@ frm输出到Excel文件::frm输出到Excel文件()
 void frm输出到Excel文件::showNow()
 {
     const QDateTime now = Now();
-    Panel1->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    Panel1->setText(dateText(now.date()));
     Panel2->setText(now.time().toString(QStringLiteral("HH:mm")));
 }
 
-bool frm输出到Excel文件::To_Execl(FlexGrid* Grid, const QString& Caption, const QString& ExName)
+bool frm输出到Excel文件::To_Execl(FlexGrid* Grid)
 {
-    // The texts come from the boxes; callers pass the same texts.
-    Q_UNUSED(Caption);
-    Q_UNUSED(ExName);
     if (Text1[0]->text().isEmpty()) {
         MsgBox(QStringLiteral("请确定输出的文件名"), vbOKOnly, ExeName());
         return false;
@@ -133,7 +131,7 @@ void frm输出到Excel文件::Command1_Click()
 
 void frm输出到Excel文件::Command2_Click()
 {
-    if (To_Execl(Grid(), Text1[1]->text(), Text1[2]->text())) Unload();
+    if (To_Execl(Grid())) Unload();
     else MsgBox(QStringLiteral("输出到Execl失败"), vbOKOnly, ExeName());
 }
 

@@ -43,9 +43,9 @@ public:
     FlexGrid* Grid() const { return m_grid; }
     void setGrid(FlexGrid* grid) { m_grid = grid; }
 
-    // Writes the texts of Text1(1) and Text1(2), which callers pass as
-    // Caption and ExName.
-    bool To_Execl(FlexGrid* Grid, const QString& Caption, const QString& ExName);
+    // Writes Grid to the file of Text1(0) under the titles of Text1(1) and
+    // Text1(3), on the sheet Text1(2).
+    bool To_Execl(FlexGrid* Grid);
 
     void Command1_Click();
     void Command2_Click();

@@ -2,20 +2,11 @@
 
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "platform/Dates.h"
 
 namespace corvane::approval {
 
 namespace {
-
-
-QString dateTimeText(const QVariant& v)
-{
-    if (v.isNull()) return QString();
-    const QDateTime dt = toDateTime(v);
-    if (!dt.isValid()) return v.toString();
-    return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // The contract still without a submission, by id when known.
 QString keyCondition(const ContractKey& c, QVariantList& values)
@@ -204,7 +195,7 @@ DbResult<std::vector<Delivery>> deliveriesOf(const QString& documentNumber)
         d.岗位名称 = r.text(QStringLiteral("岗位名称"));
         d.查阅人姓名 = r.text(QStringLiteral("查阅人姓名"));
         d.持有人姓名 = r.text(QStringLiteral("持有人姓名"));
-        d.回复日期 = dateTimeText(r.value(QStringLiteral("回复日期")));
+        d.回复日期 = dateText(r.value(QStringLiteral("回复日期")));
         d.回复内容 = r.text(QStringLiteral("回复内容"));
         d.同意 = r.flag(QStringLiteral("是否同意"));
         d.hasAppendedOrder = !r.isNull(QStringLiteral("附加顺序"));
@@ -231,7 +222,7 @@ DbResult<std::vector<CountersignRecord>> countersignRecordsOf(const QString& con
                             r.text(QStringLiteral("岗位名称")),
                             r.text(QStringLiteral("审批人")),
                             r.text(QStringLiteral("姓名")),
-                            dateTimeText(r.value(QStringLiteral("日期"))),
+                            dateText(r.value(QStringLiteral("日期"))),
                             r.text(QStringLiteral("意见")),
                             {}};
         if (!r.isNull(QStringLiteral("同意"))) c.同意 = r.flag(QStringLiteral("同意"));

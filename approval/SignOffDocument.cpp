@@ -1,6 +1,7 @@
 #include "approval/SignOffDocument.h"
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::approval {
 
@@ -84,7 +85,7 @@ FilledPlan fillPlan(QString plan, bool receipts, const std::vector<PlanInstalmen
             return out;
         }
         QString block = cut->block;
-        put(block, QStringLiteral("《日期》"), i.日期->toString(QStringLiteral("yyyy-MM-dd")));
+        put(block, QStringLiteral("《日期》"), dateText(i.日期));
         put(block, QStringLiteral("《金额》"), Decimal::fromCents(*i.金额).plain());
         put(block, QStringLiteral("《条件》"), i.条件);
         rows += block;

@@ -8,6 +8,7 @@
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::approval {
 
@@ -267,8 +268,6 @@ SignOffResult writeSignOff(const SignOffSubmission& s) { return writeSignOff(DbC
 
 namespace {
 
-const QString kClaimTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 // The server's time now, as the claim's time is kept: the workstations'
 // clocks may differ by more than a run takes.
 QString claimTimeNow(const QSqlDatabase& db) { return dialect::serverNowText(dialectOf(db), 0); }
@@ -336,7 +335,7 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error)
     const auto claimed =
         selectValueQuiet(db, QStringLiteral("SELECT Value FROM SystemSetup WHERE Code = ?"), {kSyncClaimedAtCode});
     if (!claimed) return failed(claimed.error());
-    if (!QDateTime::fromString(claimed->toString(), kClaimTimeFormat).isValid()) {
+    if (!storedDateTime(claimed->toString())) {
         // Two starts timing the same flag at once: the one that lost keeps
         // the other's time.
         DbError lost;

@@ -95,7 +95,7 @@ bool exportGrid(FlexGrid& grid, const QString& file)
     QFile::remove(file);
     frmToExcel* f = preparedWindow(grid, file);
     QString error;
-    const bool ok = f->To_Execl(&grid, f->Text1[1]->text(), f->Text1[2]->text(), &error);
+    const bool ok = f->To_Execl(&grid, &error);
     if (!ok) std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
     return ok;
 }
@@ -139,7 +139,7 @@ void BM_SecondExportWindow(benchmark::State& state)
         f->Text1[0]->setText(file);
         f->Text1[2]->setText(QStringLiteral("合同列表"));
         f->Check1->setChecked(false);
-        if (!f->To_Execl(&grid, f->Text1[1]->text(), f->Text1[2]->text())) state.SkipWithError("export failed");
+        if (!f->To_Execl(&grid)) state.SkipWithError("export failed");
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -17,6 +17,7 @@
 #include "plans/Generators.h"
 #include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
+#include "platform/Dates.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -86,7 +87,7 @@ void BM_PreparedInsertLoop(benchmark::State& state)
                            "VALUES (?, ?, ?, ?, ?) RETURNING ID"));
         for (const InstalmentToSave& r : rows) {
             q.addBindValue(QStringLiteral("HT-LONG"));
-            q.addBindValue(r.date->toString(QStringLiteral("yyyy-MM-dd")));
+            q.addBindValue(dateText(r.date));
             q.addBindValue(QString::number(*r.amount / 100) + QStringLiteral(".00"));
             q.addBindValue(QString::number(*r.balance / 100) + QStringLiteral(".00"));
             q.addBindValue(QVariant(QMetaType::fromType<QString>()));

@@ -44,11 +44,7 @@ private:
 
 void openBillQuery(const QString& contractNumber)
 {
-    Forms::unload<frm票据查询>();
-    auto* w = Forms::get<frm票据查询>();
-    w->takeHandover({contractNumber});
-    w->ShowModal();
-    Forms::unload<frm票据查询>();
+    Forms::showFresh<frm票据查询>([&contractNumber](frm票据查询& w) { w.takeHandover({contractNumber}); });
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ namespace {
 // An amount box as written: the number it begins with, in hundredths.
 QString amountOf(const QString& box) { return LineNumber::of(box).fixed(2); }
 
-QVariant pickerDate(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
-
 bool insertLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
                 const FinishedLine& f, DbError& error)
 {
@@ -86,13 +84,13 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     sql += QStringLiteral(
         "合同编号 = ?, 开票日期 = ?, 付款人 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 开票人 = ?,"
         " 金额 = ?, 税额 = ?, ");
-    values << b.contract << pickerDate(b.issueDate) << b.payer << textOrNull(b.taxNumber) << textOrNull(b.address)
+    values << b.contract << dayStartValue(b.issueDate) << b.payer << textOrNull(b.taxNumber) << textOrNull(b.address)
            << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << amountOf(b.total) << amountOf(b.taxTotal);
     if (b.preIssued) {
         sql += QStringLiteral("预开 = 1");
     } else {
         sql += QStringLiteral("收款日期 = ?, 收款人 = ?, 收款方式 = ?, 预开 = 0");
-        values << pickerDate(b.receiptDate) << b.receiver << b.method;
+        values << dayStartValue(b.receiptDate) << b.receiver << b.method;
     }
     sql +=
         QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
@@ -280,7 +278,7 @@ IssueOutcome collectPreIssuedBill(qint64 billId, const QString& book, const QStr
     auto bill = executeQuiet(db,
                              QStringLiteral("UPDATE 票据 SET 收款日期 = ?, 收款人 = ?, 收款方式 = ?"
                                             " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 收款日期 IS NULL"),
-                             {pickerDate(date), receiver, method, billId, book, number});
+                             {dayStartValue(date), receiver, method, billId, book, number});
     if (!bill) return failed(bill.error());
     if (*bill != 1) {
         IssueOutcome out;
@@ -289,7 +287,7 @@ IssueOutcome collectPreIssuedBill(qint64 billId, const QString& book, const QStr
     }
     auto records =
         executeQuiet(db, QStringLiteral("UPDATE 合同收款记录 SET 收款日期 = ? WHERE 入库单编号 = ? AND 票据编号 = ?"),
-                     {pickerDate(date), book, number});
+                     {dayStartValue(date), book, number});
     if (!records) return failed(records.error());
     if (!tx.commit()) return failed(tx.error());
     IssueOutcome out;

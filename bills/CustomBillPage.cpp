@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/AmountInWords.h"
+#include "platform/Dates.h"
 #include "platform/PrintSurface.h"
 #include "platform/TextMeasure.h"
 
@@ -137,7 +138,7 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt)
     b.收款日期 = receipt.receiptDate;
     b.地址 = receipt.address;
     b.合同编号 = receipt.contract;
-    b.税额 = leadingDecimal(receipt.taxTotal).value_or(Decimal());
+    b.税额 = leadingAmount(receipt.taxTotal);
     return b;
 }
 
@@ -238,7 +239,7 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>
             f.rightAligned = true;
         } else if (tag == QStringLiteral("大写")) f.text = 金额大写2(total);
         else if (tag == QStringLiteral("备注")) f.text = receipt.remark;
-        else if (tag == QStringLiteral("开票日期")) f.text = bill.开票日期.toString(QStringLiteral("yyyy-MM-dd"));
+        else if (tag == QStringLiteral("开票日期")) f.text = dateText(bill.开票日期);
         else if (tag == QStringLiteral("票据编号")) f.text = QStringLiteral("<打印完成后自动生成>");
         else if (tag == QStringLiteral("开票人")) f.text = userName;
         else if (tag == QStringLiteral("地址")) f.text = receipt.address;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 #include "receipts/BillWindowSeams.h"
 
 namespace corvane {

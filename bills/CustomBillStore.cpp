@@ -8,8 +8,6 @@ namespace corvane::receipts {
 
 namespace {
 
-QVariant dayValue(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
-
 // The columns of one table that must hold a value; the first NULL names itself.
 bool holdsAll(const Row& r, std::initializer_list<const char*> columns, const char* table, DbError& error)
 {
@@ -141,9 +139,9 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
     SelfNumberedExtras extras;
     extras.writeSerial = true;
     auto& c = extras.columns;
-    c.emplace_back(QStringLiteral("开票日期"), dayValue(b.开票日期));
+    c.emplace_back(QStringLiteral("开票日期"), dayStartValue(b.开票日期));
     c.emplace_back(QStringLiteral("收款日期"),
-                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayValue(b.开票日期));
+                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.开票日期));
     if (b.预开 == 1) c.emplace_back(QStringLiteral("预开"), 1);
     if (s.payer) c.emplace_back(QStringLiteral("付款人"), textOrNull(*s.payer));
     c.emplace_back(QStringLiteral("金额"), b.金额.fixed(2));
@@ -178,8 +176,8 @@ SaveOutcome saveManagedBill(qint64 id, const QString& book, const QString& numbe
     }
     const PendingBill& b = s.bill;
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 收款日期 = ?");
-    QVariantList values{s.department, dayValue(b.开票日期),
-                        b.预开 != 0 ? QVariant(QMetaType::fromType<QString>()) : dayValue(b.收款日期)};
+    QVariantList values{s.department, dayStartValue(b.开票日期),
+                        b.预开 != 0 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.收款日期)};
     if (b.预开 != 0) sql += QStringLiteral(", 预开 = 1");
     const auto optional = [&](const char* column, const std::optional<QString>& text) {
         if (!text) return;

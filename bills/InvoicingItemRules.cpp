@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 
 namespace corvane::receipts {
 

@@ -14,22 +14,17 @@ namespace {
 // A fresh VAT invoice window for every invoice: each opening starts from its load.
 std::optional<BillHandBack> openVatInvoiceWindow(frm合同收款&, const VatInvoiceHandover& h)
 {
-    Forms::unload<frm增值税发票打印>();
-    auto* w = Forms::get<frm增值税发票打印>();
     std::optional<BillHandBack> printed;
-    w->takeHandover(h, [&printed](const std::optional<BillHandBack>& bill) { printed = bill; });
-    w->ShowModal();
-    Forms::unload<frm增值税发票打印>();
+    Forms::showFresh<frm增值税发票打印>([&](frm增值税发票打印& w) {
+        w.takeHandover(h, [&printed](const std::optional<BillHandBack>& bill) { printed = bill; });
+    });
     return printed;
 }
 
 // Opened from a receipt, the settings of that receipt's 管理处 are shown first.
 void openInvoicingItemSettings(const QString& office)
 {
-    auto* w = Forms::get<frm开票项目设置>();
-    w->chooseOffice(office);
-    w->ShowModal();
-    Forms::unload<frm开票项目设置>();
+    Forms::showFresh<frm开票项目设置>([&office](frm开票项目设置& w) { w.chooseOffice(office); });
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/Decimal.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "platform/Amounts.h"
 
 namespace corvane::receipts {
 

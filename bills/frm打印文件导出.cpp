@@ -8,6 +8,7 @@
 #include "app/LoginContext.h"
 #include "bills/PrintFileExportStore.h"
 #include "db/Connection.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
@@ -59,7 +60,7 @@ int frm打印文件导出::records() const
 
 void frm打印文件导出::Form_Load()
 {
-    Label1[3]->setText(Today().toString(QStringLiteral("yyyy-MM-dd")));
+    Label1[3]->setText(dateText(Today()));
     读取设置();
     MSFlexGrid1->setRows(1);
 }

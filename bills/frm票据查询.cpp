@@ -4,6 +4,7 @@
 
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "receipts/ReceiptRules.h"
@@ -21,13 +22,6 @@ constexpr int kIdCol = 10;
 const QColor kRed(255, 0, 0);
 const QColor kLilac(230, 210, 240);
 
-// A date-time as the window shows it: the time only when it is not midnight.
-QString dateText(const QDateTime& t)
-{
-    if (!t.isValid()) return QString();
-    if (t.time() == QTime(0, 0)) return t.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // "#0.00"; NULL shows "0.00".
 QString twoPlaces(const QVariant& v) { return LineNumber::of(v.isNull() ? QString() : v.toString()).fixed(2); }
@@ -129,8 +123,8 @@ void frm票据查询::List1_Click()
     setCollectable(false);
 
     const QueriedBill& b = m_bills[size_t(index)];
-    const QString values[10] = {b.付款人, b.税号, b.地址,   b.账号,   dateText(b.开票日期),
-                                b.金额,   b.税额, b.开票人, b.收款人, dateText(b.收款日期)};
+    const QString values[10] = {b.付款人, b.税号, b.地址,   b.账号,   dateTimeText(b.开票日期),
+                                b.金额,   b.税额, b.开票人, b.收款人, dateTimeText(b.收款日期)};
     for (int i = 0; i < 10; ++i) Label2[size_t(i)]->setText(values[i]);
 
     if (!b.收款人.isEmpty()) {
@@ -189,8 +183,7 @@ void frm票据查询::Command2_Click()
     const int index = List1->currentRow();
     if (index < 0 || index >= int(m_bills.size())) return;
     const QDate date = DTPicker1->date();
-    if (MsgBox(QStringLiteral("确认预开票据收款？\r\n收款日期为：") + date.toString(QStringLiteral("yyyy-MM-dd")),
-               vbYesNo | vbInformation) != vbYes)
+    if (MsgBox(QStringLiteral("确认预开票据收款？\r\n收款日期为：") + dateText(date), vbYesNo | vbInformation) != vbYes)
         return;
     if (Combo3->currentIndex() < 0) {
         MsgBox(QStringLiteral("请确定收款人"));

@@ -413,12 +413,10 @@ namespace {
 // A fresh window for every bill, gone when its modal run ends.
 std::optional<BillHandBack> openCustomBillWindow(frm合同收款&, const ReceiptBillContext& context)
 {
-    Forms::unload<frm自定义票据打印>();
-    auto* w = Forms::get<frm自定义票据打印>();
     std::optional<BillHandBack> printed;
-    w->takeReceipt(context, [&printed](const std::optional<BillHandBack>& bill) { printed = bill; });
-    w->ShowModal();
-    Forms::unload<frm自定义票据打印>();
+    Forms::showFresh<frm自定义票据打印>([&](frm自定义票据打印& w) {
+        w.takeReceipt(context, [&printed](const std::optional<BillHandBack>& bill) { printed = bill; });
+    });
     return printed;
 }
 

@@ -1,11 +1,8 @@
 #include "contracts/ContractRecordRules.h"
 
-
 #include "platform/TypedDate.h"
 
 namespace corvane::contract {
-
-QString shortDateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 std::optional<QDate> parseDateText(const QString& text) { return yearFirstDate(text); }
 

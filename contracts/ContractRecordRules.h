@@ -9,9 +9,6 @@
 
 namespace corvane::contract {
 
-// The short date the windows show and read: yyyy-MM-dd.
-QString shortDateText(const QDate& date);
-
 // A date typed or shown in a box: year first, then month and day, separated
 // by "-", "/" or "."; no value for anything else (an empty text included).
 std::optional<QDate> parseDateText(const QString& text);

@@ -8,6 +8,7 @@
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractRecordRules.h"
 #include "contracts/Frm合同信息Texts.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
@@ -46,7 +47,7 @@ void Frm合同信息::MonthView1_DateClick(const QDate& date)
 {
     bool ok = false;
     const int index = TagOf(MonthView1).toInt(&ok);
-    if (ok && index >= 0 && index < int(Text1.size())) Text1[size_t(index)]->setText(shortDateText(date));
+    if (ok && index >= 0 && index < int(Text1.size())) Text1[size_t(index)]->setText(dateText(date));
     MonthView1->hide();
 }
 

@@ -9,6 +9,7 @@
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
@@ -53,7 +54,7 @@ void Frm合同信息::Command20_Click()
     Text5[0]->setFocus();
     Text5[4]->setText(Text1[4]->text());
     const auto oldEnd = parseDateText(Text1[6]->text());
-    if (oldEnd) Text5[2]->setText(shortDateText(oldEnd->addDays(1)));
+    if (oldEnd) Text5[2]->setText(dateText(oldEnd->addDays(1)));
     if (!oldEnd || !parseDateText(Text1[5]->text())) {
         MsgBox(QStringLiteral("原合同的起止日期不正确，无法推算续签合同期，请直接输入新合同期"), vbOKOnly);
         return;
@@ -137,8 +138,8 @@ void Frm合同信息::Text5_GotFocus(int index)
 void Frm合同信息::MonthView2_DateClick(const QDate& date)
 {
     const QString tag = TagOf(MonthView2);
-    if (tag == QStringLiteral("2")) Text5[2]->setText(shortDateText(date));
-    else if (tag == QStringLiteral("3")) Text5[3]->setText(shortDateText(date));
+    if (tag == QStringLiteral("2")) Text5[2]->setText(dateText(date));
+    else if (tag == QStringLiteral("3")) Text5[3]->setText(dateText(date));
     MonthView2->hide();
 }
 

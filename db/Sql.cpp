@@ -22,9 +22,6 @@ namespace corvane {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 const QString kBusy = QStringLiteral("数据正被其他用户修改，请稍后再试");
 const QString kTimedOut = QStringLiteral("数据库处理超时，操作未完成，请稍后再试");
 const QString kReconnected = QStringLiteral("与数据库的连接已中断并已重新连接，请重新执行刚才的操作");
@@ -215,8 +212,8 @@ QString asText(const QVariant& v)
 {
     if (v.isNull()) return QString();
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(kDateFormat);
-    case QMetaType::QDateTime: return v.toDateTime().toString(kDateTimeFormat);
+    case QMetaType::QDate: return dateText(v.toDate());
+    case QMetaType::QDateTime: return storedDateTimeText(v.toDateTime());
     default: return v.toString();
     }
 }
@@ -585,25 +582,6 @@ DbResult<Row> selectFirstQuiet(const QString& sql, const QVariantList& values)
     return Row();
 }
 
-namespace {
-template <class T>
-DbResult<T> reported(DbResult<T> result)
-{
-    if (!result) reportDbError(result.error());
-    return result;
-}
-}  // namespace
-
-DbResult<Rows> selectRows(const QString& sql, const QVariantList& values)
-{
-    return reported(selectRowsQuiet(sql, values));
-}
-DbResult<Row> selectFirst(const QString& sql, const QVariantList& values)
-{
-    return reported(selectFirstQuiet(sql, values));
-}
-DbResult<int> execute(const QString& sql, const QVariantList& values) { return reported(executeQuiet(sql, values)); }
-
 void reportDbError(const DbError& error) { ShowStandardError(error.number, error.description); }
 
 DbError lastErrorOf(const QSqlDatabase& db) { return dbErrorOf(db.lastError()); }
@@ -613,7 +591,7 @@ DbError lastErrorOf(const QSqlDatabase& db) { return dbErrorOf(db.lastError()); 
 QVariant dateValue(Dialect d, const QDate& date)
 {
     if (!date.isValid()) return QVariant(QMetaType::fromType<QDate>());
-    if (d == Dialect::SQLite) return date.toString(kDateFormat);
+    if (d == Dialect::SQLite) return dateText(date);
     return date;
 }
 
@@ -623,36 +601,12 @@ QVariant dateTimeValue(Dialect d, const QDateTime& dateTime)
     // Qt would hand PostgreSQL a UTC instant, which a TIMESTAMP column keeps as
     // a shifted wall-clock time; the text form keeps the local time as it is.
     if (d == Dialect::SqlServer) return dateTime;
-    return dateTime.toString(kDateTimeFormat);
+    return storedDateTimeText(dateTime);
 }
 
 QVariant dateValue(const QDate& date) { return dateValue(DbDialect(), date); }
 QVariant dateTimeValue(const QDateTime& dateTime) { return dateTimeValue(DbDialect(), dateTime); }
-
-QDateTime toDateTime(const QVariant& value)
-{
-    if (value.isNull()) return QDateTime();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return value.toDate().startOfDay();
-    default: break;
-    }
-    QString text = value.toString().trimmed();
-    text.replace(QLatin1Char('/'), QLatin1Char('-'));
-    text.replace(QLatin1Char('T'), QLatin1Char(' '));
-    const QDate date = QDate::fromString(text.left(10), kDateFormat);
-    if (!date.isValid()) return QDateTime();
-    QTime time(0, 0);
-    if (text.size() > 10) {
-        const QString rest = text.mid(11);
-        time = QTime::fromString(rest.left(8), QStringLiteral("HH:mm:ss"));
-        if (!time.isValid()) time = QTime::fromString(rest.left(5), QStringLiteral("HH:mm"));
-        if (!time.isValid()) return QDateTime();
-    }
-    return QDateTime(date, time);
-}
-
-QDate toDate(const QVariant& value) { return toDateTime(value).date(); }
+QVariant dayStartValue(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/Connection.h"
+#include "platform/Dates.h"
 
 // The driver's own classes stay inside db/: what a store or window needs of
 // them comes through the types below.
@@ -153,15 +154,8 @@ private:
     DbError m_error;
 };
 
-// Conveniences that show the standard error box on failure.
-DbResult<Rows> selectRows(const QString& sql, const QVariantList& values = {});
-// First row, or an empty Row when none.
-DbResult<Row> selectFirst(const QString& sql, const QVariantList& values = {});
-// Rows affected.
-DbResult<int> execute(const QString& sql, const QVariantList& values = {});
-
-// The same, without showing anything: the caller reports the result's error
-// its own way.
+// Rows, the first row (an empty Row when none) and rows affected, without
+// showing anything: the caller reports the result's error its own way.
 DbResult<Rows> selectRowsQuiet(const QString& sql, const QVariantList& values = {});
 DbResult<Row> selectFirstQuiet(const QString& sql, const QVariantList& values = {});
 DbResult<int> executeQuiet(const QString& sql, const QVariantList& values = {});
@@ -204,9 +198,10 @@ QVariant dateValue(const QDate& date);
 QVariant dateTimeValue(const QDateTime& dateTime);
 QVariant dateValue(Dialect d, const QDate& date);
 QVariant dateTimeValue(Dialect d, const QDateTime& dateTime);
-// Reads a date or date-time column whatever the driver returned (text or date).
-QDate toDate(const QVariant& value);
-QDateTime toDateTime(const QVariant& value);
+// A day (a date picker's) bound into a date-time column: the day at 00:00:00.
+QVariant dayStartValue(const QDate& date);
+// A date or date-time column is read, whatever the driver returned, by
+// toDate and toDateTime (platform/Dates.h).
 
 // NULL for a text column, typed as a text so that every driver binds it as one.
 QVariant nullText();

@@ -3,24 +3,11 @@
 #include <map>
 
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::payments {
 
 namespace {
-
-QString dayText(const QVariant& v)
-{
-    if (v.isNull()) return QString();
-    const QDate d = toDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : v.toString();
-}
-
-
-Decimal amountOf(const QVariant& v)
-{
-    const auto c = centsOf(v);
-    return c ? Decimal::fromCents(*c) : Decimal();
-}
 
 }  // namespace
 

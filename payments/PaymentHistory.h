@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Decimal.h"
 #include "db/Sql.h"
+#include "platform/Amounts.h"
 
 namespace corvane::payments {
 

@@ -4,6 +4,7 @@
 
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::payments {
 
@@ -12,12 +13,6 @@ namespace {
 const QString kNotVoid = QStringLiteral("(r.作废 IS NULL OR r.作废 = 0)");
 
 // A stored amount; NULL (or no number) counts as 0.
-Decimal amountOf(const QVariant& v)
-{
-    const auto c = centsOf(v);
-    return c ? Decimal::fromCents(*c) : Decimal();
-}
-
 // An amount as every engine stores it exactly.
 QVariant money(Decimal d) { return d.fixed(2); }
 

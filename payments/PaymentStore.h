@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/Decimal.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "payments/PaymentRules.h"
+#include "platform/Amounts.h"
 
 namespace corvane::payments {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/LoginContext.h"
+#include "platform/Dates.h"
 #include "platform/FlexGrid.h"
 #include "platform/Services.h"
 
@@ -138,7 +139,7 @@ void PrintPageFooter(PrintSurface& printer, double Wt, double L, bool signatureL
     const double W = printer.ScaleWidth(), H = printer.ScaleHeight();
     const double h = printer.TextHeight(QStringLiteral("的"));
     printer.Line(L, yb, L + Wt, yb);
-    const QString date = QStringLiteral("打印日期 ") + Today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = QStringLiteral("打印日期 ") + dateText(Today());
     printAt(printer, L + Wt - printer.TextWidth(date), yb + h, date);
     if (signatureLine) printAt(printer, (W - printer.TextWidth(kSignature)) / 2.5, yb + h, kSignature);
     const QString page = QStringLiteral("第%1页 共%2页").arg(n).arg(m);

@@ -9,12 +9,7 @@ namespace {
 
 void openPaymentWindow(const contract::PaymentHandover& h)
 {
-    // A fresh window for every opening, gone when its modal run ends.
-    Forms::unload<frm合同付款处理>();
-    auto* w = Forms::get<frm合同付款处理>();
-    w->takeHandover(h);
-    w->ShowModal();
-    Forms::unload<frm合同付款处理>();
+    Forms::showFresh<frm合同付款处理>([&h](frm合同付款处理& w) { w.takeHandover(h); });
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 
 namespace corvane {
 class PrintSurface;

@@ -2,19 +2,9 @@
 
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::payments {
-
-namespace {
-
-QString dayText(const QVariant& v)
-{
-    if (v.isNull()) return QString();
-    const QDate d = toDate(v);
-    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : v.toString();
-}
-
-}  // namespace
 
 DbResult<QString> GetApproverName(const QString& code, int kind, const QString& date)
 {
@@ -34,7 +24,7 @@ DbResult<QString> GetApproverName(const QString& code, int kind, const QString& 
         if (!r) return r.error();
         return r->empty() ? QString() : r->front().text(0);
     }
-    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    const QDate day = shortDate(date).value_or(QDate());
     const QVariant on = dateValue(day);
     const auto r = selectRowsQuiet(
         QStringLiteral(

@@ -34,7 +34,6 @@ const QString kOverBalance = QStringLiteral("输入的付款金额大于余额�
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
 
 // The numeric value of a text, as the window reads amounts: its leading number, 0 when none.
-Decimal valueOf(const QString& text) { return leadingDecimal(text).value_or(Decimal()); }
 
 }  // namespace
 
@@ -231,7 +230,7 @@ void frm合同付款处理::刷新()
     }
     Text1->setText(total.fixed(2));
     Text3[3]->setText(paid.fixed(2));
-    const Decimal left = valueOf(Text3[2]->text()) - paid;
+    const Decimal left = leadingAmount(Text3[2]->text()) - paid;
     Text3[4]->setText(left.fixed(2));
     showFrames();
     repaint();
@@ -262,14 +261,14 @@ Decimal frm合同付款处理::合计()
 {
     Decimal sum;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (isChosen(r)) sum += valueOf(MSFlexGrid1->TextMatrix(r, kShareCol));
+        if (isChosen(r)) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, kShareCol));
     return sum;
 }
 
 void frm合同付款处理::sumIntoText1()
 {
     Decimal sum;
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) sum += valueOf(MSFlexGrid1->TextMatrix(r, kShareCol));
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, kShareCol));
     Text1->setText(sum.fixed(2));
 }
 
@@ -277,7 +276,7 @@ void frm合同付款处理::MSFlexGrid1_Click()
 {
     Text2->hide();
     const int row = MSFlexGrid1->Row(), col = MSFlexGrid1->Col();
-    if (row < 1 || valueOf(MSFlexGrid1->TextMatrix(row, kOutstandingCol)).isZero()) return;
+    if (row < 1 || leadingAmount(MSFlexGrid1->TextMatrix(row, kOutstandingCol)).isZero()) return;
     if (col == kChoiceCol) {
         const bool chosen = isChosen(row);
         MSFlexGrid1->setRow(row);
@@ -314,14 +313,14 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     const int row = MSFlexGrid1->Row();
     if (row < 1) return;
-    if (valueOf(Text2->text()) > valueOf(MSFlexGrid1->TextMatrix(row, kOutstandingCol))) {
+    if (leadingAmount(Text2->text()) > leadingAmount(MSFlexGrid1->TextMatrix(row, kOutstandingCol))) {
         MsgBox(kOverBalance);
         return;
     }
     MSFlexGrid1->setTextMatrix(row, kShareCol, Text2->text());
     Text2->hide();
     Command3->hide();
-    setChosen(row, valueOf(Text2->text()) > Decimal());
+    setChosen(row, leadingAmount(Text2->text()) > Decimal());
     sumIntoText1();
 }
 
@@ -337,8 +336,8 @@ void frm合同付款处理::Text1_KeyPress(int& KeyAscii)
 
 void frm合同付款处理::Command4_Click()
 {
-    const Decimal total = valueOf(Text1->text());
-    if (valueOf(Text3[4]->text()) < total) {
+    const Decimal total = leadingAmount(Text1->text());
+    if (leadingAmount(Text3[4]->text()) < total) {
         MsgBox(QStringLiteral("超出合同应付总额，请核对"));
         return;
     }
@@ -351,7 +350,7 @@ void frm合同付款处理::Command4_Click()
         if (MSFlexGrid1->Rows() < 2) return;
         std::vector<Decimal> outstanding;
         for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-            outstanding.push_back(valueOf(MSFlexGrid1->TextMatrix(r, kOutstandingCol)));
+            outstanding.push_back(leadingAmount(MSFlexGrid1->TextMatrix(r, kOutstandingCol)));
             setChosen(r, false);
             MSFlexGrid1->setTextMatrix(r, kShareCol, QStringLiteral("0.00"));
         }
@@ -372,20 +371,18 @@ void frm合同付款处理::Command5_Click()
         MsgBox(QStringLiteral("请选择预算项目"));
         return;
     }
-    Forms::unload<frm财务科目浏览>();
-    auto* picker = Forms::get<frm财务科目浏览>();
-    picker->takeHandover({.department = contractDepartment(),
-                          .purpose = QStringLiteral("yusuan"),
-                          .fromPayment = true,
-                          .reimbursementType = Combo2->currentText(),
-                          .expenseCategory = Combo3->currentText(),
-                          .current = {Text10->text(), Text9->text()}});
-    picker->handBackTo([this](const payments::ChosenSubject& s) {
-        Text10->setText(s.code);
-        Text9->setText(s.name);
+    Forms::showFresh<frm财务科目浏览>([this](frm财务科目浏览& picker) {
+        picker.takeHandover({.department = contractDepartment(),
+                             .purpose = QStringLiteral("yusuan"),
+                             .fromPayment = true,
+                             .reimbursementType = Combo2->currentText(),
+                             .expenseCategory = Combo3->currentText(),
+                             .current = {Text10->text(), Text9->text()}});
+        picker.handBackTo([this](const payments::ChosenSubject& s) {
+            Text10->setText(s.code);
+            Text9->setText(s.name);
+        });
     });
-    picker->ShowModal();
-    Forms::unload<frm财务科目浏览>();
     // The rows show the subject the payment will be booked to.
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) MSFlexGrid1->setTextMatrix(r, 7, Text10->text());
 }
@@ -407,7 +404,7 @@ void frm合同付款处理::Command1_Click()
 
 bool frm合同付款处理::runRequest()
 {
-    const Decimal amount = valueOf(Text1->text());
+    const Decimal amount = leadingAmount(Text1->text());
     if (amount.isZero()) {
         MsgBox(QStringLiteral("付款金额为0"));
         return false;
@@ -486,7 +483,7 @@ bool frm合同付款处理::提交付款申请()
     const QString department = contractDepartment();
     const QDate today = Today();
     const QString month = today.toString(QStringLiteral("yyyy-MM"));
-    const Decimal amount = valueOf(Text1->text());
+    const Decimal amount = leadingAmount(Text1->text());
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
     if (budget && !budgetAllows(department, today, month, amount)) return false;
     if (!获取审批路径(Combo3->currentText(), amount, department)) return false;
@@ -630,10 +627,10 @@ std::vector<GridInstalment> frm合同付款处理::gridInstalments()
         GridInstalment g;
         const QString id = MSFlexGrid1->TextMatrix(r, kIdCol);
         if (!id.isEmpty()) g.id = id.toLongLong();
-        g.planAmount = valueOf(MSFlexGrid1->TextMatrix(r, 3));
+        g.planAmount = leadingAmount(MSFlexGrid1->TextMatrix(r, 3));
         g.chosen = isChosen(r);
         const QString share = MSFlexGrid1->TextMatrix(r, kShareCol);
-        if (!share.isEmpty()) g.share = valueOf(share);
+        if (!share.isEmpty()) g.share = leadingAmount(share);
         out.push_back(g);
     }
     return out;

@@ -12,6 +12,7 @@
 #include "payments/PrintGrid.h"
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务凭证打印.h"
+#include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
@@ -134,9 +135,7 @@ void frm合同付款处理::Command7_Click()
 {
     ensureHistoryPanels();
     PrintGrid(*MSFlexGrid2, PrintSurface::vbTwips, QStringLiteral("合同付款清单"),
-              QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期") +
-                  Today().toString(QStringLiteral("yyyy-MM-dd")),
-              true, 0);
+              QStringLiteral("合同编号") + Text3[0]->text() + QStringLiteral(" 截至日期") + dateText(Today()), true, 0);
 }
 
 void frm合同付款处理::MSFlexGrid2_Click()
@@ -280,10 +279,9 @@ void frm合同付款处理::Label3_Click(int index)
 void frm合同付款处理::凭证打印()
 {
     ensureHistoryPanels();
-    auto* w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = Picture2_Tag.toLongLong(), .confirmation = {}});
-    w->ShowModal();
-    Forms::unload<frm财务凭证打印>();
+    Forms::showFresh<frm财务凭证打印>([this](frm财务凭证打印& w) {
+        w.takeHandover({.mode = QStringLiteral("报销单"), .formId = Picture2_Tag.toLongLong(), .confirmation = {}});
+    });
 }
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ReminderStore.h"
 #include "platform/ColumnFit.h"
+#include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
@@ -287,7 +288,7 @@ void Frm合同到期提醒::Command1_Click()
     const QString sheet = receipts ? QStringLiteral("收款到期合同") : QStringLiteral("付款到期合同");
     auto* excel = Forms::get<frmToExcel>();
     excel->takeColumns(list);
-    excel->setTitles(到期截止日期.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("到期合同"), sheet);
+    excel->setTitles(dateText(到期截止日期) + QStringLiteral("到期合同"), sheet);
     excel->ShowModal();
 }
 

@@ -1,10 +1,10 @@
 #include "plans/Generators.h"
+#include "platform/Dates.h"
 
 namespace corvane::plans {
 
 namespace {
 
-const QString kDateForm = QStringLiteral("yyyy-MM-dd");
 const QString kWholeCount = QStringLiteral("请输入整数！");
 const QString kBadDates = QStringLiteral("起始日期或终止日期非法，请输入正确的日期值");
 const QString kRatioNotNumber = QStringLiteral("比例必须是数字，请核对");
@@ -95,7 +95,7 @@ Generated 每次相同金额(const EqualInput& in)
     for (qint64 i = 1; i <= *n; ++i) {
         const qint64 k = in.workFirst ? i : i - 1;
         QString date;
-        if (byDays) date = in.start.addDays(k * step).toString(kDateForm);
+        if (byDays) date = dateText(in.start.addDays(k * step));
         else date = firstOfMonth.addMonths(int(k * step)).toString(QStringLiteral("yyyy-MM-")) + day;
         g.rows.push_back({date, each->fixed(2)});
     }
@@ -142,7 +142,7 @@ Generated 按比例生成计划(const QString& totalText, const QString& ratios)
     for (size_t k = 0; k < items.size(); ++k) {
         const auto amount = Decimal::scaled(*total, items[k].share, 100, 2, Rounding::HalfAwayFromZero);
         if (!amount) return refused(kRatioNotNumber);
-        g.rows.push_back({items[k].date.toString(kDateForm), amount->fixed(2)});
+        g.rows.push_back({dateText(items[k].date), amount->fixed(2)});
         if (k + 1 < items.size()) othersShown += *amount;
     }
     lastTakesRest(g.rows, *total, othersShown);
@@ -160,7 +160,7 @@ Generated 按周期生成计划(const PeriodInput& in)
     const Decimal eachShown = *Decimal::quotient(*total, qint64(dates.size()), 2, Rounding::HalfAwayFromZero);
     Generated g;
     g.rows.reserve(dates.size());
-    for (const QDate& d : dates) g.rows.push_back({d.toString(kDateForm), eachShown.fixed(2)});
+    for (const QDate& d : dates) g.rows.push_back({dateText(d), eachShown.fixed(2)});
     lastTakesRest(g.rows, *total, eachShown * qint64(dates.size() - 1));
     return g;
 }
@@ -185,7 +185,7 @@ Generated 按节点生成计划(const QString& totalText, const std::vector<QDat
     Generated g;
     Decimal othersShown;
     for (size_t k = 0; k < markedNodes.size(); ++k) {
-        const QString date = markedNodes[k].isValid() ? markedNodes[k].toString(kDateForm) : QString();
+        const QString date = dateText(markedNodes[k]);
         Decimal amount;
         if (k < shares.size()) {
             const auto a = Decimal::scaled(*total, shares[k], 100, 2, Rounding::HalfAwayFromZero);
@@ -213,7 +213,7 @@ Generated 按长期合同(const LongTermInput& in)
     const QString shown = amount->fixed(2);
     QDate d = in.first;
     for (qint64 i = 0; i < *n && d.isValid(); ++i) {
-        g.rows.push_back({d.toString(kDateForm), shown});
+        g.rows.push_back({dateText(d), shown});
         d = addPeriod(d, in.step);
     }
     return g;

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 
 namespace corvane::plans {
 

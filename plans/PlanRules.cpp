@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "app/Decimal.h"
 #include "platform/Amounts.h"
 
 namespace corvane::plans {

@@ -12,49 +12,27 @@ namespace corvane::plans {
 
 namespace {
 
-// Each window lives while it is shown: a fresh one for every opening, gone
-// when its modal run ends.
-template <class T>
-T* freshWindow()
-{
-    Forms::unload<T>();
-    return Forms::get<T>();
-}
-
-template <class T>
-void runAndUnload(T* w)
-{
-    w->ShowModal();
-    Forms::unload<T>();
-}
-
 void openInstalmentPlan(const contract::InstalmentPlanHandover& h)
 {
-    auto* w = freshWindow<frm合同收付款计划设置>();
-    w->takeHandover(h);
-    runAndUnload(w);
+    Forms::showFresh<frm合同收付款计划设置>([&h](frm合同收付款计划设置& w) { w.takeHandover(h); });
 }
 
 void openPerformancePlanEditing(const contract::PerformancePlanEditHandover& h)
 {
-    auto* w = freshWindow<frm合同履行计划>();
-    w->takeHandover(h.Text4_0, h.Text4_1, h.mode);
-    runAndUnload(w);
+    Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) { w.takeHandover(h.Text4_0, h.Text4_1, h.mode); });
 }
 
 void openPerformancePlanChecks(const contract::PerformancePlanHandover& h)
 {
-    auto* w = freshWindow<frm合同履行计划>();
-    w->setCaption(h.caption);
-    w->takeHandover(h.number, h.name, h.mode);
-    runAndUnload(w);
+    Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) {
+        w.setCaption(h.caption);
+        w.takeHandover(h.number, h.name, h.mode);
+    });
 }
 
 void openExpiry(const contract::ExpiryHandover& h)
 {
-    auto* w = freshWindow<frm合同到期处理>();
-    w->takeHandover(h.number, h.name, h.id);
-    runAndUnload(w);
+    Forms::showFresh<frm合同到期处理>([&h](frm合同到期处理& w) { w.takeHandover(h.number, h.name, h.id); });
 }
 
 }  // namespace

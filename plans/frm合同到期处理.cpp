@@ -5,6 +5,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -13,7 +14,6 @@ using namespace plans;
 
 namespace {
 
-QString dateText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 void choose(QComboBox* box, const QString& text)
 {

@@ -3,6 +3,7 @@
 #include "app/GridRowFit.h"
 #include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
+#include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 
@@ -17,7 +18,6 @@ constexpr int kCheckId = 7;
 const QString kAdd = QStringLiteral("新增");
 const QString kCancelAdd = QStringLiteral("取消新增");
 
-QString dateText(const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 // A node that another workstation deleted meanwhile.
 void reportNodeGone() { ShowStandardError(0, QStringLiteral("该节点已被删除，请重新打开本窗口！")); }

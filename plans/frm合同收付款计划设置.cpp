@@ -3,6 +3,7 @@
 #include "app/GridRowFit.h"
 #include "plans/PlanRules.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 
@@ -20,7 +21,6 @@ const QString kAddOn = QStringLiteral("取消新增");
 const QString kAddOff = QStringLiteral("新增计划");
 constexpr int kIdCol = 6;
 
-QString cell(const std::optional<QDate>& d) { return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void frm合同收付款计划设置::fillGrid(const std::vector<StoredInstalment
     for (const StoredInstalment& s : rows) {
         ++n;
         m_loaded[s.id] = s;
-        MSFlexGrid1->appendRow({QString::number(n), s.number, cell(s.date), storedAmountText(s.amount),
+        MSFlexGrid1->appendRow({QString::number(n), s.number, dateText(s.date), storedAmountText(s.amount),
                                 storedAmountText(s.balance), s.condition, QString::number(s.id)});
         fitRow(n);
     }
@@ -220,7 +220,7 @@ void frm合同收付款计划设置::Command1_Click()
         MSFlexGrid1->appendRow({QString::number(row), contractNumber(), {}, {}, {}, {}, {}});
         MSFlexGrid1->setRow(row);
     }
-    MSFlexGrid1->setTextMatrix(row, 2, DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    MSFlexGrid1->setTextMatrix(row, 2, dateText(DTPicker1->date()));
     MSFlexGrid1->setTextMatrix(row, 3, Text1->text());
     MSFlexGrid1->setTextMatrix(row, 4, Text2->text());
     MSFlexGrid1->setTextMatrix(row, 5, Text3->text());

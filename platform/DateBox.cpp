@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/TextBox.h"
 #include "platform/TypedDate.h"
@@ -14,7 +15,7 @@ namespace corvane {
 
 DateBox::DateBox(QWidget* parent, const QString& what) : QDateEdit(parent), m_what(what)
 {
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setDisplayFormat(shortDateForm());
     setCalendarPopup(true);
 }
 
@@ -146,7 +147,7 @@ protected:
         if (event->type() != QEvent::FocusOut) return false;
         const QString typed = m_text();
         if (const auto d = typedDate(typed)) {
-            const QString whole = d->toString(QStringLiteral("yyyy-MM-dd"));
+            const QString whole = dateText(*d);
             if (whole != typed) m_setText(whole);
         }
         return false;

@@ -281,6 +281,20 @@ void unload()
 {
     if (T* f = find<T>()) f->Unload();
 }
+// A modal window that lives while it is shown: a fresh one for every opening
+// (one left from before is unloaded first, so each opening starts from its
+// Form_Load), handed what it needs by `handOver(T&)`, shown modally and
+// unloaded when its run ends. What the window hands back reaches the opener
+// through the callback it was handed.
+template <class T, class HandOver>
+void showFresh(HandOver&& handOver)
+{
+    unload<T>();
+    T* form = get<T>();
+    std::forward<HandOver>(handOver)(*form);
+    form->ShowModal();
+    unload<T>();
+}
 }  // namespace Forms
 
 }  // namespace corvane

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 #include "receipts/BillWindowSeams.h"
 
 namespace corvane::receipts {

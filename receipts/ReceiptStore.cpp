@@ -13,14 +13,11 @@ Decimal decimalOf(const QVariant& value)
 {
     if (value.isNull()) return Decimal();
     if (const auto cents = centsOf(value)) return Decimal::fromCents(*cents);
-    return leadingDecimal(value.toString()).value_or(Decimal());
+    return leadingAmount(value.toString());
 }
 
-// A picker's date as the date-time it stands for: the day at 00:00:00.
-QVariant pickerDate(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
-
 // An amount box as written: the number it begins with, in hundredths.
-QString amountOf(const QString& box) { return leadingDecimal(box).value_or(Decimal()).fixed(2); }
+QString amountOf(const QString& box) { return leadingAmount(box).fixed(2); }
 
 }  // namespace
 
@@ -146,7 +143,7 @@ DbResult<std::vector<RateEntry>> feeItemsOf(const QString& officeCode)
         e.XM = r.text(name);
         e.对应科目 = r.text(subject);
         e.收费类别 = r.text(kind);
-        e.税率 = r.isNull(rate) ? Decimal() : leadingDecimal(r.value(rate).toString()).value_or(Decimal());
+        e.税率 = r.isNull(rate) ? Decimal() : leadingAmount(r.value(rate).toString());
         e.应税科目 = r.text(taxSubject);
         e.SKDH = r.text(taxCode);
         e.SKXM = r.text(taxName);
@@ -167,6 +164,10 @@ DbResult<std::optional<ContractPayer>> contractPayer(const QString& number)
     return std::optional<ContractPayer>(ContractPayer{r.text(0), r.text(1), r.text(2)});
 }
 
+namespace {
+
+// The statement receiptPlanOf runs, binding the key contract (the main
+// contract of a merged supplement, otherwise the contract) twice.
 QString receiptPlanSql()
 {
     // The received sums of these instalments only, each through the index on
@@ -184,6 +185,8 @@ QString receiptPlanSql()
                " AS 已收金额 FROM 合同收款计划表 p WHERE p.合同编号 IN (SELECT c.合同编号 FROM 合同信息 c"
                " WHERE c.主合同编号 = ? AND c.收付款计划合并 = 1) ORDER BY 收款日期");
 }
+
+}  // namespace
 
 DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number)
 {
@@ -263,12 +266,12 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
     }
 
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 金额 = ?, 付款人 = ?, 开票人 = ?, ");
-    QVariantList values{r.department, pickerDate(r.issueDate), amountOf(r.total), r.payer, r.issuer};
+    QVariantList values{r.department, dayStartValue(r.issueDate), amountOf(r.total), r.payer, r.issuer};
     if (r.preIssued) {
         sql += QStringLiteral("预开 = 1, ");
     } else {
         sql += QStringLiteral("收款日期 = ?, 预开 = 0, 收款人 = ?, 收款方式 = ?, ");
-        values << pickerDate(r.receiptDate) << r.receiver << r.method;
+        values << dayStartValue(r.receiptDate) << r.receiver << r.method;
     }
     sql += QStringLiteral(
         "管理处 = ?, 合同编号 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 无需打印票据 = 1, 税额 = ?"

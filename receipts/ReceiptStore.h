@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/Decimal.h"
 #include "db/Sql.h"
+#include "platform/Amounts.h"
 #include "receipts/ReceiptRules.h"
 
 namespace corvane::receipts {
@@ -70,9 +70,6 @@ struct PlanRow {
 // The received sums are read for these instalments only. No value, with an
 // error, when the contract is missing.
 DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number);
-// The statement receiptPlanOf runs, binding the key contract (the main
-// contract of a merged supplement, otherwise the contract) twice.
-QString receiptPlanSql();
 
 // ---- Locating a bill
 

@@ -10,11 +10,7 @@ namespace {
 // A fresh window for every contract, gone when its modal run ends.
 void openReceiptWindow(const contract::ReceiptHandover& h)
 {
-    Forms::unload<frm合同收款>();
-    auto* w = Forms::get<frm合同收款>();
-    w->takeHandover(h);
-    w->ShowModal();
-    Forms::unload<frm合同收款>();
+    Forms::showFresh<frm合同收款>([&h](frm合同收款& w) { w.takeHandover(h); });
 }
 
 }  // namespace

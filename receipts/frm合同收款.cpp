@@ -10,6 +10,7 @@
 
 #include "app/LoginContext.h"
 #include "db/Schema.h"
+#include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"
@@ -30,7 +31,6 @@ const QString kTitle = QStringLiteral("系统提示");
 QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
 QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
-Decimal valueOf(const QString& text) { return leadingDecimal(text).value_or(Decimal()); }
 
 void showMissing(const QString& caption) { MsgBox(contract::windowNotAvailableText(caption), vbInformation); }
 
@@ -365,10 +365,11 @@ void frm合同收款::readPlan()
         ++r;
         MSFlexGrid1->setRows(r + 1);
         MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, 2, p.date.isValid() ? p.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        MSFlexGrid1->setTextMatrix(r, 2, dateText(p.date));
         MSFlexGrid1->setTextMatrix(r, 3, p.planned.fixed(2));
         MSFlexGrid1->setTextMatrix(r, 4, p.received.fixed(2));
-        MSFlexGrid1->setTextMatrix(r, 5, (valueOf(p.planned.fixed(2)) - valueOf(p.received.fixed(2))).fixed(2));
+        MSFlexGrid1->setTextMatrix(r, 5,
+                                   (leadingAmount(p.planned.fixed(2)) - leadingAmount(p.received.fixed(2))).fixed(2));
         MSFlexGrid1->setTextMatrix(r, 6, QString());
         MSFlexGrid1->setRowData(r, int(p.id));
         setTicked(r, false);
@@ -379,7 +380,7 @@ void frm合同收款::readPlan()
 void frm合同收款::showPlanTotals()
 {
     Decimal sum;
-    for (int r = 1; r <= planRows(); ++r) sum += valueOf(MSFlexGrid1->TextMatrix(r, 6));
+    for (int r = 1; r <= planRows(); ++r) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, 6));
     Text3[2]->setText(sum.fixed(2));
     Text1[1]->setText(sum.fixed(2));
 }
@@ -387,7 +388,7 @@ void frm合同收款::showPlanTotals()
 void frm合同收款::openPlanEditor(int row)
 {
     const QString cell = MSFlexGrid1->TextMatrix(row, 6);
-    Text2->setText(valueOf(cell).isZero() ? MSFlexGrid1->TextMatrix(row, 5) : cell);
+    Text2->setText(leadingAmount(cell).isZero() ? MSFlexGrid1->TextMatrix(row, 5) : cell);
     MSFlexGrid1->setTextMatrix(row, 6, Text2->text());
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(6);
@@ -403,7 +404,7 @@ void frm合同收款::MSFlexGrid1_Click()
     if (planRows() < 1) return;
     const int row = MSFlexGrid1->Row();
     if (row < 1) return;
-    const bool open = !valueOf(MSFlexGrid1->TextMatrix(row, 5)).isZero();
+    const bool open = !leadingAmount(MSFlexGrid1->TextMatrix(row, 5)).isZero();
     switch (MSFlexGrid1->Col()) {
     case 1:
         if (ticked(row)) {
@@ -440,9 +441,9 @@ void frm合同收款::Command2_Click()
     for (int r = 1; r <= planRows(); ++r) {
         setTicked(r, false);
         MSFlexGrid1->setTextMatrix(r, 6, QString());
-        balances.push_back(valueOf(MSFlexGrid1->TextMatrix(r, 5)));
+        balances.push_back(leadingAmount(MSFlexGrid1->TextMatrix(r, 5)));
     }
-    const std::vector<Spread> spread = spreadTotal(valueOf(Text3[2]->text()), balances);
+    const std::vector<Spread> spread = spreadTotal(leadingAmount(Text3[2]->text()), balances);
     for (int r = 1; r <= planRows(); ++r) {
         const Spread& s = spread[size_t(r - 1)];
         if (!s.marked) continue;
@@ -458,7 +459,7 @@ std::vector<Collected> frm合同收款::collected() const
 {
     std::vector<Collected> out;
     for (int r = 1; r <= planRows(); ++r) {
-        const Decimal amount = valueOf(MSFlexGrid1->TextMatrix(r, 6));
+        const Decimal amount = leadingAmount(MSFlexGrid1->TextMatrix(r, 6));
         if (ticked(r) && !amount.isZero()) out.push_back({MSFlexGrid1->RowData(r), amount});
     }
     return out;
@@ -478,7 +479,7 @@ bool frm合同收款::处理收款计划(const QString& book, const QString& num
 
 void frm合同收款::Command5_Click()
 {
-    if (valueOf(Text3[2]->text()).isZero()) {
+    if (leadingAmount(Text3[2]->text()).isZero()) {
         MsgBox(QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
         return;
     }
@@ -821,7 +822,7 @@ void frm合同收款::resetBillPanel()
 void frm合同收款::Command1_Click()
 {
     HandlerScope handler(this);
-    if (valueOf(Text1[3]->text()).isZero()) {
+    if (leadingAmount(Text1[3]->text()).isZero()) {
         MsgBox(QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Decimal.h"
 #include "platform/Amounts.h"
 #include "platform/CellText.h"
 

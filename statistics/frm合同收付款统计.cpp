@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/Helpers.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "statistics/DepartmentTreeView.h"
@@ -33,7 +34,7 @@ void frm合同收付款统计::Form_Load()
 {
     DTPicker1->setDate(Today());
     DTPicker2->setDate(Today());
-    StatusBar1_Panels[0]->setText(Today().toString(QStringLiteral("yyyy-MM-dd")));
+    StatusBar1_Panels[0]->setText(dateText(Today()));
     StatusBar1_Panels[1]->setText(Now().time().toString(QStringLiteral("HH:mm")));
 }
 
@@ -108,10 +109,9 @@ bool frm合同收付款统计::统计(bool receipt)
 void frm合同收付款统计::Command2_Click()
 {
     FlexGrid* grid = SSTab1->currentIndex() == 0 ? MSFlexGrid1 : MSFlexGrid2;
-    const QString day = QStringLiteral("yyyy-MM-dd");
     handGridToExcel(grid, QStringLiteral("合同收款情况统计"),
-                    QStringLiteral("统计日期范围：") + DTPicker1->date().toString(day) + QStringLiteral("至") +
-                        DTPicker2->date().toString(day));
+                    QStringLiteral("统计日期范围：") + dateText(DTPicker1->date()) + QStringLiteral("至") +
+                        dateText(DTPicker2->date()));
 }
 
 void frm合同收付款统计::Command3_Click() { Picture2->hide(); }

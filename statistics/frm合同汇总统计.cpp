@@ -10,6 +10,7 @@
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
 #include "platform/ColumnFit.h"
+#include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -132,7 +133,7 @@ void frm合同汇总统计::Form_Load()
     fillList(List2, *parties);
 
     StatusBar1_Panels[1]->setText(QLatin1Char(' ') + Login().当前部门名称 + QLatin1Char(' ') + Login().当前姓名);
-    StatusBar1_Panels[2]->setText(Today().toString(QStringLiteral("yyyy-MM-dd")));
+    StatusBar1_Panels[2]->setText(dateText(Today()));
 }
 
 bool frm合同汇总统计::加载部门树()

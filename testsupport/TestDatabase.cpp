@@ -16,7 +16,31 @@
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "platform/Dates.h"
 #include "testsupport/ServiceDoubles.h"
+
+namespace corvane {
+
+namespace {
+template <class T>
+DbResult<T> reported(DbResult<T> result)
+{
+    if (!result) reportDbError(result.error());
+    return result;
+}
+}  // namespace
+
+DbResult<Rows> selectRows(const QString& sql, const QVariantList& values)
+{
+    return reported(selectRowsQuiet(sql, values));
+}
+DbResult<Row> selectFirst(const QString& sql, const QVariantList& values)
+{
+    return reported(selectFirstQuiet(sql, values));
+}
+DbResult<int> execute(const QString& sql, const QVariantList& values) { return reported(executeQuiet(sql, values)); }
+
+}  // namespace corvane
 
 namespace corvane::test {
 
@@ -39,8 +63,8 @@ namespace {
 QString literal(const QVariant& v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::QDate: return u'\'' + v.toDate().toString(Qt::ISODate) + u'\'';
-    case QMetaType::QDateTime: return u'\'' + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    case QMetaType::QDate: return u'\'' + dateText(v.toDate()) + u'\'';
+    case QMetaType::QDateTime: return u'\'' + storedDateTimeText(v.toDateTime()) + u'\'';
     case QMetaType::QString: return u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
     default: return v.isNull() ? QStringLiteral("NULL") : v.toString();
     }
@@ -367,10 +391,10 @@ void DbTest::exec(const QString& sql, const QVariantList& values)
 
 qint64 DbTest::addContractRow(ColumnValues columns, const std::map<QString, QVariant>& more)
 {
-    for (const auto& [name, value] : more) {
-        auto at = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == name; });
-        if (at != columns.end()) at->second = value;
-        else columns.emplace_back(name, value);
+    for (const auto& m : more) {
+        auto at = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == m.first; });
+        if (at != columns.end()) at->second = m.second;
+        else columns.emplace_back(m.first, m.second);
     }
     QStringList names;
     QVariantList values;

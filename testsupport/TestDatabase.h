@@ -20,6 +20,18 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 
+namespace corvane {
+
+// A test's own reads and writes on the test database: a failure shows the
+// standard error box, which the services double records, as a store's
+// unexpected failure would be shown. Rows; the first row (an empty Row when
+// none); rows affected.
+DbResult<Rows> selectRows(const QString& sql, const QVariantList& values = {});
+DbResult<Row> selectFirst(const QString& sql, const QVariantList& values = {});
+DbResult<int> execute(const QString& sql, const QVariantList& values = {});
+
+}  // namespace corvane
+
 namespace corvane::test {
 
 // True when the database tests run on PostgreSQL (CORVANE_TEST_PG is set).

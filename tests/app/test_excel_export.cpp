@@ -378,7 +378,7 @@ TEST_F(ToExcel, RewritingAnExistingSheetLeavesTheOtherSheetsAlone)
     auto* f = prepared(*source, file);
     f->Check1->setChecked(false);
     QString error;
-    ASSERT_TRUE(f->To_Execl(source.get(), f->Text1[1]->text(), f->Text1[2]->text(), &error)) << error.toStdString();
+    ASSERT_TRUE(f->To_Execl(source.get(), &error)) << error.toStdString();
 
     EXPECT_TRUE(doubles().shell->opened.isEmpty());
     EXPECT_EQ(sheetNames(file),
@@ -397,7 +397,7 @@ TEST_F(ToExcel, RewritingAnExistingSheetLeavesTheOtherSheetsAlone)
     // Sheet names are compared exactly: "List" is another sheet, and one whose
     // name differs only in case cannot be added.
     f->Text1[2]->setText(QStringLiteral("List"));
-    EXPECT_FALSE(f->To_Execl(source.get(), f->Text1[1]->text(), f->Text1[2]->text(), &error));
+    EXPECT_FALSE(f->To_Execl(source.get(), &error));
     EXPECT_FALSE(error.isEmpty());
     WorkbookReader r2;
     ASSERT_TRUE(r2.open(file));

@@ -159,7 +159,7 @@ TEST_F(SecondExport, MaintenanceItemsGetCharacter255OfTheChineseCodePageInTheSec
     auto* f = prepared(*source, dir.filePath(QStringLiteral("m.xlsx")));
     f->Tag = QStringLiteral("维修养护项目设置");
     f->Check1->setChecked(false);
-    ASSERT_TRUE(f->To_Execl(source.get(), f->Text1[1]->text(), f->Text1[2]->text()));
+    ASSERT_TRUE(f->To_Execl(source.get()));
 
     const ReadSheet s = read(dir.filePath(QStringLiteral("m.xlsx")));
     const QString mark = QChar(kAnsiCharacter255);

@@ -10,6 +10,7 @@
 #include "app/MDIForm1.h"
 #include "db/Dialect.h"
 #include "db/StatementTrace.h"
+#include "platform/Dates.h"
 
 namespace corvane::test {
 namespace {
@@ -38,8 +39,7 @@ protected:
     {
         const Row r = contractRow(contract);
         const QDateTime end = toDateTime(r.value("流转结束日期"));
-        return r.text("合同状态") + "/" + r.text("流转通过") + "/" +
-               (end.isValid() ? end.toString("yyyy-MM-dd HH:mm:ss") : QString());
+        return r.text("合同状态") + "/" + r.text("流转通过") + "/" + storedDateTimeText(end);
     }
     DbError run() { return approval::行政合同审批同步().error; }
     QString claimedAt() const
@@ -232,7 +232,7 @@ TEST_F(Synchronisation, AWorkstationKilledMidRunHoldsTheFlagOnlyAsLongAsARunCanT
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息附件")), 0);
     EXPECT_EQ(flag(), "1");
     // Timed by the server, not by the workstation's clock.
-    EXPECT_NE(claimedAt(), killedAt.toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_NE(claimedAt(), storedDateTimeText(killedAt));
 
     // While a run could still be going, a start leaves everything and says so.
     for (qint64 seconds : {qint64(0), qint64(10 * 60), approval::kSyncStaleSeconds - 60}) {
@@ -279,7 +279,7 @@ TEST_F(Synchronisation, AFlagHeldWithoutAClaimTimeIsTimedFromWhenAStartFirstFind
             exec(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = ?"),
                  {QString::fromUtf8(claimTime), approval::kSyncClaimedAtCode});
         EXPECT_EQ(approval::行政合同审批同步().status, approval::kSyncElsewhere) << claimTime;
-        EXPECT_TRUE(QDateTime::fromString(claimedAt(), "yyyy-MM-dd HH:mm:ss").isValid()) << claimTime;
+        EXPECT_TRUE(storedDateTime(claimedAt()).has_value()) << claimTime;
         ageClaim(approval::kSyncStaleSeconds - 60);
         EXPECT_EQ(approval::行政合同审批同步().status, approval::kSyncElsewhere) << claimTime;
         EXPECT_EQ(outcome("HT-1"), "审批中//");

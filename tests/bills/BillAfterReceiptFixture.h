@@ -6,6 +6,7 @@
 
 #include "../receipts/ReceiptWindowFixture.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::test {
 
@@ -45,7 +46,7 @@ protected:
     }
     static QString dateTimeOf(const QVariant& v)
     {
-        return v.isNull() ? QStringLiteral("NULL") : toDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v.isNull() ? QStringLiteral("NULL") : storedDateTimeText(toDateTime(v));
     }
     // A number column as its value to six places, "NULL" for NULL.
     static QString numberOf(const QVariant& v)

@@ -4,6 +4,7 @@
 
 #include "ContractFixture.h"
 #include "contracts/frm合同信息浏览.h"
+#include "platform/Dates.h"
 #include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
@@ -73,7 +74,7 @@ TEST_F(ContractViewTest, DueOpenInstalmentsAreShadedAndReceiptsSayReceived)
         g.setCol(1);
         if (g.CellBackColor().isValid()) shaded << g.TextMatrix(r, 1);
     }
-    EXPECT_EQ(shaded, QStringList({kToday.toString("yyyy-MM-dd")}));
+    EXPECT_EQ(shaded, QStringList({dateText(kToday)}));
     EXPECT_EQ(f->Label20->text(), QStringLiteral("合同总金额：110.00   应收余额：60.00"));
 }
 

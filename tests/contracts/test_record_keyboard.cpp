@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "RecordFixture.h"
+#include "platform/Dates.h"
 #include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
@@ -65,7 +66,7 @@ TEST_F(RecordTest, ANewContractIsEnteredFromTheKeyboardAlone)
     ASSERT_TRUE(shown(f->MonthView1));
     EXPECT_EQ(f->MonthView1->selectedDate(), kToday);
     pressKeysAtFocus(w, {Qt::Key_Right, Qt::Key_Return});
-    EXPECT_EQ(f->Text1[6]->text(), kToday.addDays(1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(f->Text1[6]->text(), dateText(kToday.addDays(1)));
     EXPECT_FALSE(shown(f->MonthView1));
     EXPECT_EQ(keyboardAt(w), f->Command14);
 
@@ -93,7 +94,7 @@ TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
     pressKeysAtFocus(w, {Qt::Key_Space});
     ASSERT_TRUE(shown(f->MonthView1));
     pressKeysAtFocus(w, {Qt::Key_Left, Qt::Key_Return});
-    EXPECT_EQ(f->Text1[10]->text(), kToday.addDays(-1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(f->Text1[10]->text(), dateText(kToday.addDays(-1)));
     EXPECT_EQ(keyboardAt(w), f->Command15);
 
     // Typed over: the date typed is the one signed with, Enter on 合同签订.

@@ -543,7 +543,7 @@ TEST_F(ReminderTest, ExportedListReadsAsTheGridShowsIt)
         x.Text1[0]->setText(file);
         x.Check1->setChecked(false);
         QString error;
-        EXPECT_TRUE(x.To_Execl(x.Grid(), x.Text1[1]->text(), x.Text1[2]->text(), &error)) << error.toStdString();
+        EXPECT_TRUE(x.To_Execl(x.Grid(), &error)) << error.toStdString();
     });
     f->Command1_Click();
     xlsx::WorkbookReader book;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/DateBox.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
@@ -58,7 +59,7 @@ TEST(DateBox, AWholeDateTypedOverTheTextIsTheDateTaken)
         typeAtFocus(window, c.typed);
         pressKeysAtFocus(window, {c.leave});
         EXPECT_EQ(box->date(), c.date);
-        EXPECT_EQ(box->text(), c.date.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(box->text(), dateText(c.date));
         EXPECT_EQ(doubles().boxes->texts(), c.refused ? QStringList{"请输入正确的中止日期"} : QStringList{});
         // Refused, the keyboard stays in the box to type the date again
         if (c.refused) {

@@ -147,6 +147,19 @@ TEST_F(FormLifecycle, ActivateWhenAModalWindowItOpenedCloses)
     EXPECT_EQ(events(), "F3.Load F3.Activate F4.Load F4.Activate F4.Unload F3.Activate F3.Unload F1.Activate");
 }
 
+// An opening shown fresh starts from its load though the window was left
+// loaded, is handed its values before it shows, and is gone after its run.
+TEST_F(FormLifecycle, AWindowShownFreshStartsFromItsLoadAndIsGoneAfterItsRun)
+{
+    Forms::get<Dialog>();
+    events();
+    onModal<Dialog>([](Dialog&) { g_events << QStringLiteral("shown"); });
+    Forms::showFresh<Dialog>([](Dialog& w) { g_events << w.objectName() + QStringLiteral(".handedOver"); });
+
+    EXPECT_EQ(events(), "F3.Unload F3.Load F3.handedOver F3.Activate shown F3.Unload");
+    EXPECT_FALSE(Forms::isLoaded<Dialog>());
+}
+
 TEST_F(FormLifecycle, AHandlerThatShowsAModalWindowFinishesBeforeTheActivation)
 {
     onModal<Dialog>([](Dialog&) {

@@ -12,6 +12,7 @@
 #include "bills/frm增值税发票打印.h"
 #include "bills/frm开票项目设置.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
@@ -69,7 +70,7 @@ protected:
         const auto rows = selectRows(QStringLiteral(
             "SELECT 合同收款计划ID, 收款日期, 收款金额, 票据编号, 入库单编号 FROM 合同收款记录 ORDER BY ID"));
         for (const Row& r : *rows)
-            out << QStringList{r.text(0), toDateTime(r.value(1)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            out << QStringList{r.text(0), storedDateTimeText(toDateTime(r.value(1))),
                                QString::number(centsOf(r.value(2)).value_or(-1)), r.text(3), r.text(4)}
                        .join(QLatin1Char('/'));
         return out;

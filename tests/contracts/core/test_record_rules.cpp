@@ -4,6 +4,7 @@
 
 #include "contracts/ContractRecordRules.h"
 #include "contracts/RecordSheet.h"
+#include "platform/Dates.h"
 
 using namespace corvane::contract;
 
@@ -40,7 +41,8 @@ TEST(RecordRules, RenewalTermKeepsTheNumberOfMonths)
     };
     for (const auto& c : cases) {
         const QDate newStart = *parseDateText(c.end);
-        EXPECT_EQ(renewalEndText(c.start, c.end, shortDateText(newStart.addDays(1))), QString::fromUtf8(c.expectedEnd))
+        EXPECT_EQ(renewalEndText(c.start, c.end, corvane::dateText(newStart.addDays(1))),
+                  QString::fromUtf8(c.expectedEnd))
             << c.start << " " << c.end;
     }
     EXPECT_EQ(renewalEndText("", "2020-12-31", "2021-01-01"), std::nullopt);

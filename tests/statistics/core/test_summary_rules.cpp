@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Decimal.h"
+#include "platform/Amounts.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsRules.h"
 
