@@ -215,10 +215,14 @@ void frm增值税发票打印::setExportButtons(bool on)
     Command3->setEnabled(on);
 }
 
+// The export buttons that had the keyboard are disabled by now: the next
+// step is in the panel, and the keyboard goes there rather than to the type
+// list, where an arrow would change the bill type.
 void frm增值税发票打印::showPanel()
 {
     Picture1->show();
     Picture1->raise();
+    if (!Picture1->isAncestorOf(focusWidget())) Combo2->setFocus(Qt::OtherFocusReason);
 }
 
 void frm增值税发票打印::Command1_Click()

@@ -117,10 +117,11 @@ namespace {
 
 bool coveredIn(const QWidget& window, const QWidget& control);
 
-// A panel shown over the control that has the keyboard (the button that
-// opened it, mostly) takes the keyboard into its first control other than
-// its close control: left beneath, the keyboard is where the clerk cannot see
-// it, and what is typed or pressed goes there.
+// A panel shown over the control that has the keyboard, or opened by the
+// button that has it (the panel beside the button as much as over it), takes
+// the keyboard into its first control other than its close control: left
+// where it was, the keyboard is where the clerk is not looking, and what is
+// typed or pressed goes there.
 class PanelTakesTheKeyboard : public QObject {
 public:
     PanelTakesTheKeyboard(Form& window, QWidget& panel, QWidget* closeControl)
@@ -134,7 +135,8 @@ protected:
     {
         if (watched != m_panel || event->type() != QEvent::Show) return false;
         QWidget* had = m_window->focusWidget();
-        if (!had || m_panel->isAncestorOf(had) || !coveredIn(*m_window, *had)) return false;
+        if (!had || m_panel->isAncestorOf(had)) return false;
+        if (!qobject_cast<QAbstractButton*>(had) && !coveredIn(*m_window, *had)) return false;
         for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
             if (!m_panel->isAncestorOf(w)) continue;
             if (w == m_close || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;

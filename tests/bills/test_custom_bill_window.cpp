@@ -555,6 +555,31 @@ TEST_F(CustomBill, OneEscClosesTheNumberPanelAndKeepsTheNumberChosen)
     EXPECT_TRUE(ran);
 }
 
+// 票据选择 from the keyboard: the number panel, shown above the button and
+// not over it, takes the keyboard, so the arrows choose a book and a number
+// and Enter on 确定 takes it; before, the keyboard stayed on the button and
+// Tab went on to 选择打印机 beside it.
+TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButton)
+{
+    auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
+    bool ran = false;
+    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
+        ran = true;
+        f.Command4->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Return});
+        ASSERT_TRUE(f.Picture4->isVisibleTo(&f));
+        EXPECT_EQ(keyboardAt(f), f.Combo1);
+        pressKeysAtFocus(f, {Qt::Key_Tab, Qt::Key_Down});
+        EXPECT_EQ(f.Combo2->currentText(), "00000002");
+        pressKeysAtFocus(f, {Qt::Key_Tab, Qt::Key_Return});
+        EXPECT_FALSE(f.Picture4->isVisibleTo(&f));
+        EXPECT_TRUE(f.Command1->isEnabled());
+        EXPECT_EQ(f.Combo2->currentText(), "00000002");
+    });
+    w->Command16_Click();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
 {
     // A book code as long as the ones the bill store hands out.

@@ -4,6 +4,7 @@
 // the manual export, locating, voiding and completion.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QThread>
 #include <atomic>
 #include <set>
@@ -14,6 +15,7 @@
 #include "bills/frm增值税发票打印.h"
 #include "platform/Tag.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -293,6 +295,26 @@ TEST_F(VatWindow, AutomaticExportLocatesTheInvoiceTheProgramPrinted)
     EXPECT_EQ(w->List1->count(), 0);
     EXPECT_FALSE(w->Command4->isEnabled());
     EXPECT_EQ(TagOf(w->Text1), QString::number(billId("B2", "00000013")));
+}
+
+// 批量导出文件 from the keyboard: the export buttons it disables had the
+// keyboard, and the panel that then asks for the outcome takes it, its book
+// list first; before, it fell to the type list, where Down changed the type.
+TEST_F(VatWindow, TheLocatingPanelTakesTheKeyboardAfterABatchExport)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    startStandIn(QStringLiteral("开票结果：单据88800000001：1，成功，00000013"));
+    w->Command1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    standIn.join();
+    ASSERT_TRUE(w->Picture1->isVisibleTo(w));
+    EXPECT_EQ(keyboardAt(*w), w->Combo2);
+    const QString type = w->Combo1->currentText();
+    pressKeysAtFocus(*w, {Qt::Key_Down});
+    EXPECT_EQ(w->Combo1->currentText(), type);
+    EXPECT_EQ(w->Combo2->currentText(), "B2");
 }
 
 TEST_F(VatWindow, AFailedResultGivesTheExportButtonsBack)
