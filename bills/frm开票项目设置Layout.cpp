@@ -94,6 +94,7 @@ void frm开票项目设置::buildLinks()
         Label2[size_t(i)]->setCursor(Qt::PointingHandCursor);
         place(Label2[size_t(i)], left + 30, 180, 2190, 330);
         Label2[size_t(i)]->installEventFilter(this);
+        pressFromKeyboard(*Label2[size_t(i)]);
         Label2[size_t(i)]->setEnabled(false);
     }
 }

@@ -6,6 +6,7 @@
 #include "payments/frm合同付款处理.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -207,6 +208,7 @@ void frm合同付款处理::buildHistoryLayout()
                            "QLabel:disabled { color: #808080; }"));
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
+        pressFromKeyboard(*l);
         place(l, x, y, 1200, 300);
         Label3[size_t(index)] = l;
     };

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/KeyboardChoice.h"
+
 namespace corvane {
 
 // Shows the window application-modal and waits for it to be dismissed.
@@ -136,7 +138,7 @@ protected:
         if (watched != m_panel || event->type() != QEvent::Show) return false;
         QWidget* had = m_window->focusWidget();
         if (!had || m_panel->isAncestorOf(had)) return false;
-        if (!qobject_cast<QAbstractButton*>(had) && !coveredIn(*m_window, *had)) return false;
+        if (!pressesFromKeyboard(*had) && !coveredIn(*m_window, *had)) return false;
         for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
             if (!m_panel->isAncestorOf(w)) continue;
             if (w == m_close || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -190,5 +193,47 @@ void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDat
 }
 
 bool choosesFromKeyboard(const QObject& list) { return list.property(kMarker).toBool(); }
+
+namespace {
+
+constexpr char kLinkMarker[] = "corvanePressedFromKeyboard";
+
+class LinkKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* link = qobject_cast<QLabel*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (!link || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)) return false;
+        const QPointF at = QRectF(link->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(link, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(link, &release);
+        return true;
+    }
+};
+
+}  // namespace
+
+void pressFromKeyboard(QLabel& link)
+{
+    link.setFocusPolicy(Qt::StrongFocus);
+    link.setProperty(kLinkMarker, true);
+    // Installed after the window's own filter, so it sees the key first.
+    link.installEventFilter(new LinkKeys(&link));
+    link.setStyleSheet(link.styleSheet() + QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
+}
+
+bool pressesFromKeyboard(const QObject& control)
+{
+    return qobject_cast<const QAbstractButton*>(&control) || control.property(kLinkMarker).toBool();
+}
 
 }  // namespace corvane

@@ -20,6 +20,7 @@
 
 class QCalendarWidget;
 class QDate;
+class QLabel;
 class QListWidget;
 class QObject;
 class QTreeWidget;
@@ -38,6 +39,14 @@ void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTr
 // A calendar a button drops down takes the keyboard as a `DropDown` list
 // does: the arrows move the highlighted day, Enter takes it as a click does.
 void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDate&)> choose);
+
+// A caption a click presses (a link drawn as underlined text): Tab reaches it,
+// it shows when it has the keyboard, and Enter or Space press it as a click
+// does (the window's own mouse handling sees a press and a release).
+void pressFromKeyboard(QLabel& link);
+// Whether the control is pressed from the keyboard as a button is: a button,
+// or a link pressFromKeyboard was set on.
+bool pressesFromKeyboard(const QObject& control);
 
 // Whether chooseFromKeyboard was set on this list (for the tests' checks).
 bool choosesFromKeyboard(const QObject& list);

@@ -3,10 +3,12 @@
 // subject tree, the numbering panel and the folder panels.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <atomic>
 #include <thread>
 
@@ -471,6 +473,22 @@ TEST_F(InvoicingItems, APrefixIsTakenByOneOfficeOnly)
     t.join();
     EXPECT_EQ(mine.kind, NumberingOutcome::PrefixUsed) << mine.error.description.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 设置管理处 WHERE 编号字 = 555")), 1);
+}
+
+// The links along the top from the keyboard: Tab reaches each, Enter opens its
+// panel as a click does, and the panel takes the keyboard; before, the links
+// took no keyboard and Tab went past them to the grid.
+TEST_F(InvoicingItems, TheLinksArePressedFromTheKeyboardAndTheirPanelsTakeIt)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    for (QLabel* link : w->Label2) EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus) << link->objectName().toStdString();
+    w->Label2[2]->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    ASSERT_TRUE(w->Picture4->isVisibleTo(w));
+    EXPECT_EQ(keyboardAt(*w), w->Text5[0]);
+    EXPECT_EQ(w->Text5[0]->text(), "888");
 }
 
 TEST_F(InvoicingItems, FolderPanelWritesTheConfigFileAndMakesMissingFolders)
