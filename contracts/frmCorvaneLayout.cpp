@@ -95,9 +95,10 @@ void frmCorvane::buildLayout()
     Command9 = button(Picture1, QStringLiteral("Command9"), QStringLiteral("合同到期/中止处理"));
     Command5 = button(Picture1, QStringLiteral("Command5"), QStringLiteral("删除"));
     Command3 = button(Picture1, QStringLiteral("Command3"), QStringLiteral("新增"));
-    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
+    // Made in the order they stand on the bar (layoutBar): Tab follows it.
     Command2 = button(Picture1, QStringLiteral("Command2"), QStringLiteral("修改/查看"));
     Command10 = button(Picture1, QStringLiteral("Command10"), QStringLiteral("输出EXCEL"));
+    Command4 = button(Picture1, QStringLiteral("Command4"), QStringLiteral("关闭"));
     Label1[2] = named(new QLabel(QStringLiteral("共有  份合同"), Picture1), QStringLiteral("Label1_2"));
 
     // ---- filter panel

@@ -588,6 +588,28 @@ TEST_F(ContractTest, LeavingARecordGivesTheListBack)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
+// Tab walks the button bar in the order it is drawn: from 删除, 新增, then
+// 修改/查看 and 输出EXCEL, 关闭 last; before, 关闭 came between 新增 and
+// 修改/查看, so a clerk stopping one Tab short closed the list.
+TEST_F(ContractTest, TabWalksTheButtonBarInTheOrderItIsDrawn)
+{
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    auto* f = openList();
+    f->Command5->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 4; ++i) {
+        pressKeysAtFocus(*f, {Qt::Key_Tab});
+        reached << keyboardAt(*f);
+    }
+    EXPECT_EQ(reached, (QList<QWidget*>{f->Command3, f->Command2, f->Command10, f->Command4}));
+    for (int i = 1; i < reached.size(); ++i)
+        EXPECT_LT(reached[i - 1]->x(), reached[i]->x()) << reached[i]->objectName().toStdString();
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
 namespace {
 // A box as a window system shows it: while it is up the main window has lost
 // the keyboard, and the window system gives it back a moment after the box
