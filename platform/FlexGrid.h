@@ -287,6 +287,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
     friend class FlexGridDelegate;
@@ -303,7 +304,10 @@ private:
     void applyFixed();
     void applyScroll();
     void markMergeDirty();
-    void rebuildSpans();
+    // Spans for the rows shown, or, with aroundRow, for the rows about that one.
+    void rebuildSpans(int aroundRow = -1);
+    void shownRows(int& first, int& last) const;
+    bool spansCover(int first, int last) const;
     void setCellSpan(int row, int col, int rows, int cols);
     void beforePaint();
     void updateViews();
@@ -342,6 +346,10 @@ private:
     int m_mergeCells = flexMergeNever;
     std::vector<bool> m_mergeRow;
     bool m_mergeDirty = false;
+    // The non-fixed rows whose spans are set: the rows shown and kSpanPages
+    // pages either side when the spans were last worked out.
+    static constexpr int kSpanPages = 2;
+    int m_spanFirst = 0, m_spanLast = -1;
 };
 
 }  // namespace corvane

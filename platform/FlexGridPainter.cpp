@@ -160,7 +160,13 @@ void FlexGrid::beforePaint()
         m_dirty = false;
         if (Rows() > 0 && Cols() > 0) m_model->changed(0, 0, Rows() - 1, Cols() - 1);
     }
-    if (m_mergeDirty) rebuildSpans();
+    if (m_mergeDirty) {
+        rebuildSpans();
+    } else if (m_mergeCells != flexMergeNever) {
+        int first, last;
+        shownRows(first, last);
+        if (!spansCover(first, last)) rebuildSpans();
+    }
 }
 
 void FlexGrid::paintEvent(QPaintEvent* event)
@@ -362,62 +368,113 @@ QTableView* FlexGrid::fixedCornerView() const { return m_corner; }
 // --- merging ----------------------------------------------------------------------
 
 // Spans are worked out before painting, not on every cell write, so a fill
-// of many rows does not redo them row by row.
-void FlexGrid::rebuildSpans()
+// of many rows does not redo them row by row; and only around the rows shown
+// (a few pages either side, each run whole), since a view takes every span
+// as an object of its own: a long merged list spent more on its spans than on
+// its statement. The fixed rows always have theirs.
+void FlexGrid::rebuildSpans(int aroundRow)
 {
     m_mergeDirty = false;
     clearSpans();
     for (FlexGridPane* pane : {m_fixedRows, m_fixedCols, m_corner}) pane->clearSpans();
+    m_spanFirst = 0;
+    m_spanLast = -1;
     if (m_mergeCells == flexMergeNever) return;
     const int rows = Rows(), cols = Cols(), fr = FixedRows(), fc = FixedCols();
     const bool restrictCols = m_mergeCells == flexMergeRestrictColumns || m_mergeCells == flexMergeRestrictAll;
     const bool restrictRows = m_mergeCells == flexMergeRestrictRows || m_mergeCells == flexMergeRestrictAll;
+    if (fr < rows) {
+        int first = aroundRow, last = aroundRow;
+        if (aroundRow < 0) shownRows(first, last);
+        const int pages =
+            kSpanPages * std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        m_spanFirst = std::max(fr, first - pages);
+        m_spanLast = std::min(rows - 1, last + pages);
+    }
+    const auto spanned = [&](int r) { return r < fr || (r >= m_spanFirst && r <= m_spanLast); };
     CellTextBuffer bufA, bufB;
     auto same = [&](int r0, int c0, int r1, int c1) {
         const QStringView a = m_model->view(r0, c0, bufA);
         return !a.isEmpty() && a == m_model->view(r1, c1, bufB);
     };
-    const bool anyRowMerge = std::find(m_mergeRow.begin(), m_mergeRow.end(), true) != m_mergeRow.end();
-    std::vector<char> inVertical(anyRowMerge ? size_t(rows) * size_t(cols) : 0, 0);
-
-    // Down the merged columns; with restriction a cell joins the one above
-    // only where the merged columns to its left join too.
-    std::vector<char> leftJoins(size_t(rows), 1);
-    for (int c = 0; c < cols; ++c) {
-        if (!m_model->cols[size_t(c)].merge) continue;
-        std::vector<char> joins(size_t(rows), 0);
-        for (int r = 1; r < rows; ++r)
-            joins[size_t(r)] = r != fr && same(r, c, r - 1, c) && (!restrictCols || leftJoins[size_t(r)]);
-        int start = 0;
-        for (int r = 1; r <= rows; ++r) {
-            if (r < rows && joins[size_t(r)]) continue;
-            if (r - start > 1) {
-                setCellSpan(start, c, r - start, 1);
-                if (anyRowMerge)
-                    for (int k = start; k < r; ++k) inVertical[size_t(k) * size_t(cols) + size_t(c)] = 1;
-            }
-            start = r;
+    std::vector<int> merged;  // the merged columns, left to right
+    std::vector<int> mergedAt(size_t(cols), -1);
+    for (int c = 0; c < cols; ++c)
+        if (m_model->cols[size_t(c)].merge) {
+            mergedAt[size_t(c)] = int(merged.size());
+            merged.push_back(c);
         }
-        if (restrictCols) leftJoins = std::move(joins);
+    // Whether row r of merged column merged[i] joins the row above: with
+    // restriction only where the merged columns to its left join too.
+    const auto joinsAbove = [&](int r, size_t i) {
+        if (r <= 0 || r == fr || r >= rows) return false;
+        for (size_t k = restrictCols ? 0 : i; k <= i; ++k)
+            if (!same(r, merged[k], r - 1, merged[k])) return false;
+        return true;
+    };
+
+    // Down the merged columns: every run that reaches a row of the spanned
+    // parts, whole.
+    for (const auto& [from, to] : {std::pair(0, fr - 1), std::pair(m_spanFirst, m_spanLast)}) {
+        if (from > to) continue;
+        for (size_t i = 0; i < merged.size(); ++i) {
+            int start = from;
+            while (joinsAbove(start, i)) --start;
+            while (start <= to) {
+                int end = start + 1;
+                while (joinsAbove(end, i)) ++end;
+                if (end - start > 1) setCellSpan(start, merged[i], end - start, 1);
+                start = end;
+            }
+        }
     }
 
-    // Across the merged rows, around the cells already merged downwards.
+    // Across the merged rows, around the cells merged downwards; with
+    // restriction a cell joins the one on its left only where the merged
+    // row above joins too, so every merged row is worked out, and only the
+    // spanned ones get their spans.
+    const auto inVertical = [&](int r, int c) {
+        const int i = mergedAt[size_t(c)];
+        return i >= 0 && (joinsAbove(r, size_t(i)) || joinsAbove(r + 1, size_t(i)));
+    };
     std::vector<char> aboveJoins(size_t(cols), 1);
-    for (int r = 0; r < rows && anyRowMerge; ++r) {
-        if (!MergeRow(r)) continue;
-        auto covered = [&](int c) { return inVertical[size_t(r) * size_t(cols) + size_t(c)] != 0; };
+    for (int r = 0; r < rows && r < int(m_mergeRow.size()); ++r) {
+        if (!m_mergeRow[size_t(r)]) continue;
         std::vector<char> joins(size_t(cols), 0);
         for (int c = 1; c < cols; ++c)
-            joins[size_t(c)] = c != fc && same(r, c, r, c - 1) && !covered(c) && !covered(c - 1) &&
+            joins[size_t(c)] = c != fc && same(r, c, r, c - 1) && !inVertical(r, c) && !inVertical(r, c - 1) &&
                                (!restrictRows || aboveJoins[size_t(c)]);
         int start = 0;
-        for (int c = 1; c <= cols; ++c) {
+        for (int c = 1; c <= cols && spanned(r); ++c) {
             if (c < cols && joins[size_t(c)]) continue;
             if (c - start > 1) setCellSpan(r, start, 1, c - start);
             start = c;
         }
         if (restrictRows) aboveJoins = std::move(joins);
     }
+}
+
+// The first and last rows of the scrolling view's area.
+void FlexGrid::shownRows(int& first, int& last) const
+{
+    first = rowAt(0);
+    last = rowAt(viewport()->height() - 1);
+    if (first < 0) first = FixedRows();
+    if (last < 0) last = Rows() - 1;
+}
+
+// Scrolled away from the rows with spans, the view needs those of the rows it
+// comes to.
+bool FlexGrid::spansCover(int first, int last) const
+{
+    return m_mergeCells == flexMergeNever || FixedRows() >= Rows() || (first >= m_spanFirst && last <= m_spanLast);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (index.isValid() && !m_mergeDirty && index.row() >= FixedRows() && !spansCover(index.row(), index.row()))
+        rebuildSpans(index.row());
+    QTableView::scrollTo(index, hint);
 }
 
 // Fixed and non-fixed cells never merge, so a span lies in one view.

@@ -465,6 +465,46 @@ TEST(FlexGrid, MergesEqualNeighboursOfMergedColumns)
     EXPECT_EQ(g.rowSpan(1, 0), 1);
 }
 
+// A long merged list sets the spans of the rows about those shown, each run
+// whole; scrolled or moved by the keyboard far down, the grid has the spans
+// of the rows it comes to, a run that starts above them included.
+TEST(FlexGrid, MergedRunsOfALongListFollowTheRowsShown)
+{
+    FlexGrid g;
+    g.setCols(3);
+    const int rows = 3001;
+    g.setRows(rows);
+    // Column 1: runs of 3, and one of 200 (rows 2001..2200); column 2 the
+    // same text throughout, merged only where column 1 merges.
+    for (int r = 1; r < rows; ++r) {
+        const int run = r > 2000 && r <= 2200 ? 2000 : (r - 1) / 3;
+        g.setTextMatrix(r, 1, QStringLiteral("合同%1").arg(run));
+        g.setTextMatrix(r, 2, QStringLiteral("x"));
+    }
+    g.setMergeCells(flexMergeRestrictColumns);
+    g.setMergeCol(1, true);
+    g.setMergeCol(2, true);
+    g.resize(300, 200);
+    g.grab();
+    EXPECT_EQ(g.rowSpan(1, 1), 3);
+    EXPECT_EQ(g.rowSpan(4, 2), 3);
+    // Rows far below what is shown are not worked out.
+    EXPECT_EQ(g.rowSpan(2998, 1), 1);
+
+    g.setTopRow(2100);
+    g.grab();
+    EXPECT_EQ(g.rowSpan(2001, 1), 200);
+    EXPECT_EQ(g.rowSpan(2001, 2), 200);
+
+    // Ctrl+End: the last rows' run is in place when the grid scrolls to it.
+    g.setRow(1);
+    g.setCol(1);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&g, &end);
+    EXPECT_EQ(g.Row(), rows - 1);
+    EXPECT_EQ(g.rowSpan(2998, 1), 3);
+}
+
 TEST(FlexGrid, CellRectangleFollowsColumnWidthsAndRowHeights)
 {
     FlexGrid g;
