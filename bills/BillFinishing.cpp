@@ -10,6 +10,7 @@
 #include "platform/Http.h"
 #include "platform/Services.h"
 #include "receipts/BillWindowSeams.h"
+#include "receipts/ReceiptRules.h"
 #include "receipts/frm合同收款.h"
 
 namespace corvane::receipts {
@@ -17,8 +18,6 @@ namespace corvane::receipts {
 namespace {
 
 const QString kTitle = QStringLiteral("系统提示");
-
-QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
 
 std::vector<InvoiceLine> linesWithItem(const BillPanel& p)
 {

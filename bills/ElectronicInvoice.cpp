@@ -1,5 +1,6 @@
 #include "bills/ElectronicInvoice.h"
 
+#include "bills/VatExchange.h"
 #include "platform/Http.h"
 
 namespace corvane::receipts {
@@ -7,20 +8,6 @@ namespace corvane::receipts {
 namespace {
 
 QString withoutLineBreaks(QString text) { return text.remove(QStringLiteral("\r\n")); }
-
-// Element text that cannot end or open an element.
-QString xmlText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('&')) out += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<')) out += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>')) out += QStringLiteral("&gt;");
-        else out += c;
-    }
-    return out;
-}
 
 // A form value the service decodes back to `text`: only the characters form
 // decoding would change or cut are encoded.
@@ -43,7 +30,7 @@ QString element(const QString& name, const QString& value)
 }
 
 // A cell's number rounded to `places`; an empty cell stays empty.
-QString formatted(const QString& cell, int places)
+QString cellRounded(const QString& cell, int places)
 {
     return cell.isEmpty() ? QString() : LineNumber::of(cell).fixed(places);
 }
@@ -89,9 +76,9 @@ QString eInvoiceRequestBody(const EInvoiceRequest& r)
         x += element(QStringLiteral("GGXH"), l.c[col::摘要]);
         x += element(QStringLiteral("DW"), l.c[col::单位]);
         x += element(QStringLiteral("XMSL"), l.c[col::数量]);
-        x += element(QStringLiteral("XMDJ"), formatted(l.c[col::不含税单价], 6));
-        x += element(QStringLiteral("XMJE"), formatted(l.c[col::不含税金额], 2));
-        x += element(QStringLiteral("SL"), formatted(l.c[col::税率], 2));
+        x += element(QStringLiteral("XMDJ"), cellRounded(l.c[col::不含税单价], 6));
+        x += element(QStringLiteral("XMJE"), cellRounded(l.c[col::不含税金额], 2));
+        x += element(QStringLiteral("SL"), cellRounded(l.c[col::税率], 2));
         x += element(QStringLiteral("SE"), l.c[col::税额]);
         for (int i = 1; i <= 6; ++i) x += QStringLiteral("<BY%1></BY%1>").arg(i);
         x += QStringLiteral("</COMMON_FPKJ_XMXX>");

@@ -36,8 +36,6 @@ QString exportBaseName(qint64 prefix, qint64 start)
     return QString::number(prefix) + QStringLiteral("%1").arg(start, 8, 10, QLatin1Char('0'));
 }
 
-namespace {
-
 QString xmlText(const QString& value)
 {
     QString out;
@@ -51,10 +49,12 @@ QString xmlText(const QString& value)
     return out;
 }
 
+namespace {
+
 // A number as the format gives it ("0.000000", "0.00", halves away from
 // zero), worked on the digits so no place is lost; text that is no plain
 // number is written as it stands.
-QString formatted(const QString& value, int places)
+QString interfaceNumber(const QString& value, int places)
 {
     QString t = value.trimmed();
     bool negative = false;
@@ -157,9 +157,9 @@ InterfaceFile buildInterfaceFile(const VatInvoice& inv)
         w.fixed(QStringLiteral("<Syyhzcbz>0</Syyhzcbz>"));
         w.fixed(QStringLiteral("<Lslbz></Lslbz>"));
         w.fixed(QStringLiteral("<Yhzcsm></Yhzcsm>"));
-        if (!w.element("Dj", formatted(l.price, 6), i)) return fail();
+        if (!w.element("Dj", interfaceNumber(l.price, 6), i)) return fail();
         if (!w.element("Sl", l.quantity, i)) return fail();
-        if (!w.element("Je", formatted(l.amount, 2), i)) return fail();
+        if (!w.element("Je", interfaceNumber(l.amount, 2), i)) return fail();
         if (!w.element("Slv", l.rate, i)) return fail();
         w.fixed(QStringLiteral("<Kce></Kce>"));
         w.fixed(QStringLiteral("</Sph>"));

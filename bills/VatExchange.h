@@ -27,6 +27,10 @@ bool writeSettingFile(const QString& path, const QStringList& values, QString* e
 
 // ---- Interface file
 
+// Element text that cannot end or open an element: "&", "<" and ">" written
+// as entities (the electronic invoice's request writes its elements so too).
+QString xmlText(const QString& value);
+
 // 编号字 followed by 起始编号 in eight digits (more digits kept whole).
 QString exportBaseName(qint64 prefix, qint64 start);
 

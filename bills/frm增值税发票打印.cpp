@@ -17,7 +17,6 @@ using namespace receipts;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kGoodsCodeCol = 8;
 constexpr qint64 kPollLimitMs = 90 * 1000;
 constexpr int kPollStepMs = 200;

@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "platform/Widgets.h"
+#include "receipts/ReceiptRules.h"
 
 namespace corvane {
 
@@ -21,13 +22,9 @@ using namespace receipts;
 
 namespace {
 
-namespace col {
+namespace itemCol {
 constexpr int 序 = 0, 收费项目 = 1, 显示名称 = 2, 应税科目 = 3, SKDH = 4, SKXM = 5, 税率 = 6, ID = 7;
 }
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
 
 bool isDescendant(QTreeWidgetItem* node, QTreeWidgetItem* of)
 {
@@ -79,10 +76,10 @@ void frm开票项目设置::Form_Load()
     int r = 0;
     for (const FeeItem& item : *items) {
         ++r;
-        MSFlexGrid1->setTextMatrix(r, col::序, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, col::收费项目, item.code + QLatin1Char(' ') + item.name);
-        MSFlexGrid1->setTextMatrix(r, col::显示名称, item.display);
-        MSFlexGrid1->setTextMatrix(r, col::应税科目, item.subject);
+        MSFlexGrid1->setTextMatrix(r, itemCol::序, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, itemCol::收费项目, item.code + QLatin1Char(' ') + item.name);
+        MSFlexGrid1->setTextMatrix(r, itemCol::显示名称, item.display);
+        MSFlexGrid1->setTextMatrix(r, itemCol::应税科目, item.subject);
     }
 }
 
@@ -159,17 +156,17 @@ void frm开票项目设置::loadSettings()
     MSFlexGrid1->hide();
     m_loaded.clear();
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        for (int c = col::SKDH; c <= col::ID; ++c) MSFlexGrid1->setTextMatrix(r, c, QString());
+        for (int c = itemCol::SKDH; c <= itemCol::ID; ++c) MSFlexGrid1->setTextMatrix(r, c, QString());
     for (const StoredSetting& s : *stored) {
         int row = -1;
         for (int r = 1; r < MSFlexGrid1->Rows() && row < 0; ++r)
-            if (firstWord(MSFlexGrid1->TextMatrix(r, col::收费项目)) == s.item) row = r;
+            if (firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)) == s.item) row = r;
         if (row < 0) continue;  // the item is no longer in use: its row stays stored
-        MSFlexGrid1->setTextMatrix(row, col::SKDH, s.skdh);
-        MSFlexGrid1->setTextMatrix(row, col::SKXM, s.skxm);
-        MSFlexGrid1->setTextMatrix(row, col::税率, s.rate);
-        if (!s.subject.isEmpty()) MSFlexGrid1->setTextMatrix(row, col::应税科目, s.subject);
-        MSFlexGrid1->setTextMatrix(row, col::ID, QString::number(s.id));
+        MSFlexGrid1->setTextMatrix(row, itemCol::SKDH, s.skdh);
+        MSFlexGrid1->setTextMatrix(row, itemCol::SKXM, s.skxm);
+        MSFlexGrid1->setTextMatrix(row, itemCol::税率, s.rate);
+        if (!s.subject.isEmpty()) MSFlexGrid1->setTextMatrix(row, itemCol::应税科目, s.subject);
+        MSFlexGrid1->setTextMatrix(row, itemCol::ID, QString::number(s.id));
         m_loaded.insert(s.id, {firstWord(s.subject), s.skdh, s.skxm, s.rate});
     }
     MSFlexGrid1->show();
@@ -194,7 +191,7 @@ void frm开票项目设置::MSFlexGrid1_Click()
     if (MSFlexGrid1->Rows() < 2 || row < 1) return;
     // The settings belong to a 管理处: until one is chosen there is nothing to edit.
     if (Combo1->currentIndex() < 0) return;
-    if (column >= col::应税科目 && column <= col::税率) openEditor(row, column);
+    if (column >= itemCol::应税科目 && column <= itemCol::税率) openEditor(row, column);
 }
 
 void frm开票项目设置::openEditor(int row, int column)
@@ -206,16 +203,16 @@ void frm开票项目设置::openEditor(int row, int column)
     // A text cell takes what its column of 税控盘收费项目设置 holds, the rate
     // no more than a number box.
     const QString table = QStringLiteral("税控盘收费项目设置");
-    applyLineRules(Text1, column == col::SKDH   ? schema::textLength(table, QStringLiteral("SKDH"))
-                          : column == col::SKXM ? schema::textLength(table, QStringLiteral("SKXM"))
-                                                : kNumberBoxLength);
+    applyLineRules(Text1, column == itemCol::SKDH   ? schema::textLength(table, QStringLiteral("SKDH"))
+                          : column == itemCol::SKXM ? schema::textLength(table, QStringLiteral("SKXM"))
+                                                    : kNumberBoxLength);
     Text1->setText(MSFlexGrid1->TextMatrix(row, column));
-    Text1->setReadOnly(column == col::应税科目);
+    Text1->setReadOnly(column == itemCol::应税科目);
     Text1->show();
     Text1->raise();
     Text1->setFocus();
     Text1->selectAll();
-    if (column == col::应税科目) {
+    if (column == itemCol::应税科目) {
         Command3->move(Text1->x() + Text1->width() - Command3->width(), Text1->y());
         Command3->resize(Command3->width(), Text1->height());
         Command3->show();
@@ -239,14 +236,14 @@ void frm开票项目设置::Text1_KeyPress(int keyAscii)
     if (MSFlexGrid1->TextMatrix(row, column) != Text1->text()) m_unsaved = true;
     MSFlexGrid1->setTextMatrix(row, column, Text1->text());
     Label2[0]->setEnabled(false);
-    if (column == col::税率) {
+    if (column == itemCol::税率) {
         Text1->hide();
         Command3->hide();
         return;
     }
     openEditor(row, column + 1);
-    if (column + 1 == col::SKXM && Text1->text().isEmpty()) {
-        const QString item = MSFlexGrid1->TextMatrix(row, col::收费项目);
+    if (column + 1 == itemCol::SKXM && Text1->text().isEmpty()) {
+        const QString item = MSFlexGrid1->TextMatrix(row, itemCol::收费项目);
         const int blank = int(item.indexOf(QLatin1Char(' ')));
         Text1->setText(blank < 0 ? QString() : item.mid(blank + 1));
         Text1->selectAll();
@@ -259,7 +256,7 @@ void frm开票项目设置::Command3_Click()
 {
     Picture5->setVisible(Picture5->isHidden());
     Picture5->raise();
-    const QString current = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), col::应税科目);
+    const QString current = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), itemCol::应税科目);
     Text6->setText(current);
     if (current.isEmpty()) return;
     const auto found = TreeView1->findItems(current, Qt::MatchExactly | Qt::MatchRecursive);
@@ -286,8 +283,8 @@ void frm开票项目设置::Command1_Click()
 {
     std::vector<SettingCells> cells;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        cells.push_back({MSFlexGrid1->TextMatrix(r, col::SKDH), MSFlexGrid1->TextMatrix(r, col::SKXM),
-                         MSFlexGrid1->TextMatrix(r, col::税率)});
+        cells.push_back({MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
+                         MSFlexGrid1->TextMatrix(r, itemCol::税率)});
     if (const auto refusal = incompleteRowRefusal(cells)) {
         MsgBox(*refusal);
         return;
@@ -296,11 +293,12 @@ void frm开票项目设置::Command1_Click()
     std::vector<std::optional<LoadedSetting>> loaded;
     std::vector<int> gridRows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, col::SKDH).isEmpty()) continue;
-        const qint64 id = MSFlexGrid1->TextMatrix(r, col::ID).toLongLong();
-        rows.push_back({id, firstWord(MSFlexGrid1->TextMatrix(r, col::收费项目)),
-                        firstWord(MSFlexGrid1->TextMatrix(r, col::应税科目)), MSFlexGrid1->TextMatrix(r, col::SKDH),
-                        MSFlexGrid1->TextMatrix(r, col::SKXM), MSFlexGrid1->TextMatrix(r, col::税率)});
+        if (MSFlexGrid1->TextMatrix(r, itemCol::SKDH).isEmpty()) continue;
+        const qint64 id = MSFlexGrid1->TextMatrix(r, itemCol::ID).toLongLong();
+        rows.push_back({id, firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)),
+                        firstWord(MSFlexGrid1->TextMatrix(r, itemCol::应税科目)),
+                        MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
+                        MSFlexGrid1->TextMatrix(r, itemCol::税率)});
         loaded.push_back(m_loaded.contains(id) ? std::optional<LoadedSetting>(m_loaded.value(id)) : std::nullopt);
         gridRows.push_back(r);
     }
@@ -373,10 +371,11 @@ void frm开票项目设置::Command4_Click()
         return;
     std::vector<SettingRow> rows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, col::ID).isEmpty()) continue;
-        rows.push_back({0, firstWord(MSFlexGrid1->TextMatrix(r, col::收费项目)),
-                        firstWord(MSFlexGrid1->TextMatrix(r, col::应税科目)), MSFlexGrid1->TextMatrix(r, col::SKDH),
-                        MSFlexGrid1->TextMatrix(r, col::SKXM), MSFlexGrid1->TextMatrix(r, col::税率)});
+        if (MSFlexGrid1->TextMatrix(r, itemCol::ID).isEmpty()) continue;
+        rows.push_back({0, firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)),
+                        firstWord(MSFlexGrid1->TextMatrix(r, itemCol::应税科目)),
+                        MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
+                        MSFlexGrid1->TextMatrix(r, itemCol::税率)});
     }
     for (const QString& target : targets) {
         const auto applied = applySettings(target, rows);

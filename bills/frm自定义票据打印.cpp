@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/Tag.h"
 #include "receipts/BillStore.h"
+#include "receipts/ReceiptRules.h"
 #include "receipts/frm合同收款.h"
 
 namespace corvane {
@@ -25,9 +26,6 @@ const QString kFrontDesk = QStringLiteral("前台收款");
 const QString kTaken = QStringLiteral("该票据已被使用或作废，请重新选择票据");
 const QString kVoidTaken = QStringLiteral("该票据已被使用或作废");
 const QString kChooseNumber = QStringLiteral("请确定票据编号");
-
-QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
-QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
 }  // namespace
 

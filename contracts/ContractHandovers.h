@@ -70,5 +70,7 @@ ContractHandovers& contractHandovers();
 
 // The message shown by a button whose window is not registered yet.
 QString windowNotAvailableText(const QString& windowCaption);
+// That message in an information box.
+void showMissing(const QString& windowCaption);
 
 }  // namespace corvane::contract

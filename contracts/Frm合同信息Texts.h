@@ -29,6 +29,4 @@ inline QString nameOf(const QString& codeAndName)
     return blank < 0 ? codeAndName : codeAndName.mid(blank + 1);
 }
 
-inline void showMissing(const QString& caption) { MsgBox(windowNotAvailableText(caption), vbInformation); }
-
 }  // namespace corvane::contract::record

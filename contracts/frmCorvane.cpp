@@ -58,8 +58,6 @@ QString withoutMarker(const QString& header)
     return header;
 }
 
-void showMissing(const QString& caption) { MsgBox(windowNotAvailableText(caption), vbInformation); }
-
 }  // namespace
 
 void DragPanel::mousePressEvent(QMouseEvent* e)

@@ -16,6 +16,8 @@
 
 #include "db/Dialect.h"
 #include "db/DriverError.h"
+#include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -609,6 +611,14 @@ QVariant dateTimeValue(const QDateTime& dateTime) { return dateTimeValue(DbDiale
 QVariant dayStartValue(const QDate& date) { return dateTimeValue(QDateTime(date, QTime(0, 0))); }
 
 QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
+
+QVariant amountOrNull(const std::optional<qint64>& cents) { return cents ? QVariant(centsText(*cents)) : nullText(); }
+
+std::optional<QDate> optionalDate(const QVariant& value)
+{
+    const QDate d = toDate(value);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? nullText() : QVariant(text); }
 

@@ -2,6 +2,7 @@
 // Bound statements over DbConnection. No value is ever pasted into SQL text:
 // every value is a positional "?" parameter.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -202,11 +203,15 @@ QVariant dateTimeValue(Dialect d, const QDateTime& dateTime);
 QVariant dayStartValue(const QDate& date);
 // A date or date-time column is read, whatever the driver returned, by
 // toDate and toDateTime (platform/Dates.h).
+// A date column read as a date, or none when it is NULL or holds no date.
+std::optional<QDate> optionalDate(const QVariant& value);
 
 // NULL for a text column, typed as a text so that every driver binds it as one.
 QVariant nullText();
 // A box's text where the column's readers expect NULL for an empty box.
 QVariant textOrNull(const QString& text);
+// An amount in cents as a money column keeps it ("0.00"), NULL for none.
+QVariant amountOrNull(const std::optional<qint64>& cents);
 
 // "?, ?, ?" for an IN list of n values.
 QString placeholders(int n);

@@ -21,6 +21,9 @@ struct SubjectBrowserControls {
     QPushButton* close = nullptr;
 };
 
+// The item data role under which a tree node keeps its subject's key.
+constexpr int kKeyRole = Qt::UserRole + 1;
+
 // The subject 选择 hands back.
 struct ChosenSubject {
     QString code, name;

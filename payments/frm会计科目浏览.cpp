@@ -14,10 +14,6 @@ namespace corvane {
 
 using namespace payments;
 
-namespace {
-constexpr int kKeyRole = Qt::UserRole + 1;
-}
-
 frm会计科目浏览::frm会计科目浏览()
 {
     buildLayout();

@@ -14,10 +14,6 @@ namespace corvane {
 
 using namespace payments;
 
-namespace {
-constexpr int kKeyRole = Qt::UserRole + 1;
-}
-
 frm财务科目浏览::frm财务科目浏览()
 {
     buildLayout();

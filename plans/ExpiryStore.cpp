@@ -11,12 +11,6 @@ namespace corvane::plans {
 
 namespace {
 
-QVariant amountOrNull(const std::optional<qint64>& cents) { return cents ? QVariant(centsText(*cents)) : nullText(); }
-std::optional<QDate> optionalDate(const QVariant& v)
-{
-    const QDate d = toDate(v);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
 bool storedTrue(const QVariant& v) { return !v.isNull() && v.toLongLong() == 1; }
 
 QString expirySelect(const QString& where)

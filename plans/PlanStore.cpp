@@ -11,13 +11,7 @@ namespace {
 
 const QString kNodes = QStringLiteral("合同履行计划表");
 
-QVariant amountOrNull(const std::optional<qint64>& cents) { return cents ? QVariant(centsText(*cents)) : nullText(); }
 QVariant dateOrNull(const std::optional<QDate>& date) { return dateValue(date.value_or(QDate())); }
-std::optional<QDate> optionalDate(const QVariant& v)
-{
-    const QDate d = toDate(v);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
 
 }  // namespace
 

@@ -149,6 +149,8 @@ void setScreenServices(ScreenServices real);
 // A box of `style` (MsgBoxStyle values added up) over `text`; the answer
 // (MsgBoxResult).
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+// The line break within a box's text.
+inline const QString kCrLf = QStringLiteral("\r\n");
 
 // The standard error box: "提示", "错误号：" n line break "错误描述：" text, information icon.
 void ShowStandardError(qint64 number, const QString& description);

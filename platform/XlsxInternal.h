@@ -11,6 +11,9 @@
 
 namespace corvane::xlsx {
 
+// The namespace of a package's relationships (r:id and the relationship types).
+inline const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+
 class SheetWriter::Backend {
 public:
     virtual ~Backend() = default;

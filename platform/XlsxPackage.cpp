@@ -17,7 +17,6 @@ namespace corvane::xlsx {
 namespace {
 
 const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kWorksheetType = kRelNs + QStringLiteral("/worksheet");
 const QString kCalcChainType = kRelNs + QStringLiteral("/calcChain");
 const QString kOfficeDocumentType = kRelNs + QStringLiteral("/officeDocument");

@@ -10,8 +10,6 @@
 namespace corvane::xlsx {
 namespace {
 
-const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-
 QString resolve(const QString& fromPart, const QString& target)
 {
     if (target.startsWith(u'/')) return QDir::cleanPath(target.mid(1));

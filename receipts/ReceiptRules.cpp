@@ -293,6 +293,9 @@ bool isPrinted(const std::optional<BillHandBack>& back, PrintRoad road)
     return road == PrintRoad::Custom || back->billId.has_value();
 }
 
+QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
+QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
+
 QString firstField(const QString& fileText) { return firstFieldOfEachLine(fileText).value(0); }
 
 StoredLine storedLine(const InvoiceLine& line)

@@ -144,6 +144,11 @@ std::vector<Spread> spreadTotal(Decimal total, const std::vector<Decimal>& balan
 enum class PrintRoad { Vat, Custom };
 bool isPrinted(const std::optional<BillHandBack>& back, PrintRoad road);
 
+// The code and the name of a list item "code name": its first and its second
+// blank-separated word.
+QString firstWord(const QString& text);
+QString secondWord(const QString& text);
+
 // The first field of a settings file's first line (platform/TextFile's
 // comma-delimited reader).
 QString firstField(const QString& fileText);

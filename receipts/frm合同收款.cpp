@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/LoginContext.h"
+#include "contracts/ContractHandovers.h"
 #include "db/Schema.h"
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
@@ -17,6 +18,7 @@
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "receipts/BillStore.h"
+#include "receipts/ReceiptRules.h"
 
 namespace corvane {
 
@@ -26,13 +28,6 @@ namespace {
 
 constexpr int kEnter = 13;
 const QString kTitle = QStringLiteral("系统提示");
-
-// The first blank-separated word of a list item, and the second.
-QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
-QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
-
-
-void showMissing(const QString& caption) { MsgBox(contract::windowNotAvailableText(caption), vbInformation); }
 
 // Clears a list without its handler running and leaves nothing chosen.
 void clearList(QComboBox* list)
@@ -652,7 +647,7 @@ void frm合同收款::Command22_Click()
 {
     HandlerScope handler(this);
     auto& seam = billWindowSeams().frm开票项目设置;
-    if (!seam) return showMissing(QStringLiteral("开票项目设置"));
+    if (!seam) return contract::showMissing(QStringLiteral("开票项目设置"));
     seam(Combo3->currentText());
     收费项目设置刷新();
     if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, 0).isEmpty()) return;
@@ -670,7 +665,7 @@ void frm合同收款::Command3_Click()
 {
     HandlerScope handler(this);
     auto& seam = billWindowSeams().frm票据查询;
-    if (!seam) return showMissing(QStringLiteral("票据查询"));
+    if (!seam) return contract::showMissing(QStringLiteral("票据查询"));
     seam(contractNumber());
 }
 
@@ -833,7 +828,7 @@ void frm合同收款::Command1_Click()
     if (Option2[0]->isChecked()) {
         WaitCursor wait;
         auto& seam = billWindowSeams().电子发票处理;
-        if (!seam) return showMissing(QStringLiteral("电子发票"));
+        if (!seam) return contract::showMissing(QStringLiteral("电子发票"));
         if (seam(*this)) MsgBox(QStringLiteral("收款处理完成,电子发票已开具!"), vbInformation, kTitle);
         return;
     }
@@ -991,20 +986,20 @@ void frm合同收款::Command16_Click()
         const VatInvoiceHandover h = vatHandover();
         m_handBack = BillHandBack();
         auto& seam = billWindowSeams().frm增值税发票打印;
-        if (!seam) return showMissing(QStringLiteral("增值税发票打印"));
+        if (!seam) return contract::showMissing(QStringLiteral("增值税发票打印"));
         const std::optional<BillHandBack> back = seam(*this, h);
         if (!back) return;
         m_handBack = *back;
         if (!isPrinted(back, PrintRoad::Vat)) return;
         auto& finish = billWindowSeams().票据最终处理;
-        if (!finish) return showMissing(QStringLiteral("票据最终处理"));
+        if (!finish) return contract::showMissing(QStringLiteral("票据最终处理"));
         finish(*this);
         return;
     }
     case BillKind::OwnLayout:
     case BillKind::LentLayout: {
         auto& seam = billWindowSeams().frm自定义票据打印;
-        if (!seam) return showMissing(QStringLiteral("自定义票据打印"));
+        if (!seam) return contract::showMissing(QStringLiteral("自定义票据打印"));
         const std::optional<BillHandBack> back = seam(*this, billContext());
         if (!isPrinted(back, PrintRoad::Custom)) return;
         if (处理收款计划(back->book, back->number)) resetBillPanel();

@@ -18,6 +18,9 @@
 
 namespace corvane::test {
 
+// An amount written as plain decimal text ("1200.50").
+inline Decimal d(const char* text) { return *plainDecimal(QString::fromUtf8(text)); }
+
 inline const QDate kPayToday(2026, 12, 10);
 
 class PaymentTest : public DbTest {

@@ -14,8 +14,6 @@ namespace {
 
 using namespace payments;
 
-Decimal d(const char* t) { return *plainDecimal(QString::fromUtf8(t)); }
-
 class PathTest : public PaymentTest {
 protected:
     void SetUp() override

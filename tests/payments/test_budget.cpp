@@ -7,8 +7,6 @@ namespace {
 
 using namespace payments;
 
-Decimal d(const char* t) { return *plainDecimal(QString::fromUtf8(t)); }
-
 class BudgetTest : public PaymentTest {
 protected:
     QString balance(int month = 12)

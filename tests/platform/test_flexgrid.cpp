@@ -57,7 +57,7 @@ void fill(FlexGrid& g, const QStringList& texts)
 
 // A left press and release at a point of the cell area, sent to whichever
 // view lies there, as the window system would.
-void click(FlexGrid& g, const QPoint& areaPoint)
+void clickCellArea(FlexGrid& g, const QPoint& areaPoint)
 {
     ASSERT_TRUE(test::clickAt(g, g.contentsRect().topLeft() + areaPoint));
 }
@@ -537,7 +537,7 @@ TEST(FlexGrid, HeadingPressSelectsTheColumnAndReportsTwips)
     QObject::connect(&g, &FlexGrid::Click, [&] { ++clicks; });
 
     const QPoint at((g.ColWidth(0) + g.ColWidth(1)) / 15 + 3, 4);
-    click(g, at);
+    clickCellArea(g, at);
 
     EXPECT_EQ(g.Col(), 2);
     EXPECT_EQ(g.Row(), 1);
@@ -588,11 +588,11 @@ TEST(FlexGrid, FixedRowsAndColumnsStayWhileTheRestScrolls)
 
     // A press on a heading while scrolled reads the heading's cell and sorts
     // that column in the callers; the position counts from the cell area.
-    click(g, QPoint(40 + 5, 5));
+    clickCellArea(g, QPoint(40 + 5, 5));
     EXPECT_EQ(g.MouseRow(), 0);
     EXPECT_EQ(g.MouseCol(), 3);
     EXPECT_EQ(g.Col(), 3);
-    click(g, QPoint(5, 30 + 5));
+    clickCellArea(g, QPoint(5, 30 + 5));
     EXPECT_EQ(g.MouseRow(), 5000);
     EXPECT_EQ(g.MouseCol(), 0);
     EXPECT_EQ(g.Row(), 5000);

@@ -18,9 +18,9 @@ namespace {
 
 // A window of its own with a heading, and a figure and two buttons along its bottom.
 template <int N>
-class Dialog : public Form {
+class SampleDialog : public Form {
 public:
-    Dialog()
+    SampleDialog()
     {
         setObjectName(QStringLiteral("Dialog%1").arg(N));
         setWindowFlags(Qt::Dialog);
@@ -53,8 +53,8 @@ public:
     QPushButton *ok, *quit;
     QStatusBar* status;
 };
-using Opener = Dialog<1>;
-using Over = Dialog<2>;
+using Opener = SampleDialog<1>;
+using Over = SampleDialog<2>;
 
 class LayoutCheck : public ::testing::Test {
 protected:
