@@ -211,6 +211,17 @@ quint32 FlexGridModel::newSlot()
     return quint32(rowData.size() - 1);
 }
 
+void FlexGridModel::reserveRows(size_t rows)
+{
+    order.reserve(rows);
+    const size_t room = slotCount() + rows;
+    for (GridCol& col : cols) {
+        if (col.kind == flexKindText) col.spans.reserve(room);
+        else if (col.kind != flexKindRowNumber) col.values.reserve(room);
+    }
+    rowData.reserve(room);
+}
+
 void FlexGridModel::put(quint32 slot, int c, QStringView text, int row, bool shareWithPrevious)
 {
     GridCol& col = cols[size_t(c)];

@@ -134,6 +134,8 @@ public:
     // ---- storage
 
     quint32 newSlot();
+    // Room for `rows` rows, and for as many new slots beside the ones kept.
+    void reserveRows(size_t rows);
     // Row is the cell's row when known (-1 during a fill): a row number
     // column keeps only texts that are not their row's own number.
     void put(quint32 slot, int c, QStringView text, int row = -1, bool shareWithPrevious = false);
