@@ -189,6 +189,11 @@ int child(const QString& what, const DbSettings& s, int rows)
         list->Command1_Click();
         bench::paintWork(list->MSFlexGrid1);
     };
+    // A list showing other than the company's contracts times nothing worth a case.
+    const auto checkShown = [list, rows] {
+        if (list->MSFlexGrid1->Rows() != rows + 1)
+            fail(QStringLiteral("the list shows %1 contracts of %2").arg(list->MSFlexGrid1->Rows() - 1).arg(rows));
+    };
     if (what == QLatin1String("first") || what == QLatin1String("firstraw")) {
         // The whole company's first refresh in a program just started, or
         // its statement read bare as that program's first work.
@@ -197,12 +202,15 @@ int child(const QString& what, const DbSettings& s, int rows)
         if (what == QLatin1String("first")) refresh();
         else if (rawRead(contract::contractListStatement(list->selection())) != rows)
             fail(QStringLiteral("the raw read lost rows"));
-        printf("%.1f\n", double(first.nsecsElapsed()) / 1e6);
+        const double ms = double(first.nsecsElapsed()) / 1e6;
+        if (what == QLatin1String("first")) checkShown();
+        printf("%.1f\n", ms);
         return 0;
     }
     const double afterOpen = peakMegabytes();
     if (what == QLatin1String("refresh")) {
         refresh();
+        checkShown();
         printf("%.1f %.1f\n", afterOpen, peakMegabytes());
         return 0;
     }
@@ -220,7 +228,7 @@ int child(const QString& what, const DbSettings& s, int rows)
             } else {
                 refresh();
                 refreshes.push_back(double(t.nsecsElapsed()) / 1e6);
-                if (list->MSFlexGrid1->Rows() != rows + 1) fail(QStringLiteral("the list lost rows"));
+                checkShown();
             }
         }
     // A header press on the amounts, then on the contract names; a quick
@@ -264,7 +272,12 @@ int main(int argc, char** argv)
     }
 
     QList<int> sizes;
-    for (const QString& a : args) sizes << a.toInt();
+    for (const QString& a : args) {
+        bool number = false;
+        const int rows = a.toInt(&number);
+        if (!number || rows < 1) fail(QStringLiteral("not a list size: %1").arg(a));
+        sizes << rows;
+    }
     if (sizes.isEmpty()) sizes = {bench::companyContracts()};
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));

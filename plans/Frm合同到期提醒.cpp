@@ -47,12 +47,15 @@ void widenToTexts(FlexGrid& g, WidestText& widest)
     }
 }
 
-DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
+// `due` rows are expected (the counts' sum).
+DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff, qint64 due,
                  const QFont& font)
 {
     g.setRows(1);
+    g.reserveRows(int(std::min<qint64>(due, 1 << 24)) + 1);
     WidestText widest(font, kListCols);
     std::vector<int> ids;
+    ids.reserve(size_t(std::min<qint64>(due, 1 << 24)));
     DbError failed;
     {
         FlexGridFill fill(g);
@@ -60,15 +63,28 @@ DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& sc
             fill.text(col, text);
             widest.add(col, text);
         };
+        // The list comes in runs of one department and type: a run's text is
+        // made and measured once.
+        QString code, name, department, type;
         failed = readDueContracts(category, scope, cutOff, [&](const DueContract& c) {
             fill.row();
             ids.push_back(int(c.id));
             put(0, QString::number(fill.rows()));
-            put(1, c.departmentCode + u' ' + c.departmentName);
+            if (fill.rows() == 1 || c.departmentCode != code || c.departmentName != name) {
+                code = c.departmentCode;
+                name = c.departmentName;
+                department = code + u' ' + name;
+                widest.add(1, department);
+            }
+            fill.text(1, department);
             put(2, c.number);
             put(3, c.name);
             put(4, c.counterparty);
-            put(5, c.type);
+            if (fill.rows() == 1 || c.type != type) {
+                type = c.type;
+                widest.add(5, type);
+            }
+            fill.text(5, type);
             put(6, c.start);
             put(7, c.end);
         });
@@ -79,25 +95,22 @@ DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& sc
     return failed;
 }
 
-DbError fillCounts(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
-                   const QFont& font)
+void fillCounts(FlexGrid& g, const std::vector<DueCount>& due, const QFont& font)
 {
     g.setRows(1);
     WidestText widest(font, kCountCols);
-    DbError failed;
     {
         FlexGridFill fill(g);
-        failed = readDueCounts(category, scope, cutOff, [&](const DueCount& c) {
+        for (const DueCount& c : due) {
             fill.row();
             const QString cells[] = {QString::number(fill.rows()), c.type, QString::number(c.count)};
-            for (int c = 0; c < kCountCols; ++c) {
-                fill.text(c, cells[c]);
-                widest.add(c, cells[c]);
+            for (int col = 0; col < kCountCols; ++col) {
+                fill.text(col, cells[col]);
+                widest.add(col, cells[col]);
             }
-        });
+        }
     }
     widenToTexts(g, widest);
-    return failed;
 }
 
 }  // namespace
@@ -174,8 +187,16 @@ void Frm合同到期提醒::填写页(int tab)
     const ContractCategory category = tab == 0 ? ContractCategory::Receipt : ContractCategory::Payment;
     FlexGrid& list = tab == 0 ? *MSFlexGrid2 : *MSFlexGrid3;
     FlexGrid& counts = tab == 0 ? *MSFlexGrid1 : *MSFlexGrid4;
-    DbError failed = fillList(list, category, m_scope, 到期截止日期, font());
-    if (!failed.isValid()) failed = fillCounts(counts, category, m_scope, 到期截止日期, font());
+    // The counts are read first: their sum is the list's length, which its
+    // grid is made ready for.
+    std::vector<DueCount> due;
+    qint64 total = 0;
+    DbError failed = readDueCounts(category, m_scope, 到期截止日期, [&](const DueCount& c) {
+        due.push_back(c);
+        total += c.count;
+    });
+    if (!failed.isValid()) failed = fillList(list, category, m_scope, 到期截止日期, total, font());
+    if (!failed.isValid()) fillCounts(counts, due, font());
     if (failed.isValid()) showReminderError(failed);
 }
 

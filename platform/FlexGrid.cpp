@@ -257,7 +257,7 @@ void FlexGrid::appendRow(std::vector<QString> cells)
     markMergeDirty();
 }
 
-void FlexGrid::reserveRows(int rows) { m_model->order.reserve(size_t(std::max(rows, 0))); }
+void FlexGrid::reserveRows(int rows) { m_model->reserveRows(size_t(std::max(rows, 0))); }
 
 int FlexGrid::ColKind(int col) const
 {

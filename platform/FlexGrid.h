@@ -163,6 +163,8 @@ public:
     // FlexGridFill fills without a string per cell.
     void setRowsData(std::vector<std::vector<QString>> rows);
     void appendRow(std::vector<QString> cells);
+    // Room for `rows` rows, kept or filled anew: a long first fill then
+    // writes its rows' storage once rather than copying it as it grows.
     void reserveRows(int rows);
 
     // What column col keeps (FlexColKind); changing it keeps the texts shown.

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -112,8 +113,7 @@ QStringView FlexGridModel::view(int r, int c, CellTextBuffer& buf) const
     const GridCol& col = cols[size_t(c)];
     const quint32 slot = order[size_t(r)];
     if (col.kind == flexKindText) {
-        const Span s = col.spans[slot];
-        return QStringView(col.chars.data() + s.at, qsizetype(s.size));
+        return col.chars.view(col.spans[slot]);
     }
     if (!col.texts.empty()) {
         const auto it = col.texts.find(slot);
@@ -176,6 +176,31 @@ QFont FlexGridModel::italicFont()
     return f;
 }
 
+quint32 flexgrid::CharBlocks::append(const char16_t* text, size_t n)
+{
+    size_t page = m_end >> kBits;
+    for (;;) {
+        if (page >= m_base.size()) {
+            // A block of its own pages: one for short texts, as many as a long one needs.
+            m_end = page << kBits;
+            const size_t pages = std::max<size_t>(1, (n + kPage - 1) / kPage);
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(pages * kPage));
+            for (size_t i = 0; i < pages; ++i) {
+                m_base.push_back(m_blocks.back().get() + i * kPage);
+                m_blockEnd.push_back(page + pages);
+            }
+            break;
+        }
+        if ((m_blockEnd[page] << kBits) - m_end >= n) break;
+        page = m_blockEnd[page];
+        m_end = page << kBits;
+    }
+    const size_t pos = m_end;
+    std::memcpy(m_base[pos >> kBits] + (pos & kMask), text, n * sizeof(char16_t));
+    m_end += n;
+    return quint32(pos);
+}
+
 quint32 FlexGridModel::newSlot()
 {
     for (GridCol& col : cols) {
@@ -184,6 +209,17 @@ quint32 FlexGridModel::newSlot()
     }
     rowData.push_back(0);
     return quint32(rowData.size() - 1);
+}
+
+void FlexGridModel::reserveRows(size_t rows)
+{
+    order.reserve(rows);
+    const size_t room = slotCount() + rows;
+    for (GridCol& col : cols) {
+        if (col.kind == flexKindText) col.spans.reserve(room);
+        else if (col.kind != flexKindRowNumber) col.values.reserve(room);
+    }
+    rowData.reserve(room);
 }
 
 void FlexGridModel::put(quint32 slot, int c, QStringView text, int row, bool shareWithPrevious)
@@ -196,13 +232,12 @@ void FlexGridModel::put(quint32 slot, int c, QStringView text, int row, bool sha
         if (text.isEmpty()) return;
         if (shareWithPrevious && slot > 0) {
             const Span prev = col.spans[slot - 1];
-            if (QStringView(col.chars.data() + prev.at, qsizetype(prev.size)) == text) {
+            if (col.chars.view(prev) == text) {
                 s = prev;
                 return;
             }
         }
-        s = {quint32(col.chars.size()), quint32(text.size())};
-        col.chars.insert(col.chars.end(), text.utf16(), text.utf16() + text.size());
+        s = {col.chars.append(text.utf16(), size_t(text.size())), quint32(text.size())};
         if (col.unused > (1u << 20) && col.unused > col.chars.size() / 2) compactText(col);
         return;
     }
@@ -234,8 +269,7 @@ void FlexGridModel::putValue(quint32 slot, int c, int kind, qint64 v)
 // A buffer holding mostly replaced texts is rewritten with the live ones.
 void FlexGridModel::compactText(GridCol& col)
 {
-    std::vector<char16_t> chars;
-    chars.reserve(col.chars.size() - col.unused);
+    CharBlocks chars;
     std::vector<char> live(col.spans.size(), 0);
     for (quint32 slot : order) live[slot] = 1;
     for (size_t slot = 0; slot < col.spans.size(); ++slot) {
@@ -244,9 +278,7 @@ void FlexGridModel::compactText(GridCol& col)
             s = {};
             continue;
         }
-        const quint32 at = quint32(chars.size());
-        chars.insert(chars.end(), col.chars.begin() + s.at, col.chars.begin() + s.at + s.size);
-        s.at = at;
+        s.at = chars.append(col.chars.at(s.at), s.size);
     }
     col.chars.swap(chars);
     col.unused = 0;

@@ -8,7 +8,9 @@
 #include <QPixmap>
 #include <QString>
 #include <limits>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/CellText.h"
@@ -33,8 +35,41 @@ struct Span {
     quint32 size = 0;
 };
 
-// A column keeps its cells by storage slot, not by row: a text column as one
-// buffer of characters with a span per slot (equal neighbouring texts of a
+// The characters of a text column, in blocks that never move: a long fill
+// writes each character once, where one growing buffer would copy what it
+// holds at every growth and touch twice the memory (the first fill of a
+// long list in a program just started pays for every page it touches). A
+// text lies whole in one block; positions are numbers, as in one buffer.
+class CharBlocks {
+public:
+    // The position of `n` characters appended (n > 0).
+    quint32 append(const char16_t* text, size_t n);
+    const char16_t* at(quint32 pos) const { return m_base[pos >> kBits] + (pos & kMask); }
+    QStringView view(Span s) const { return s.size ? QStringView(at(s.at), qsizetype(s.size)) : QStringView(); }
+    // The positions used so far, with the ends of blocks skipped.
+    size_t size() const { return m_end; }
+    // The blocks stay for the next fill.
+    void clear() { m_end = 0; }
+    void swap(CharBlocks& other) noexcept
+    {
+        m_blocks.swap(other.m_blocks);
+        m_base.swap(other.m_base);
+        m_blockEnd.swap(other.m_blockEnd);
+        std::swap(m_end, other.m_end);
+    }
+
+private:
+    static constexpr int kBits = 15;  // 64 KB pages
+    static constexpr size_t kPage = size_t(1) << kBits;
+    static constexpr quint32 kMask = quint32(kPage - 1);
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<char16_t*> m_base;   // by page: where the page starts
+    std::vector<size_t> m_blockEnd;  // by page: the first page after its block
+    size_t m_end = 0;
+};
+
+// A column keeps its cells by storage slot, not by row: a text column as its
+// characters (CharBlocks) with a span per slot (equal neighbouring texts of a
 // fill share their characters), a value column as one number per slot. A
 // value column keeps the rare text that is no value of its kind (a heading,
 // a text a window wrote) beside the numbers.
@@ -44,7 +79,7 @@ struct GridCol {
     int fixedAlignment = flexAlignLeftCenter;
     bool merge = false;
     int kind = flexKindText;
-    std::vector<char16_t> chars;
+    CharBlocks chars;
     std::vector<Span> spans;
     std::vector<qint64> values;
     std::unordered_map<quint32, QString> texts;
@@ -99,6 +134,8 @@ public:
     // ---- storage
 
     quint32 newSlot();
+    // Room for `rows` rows, and for as many new slots beside the ones kept.
+    void reserveRows(size_t rows);
     // Row is the cell's row when known (-1 during a fill): a row number
     // column keeps only texts that are not their row's own number.
     void put(quint32 slot, int c, QStringView text, int row = -1, bool shareWithPrevious = false);

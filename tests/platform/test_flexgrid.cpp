@@ -414,6 +414,34 @@ TEST(FlexGrid, AddItemRemoveItemAndClear)
     EXPECT_EQ(g.TextMatrix(1, 1), QString());
 }
 
+TEST(FlexGrid, TextsOfAnyLengthStayWholeThroughRefills)
+{
+    // Lengths around and beyond the storage's blocks (32,768 characters),
+    // so that texts meet a block's end with too little room, fill a block
+    // exactly, and need several blocks; refills reuse the blocks in other
+    // orders.
+    const std::vector<int> lengths{1, 30000, 2767, 2, 40000, 70000, 5, 32768, 65536, 3, 32767, 1};
+    const int n = int(lengths.size());
+    auto textOf = [&](int i) {
+        QString t(lengths[size_t(i % n)], Qt::Uninitialized);
+        for (int k = 0; k < t.size(); ++k) t[k] = QChar(u'a' + (i * 7 + k) % 26);
+        return t;
+    };
+    FlexGrid g;
+    g.setCols(2);
+    for (int shift : {0, 5, 1}) {
+        {
+            FlexGridFill fill(g);
+            for (int i = 0; i < 3 * n; ++i) {
+                fill.row();
+                fill.text(1, textOf(i + shift));
+            }
+        }
+        ASSERT_EQ(g.Rows(), 3 * n + 1);
+        for (int i = 0; i < 3 * n; ++i) ASSERT_EQ(g.TextMatrix(i + 1, 1), textOf(i + shift)) << shift << " " << i;
+    }
+}
+
 TEST(FlexGrid, BulkFillOfManyRows)
 {
     FlexGrid g;
