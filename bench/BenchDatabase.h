@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
@@ -183,6 +185,28 @@ inline qint64 replayBare(const std::vector<SentStatement>& sent)
     return rows;
 }
 
+// Statements kept in a file for a measuring process of its own.
+inline void saveStatements(const QString& path, const std::vector<SentStatement>& sent)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write ") + path);
+    QDataStream out(&f);
+    out << qint32(sent.size());
+    for (const SentStatement& s : sent) out << s.sql << s.values;
+}
+
+inline std::vector<SentStatement> loadStatements(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
+    QDataStream in(&f);
+    qint32 n = 0;
+    in >> n;
+    std::vector<SentStatement> sent(size_t(std::max(0, n)));
+    for (SentStatement& s : sent) in >> s.sql >> s.values;
+    return sent;
+}
+
 // The reads among `sent`, for the program's own figures.
 inline int readsAmong(const std::vector<SentStatement>& sent)
 {
@@ -344,6 +368,16 @@ private:
         return argc;
     }
 };
+
+// Ends a measuring process at once (tearing down what it built is no part of
+// what it measures), its program folder removed, which the test environment
+// otherwise removes as the process winds down.
+[[noreturn]] inline void endProcess(int status)
+{
+    fflush(stdout);
+    if (const QString home = test::programFolder(); !home.isEmpty()) QDir(home).removeRecursively();
+    std::_Exit(status);
+}
 
 // The main of a benchmark program that needs nothing before or after its runs.
 inline int runBenchmarks(int argc, char** argv)

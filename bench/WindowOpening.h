@@ -72,28 +72,6 @@ inline void openListFirst()
     QCoreApplication::processEvents();
 }
 
-// Statements kept in a file for a measuring process of its own.
-inline void saveStatements(const QString& path, const std::vector<SentStatement>& sent)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write ") + path);
-    QDataStream out(&f);
-    out << qint32(sent.size());
-    for (const SentStatement& s : sent) out << s.sql << s.values;
-}
-
-inline std::vector<SentStatement> loadStatements(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
-    QDataStream in(&f);
-    qint32 n = 0;
-    in >> n;
-    std::vector<SentStatement> sent(size_t(std::max(0, n)));
-    for (SentStatement& s : sent) in >> s.sql >> s.values;
-    return sent;
-}
-
 // The measuring process of a first opening, run by a benchmark program as
 //   <program> --first open|bare driver server login database statements-file <its own...>
 // The program's main calls it first: nothing, unless its arguments say so.
@@ -125,7 +103,7 @@ void firstOpeningChild(const QStringList& args, Prepare&& prepare, Open&& open)
         printf("%.2f %lld %.1f\n", ms, static_cast<long long>(rows), residentMegabytes() - base);
     }
     fflush(stdout);
-    std::_Exit(0);
+    endProcess(0);
 }
 
 // The case `name`: 15 rounds of the opening, each beside its statements

@@ -268,7 +268,7 @@ int main(int argc, char** argv)
         const int rows = args[3].toInt();
         const int status = child(args[1], settingsFor(args[2], rows), rows);
         fflush(stdout);
-        std::_Exit(status);  // the peak is taken; tearing a million rows down is no part of it
+        bench::endProcess(status);  // the peak is taken; tearing a million rows down is no part of it
     }
 
     QList<int> sizes;

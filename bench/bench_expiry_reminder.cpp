@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args[0] == QLatin1String("--child")) {
         const int status = child(args[1], settingsFor(args[2], args[3].toInt()));
         fflush(stdout);
-        std::_Exit(status);
+        bench::endProcess(status);
     }
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));

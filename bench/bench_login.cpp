@@ -12,8 +12,10 @@
 // the first of a program just started, as at a workstation: a process of its
 // own, timed from 确定 until the main window with its reminder is painted.
 // Its raw, in the same round: the demo's login plus the reminder's own
-// statements on the company's data, replayed bare in the company's login
-// process once it is done. The program also prints the login's ratio to the
+// statements on the company's data (captured in the company's login process
+// once it is done) replayed bare as the first work of a process of its own
+// that has opened the same connection: cold against cold, as the login
+// meets them; the two processes alternate which starts. The program also prints the login's ratio to the
 // demo's alone. On SQLite or, when CORVANE_TEST_PG names a server
 // ("host:port"), on PostgreSQL.
 
@@ -101,22 +103,31 @@ LoginTimed login()
     return done;
 }
 
-// The reminder's own statements of the login just done, replayed bare: its ms.
-double reminderBare()
+// The reminder's own statements of the login just done, kept in `file`.
+void saveReminderStatements(const QString& file)
 {
     auto* reminder = Forms::find<Frm合同到期提醒>();
-    const std::vector<SentStatement> sent = statementsOf([&] { reminder->加载到期合同(); });
-    return millisecondsOf([&] { replayBare(sent); });
+    saveStatements(file, statementsOf([&] { reminder->加载到期合同(); }));
 }
 
-// One login in a process of its own: its ms, the contracts due, its peak MB,
-// the reminder's statements bare.
-QList<double> loginInProcess(const DbSettings& s)
+// One login in a process of its own: its ms, the contracts due, its peak MB;
+// it leaves the reminder's statements in `file`.
+QList<double> loginInProcess(const DbSettings& s, const QString& file)
 {
-    const QList<double> out =
-        numbersOf(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), s.driver, s.server, s.database});
-    if (out.size() < 4) fail(QStringLiteral("a login process said nothing"));
+    const QList<double> out = numbersOf(QCoreApplication::applicationFilePath(),
+                                        {QStringLiteral("--child"), s.driver, s.server, s.database, file});
+    if (out.size() < 3) fail(QStringLiteral("a login process said nothing"));
     return out;
+}
+
+// The statements in `file` replayed bare as the first work of a process of
+// its own on the login's connection: their ms.
+double bareInProcess(const DbSettings& s, const QString& file)
+{
+    const QList<double> out = numbersOf(QCoreApplication::applicationFilePath(),
+                                        {QStringLiteral("--bare"), s.driver, s.server, s.database, file});
+    if (out.isEmpty()) fail(QStringLiteral("a bare process said nothing"));
+    return out[0];
 }
 
 }  // namespace
@@ -134,15 +145,26 @@ int main(int argc, char** argv)
     receipts::registerReceiptWindows();
     receipts::registerBillWindows();
 
-    // bench_login --child driver server database
+    // bench_login --child|--bare driver server database statements-file
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 4 && args[0] == QLatin1String("--child")) {
+    if (args.size() == 5 && args[0] == QLatin1String("--child")) {
         useDatabase(args[1], args[2], args[3]);
         const LoginTimed done = login();
         const double peak = peakMegabytes();
-        printf("%.1f %d %.1f %.1f\n", done.ms, done.listed, peak, reminderBare());
-        fflush(stdout);
-        std::_Exit(0);
+        saveReminderStatements(args[4]);
+        printf("%.1f %d %.1f\n", done.ms, done.listed, peak);
+        bench::endProcess(0);
+    }
+    if (args.size() == 5 && args[0] == QLatin1String("--bare")) {
+        DbSettings s;
+        s.driver = args[1];
+        s.server = args[2];
+        s.login = QStringLiteral("corvane");
+        s.database = args[3];
+        if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+        const std::vector<SentStatement> sent = loadStatements(args[4]);
+        printf("%.1f\n", millisecondsOf([&] { replayBare(sent); }));
+        bench::endProcess(0);
     }
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
@@ -164,16 +186,27 @@ int main(int argc, char** argv)
     Company companies[] = {{"login-to-main", spread}, {"login-to-main-worst", worst}};
     std::vector<double> demoMs;
     int listedDemo = 0;
+    const QString demoFile = dir.filePath(QStringLiteral("demo-statements"));
     for (int i = 0; i < 7; ++i) {
-        const QList<double> d = loginInProcess(demo);
+        const QList<double> d = loginInProcess(demo, demoFile);
         demoMs.push_back(d[0]);
         listedDemo = int(d[1]);
         for (Company& c : companies) {
-            const QList<double> out = loginInProcess(c.settings);
-            c.ms.push_back(out[0]);
-            c.raw.push_back(d[0] + out[3]);
-            c.listed = int(out[1]);
-            c.peak = std::max(c.peak, out[2]);
+            const QString file = dir.filePath(QString::fromLatin1(c.name));
+            const auto run = [&] {
+                const QList<double> out = loginInProcess(c.settings, file);
+                c.ms.push_back(out[0]);
+                c.listed = int(out[1]);
+                c.peak = std::max(c.peak, out[2]);
+            };
+            // The first round's login leaves the statements its raw replays.
+            const auto raw = [&] { c.raw.push_back(d[0] + bareInProcess(c.settings, file)); };
+            if (i == 0) {
+                run();
+                raw();
+            } else {
+                inTurn(i, raw, run);
+            }
         }
     }
     const double demoMedian = median(demoMs);
@@ -188,5 +221,5 @@ int main(int argc, char** argv)
     }
     // The databases go with the folder; ending skips the rest of the teardown.
     dir.remove();
-    std::_Exit(0);
+    bench::endProcess(0);
 }

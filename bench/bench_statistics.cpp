@@ -410,7 +410,7 @@ int main(int argc, char** argv)
     if (args.size() == 5 && args[0] == QLatin1String("--child")) {
         const int status = child(args[1], args[2], settingsFor(args[3]), args[4]);
         fflush(stdout);
-        std::_Exit(status);
+        bench::endProcess(status);
     }
     const int rounds = !args.isEmpty() ? std::max(1, args[0].toInt()) : (contracts >= 1000000 ? 3 : 5);
 
@@ -517,5 +517,5 @@ int main(int argc, char** argv)
     // A database made in the temporary folder goes with it; ending skips the
     // rest of the teardown.
     dir.remove();
-    std::_Exit(0);
+    bench::endProcess(0);
 }

@@ -118,5 +118,5 @@ int main(int argc, char** argv)
     printf("%s: save and apply %.1f ms, prepared batches %.1f ms, ratio %.2f\n", onPostgres() ? "PostgreSQL" : "SQLite",
            m.ms, m.rawMs, m.ms / m.rawMs);
     reportCase("invoicing-items-save", qint64(kItems) * (kTargets + 1), m);
-    std::_Exit(0);
+    bench::endProcess(0);
 }
