@@ -12,16 +12,8 @@ namespace {
 
 const QString kNotVoid = QStringLiteral("(r.作废 IS NULL OR r.作废 = 0)");
 
-// A stored amount; NULL (or no number) counts as 0.
 // An amount as every engine stores it exactly.
 QVariant money(Decimal d) { return d.fixed(2); }
-
-std::optional<QDate> dateOf(const QVariant& v)
-{
-    if (v.isNull()) return std::nullopt;
-    const QDate d = toDate(v);
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
 
 }  // namespace
 
@@ -142,7 +134,7 @@ DbResult<std::vector<PayableInstalment>> payableInstalments(const QString& planC
         i.id = st.value(id).toLongLong();
         const QString text = st.value(date).toString();
         i.dateText = text.left(10);
-        i.date = dateOf(st.value(date));
+        i.date = optionalDate(st.value(date));
         i.amount = amountOf(st.value(amount));
         i.paid = amountOf(st.value(paid));
         out.push_back(i);
