@@ -36,6 +36,7 @@
 #include <map>
 
 #include "app/LoginContext.h"
+#include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
@@ -201,7 +202,10 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
         script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n\\timing on\n").arg(CommandTimeoutMs());
     } else {
         p.start(QStringLiteral("sqlite3"), {s.database});
-        script = QStringLiteral("PRAGMA cache_size = -65536;\n.output /dev/null\n.timer on\n");
+        // The client on the program's own connection settings (its page cache).
+        for (const QString& sql : SessionStatements(Dialect::SQLite, s.driver, CommandTimeoutMs()))
+            script += sql + QStringLiteral(";\n");
+        script += QStringLiteral(".output /dev/null\n.timer on\n");
     }
     const std::optional<QString> text = test::withLiterals(q.sql, q.values);
     if (!text) fail(QStringLiteral("the statement's placeholders and values do not pair up"));

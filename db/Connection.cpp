@@ -226,10 +226,12 @@ QStringList SessionStatements(Dialect d, const QString& driverName, int commandT
         return {QStringLiteral("SET statement_timeout = %1").arg(commandTimeoutMs),
                 QStringLiteral("SET lock_timeout = %1").arg(lockTimeoutMs(commandTimeoutMs)),
                 QStringLiteral("SET jit = off")};
-    // The statistics read a company's instalments page by page: a page cache
-    // of 64 MB (the default holds 2 MB) keeps them in this connection. It is
-    // the connection's own setting; the file and other clients are untouched.
-    if (d == Dialect::SQLite) return {QStringLiteral("PRAGMA cache_size = -65536")};
+    // The statistics read a company's instalments page by page, and a
+    // summary the contracts' department index whole (88 MB at a million
+    // contracts): a page cache of up to 128 MB (the default holds 2 MB) keeps
+    // them in this connection. It fills only as pages are read, and is the
+    // connection's own setting; the file and other clients are untouched.
+    if (d == Dialect::SQLite) return {QStringLiteral("PRAGMA cache_size = -131072")};
     return {};
 }
 

@@ -289,11 +289,12 @@ std::vector<Table> describeTables()
                     // what it counts from the index alone, the ticked departments'
                     // contracts in the index's order. Were it to read each row of a
                     // company's table, wherever it lies, a tenfold company would take
-                    // far more than ten times as long. The amount comes first: no
-                    // statement searches by it, so SQLite, which orders by the carried
-                    // columns, searches this index by the department alone.
-                    .index("ix_合同信息_对应部门", {"对应部门"},
-                           {"合同金额", "合同类型", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}));
+                    // far more than ten times as long. The type comes next: the summary
+                    // by type counts each department's contracts of a type as they come,
+                    // where SQLite would otherwise sort every contract counted, which
+                    // grows faster than the company.
+                    .index("ix_合同信息_对应部门", {"对应部门", "合同类型"},
+                           {"合同金额", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}));
 
     // Units covered by a contract; other programs of the family fill them.
     t.push_back(Table("合同单元信息").identity("ID").integer("合同ID").notNull());

@@ -91,9 +91,8 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
          {"合同状态", "合同类型", "合同终止日期", "对应部门"},
          {"合同编号", "合同名称", "对方单位", "合同起始日期", "id"}},
         // A summary counts the ticked departments' contracts from the
-        // index alone; nothing searches by the amount, its first carried
-        // column, so SQLite searches by the department alone.
-        {"合同信息", {"对应部门"}, {"合同金额", "合同类型", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}},
+        // index alone; the summary by type counts them in its order.
+        {"合同信息", {"对应部门", "合同类型"}, {"合同金额", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}},
         // The start-up synchronisation's contracts still waiting, and
         // the finished documents among theirs.
         {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号", "id"}},

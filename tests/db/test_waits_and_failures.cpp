@@ -51,7 +51,7 @@ TEST(CommandTimeout, EveryEngineIsToldAtConnect)
     EXPECT_TRUE(SessionStatements(Dialect::PostgreSQL, "QPSQL", 30000).isEmpty());
     EXPECT_EQ(SessionStatements(Dialect::PostgreSQL, "QODBC", 30000),
               (QStringList{"SET statement_timeout = 30000", "SET lock_timeout = 27000", "SET jit = off"}));
-    EXPECT_EQ(SessionStatements(Dialect::SQLite, "QSQLITE", 30000), QStringList{"PRAGMA cache_size = -65536"});
+    EXPECT_EQ(SessionStatements(Dialect::SQLite, "QSQLITE", 30000), QStringList{"PRAGMA cache_size = -131072"});
     EXPECT_EQ(kCommandTimeoutMs, 30000);
     EXPECT_EQ(CommandTimeoutMs(), kCommandTimeoutMs);
 }
@@ -61,9 +61,9 @@ TEST(CommandTimeout, EveryEngineIsToldAtConnect)
 TEST_F(SqlFailures, ASQLiteConnectionHasItsLargerPageCacheAfterEveryOpen)
 {
     if (DbDialect() != Dialect::SQLite) GTEST_SKIP() << "an SQLite setting";
-    EXPECT_EQ(count("PRAGMA cache_size"), -65536);
+    EXPECT_EQ(count("PRAGMA cache_size"), -131072);
     ASSERT_FALSE(ReopenInPlace().isValid());
-    EXPECT_EQ(count("PRAGMA cache_size"), -65536);
+    EXPECT_EQ(count("PRAGMA cache_size"), -131072);
 }
 
 // Likewise a PostgreSQL session compiles nothing just in time, reopened or not.

@@ -38,6 +38,9 @@ TEST(SqlServerTexts, StatisticsWithStagedLists)
     section(QStringLiteral("summary, by department"), {summary.sql});
     c.grouping = Grouping::Counterparty;
     section(QStringLiteral("summary, by counterparty"), {summaryQuery(kSql, c, kPaymentCategory).sql});
+    c.grouping = Grouping::ContractType;
+    section(QStringLiteral("summary, by type"), {summaryQuery(kSql, c, kReceiptCategory).sql});
+    c.grouping = Grouping::Counterparty;
     section(QStringLiteral("drill-down of a group and of a whole category"),
             {detailQuery(kSql, c, DetailGroup{false, QStringLiteral("甲方"), false}, kReceiptCategory).sql,
              detailQuery(kSql, c, DetailGroup{true, QString(), false}, kReceiptCategory).sql});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <vector>
 
 #include "db/Dialect.h"
@@ -75,7 +77,8 @@ TEST_F(StoreTest, SummaryByEachGroupingCountsEveryContractOfTheGroup)
 // index alone, whatever else is ticked: with everything ticked that is most
 // of the table, and searched by the types and states or the counterparties
 // through another index SQLite read each contract's row wherever it lay,
-// which at a million contracts took 26 to 53 times what 100,000 took. SQLite
+// which at a million contracts took 26 to 53 times what 100,000 took. By
+// department or by type it counts them without sorting them. SQLite
 // plans so on a database it has gathered no statistics on; PostgreSQL plans
 // by those it gathers, and a table this small as it likes.
 TEST_F(StoreTest, TheSummaryReadsTheContractsFromTheDepartmentsIndexAlone)
@@ -95,6 +98,19 @@ TEST_F(StoreTest, TheSummaryReadsTheContractsFromTheDepartmentsIndexAlone)
                 if (DbDialect() != Dialect::SQLite) continue;
                 if (q.sql.contains(QStringLiteral("COUNT(*)"))) {
                     EXPECT_TRUE(readsIndexAlone(plan, index)) << q.sql.toStdString() << "\n" << plan.toStdString();
+                    // By department or by type the contracts are counted in
+                    // the index's order: by type, only the counts read back
+                    // (a SCAN of them) are sorted.
+                    const QStringList steps = plan.split(u'\n');
+                    const auto sorts = steps.filter(QStringLiteral("TEMP B-TREE"));
+                    if (g == Grouping::Department) {
+                        EXPECT_TRUE(sorts.isEmpty()) << plan.toStdString();
+                    }
+                    if (g == Grouping::ContractType) {
+                        const qsizetype counts = steps.indexOf(QRegularExpression(QStringLiteral("SCAN (?!合同信息).*")));
+                        EXPECT_EQ(sorts.size(), 1) << plan.toStdString();
+                        EXPECT_TRUE(counts >= 0 && counts < steps.indexOf(sorts.value(0))) << plan.toStdString();
+                    }
                 }
                 EXPECT_TRUE(plan.contains(index + QStringLiteral(" (对应部门=?)"))) << q.sql.toStdString() << "\n"
                                                                                     << plan.toStdString();
