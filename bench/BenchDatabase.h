@@ -86,6 +86,23 @@ inline void runSql(const QString& sql)
     if (!q.exec(sql)) fail(sql + QLatin1Char('\n') + q.lastError().text());
 }
 
+// Filling a company of a million contracts on PostgreSQL takes longer than
+// the clerk's time-out: for its lifetime the login connection has none.
+// The filling is not what is timed.
+class UntimedFill {
+public:
+    UntimedFill()
+    {
+        if (onPostgres()) runSql(QStringLiteral("SET statement_timeout = 0"));
+    }
+    ~UntimedFill()
+    {
+        if (onPostgres()) runSql(QStringLiteral("SET statement_timeout = %1").arg(CommandTimeoutMs()));
+    }
+    UntimedFill(const UntimedFill&) = delete;
+    UntimedFill& operator=(const UntimedFill&) = delete;
+};
+
 // The company's size in contracts: CORVANE_BENCH_CONTRACTS (scripts/bench
 // --contracts), else 100,000. Everything a company holds per contract
 // (instalments, settlements, documents) grows with it.

@@ -68,6 +68,7 @@ inline QString daysAfter(const QString& day, const QString& days)
 // (D0 a functional department, whose reminder covers every department).
 inline void fillCompany(Plans plans, QStringList departments = {}, Mix mix = Mix::ReminderWorst)
 {
+    const UntimedFill untimed;
     Transaction tx;
     if (departments.isEmpty()) {
         for (int d = 0; d < 10; ++d) {

@@ -71,7 +71,8 @@ DbSettings settingsFor(const QString& folder)
         s.driver = QStringLiteral("QPSQL");
         s.server = qEnvironmentVariable("CORVANE_TEST_PG");
         s.login = QStringLiteral("corvane");
-        s.database = QStringLiteral("corvane_bench_statistics");
+        // A database of each size: a later run of the same size keeps it.
+        s.database = QStringLiteral("corvane_bench_statistics_%1").arg(bench::companyContracts());
     } else {
         s.driver = QStringLiteral("QSQLITE");
         s.database = folder + QStringLiteral("/statistics.db");
