@@ -94,9 +94,10 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
         // by the type's name (two types may share one). Grouped by the name
         // at once, SQLite sorted every contract counted: at a million
         // contracts thirteen times what 100,000 took.
-        q.sql = QStringLiteral("SELECT 合同类型.合同类型 AS 分组, NULL AS 分组名称, SUM(s.合同数) AS 合同数, "
-                               "SUM(s.合同金额) AS 合同金额 FROM (SELECT 合同信息.合同类型 AS 类型编号, "
-                               "COUNT(*) AS 合同数, ") +
+        q.sql = QStringLiteral(
+                    "SELECT 合同类型.合同类型 AS 分组, NULL AS 分组名称, SUM(s.合同数) AS 合同数, "
+                    "SUM(s.合同金额) AS 合同金额 FROM (SELECT 合同信息.合同类型 AS 类型编号, "
+                    "COUNT(*) AS 合同数, ") +
                 dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) + QStringLiteral(" AS 合同金额");
         append(q, criteriaText(d, c));
         q.sql += QStringLiteral(

@@ -107,7 +107,8 @@ TEST_F(StoreTest, TheSummaryReadsTheContractsFromTheDepartmentsIndexAlone)
                         EXPECT_TRUE(sorts.isEmpty()) << plan.toStdString();
                     }
                     if (g == Grouping::ContractType) {
-                        const qsizetype counts = steps.indexOf(QRegularExpression(QStringLiteral("SCAN (?!合同信息).*")));
+                        const qsizetype counts =
+                            steps.indexOf(QRegularExpression(QStringLiteral("SCAN (?!合同信息).*")));
                         EXPECT_EQ(sorts.size(), 1) << plan.toStdString();
                         EXPECT_TRUE(counts >= 0 && counts < steps.indexOf(sorts.value(0))) << plan.toStdString();
                     }
