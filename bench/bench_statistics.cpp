@@ -85,6 +85,7 @@ void build(const DbSettings& s, int contracts)
     QString problem;
     if (!provision::createDatabase(s, nullptr, &problem)) fail(problem);
     if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    const bench::UntimedFill untimed;
     if (schema::schemaExists(DbConnection())) {
         QSqlQuery q(DbConnection());
         if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == contracts)
@@ -427,12 +428,8 @@ int main(int argc, char** argv)
     const QString folder =
         qEnvironmentVariableIsEmpty("CORVANE_BENCH_DIR") ? dir.path() : qEnvironmentVariable("CORVANE_BENCH_DIR");
     const DbSettings settings = settingsFor(folder);
-    // Filling a million contracts' instalments on a loaded machine takes
-    // longer than the clerk's time-out: the filling is not what is timed.
-    SetCommandTimeoutMs(30 * 60 * 1000);
     build(settings, contracts);
     CloseConnection();
-    SetCommandTimeoutMs(kCommandTimeoutMs);
     fprintf(stderr, "database built in %.1f s\n", double(building.elapsed()) / 1000.0);
 
     // The first 统计 of each case in processes of their own, against the

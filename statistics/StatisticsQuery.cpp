@@ -65,6 +65,28 @@ void append(SqlText& q, const SqlText& more)
     q.staged = more.staged;
 }
 
+SqlText summaryByType(Dialect d, const SummaryCriteria& c, const QString& category)
+{
+    SqlText q;
+    // Each department's contracts of a type are counted as the
+    // departments' index gives them, and only those counts are grouped
+    // by the type's name (two types may share one). Grouped by the name
+    // at once, SQLite sorted every contract counted: at a million
+    // contracts thirteen times what 100,000 took.
+    q.sql = QStringLiteral(
+                "SELECT 合同类型.合同类型 AS 分组, NULL AS 分组名称, SUM(s.合同数) AS 合同数, "
+                "SUM(s.合同金额) AS 合同金额 FROM (SELECT 合同信息.合同类型 AS 类型编号, "
+                "COUNT(*) AS 合同数, ") +
+            dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) + QStringLiteral(" AS 合同金额");
+    append(q, criteriaText(d, c));
+    q.sql += QStringLiteral(
+        " AND 合同类型.合同类别 = ? GROUP BY 合同信息.对应部门, 合同信息.合同类型) s"
+        " INNER JOIN 合同类型 ON 合同类型.合同类型编号 = s.类型编号"
+        " GROUP BY 合同类型.合同类型 ORDER BY 合同类型.合同类型");
+    q.values << category;
+    return q;
+}
+
 }  // namespace
 
 QString clearStagingTable(Dialect d) { return QStringLiteral("DELETE FROM ") + dialect::sessionValuesTable(d); }
@@ -88,25 +110,7 @@ QString groupingHeader(Grouping g)
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category)
 {
     SqlText q;
-    if (c.grouping == Grouping::ContractType) {
-        // Each department's contracts of a type are counted as the
-        // departments' index gives them, and only those counts are grouped
-        // by the type's name (two types may share one). Grouped by the name
-        // at once, SQLite sorted every contract counted: at a million
-        // contracts thirteen times what 100,000 took.
-        q.sql = QStringLiteral(
-                    "SELECT 合同类型.合同类型 AS 分组, NULL AS 分组名称, SUM(s.合同数) AS 合同数, "
-                    "SUM(s.合同金额) AS 合同金额 FROM (SELECT 合同信息.合同类型 AS 类型编号, "
-                    "COUNT(*) AS 合同数, ") +
-                dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) + QStringLiteral(" AS 合同金额");
-        append(q, criteriaText(d, c));
-        q.sql += QStringLiteral(
-            " AND 合同类型.合同类别 = ? GROUP BY 合同信息.对应部门, 合同信息.合同类型) s"
-            " INNER JOIN 合同类型 ON 合同类型.合同类型编号 = s.类型编号"
-            " GROUP BY 合同类型.合同类型 ORDER BY 合同类型.合同类型");
-        q.values << category;
-        return q;
-    }
+    if (c.grouping == Grouping::ContractType) return summaryByType(d, c, category);
     QString groupBy, orderBy;
     switch (c.grouping) {
     case Grouping::Department:
@@ -118,7 +122,7 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
         q.sql = QStringLiteral("SELECT 合同信息.对方单位 AS 分组, NULL AS 分组名称");
         groupBy = orderBy = QStringLiteral("合同信息.对方单位");
         break;
-    case Grouping::ContractType: break;  // above
+    case Grouping::ContractType: break;  // summaryByType
     }
     q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) +
              QStringLiteral(" AS 合同金额");
