@@ -44,6 +44,19 @@ QStringView writeCents(qint64 cents, CellTextBuffer& out)
     return out.view();
 }
 
+QStringView writeWhole(qint64 v, CellTextBuffer& out)
+{
+    out.at = 32;
+    const bool negative = v < 0;
+    quint64 a = negative ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        put(out, char16_t(u'0' + a % 10));
+        a /= 10;
+    } while (a);
+    if (negative) put(out, u'-');
+    return out.view();
+}
+
 qint64 packDateTime(const QDate& date, const QTime& time)
 {
     return date.toJulianDay() * kDay + (time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0);

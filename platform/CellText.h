@@ -20,6 +20,8 @@ struct CellTextBuffer {
 
 // "0.00": at least one digit before the point, two after.
 QStringView writeCents(qint64 cents, CellTextBuffer& out);
+// A whole number in decimal digits, as QString::number writes it.
+QStringView writeWhole(qint64 v, CellTextBuffer& out);
 
 // A date and time of day as one number (the Julian day times 86400 plus the
 // second of the day), ordered as the moments are and formatted without any

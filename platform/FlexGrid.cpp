@@ -333,6 +333,12 @@ void FlexGridFill::row()
 
 void FlexGridFill::text(int col, QStringView text) { m_grid.m_model->put(m_slot, col, text, -1, m_slot > m_first); }
 
+void FlexGridFill::textAsAbove(int col, QStringView text)
+{
+    if (m_slot > m_first) m_grid.m_model->putAsPrevious(m_slot, col, text);
+    else this->text(col, text);
+}
+
 void FlexGridFill::amount(int col, std::optional<qint64> cents)
 {
     m_grid.m_model->putValue(m_slot, col, flexKindAmount, cents.value_or(kNoValue));

@@ -107,6 +107,10 @@ public:
     // Starts the next row; its cells are empty until set.
     void row();
     void text(int col, QStringView text);
+    // The text of the row above in this fill again, which the caller knows
+    // it is (a contract's columns on each of its instalments): stored once,
+    // without comparing. On the fill's first row, as text().
+    void textAsAbove(int col, QStringView text);
     void amount(int col, std::optional<qint64> cents);
     // A date as SQLite and the database layer keep it ("yyyy-MM-dd" or
     // "yyyy-MM-dd HH:mm:ss"); false, and nothing stored, for any other text.

@@ -266,6 +266,15 @@ void FlexGridModel::putValue(quint32 slot, int c, int kind, qint64 v)
     if (!col.texts.empty()) col.texts.erase(slot);
 }
 
+void FlexGridModel::putAsPrevious(quint32 slot, int c, QStringView text)
+{
+    GridCol& col = cols[size_t(c)];
+    if (col.kind != flexKindText || slot == 0) return put(slot, c, text);
+    Span& s = col.spans[slot];
+    col.unused += s.size;
+    s = col.spans[slot - 1];
+}
+
 // A buffer holding mostly replaced texts is rewritten with the live ones.
 void FlexGridModel::compactText(GridCol& col)
 {

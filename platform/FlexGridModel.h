@@ -141,6 +141,9 @@ public:
     void put(quint32 slot, int c, QStringView text, int row = -1, bool shareWithPrevious = false);
     // A value of a kind: kept as it is in a column of that kind, as its text in any other.
     void putValue(quint32 slot, int c, int kind, qint64 v);
+    // The text of slot - 1 again in `slot`, known to be `text`: a text
+    // column shares it without comparing; any other stores it as put does.
+    void putAsPrevious(quint32 slot, int c, QStringView text);
     // A column changes kind with the texts it shows.
     void setKind(int c, int kind);
     void setRowCount(int n);

@@ -42,14 +42,19 @@ QString amountText(std::optional<qint64> cents) { return cents ? centsText(*cent
 
 QString plainAmountText(std::optional<qint64> cents)
 {
+    CellTextBuffer buffer;
+    return plainAmountView(cents, buffer).toString();
+}
+
+QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer)
+{
     if (!cents) return {};
     // Decimal::plain()'s text without its arithmetic (a list shows two
     // amounts a row): "0.00" less the zeros that end it, then a lone point.
-    CellTextBuffer buffer;
     QStringView t = writeCents(*cents, buffer);
     while (t.endsWith(u'0')) t.chop(1);
     if (t.endsWith(u'.')) t.chop(1);
-    return t.toString();
+    return t;
 }
 
 QString dayText(const QString& stored) { return stored.trimmed().left(10); }
@@ -95,11 +100,20 @@ std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v)
 
 std::array<QString, 3> instalmentOwnTexts(bool receipt, const InstalmentValues& v)
 {
+    std::array<CellTextBuffer, 2> buffers;
+    const auto views = instalmentOwnViews(receipt, v, buffers);
+    return {views[0].toString(), views[1].toString(), views[2].toString()};
+}
+
+std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValues& v,
+                                              std::array<CellTextBuffer, 2>& buffers)
+{
     std::optional<qint64> balance = v.storedBalance;
     if (receipt)
         balance =
             v.plannedAmount ? std::optional<qint64>(*v.plannedAmount - v.instalmentSettled.value_or(0)) : std::nullopt;
-    return {dayText(v.planned), plainAmountText(v.plannedAmount), plainAmountText(balance)};
+    return {QStringView(v.planned).trimmed().left(10), plainAmountView(v.plannedAmount, buffers[0]),
+            plainAmountView(balance, buffers[1])};
 }
 
 }  // namespace corvane::statistics

@@ -5,9 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <optional>
 #include <vector>
+
+#include "platform/CellText.h"
 
 namespace corvane::statistics {
 
@@ -40,6 +43,8 @@ QString amountText(std::optional<qint64> cents);
 // An amount as a plain number, without trailing zeros ("1500", "1500.5");
 // "" for none.
 QString plainAmountText(std::optional<qint64> cents);
+// The same written into `buffer`, for a list that shows many.
+QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer);
 // A stored date ("yyyy-MM-dd" or with a time of day) as its day; "" for none.
 QString dayText(const QString& stored);
 // A stored date as its default text: the day, with the time of day only
@@ -73,5 +78,9 @@ std::array<QString, 11> instalmentTexts(bool receipt, const InstalmentValues& v)
 // instalments share; and columns 9 to 11, the instalment's own.
 std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v);
 std::array<QString, 3> instalmentOwnTexts(bool receipt, const InstalmentValues& v);
+// Columns 9 to 11 written into `buffers`, valid while they and `v` are: a
+// year's instalments are a hundred thousand rows, each with its own texts.
+std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValues& v,
+                                              std::array<CellTextBuffer, 2>& buffers);
 
 }  // namespace corvane::statistics

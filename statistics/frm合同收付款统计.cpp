@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/Helpers.h"
+#include "platform/CellText.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -84,15 +85,22 @@ bool frm合同收付款统计::统计(bool receipt)
     {
         FlexGridFill fill(*grid);
         int number = 0;
-        // A contract's columns are made once for all its instalments.
+        // A contract's columns are made once for all its instalments; the
+        // row's own texts are written in place, with nothing allocated.
         std::array<QString, 8> contract;
+        CellTextBuffer numberText;
+        std::array<CellTextBuffer, 2> ownText;
         error =
             readInstalments(receipt, departments, DTPicker1->date(), DTPicker2->date(), [&](const InstalmentValues& v) {
                 fill.row();
-                fill.text(0, QString::number(++number));
-                if (v.newContract) contract = instalmentContractTexts(v);
-                for (int c = 0; c < 8; ++c) fill.text(c + 1, contract[size_t(c)]);
-                const auto own = instalmentOwnTexts(receipt, v);
+                fill.text(0, writeWhole(++number, numberText));
+                if (v.newContract) {
+                    contract = instalmentContractTexts(v);
+                    for (int c = 0; c < 8; ++c) fill.text(c + 1, contract[size_t(c)]);
+                } else {
+                    for (int c = 0; c < 8; ++c) fill.textAsAbove(c + 1, contract[size_t(c)]);
+                }
+                const auto own = instalmentOwnViews(receipt, v, ownText);
                 for (int c = 0; c < 3; ++c) fill.text(c + 9, own[size_t(c)]);
             });
     }

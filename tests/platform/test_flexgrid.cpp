@@ -207,6 +207,48 @@ TEST(FlexGrid, ValueColumnsSortAsTheirTexts)
     }
 }
 
+// A contract's columns repeated on each of its instalments: the text of the
+// row above, given again without being compared, in a text column and in an
+// amount column; a first row has none above and keeps its own.
+TEST(FlexGrid, AFillRepeatsTheRowAbovesTextsWhereTheCallerSaysSo)
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setColKind(2, flexKindAmount);
+    for (int round = 0; round < 2; ++round) {
+        {
+            FlexGridFill fill(g);
+            for (int i = 0; i < 2000; ++i) {
+                fill.row();
+                const QString contract = QStringLiteral("HT-%1-%2").arg(round).arg(i / 12);
+                const QString amount = QString::number(i / 12) + QStringLiteral(".50");
+                if (i % 12) {
+                    fill.textAsAbove(1, contract);
+                    fill.textAsAbove(2, amount);
+                } else {
+                    fill.text(1, contract);
+                    fill.text(2, amount);
+                }
+            }
+        }
+        ASSERT_EQ(g.Rows(), 2001);
+        for (int row : {1, 2, 12, 13, 24, 2000}) {
+            EXPECT_EQ(g.TextMatrix(row, 1), QStringLiteral("HT-%1-%2").arg(round).arg((row - 1) / 12)) << row;
+            EXPECT_EQ(g.TextMatrix(row, 2), QString::number((row - 1) / 12) + QStringLiteral(".50")) << row;
+        }
+        // A cell written later changes its own row only.
+        g.setTextMatrix(2, 1, QStringLiteral("changed"));
+        EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("HT-%1-0").arg(round));
+        EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("HT-%1-0").arg(round));
+    }
+    {
+        FlexGridFill fill(g);
+        fill.row();
+        fill.textAsAbove(1, QStringLiteral("first"));
+    }
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("first"));
+}
+
 TEST(FlexGrid, AFillReplacesTheRowsAndReusesTheirStorage)
 {
     FlexGrid g;
