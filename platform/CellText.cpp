@@ -13,6 +13,18 @@ void putDigits(CellTextBuffer& out, qint64 v, int digits)
     for (int i = 0; i < digits; ++i, v /= 10) put(out, char16_t(u'0' + v % 10));
 }
 
+// A whole number's digits, at least one, then its sign, before what `out` holds.
+void putWhole(CellTextBuffer& out, quint64 magnitude, bool negative)
+{
+    do {
+        put(out, char16_t(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude);
+    if (negative) put(out, u'-');
+}
+
+quint64 magnitudeOf(qint64 v) { return v < 0 ? quint64(0) - quint64(v) : quint64(v); }
+
 int digits(QStringView t, int from, int count)
 {
     int v = 0;
@@ -29,31 +41,20 @@ int digits(QStringView t, int from, int count)
 QStringView writeCents(qint64 cents, CellTextBuffer& out)
 {
     out.at = 32;
-    const bool negative = cents < 0;
-    quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    quint64 a = magnitudeOf(cents);
     put(out, char16_t(u'0' + a % 10));
     a /= 10;
     put(out, char16_t(u'0' + a % 10));
     a /= 10;
     put(out, u'.');
-    do {
-        put(out, char16_t(u'0' + a % 10));
-        a /= 10;
-    } while (a);
-    if (negative) put(out, u'-');
+    putWhole(out, a, cents < 0);
     return out.view();
 }
 
 QStringView writeWhole(qint64 v, CellTextBuffer& out)
 {
     out.at = 32;
-    const bool negative = v < 0;
-    quint64 a = negative ? quint64(0) - quint64(v) : quint64(v);
-    do {
-        put(out, char16_t(u'0' + a % 10));
-        a /= 10;
-    } while (a);
-    if (negative) put(out, u'-');
+    putWhole(out, magnitudeOf(v), v < 0);
     return out.view();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/Amounts.h"
+#include "platform/CellText.h"
 
 using namespace corvane;
 
@@ -71,4 +74,26 @@ TEST(Amounts, StoredDoublesReadAsTheirShortestText)
                   parseCents(QString::number(v, 'g', 15).contains(QLatin1Char('e')) ? QString::number(v, 'f', 6)
                                                                                     : QString::number(v, 'g', 15)))
             << v;
+}
+
+// The grid's texts written in place: a whole number as QString::number
+// writes it, cents with two decimals, both to the ends of qint64.
+TEST(Amounts, CellTextsWrittenInPlaceReadAsTheirNumbers)
+{
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min(), kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 v;
+        const char* cents;
+    } cases[] = {{0, "0.00"},
+                 {5, "0.05"},
+                 {-5, "-0.05"},
+                 {100, "1.00"},
+                 {-123456, "-1234.56"},
+                 {kMax, "92233720368547758.07"},
+                 {kMin, "-92233720368547758.08"}};
+    for (const auto& c : cases) {
+        CellTextBuffer buffer;
+        EXPECT_EQ(writeWhole(c.v, buffer).toString(), QString::number(c.v)) << c.v;
+        EXPECT_EQ(writeCents(c.v, buffer).toString(), QString::fromLatin1(c.cents)) << c.v;
+    }
 }
