@@ -57,7 +57,14 @@ QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer)
     return t;
 }
 
-QString dayText(const QString& stored) { return stored.trimmed().left(10); }
+QStringView dayView(QStringView stored) { return stored.trimmed().left(10); }
+
+QString dayText(const QString& stored)
+{
+    // A stored day as it is shares the stored text.
+    const QStringView day = dayView(stored);
+    return day.size() == stored.size() ? stored : day.toString();
+}
 
 QString dateDefaultText(const QString& stored)
 {
@@ -79,10 +86,11 @@ ChosenList chosenList(const QStringList& selected)
 std::array<QString, 11> instalmentTexts(bool receipt, const InstalmentValues& v)
 {
     const auto contract = instalmentContractTexts(v);
-    const auto own = instalmentOwnTexts(receipt, v);
+    std::array<CellTextBuffer, 2> buffers;
+    const auto own = instalmentOwnViews(receipt, v, buffers);
     std::array<QString, 11> out;
     std::copy(contract.begin(), contract.end(), out.begin());
-    std::copy(own.begin(), own.end(), out.begin() + contract.size());
+    for (size_t i = 0; i < own.size(); ++i) out[contract.size() + i] = own[i].toString();
     return out;
 }
 
@@ -98,13 +106,6 @@ std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v)
             plainAmountText(v.contractSettled)};
 }
 
-std::array<QString, 3> instalmentOwnTexts(bool receipt, const InstalmentValues& v)
-{
-    std::array<CellTextBuffer, 2> buffers;
-    const auto views = instalmentOwnViews(receipt, v, buffers);
-    return {views[0].toString(), views[1].toString(), views[2].toString()};
-}
-
 std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValues& v,
                                               std::array<CellTextBuffer, 2>& buffers)
 {
@@ -112,8 +113,7 @@ std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValu
     if (receipt)
         balance =
             v.plannedAmount ? std::optional<qint64>(*v.plannedAmount - v.instalmentSettled.value_or(0)) : std::nullopt;
-    return {QStringView(v.planned).trimmed().left(10), plainAmountView(v.plannedAmount, buffers[0]),
-            plainAmountView(balance, buffers[1])};
+    return {dayView(v.planned), plainAmountView(v.plannedAmount, buffers[0]), plainAmountView(balance, buffers[1])};
 }
 
 }  // namespace corvane::statistics

@@ -47,6 +47,8 @@ QString plainAmountText(std::optional<qint64> cents);
 QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer);
 // A stored date ("yyyy-MM-dd" or with a time of day) as its day; "" for none.
 QString dayText(const QString& stored);
+// The same as a view of `stored`.
+QStringView dayView(QStringView stored);
 // A stored date as its default text: the day, with the time of day only
 // when it is not midnight.
 QString dateDefaultText(const QString& stored);
@@ -77,7 +79,6 @@ std::array<QString, 11> instalmentTexts(bool receipt, const InstalmentValues& v)
 // The same in two parts: columns 1 to 8, the contract's, which its
 // instalments share; and columns 9 to 11, the instalment's own.
 std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v);
-std::array<QString, 3> instalmentOwnTexts(bool receipt, const InstalmentValues& v);
 // Columns 9 to 11 written into `buffers`, valid while they and `v` are: a
 // year's instalments are a hundred thousand rows, each with its own texts.
 std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValues& v,
