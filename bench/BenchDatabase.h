@@ -36,9 +36,25 @@
 
 namespace corvane::bench {
 
+// The folders of the SQLite databases this process made. A process that
+// ends at once (endProcess) or gives up (fail) skips the destructors of the
+// folders a function's static or main holds, and a company's file left in
+// /tmp by every run is gigabytes at a million contracts.
+inline QStringList& foldersMadeHere()
+{
+    static QStringList folders;
+    return folders;
+}
+
+inline void removeFoldersMadeHere()
+{
+    for (const QString& folder : foldersMadeHere()) QDir(folder).removeRecursively();
+}
+
 [[noreturn]] inline void fail(const QString& what)
 {
     fprintf(stderr, "%s\n", qPrintable(what));
+    removeFoldersMadeHere();
     std::exit(1);
 }
 
@@ -57,6 +73,7 @@ inline DbSettings openFreshDatabase(const QString& name, const QTemporaryDir& di
         if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
         s.driver = QStringLiteral("QSQLITE");
         s.database = dir.filePath(name + QStringLiteral(".db"));
+        if (!foldersMadeHere().contains(dir.path())) foldersMadeHere() << dir.path();
     }
     QString problem;
     provision::dropDatabase(s, &problem);
@@ -387,11 +404,12 @@ private:
 };
 
 // Ends a measuring process at once (tearing down what it built is no part of
-// what it measures), its program folder removed, which the test environment
-// otherwise removes as the process winds down.
+// what it measures), its databases' folders and its program folder removed,
+// which their owners otherwise remove as the process winds down.
 [[noreturn]] inline void endProcess(int status)
 {
     fflush(stdout);
+    removeFoldersMadeHere();
     if (const QString home = test::programFolder(); !home.isEmpty()) QDir(home).removeRecursively();
     std::_Exit(status);
 }

@@ -219,7 +219,6 @@ int main(int argc, char** argv)
             m.ms / m.rawMs, m.ms / demoMedian, c.settings.database == spread.database ? " (goal <= 1.5)" : "");
         reportCase(c.name, c.listed, m, c.peak);
     }
-    // The databases go with the folder; ending skips the rest of the teardown.
-    dir.remove();
+    // The databases go with their folder; ending skips the rest of the teardown.
     bench::endProcess(0);
 }

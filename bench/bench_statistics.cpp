@@ -422,6 +422,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    bench::foldersMadeHere() << dir.path();
     QElapsedTimer building;
     building.start();
     // CORVANE_BENCH_DIR keeps the SQLite database for a later run.
@@ -518,6 +519,5 @@ int main(int argc, char** argv)
     }
     // A database made in the temporary folder goes with it; ending skips the
     // rest of the teardown.
-    dir.remove();
     bench::endProcess(0);
 }
