@@ -198,6 +198,8 @@ QString notSearchedBy(Dialect d, const QString& expression)
 
 bool sumsEachKeyThroughItsIndexes(Dialect d) { return d == Dialect::PostgreSQL; }
 
+bool groupsBySorting(Dialect d) { return d == Dialect::SQLite; }
+
 QString moneySum(Dialect d, const QString& column)
 {
     if (d == Dialect::SQLite)

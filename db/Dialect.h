@@ -103,6 +103,9 @@ QString notSearchedBy(Dialect d, const QString& expression);
 // read through the indexes of its rows (PostgreSQL), than as one aggregate
 // grouped over the join of those rows (SQLite, SQL Server).
 bool sumsEachKeyThroughItsIndexes(Dialect d);
+// Whether the engine groups rows by sorting them (SQLite has no hashed
+// grouping): rows read in an index's order of the groups spare that sort.
+bool groupsBySorting(Dialect d);
 
 // The money sum of a column as the engine keeps it exactly: whole cents on
 // SQLite (whose DECIMAL is a binary float), the decimal sum elsewhere. Read

@@ -294,7 +294,13 @@ std::vector<Table> describeTables()
                     // where SQLite would otherwise sort every contract counted, which
                     // grows faster than the company.
                     .index("ix_合同信息_对应部门", {"对应部门", "合同类型"},
-                           {"合同金额", "合同状态", "对方单位", "合同起始日期", "合同终止日期"}));
+                           {"合同金额", "合同状态", "对方单位", "合同起始日期", "合同终止日期"})
+                    // The summary by counterparty of most of a company's departments
+                    // counts the contracts as this index gives them: SQLite, which
+                    // groups by sorting, would otherwise sort half a million rows at a
+                    // million contracts, fifteen times what a tenth of them took.
+                    .index("ix_合同信息_对方单位", {"对方单位"},
+                           {"对应部门", "合同类型", "合同状态", "合同金额", "合同起始日期", "合同终止日期"}));
 
     // Units covered by a contract; other programs of the family fill them.
     t.push_back(Table("合同单元信息").identity("ID").integer("合同ID").notNull());

@@ -33,7 +33,7 @@ void dayRange(Dialect d, SqlText& q, const QString& column, const DateRange& r)
 }
 
 // The FROM and WHERE of the summary and its drill-down, without the category.
-SqlText criteriaText(Dialect d, const SummaryCriteria& c)
+SqlText criteriaText(Dialect d, const SummaryCriteria& c, bool inCounterpartyOrder = false)
 {
     // The contracts are searched by department alone: the departments' index
     // carries what a summary reads. SQLite would rather search by the types
@@ -42,14 +42,19 @@ SqlText criteriaText(Dialect d, const SummaryCriteria& c)
     // each contract's row wherever it lies: with everything ticked, most of a
     // company's table, at a million contracts 26 to 53 times as long as at
     // 100,000. A unary plus keeps those terms from any index on SQLite.
+    // Read in the counterparties' order, the departments are kept from the
+    // index too, and the counterparties' index is read whole.
     const auto notSearched = [d](const char* column) { return dialect::notSearchedBy(d, QString::fromUtf8(column)); };
+    const QString department =
+        inCounterpartyOrder ? notSearched("合同信息.对应部门") : QStringLiteral("合同信息.对应部门");
     SqlText q;
     q.sql = QStringLiteral(" FROM 合同信息 INNER JOIN 合同类型 ON ") + notSearched("合同信息.合同类型") +
             QStringLiteral(
                 " = 合同类型.合同类型编号"
-                " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = 合同信息.对应部门 WHERE 1 = 1");
+                " INNER JOIN 职能部门new ON 职能部门new.职能部门编号 = ") +
+            department + QStringLiteral(" WHERE 1 = 1");
     inList(q, d, notSearched("合同信息.合同类型"), c.types);
-    inList(q, d, QStringLiteral("合同信息.对应部门"), c.departments);
+    inList(q, d, department, c.departments);
     inList(q, d, notSearched("合同信息.合同状态"), c.states);
     if (c.counterparties) inList(q, d, notSearched("合同信息.对方单位"), *c.counterparties);
     if (c.start) dayRange(d, q, QStringLiteral("合同信息.合同起始日期"), *c.start);
@@ -107,7 +112,13 @@ QString groupingHeader(Grouping g)
     return {};
 }
 
-SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category)
+bool readsInCounterpartyOrder(Dialect d, const SummaryCriteria& c, qsizetype companyDepartments)
+{
+    return dialect::groupsBySorting(d) && c.grouping == Grouping::Counterparty && !c.counterparties &&
+           companyDepartments > 0 && c.departments.size() * 2 > companyDepartments;
+}
+
+SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category, qsizetype companyDepartments)
 {
     SqlText q;
     if (c.grouping == Grouping::ContractType) return summaryByType(d, c, category);
@@ -126,7 +137,7 @@ SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& categor
     }
     q.sql += QStringLiteral(", COUNT(*) AS 合同数, ") + dialect::moneySum(d, QStringLiteral("合同信息.合同金额")) +
              QStringLiteral(" AS 合同金额");
-    append(q, criteriaText(d, c));
+    append(q, criteriaText(d, c, readsInCounterpartyOrder(d, c, companyDepartments)));
     q.sql += QStringLiteral(" AND 合同类型.合同类别 = ? GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") + orderBy;
     q.values << category;
     return q;

@@ -63,7 +63,16 @@ inline const QString kPaymentCategory = QStringLiteral("付款合同");
 // group, with or without a counterparty) and 合同总额; groups by name.
 // Columns: 分组 (name or code), 分组名称 (the department's name, department
 // grouping only, else NULL), 合同数 and 合同金额 (the sum).
-SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category);
+//
+// On an engine that groups by sorting, a summary by counterparty of more
+// than half of the company's departments (`companyDepartments`, 0 when not
+// known) and of any counterparty reads every contract in the counterparties'
+// index order and sorts none: searched by department, half a million
+// contracts sorted at a million took fifteen times what a tenth of them
+// took. Fewer departments are searched by department, their few contracts
+// sorted.
+bool readsInCounterpartyOrder(Dialect d, const SummaryCriteria& c, qsizetype companyDepartments);
+SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category, qsizetype companyDepartments = 0);
 
 // The group a drill-down lists: a group row's value (and whether it was
 // NULL), or, for a "合计 " row, the whole category.

@@ -171,21 +171,30 @@ DbResult<QStringList> counterparties(const QString& search)
 DbResult<std::vector<SummaryGroup>> readSummary(const SummaryCriteria& criteria, const QString& category)
 {
     const Dialect d = DbDialect();
+    // How many departments the company has decides how a summary by
+    // counterparty reads its contracts; the tree's departments are those.
+    qsizetype companyDepartments = 0;
+    if (criteria.grouping == Grouping::Counterparty) {
+        const auto counted = rows(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 终止日期 IS NULL"));
+        if (!counted) return counted.error();
+        companyDepartments = counted->front().value(0).toLongLong();
+    }
     std::vector<SummaryGroup> out;
-    const DbError error = run(summaryQuery(d, criteria, category), [&](Statement& st, const ColumnPositions& at) {
-        const int value = at(u"分组"), name = at(u"分组名称"), count = at(u"合同数"), amount = at(u"合同金额");
-        while (st.next()) {
-            SummaryGroup g;
-            const QVariant first = st.value(value);
-            g.valueNull = first.isNull();
-            g.value = textOf(first);
-            g.name = criteria.grouping == Grouping::Department ? g.value + QLatin1Char(' ') + textOf(st.value(name))
-                                                               : g.value;
-            g.count = st.value(count).toLongLong();
-            g.amountCents = dialect::moneySumCents(d, st.value(amount));
-            out.push_back(std::move(g));
-        }
-    });
+    const DbError error =
+        run(summaryQuery(d, criteria, category, companyDepartments), [&](Statement& st, const ColumnPositions& at) {
+            const int value = at(u"分组"), name = at(u"分组名称"), count = at(u"合同数"), amount = at(u"合同金额");
+            while (st.next()) {
+                SummaryGroup g;
+                const QVariant first = st.value(value);
+                g.valueNull = first.isNull();
+                g.value = textOf(first);
+                g.name = criteria.grouping == Grouping::Department ? g.value + QLatin1Char(' ') + textOf(st.value(name))
+                                                                   : g.value;
+                g.count = st.value(count).toLongLong();
+                g.amountCents = dialect::moneySumCents(d, st.value(amount));
+                out.push_back(std::move(g));
+            }
+        });
     if (error.isValid()) return error;
     return out;
 }

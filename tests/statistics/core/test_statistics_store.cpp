@@ -120,6 +120,46 @@ TEST_F(StoreTest, TheSummaryReadsTheContractsFromTheDepartmentsIndexAlone)
     }
 }
 
+// By counterparty, most of the company's departments are read in the
+// counterparties' index order, unsorted: searched by department, SQLite
+// sorted half a million contracts at a million, fifteen times what a tenth
+// of them took. A department or two, or ticked counterparties, are searched
+// as before, their few contracts sorted. Either way the groups are the same.
+TEST_F(StoreTest, ACompanyWideSummaryByCounterpartySortsNothing)
+{
+    const SummaryCriteria whole = everything(Grouping::Counterparty);
+    SummaryCriteria one = whole;
+    one.departments = QStringList{QStringLiteral("D01")};
+    SummaryCriteria ticked = whole;
+    ticked.counterparties = QStringList{QStringLiteral("甲公司"), QStringLiteral("乙公司")};
+    const struct {
+        const SummaryCriteria& criteria;
+        bool inCounterpartyOrder;
+    } cases[] = {{whole, true}, {one, false}, {ticked, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(readsInCounterpartyOrder(DbDialect(), c.criteria, 2),
+                  c.inCounterpartyOrder && DbDialect() == Dialect::SQLite);
+        const SqlText q = summaryQuery(DbDialect(), c.criteria, kReceiptCategory, 2);
+        const QString plan = planOf(q.sql, q.values);
+        if (DbDialect() != Dialect::SQLite) continue;
+        const QString index =
+            c.inCounterpartyOrder ? QStringLiteral("ix_合同信息_对方单位") : QStringLiteral("ix_合同信息_对应部门");
+        EXPECT_TRUE(readsIndexAlone(plan, index)) << plan.toStdString();
+        EXPECT_EQ(plan.contains(QStringLiteral("TEMP B-TREE")), !c.inCounterpartyOrder) << plan.toStdString();
+    }
+    // Unknown, the company's departments are searched.
+    EXPECT_FALSE(readsInCounterpartyOrder(DbDialect(), whole, 0));
+
+    // The store counts the company's departments: two, both ticked.
+    for (const auto& [criteria, expected] :
+         {std::pair{whole, QStringList{"|1|50.00", "乙公司|1|300.10", "甲公司|1|100.25"}},
+          std::pair{one, QStringList{"乙公司|1|300.10", "甲公司|1|100.25"}}}) {
+        QStringList byParty = summary(criteria, kReceiptCategory);
+        byParty.sort();  // where a missing counterparty comes is the engine's
+        EXPECT_EQ(byParty, expected);
+    }
+}
+
 TEST_F(StoreTest, ApostrophesAndDateRangesAreValues)
 {
     SummaryCriteria c = everything(Grouping::Counterparty);
@@ -288,14 +328,15 @@ TEST_F(StoreTest, VoidPaymentsSettleNothingAndTheStoredBalanceShows)
 
 namespace corvane::test {
 
-// The statistics select contracts by department and instalments by date.
+// The statistics select contracts by department or counterparty and
+// instalments by date.
 TEST_F(StatisticsDataTest, TheIndexesOfTheStatisticsExist)
 {
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");
-    for (const char* name : {"ix_合同信息_对应部门", "ix_合同收款计划表_收款日期", "ix_合同付款计划表_付款日期",
-                             "ix_合同收款计划表_合同编号", "ix_合同付款计划表_合同编号",
+    for (const char* name : {"ix_合同信息_对应部门", "ix_合同信息_对方单位", "ix_合同收款计划表_收款日期",
+                             "ix_合同付款计划表_付款日期", "ix_合同收款计划表_合同编号", "ix_合同付款计划表_合同编号",
                              "ix_合同收款记录_合同收款计划id", "ix_合同付款记录_合同付款计划id"})
         EXPECT_EQ(selectFirst(sql, {QString::fromUtf8(name)})->value(0).toInt(), 1) << name;
 }
