@@ -200,6 +200,8 @@ bool sumsEachKeyThroughItsIndexes(Dialect d) { return d == Dialect::PostgreSQL; 
 
 bool groupsBySorting(Dialect d) { return d == Dialect::SQLite; }
 
+bool sumsEachKeyOnItsFirstListedRow(Dialect d) { return d == Dialect::SQLite; }
+
 QString moneySum(Dialect d, const QString& column)
 {
     if (d == Dialect::SQLite)

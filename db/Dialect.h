@@ -103,6 +103,10 @@ QString notSearchedBy(Dialect d, const QString& expression);
 // read through the indexes of its rows (PostgreSQL), than as one aggregate
 // grouped over the join of those rows (SQLite, SQL Server).
 bool sumsEachKeyThroughItsIndexes(Dialect d);
+// Whether a sum over each key of a listing in the keys' order runs faster
+// worked out on each key's first listed row, through the pages the listing
+// has just read (SQLite), than as one aggregate read before the listing.
+bool sumsEachKeyOnItsFirstListedRow(Dialect d);
 // Whether the engine groups rows by sorting them (SQLite has no hashed
 // grouping): rows read in an index's order of the groups spare that sort.
 bool groupsBySorting(Dialect d);

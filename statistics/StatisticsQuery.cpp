@@ -186,12 +186,18 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
 
     // A contract's settled total spans all its instalments: it is summed
     // once per contract with an instalment in the range, not once per listed
-    // instalment. SQLite and SQL Server sum the records of those contracts'
+    // instalment. SQL Server sums the records of those contracts'
     // instalments in one aggregate. On PostgreSQL that aggregate hashed every
     // record and every instalment of the table; each contract's sum read
     // through the indexes of its instalments and their records is little
-    // more than half the work (SQLite runs that sum once per listed row and
-    // took longer). Only the receipt tab reads an instalment's own settled sum
+    // more than half the work. SQLite sums each contract's records on its
+    // first listed instalment, the store keeping it for the others: the
+    // pages of that contract's instalments have just been read for the
+    // listing, where the one aggregate read all those contracts' instalments
+    // before the listing read them again, and at a million contracts they no
+    // longer stay in the page cache between the two (a month: 181,365 pages
+    // read again against 113,258; 1.33 s against 1.05, and 4.6 s against 3.8
+    // for a year). Only the receipt tab reads an instalment's own settled sum
     // (its balance is worked out from it), looked up through the index of
     // the records: on PostgreSQL that ran faster than one sum over the
     // range's records joined; the payment tab shows the stored balance and
@@ -210,8 +216,19 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                                              QStringLiteral(" r WHERE r.") + planId +
                                              QStringLiteral(" = p.ID) AS 计划已结算")
                                        : QStringLiteral("NULL AS 计划已结算");
+    const QString contractSum = QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + plan +
+                                QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
+                                QStringLiteral(" = pp.ID WHERE pp.合同编号 = c.合同编号") + valid + QLatin1Char(')');
+    const bool onFirstRow = dialect::sumsEachKeyOnItsFirstListedRow(d);
+    // No instalment of the contract in the range lists before this one.
+    const QString firstListed = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + plan +
+                                QStringLiteral(" e WHERE e.合同编号 = p.合同编号 AND e.") + date +
+                                QStringLiteral(" >= ? AND (e.") + date + QStringLiteral(" < p.") + date +
+                                QStringLiteral(" OR (e.") + date + QStringLiteral(" = p.") + date +
+                                QStringLiteral(" AND e.ID < p.ID)))");
     const QString contractSettled =
-        dialect::sumsEachKeyThroughItsIndexes(d)
+        onFirstRow ? QString()
+        : dialect::sumsEachKeyThroughItsIndexes(d)
             ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, (SELECT ") + settled + QStringLiteral(" FROM ") + plan +
                   QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
                   QStringLiteral(" = pp.ID WHERE pp.合同编号 = k.合同编号") + valid +
@@ -222,6 +239,10 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                   QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
                   QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
                   QStringLiteral(" GROUP BY pp.合同编号)");
+    const QString contractSettledColumn = onFirstRow
+                                              ? QStringLiteral("CASE WHEN ") + firstListed + QStringLiteral(" THEN ") +
+                                                    contractSum + QStringLiteral(" END")
+                                              : QStringLiteral("cs.已结算");
     // SQLite read the range's instalments in the order of their dates and
     // looked up each one's contract and records: rows all over those tables,
     // read again and again once a company's tables outgrow the page cache
@@ -237,24 +258,24 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                                        QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QLatin1Char(')');
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
             day(QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
-            day(QStringLiteral("c.合同终止日期")) +
-            QStringLiteral(" AS 合同终止日期, c.合同金额, cs.已结算 AS 合同已结算, ") +
-            day(QStringLiteral("p.") + date) + QStringLiteral(" AS 计划日期, p.") + amount +
-            QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled + QStringLiteral(" FROM ") + plan +
+            day(QStringLiteral("c.合同终止日期")) + QStringLiteral(" AS 合同终止日期, c.合同金额, ") +
+            contractSettledColumn + QStringLiteral(" AS 合同已结算, ") + day(QStringLiteral("p.") + date) +
+            QStringLiteral(" AS 计划日期, p.") + amount + QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled +
+            QStringLiteral(" FROM ") + plan +
             QStringLiteral(
                 " p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
-                " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号"
-                " LEFT JOIN ") +
-            contractSettled +
-            QStringLiteral(
-                " cs ON cs.合同编号 = c.合同编号"
-                " WHERE t.合同类别 = ? AND ") +
-            inDepartments + QStringLiteral(" AND ") + inRange(QStringLiteral("p")) + contractsInRange +
-            QStringLiteral(" ORDER BY c.合同编号, p.") + date + QStringLiteral(", p.ID");
-    // The range binds first in the contracts' totals, then in the listing;
-    // the category and the departments lie between.
+                " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号") +
+            (onFirstRow ? QString()
+                        : QStringLiteral(" LEFT JOIN ") + contractSettled +
+                              QStringLiteral(" cs ON cs.合同编号 = c.合同编号")) +
+            QStringLiteral(" WHERE t.合同类别 = ? AND ") + inDepartments + QStringLiteral(" AND ") +
+            inRange(QStringLiteral("p")) + contractsInRange + QStringLiteral(" ORDER BY c.合同编号, p.") + date +
+            QStringLiteral(", p.ID");
+    // The range binds first in the contracts' totals (only its start, on
+    // the first listed row), then in the listing; the category and the
+    // departments lie between.
     q.values.insert(0, dateValue(d, from));
-    q.values.insert(1, dateValue(d, to.addDays(1)));
+    if (!onFirstRow) q.values.insert(1, dateValue(d, to.addDays(1)));
     q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
     if (!contractsInRange.isEmpty()) q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
     return q;

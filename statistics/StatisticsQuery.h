@@ -93,7 +93,8 @@ SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& grou
 // contracts included. Columns: 合同编号, 合同名称, 合同类型 (the type's
 // name), 合同状态, 合同生效日期, 合同终止日期, 合同金额, 合同已结算 (the
 // contract's settled total over all its instalments and all time, NULL when
-// nothing is settled; void payments left out), 计划日期, 计划金额, the stored
+// nothing is settled; void payments left out; read it from the contract's
+// first listed row: the later ones may hold NULL), 计划日期, 计划金额, the stored
 // 余额, 计划已结算 (what the instalment itself has settled, NULL when nothing;
 // always NULL on the payment tab). Dates as text, but on PostgreSQL as its
 // date values; the settled sums as dialect::moneySum() gives them. Planned for

@@ -257,6 +257,8 @@ TEST_F(StoreTest, InstalmentsWithTheirContractsSettledTotals)
     const qint64 a0 = instalment(true, "HT-01", QDate(2025, 3, 1), "40.25");
     const qint64 a2 = instalment(true, "HT-01", QDate(2026, 3, 31), "0.00");
     instalment(true, "HT-03", QDate(2026, 3, 15), "300.10");
+    // The same day: the contract's total comes with the one listed first.
+    settle(true, instalment(true, "HT-03", QDate(2026, 3, 15), "5.00"), "5.00");
     instalment(true, "HT-05", QDate(2026, 3, 15), "999.00");  // a lease is listed
     instalment(true, "HT-05", QDate(2026, 4, 1), "1.00");     // out of range
     settle(true, a1, "10.50");
@@ -277,11 +279,12 @@ TEST_F(StoreTest, InstalmentsWithTheirContractsSettledTotals)
     EXPECT_EQ(rows, QStringList({
                         "HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|100.25|50.75|2026-03-01|60|49.5",
                         "HT-01|合同HT-01|物业服务合同|履行中|2026-01-01|2026-12-31|100.25|50.75|2026-03-31|0|0",
-                        "HT-03|合同HT-03|物业服务合同|履行中|2026-01-01|2026-12-31|300.1||2026-03-15|300.1|300.1",
+                        "HT-03|合同HT-03|物业服务合同|履行中|2026-01-01|2026-12-31|300.1|5|2026-03-15|300.1|300.1",
+                        "HT-03|合同HT-03|物业服务合同|履行中|2026-01-01|2026-12-31|300.1|5|2026-03-15|5|0",
                         "HT-05|合同HT-05|租赁合同|履行中|2026-01-01|2026-12-31|999||2026-03-15|999|999",
                     }));
     // The contract's columns come with its first listed instalment only.
-    EXPECT_EQ(newContract, std::vector<bool>({true, false, true, true}));
+    EXPECT_EQ(newContract, std::vector<bool>({true, false, true, false, true}));
 }
 
 // The instalment statistics read contract by contract in the order they
