@@ -80,7 +80,7 @@ void run(const QString& sql)
 }
 
 // A company's contracts over its departments, states and dates, made by the
-// database itself.
+// database itself, on the login connection, which the caller closes.
 void build(const DbSettings& s, int rows)
 {
     bool created = false;
@@ -92,6 +92,9 @@ void build(const DbSettings& s, int rows)
         if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == rows) return;
         fail(QStringLiteral("%1 exists with other contents").arg(s.database));
     }
+    // A million contracts inserted in one statement outlast the program's
+    // time limit for a statement on PostgreSQL.
+    const bench::UntimedFill untimed;
     DbError e;
     if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
     QString department = QStringLiteral("CASE r.a % 10");
@@ -136,7 +139,6 @@ void build(const DbSettings& s, int rows)
     // A company's tables have been vacuumed by now, as in bench/Company.h;
     // unvacuumed, the server would vacuum them in the middle of the rounds.
     if (pg) run(QStringLiteral("VACUUM ANALYZE"));
-    CloseConnection();
 }
 
 frmCorvane* openList(const DbSettings& s)
@@ -287,6 +289,7 @@ int main(int argc, char** argv)
     for (int rows : sizes) {
         const DbSettings s = settingsFor(dir.path(), rows);
         build(s, rows);
+        CloseConnection();
         const QString self = QCoreApplication::applicationFilePath(), n = QString::number(rows);
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
