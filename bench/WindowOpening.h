@@ -138,6 +138,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
 
     QTemporaryDir dir;
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    foldersMadeHere() << dir.path();
     const QString file = dir.filePath(QStringLiteral("statements"));
     saveStatements(file, sent);
     const QString self = QCoreApplication::applicationFilePath();

@@ -283,6 +283,7 @@ int main(int argc, char** argv)
     if (sizes.isEmpty()) sizes = {bench::companyContracts()};
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    bench::foldersMadeHere() << dir.path();
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     printf("%-10s %8s %9s %9s %7s %13s %13s %8s %8s %9s %10s\n", "engine", "rows", "raw ms", "refresh", "ratio",
            "raw range", "refresh range", "raw MB", "list MB", "sorts ms", "search ms");

@@ -160,6 +160,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    bench::foldersMadeHere() << dir.path();
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     const int rows = bench::companyContracts();
     const DbSettings s = settingsFor(dir.path(), rows);

@@ -168,6 +168,8 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/corvane-bench-XXXXXX"));
+    if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
+    bench::foldersMadeHere() << dir.path();  // the statements' files, on PostgreSQL too
     DbSettings demo, spread, worst;
     const double built = millisecondsOf([&] {
         demo = demoDatabase(QStringLiteral("login_demo"), dir, std::nullopt);
