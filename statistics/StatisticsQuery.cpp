@@ -112,10 +112,14 @@ QString groupingHeader(Grouping g)
     return {};
 }
 
+bool weighsCompanyDepartments(Dialect d, const SummaryCriteria& c)
+{
+    return dialect::groupsBySorting(d) && c.grouping == Grouping::Counterparty && !c.counterparties;
+}
+
 bool readsInCounterpartyOrder(Dialect d, const SummaryCriteria& c, qsizetype companyDepartments)
 {
-    return dialect::groupsBySorting(d) && c.grouping == Grouping::Counterparty && !c.counterparties &&
-           companyDepartments > 0 && c.departments.size() * 2 > companyDepartments;
+    return weighsCompanyDepartments(d, c) && companyDepartments > 0 && c.departments.size() * 2 > companyDepartments;
 }
 
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category, qsizetype companyDepartments)

@@ -64,13 +64,14 @@ inline const QString kPaymentCategory = QStringLiteral("付款合同");
 // Columns: 分组 (name or code), 分组名称 (the department's name, department
 // grouping only, else NULL), 合同数 and 合同金额 (the sum).
 //
-// On an engine that groups by sorting, a summary by counterparty of more
-// than half of the company's departments (`companyDepartments`, 0 when not
-// known) and of any counterparty reads every contract in the counterparties'
-// index order and sorts none: searched by department, half a million
-// contracts sorted at a million took fifteen times what a tenth of them
-// took. Fewer departments are searched by department, their few contracts
-// sorted.
+// On an engine that groups by sorting, a summary by counterparty with no
+// counterparty ticked (weighsCompanyDepartments) and more than half of the
+// company's departments ticked (`companyDepartments`, 0 when not known)
+// reads every contract in the counterparties' index order and sorts none:
+// searched by department, half a million contracts sorted at a million took
+// fifteen times what a tenth of them took. Fewer departments are searched
+// by department, their few contracts sorted.
+bool weighsCompanyDepartments(Dialect d, const SummaryCriteria& c);
 bool readsInCounterpartyOrder(Dialect d, const SummaryCriteria& c, qsizetype companyDepartments);
 SqlText summaryQuery(Dialect d, const SummaryCriteria& c, const QString& category, qsizetype companyDepartments = 0);
 

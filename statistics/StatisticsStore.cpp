@@ -171,10 +171,10 @@ DbResult<QStringList> counterparties(const QString& search)
 DbResult<std::vector<SummaryGroup>> readSummary(const SummaryCriteria& criteria, const QString& category)
 {
     const Dialect d = DbDialect();
-    // How many departments the company has decides how a summary by
-    // counterparty reads its contracts; the tree's departments are those.
+    // How many departments the company has can decide how a summary reads
+    // its contracts; the tree's departments are those.
     qsizetype companyDepartments = 0;
-    if (criteria.grouping == Grouping::Counterparty) {
+    if (weighsCompanyDepartments(d, criteria)) {
         const auto counted = rows(QStringLiteral("SELECT COUNT(*) FROM 职能部门new WHERE 终止日期 IS NULL"));
         if (!counted) return counted.error();
         companyDepartments = counted->front().value(0).toLongLong();
