@@ -674,6 +674,22 @@ void FlexGrid::setSort(int order)
     markMergeDirty();
 }
 
+void FlexGrid::arrangeRows(int firstRow, const std::vector<int>& from)
+{
+    if (firstRow != Rows()) checkRow(firstRow);  // no rows from the last on: nothing to arrange
+    const int n = Rows() - firstRow;
+    if (int(from.size()) != n) badValue();
+    std::vector<bool> seen(from.size());
+    for (const int i : from) {
+        if (i < 0 || i >= n || seen[size_t(i)]) badValue();
+        seen[size_t(i)] = true;
+    }
+    if (n < 2) return;
+    m_model->arrangeRows(firstRow, from);
+    cellsChanged(firstRow, 0, Rows() - 1, Cols() - 1);
+    markMergeDirty();
+}
+
 // --- mouse and keys -----------------------------------------------------------------
 
 namespace {

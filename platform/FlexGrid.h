@@ -245,6 +245,11 @@ public:
     // Row..RowSel when they differ, otherwise every non-fixed row. RowData
     // and cell attributes travel with their rows; equal keys keep their order.
     void setSort(int order);
+    // Puts the rows from firstRow on in the order given: row firstRow + i
+    // becomes the row that was firstRow + from[i] (from holds each of 0..n-1
+    // once, n the rows from firstRow on). RowData and cell attributes travel
+    // with their rows, as in a sort.
+    void arrangeRows(int firstRow, const std::vector<int>& from);
 
     bool Redraw() const;
     void setRedraw(bool redraw);

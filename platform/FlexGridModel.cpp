@@ -517,11 +517,15 @@ void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
     std::vector<int> perm(static_cast<size_t>(n));
     std::iota(perm.begin(), perm.end(), 0);
     stableSort(perm, [&](int a, int b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+    arrangeRows(first, perm);
+}
 
+void FlexGridModel::arrangeRows(int first, const std::vector<int>& from)
+{
     // Rows move by their slot numbers; their cells stay where they are stored.
-    std::vector<quint32> sorted(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) sorted[size_t(i)] = order[size_t(first + perm[size_t(i)])];
-    std::copy(sorted.begin(), sorted.end(), order.begin() + first);
+    std::vector<quint32> arranged(from.size());
+    for (size_t i = 0; i < from.size(); ++i) arranged[i] = order[size_t(first + from[i])];
+    std::copy(arranged.begin(), arranged.end(), order.begin() + first);
 }
 
 }  // namespace corvane

@@ -155,6 +155,8 @@ public:
     // Rows first..last in the order (FlexSort) of columns c0..c1, left to
     // right; equal keys keep their order.
     void sortRows(int first, int last, int c0, int c1, int sortOrder);
+    // Row first + i becomes the row first + from[i] was (a permutation).
+    void arrangeRows(int first, const std::vector<int>& from);
 
     void changed(int r0, int c0, int r1, int c1) { emit dataChanged(index(r0, c0), index(r1, c1)); }
 

@@ -364,6 +364,25 @@ TEST(FlexGrid, SortMovesCellAttributesAndKeepsTheCurrentCell)
     EXPECT_FALSE(g.CellBackColor().isValid());
 }
 
+TEST(FlexGrid, ArrangeRowsPutsRowsInTheOrderGiven)
+{
+    FlexGrid g;
+    fill(g, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    g.setRow(3);
+    g.setCol(2);
+    g.setCellBackColor(Qt::red);
+    g.arrangeRows(1, {2, 0, 1});
+    EXPECT_EQ(column(g, 1), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(rowData(g), (QList<int>{2, 0, 1}));
+    EXPECT_EQ(g.CellBackColor(1, 2), QColor(Qt::red));
+    EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("head"));
+
+    // Anything but each of the rows once is refused, and changes nothing.
+    for (const std::vector<int>& bad : std::vector<std::vector<int>>{{0, 1}, {0, 1, 1}, {0, 1, 3}, {-1, 0, 1}})
+        EXPECT_THROW(g.arrangeRows(1, bad), RuntimeError);
+    EXPECT_EQ(column(g, 1), (QStringList{"c", "a", "b"}));
+}
+
 TEST(FlexGrid, AnyCellsAttributesAreReadWithoutMovingTheCursor)
 {
     FlexGrid g;
