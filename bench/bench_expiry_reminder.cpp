@@ -1,7 +1,7 @@
 // Loading the expiry reminder (加载到期合同: the scope, the setting, the
 // receipt tab's list and counts; then the payment tab, read when it is first
 // shown, so both lists and both counts reach their grids) against the bare forward-only
-// read of the same four statements, in a company of 100,000 contracts and
+// read of the same statements, in a company of 100,000 contracts and
 // 1,000,000 instalments (bench/Company.h) whose reminder at company scope
 // lists about 18,000 contracts, on SQLite or, when CORVANE_TEST_PG names a
 // server ("host:port"), on PostgreSQL (case expiry-reminder-load).
@@ -74,7 +74,8 @@ void build(const DbSettings& s)
     CloseConnection();
 }
 
-// The four statements read forward-only, every column touched.
+// The statements a load sends, read forward-only, every column touched:
+// each tab's list and counts, and the ranks its list is put in order by.
 volatile qsizetype g_sink = 0;
 void benchmark_sink(const QVariant& v) { g_sink = g_sink + v.toString().size(); }
 
@@ -83,9 +84,12 @@ qint64 rawRead()
     const ReminderScope scope{true, {}};
     const QDate cutOff = reminderCutOff(kToday, QStringLiteral("60"));
     qint64 rows = 0;
-    for (ContractCategory c : {ContractCategory::Receipt, ContractCategory::Payment})
-        for (const auto& [q, columns] : {std::pair{dueContractsQuery(DbDialect(), c, scope, cutOff), 9},
-                                         std::pair{dueCountsQuery(DbDialect(), c, scope, cutOff), 2}}) {
+    for (ContractCategory c : {ContractCategory::Receipt, ContractCategory::Payment}) {
+        std::vector<std::pair<BoundQuery, int>> qs{{typeOrderQuery(c), 2},
+                                                   {dueContractsQuery(DbDialect(), c, scope, cutOff), 9},
+                                                   {dueCountsQuery(DbDialect(), c, scope, cutOff), 2}};
+        if (c == ContractCategory::Receipt) qs.insert(qs.begin(), {departmentOrderQuery(), 2});
+        for (const auto& [q, columns] : qs) {
             Statement st(q.sql, q.values);
             if (!st.exec()) fail(st.error().description);
             while (st.next()) {
@@ -94,6 +98,7 @@ qint64 rawRead()
             }
             if (st.error().isValid()) fail(st.error().description);
         }
+    }
     return rows;
 }
 
@@ -176,7 +181,7 @@ int main(int argc, char** argv)
     printf("%-10s %9d %6.0f %8.1f %8.1f %6.2f %8.0f %8.0f\n", qPrintable(engine), rows, load[1], time[0], time[1],
            time[1] / time[0], raw[0], load[0]);
     bench::reportCase("expiry-reminder-load", qint64(load[1]), {time[1], time[0]}, load[0]);
-    // The first load in processes of their own against the four statements
+    // The first load in processes of their own against the same statements
     // read as a process's first work, which starts alternating.
     std::vector<double> firsts, raws;
     for (int i = 0; i < 9; ++i) {

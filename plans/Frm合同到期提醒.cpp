@@ -1,7 +1,9 @@
 #include "plans/Frm合同到期提醒.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 #include <cmath>
 
@@ -47,15 +49,17 @@ void widenToTexts(FlexGrid& g, WidestText& widest)
     }
 }
 
-// `due` rows are expected (the counts' sum).
+// `due` rows are expected (the counts' sum). The rows come in the order the
+// engine reads them and are put in the list's order once filled; their
+// numbers are written last, in that order.
 DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff, qint64 due,
                  const QFont& font)
 {
     g.setRows(1);
     g.reserveRows(int(std::min<qint64>(due, 1 << 24)) + 1);
     WidestText widest(font, kListCols);
-    std::vector<int> ids;
-    ids.reserve(size_t(std::min<qint64>(due, 1 << 24)));
+    std::vector<DuePlace> places;
+    places.reserve(size_t(std::min<qint64>(due, 1 << 24)));
     DbError failed;
     {
         FlexGridFill fill(g);
@@ -63,33 +67,35 @@ DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& sc
             fill.text(col, text);
             widest.add(col, text);
         };
-        // The list comes in runs of one department and type: a run's text is
-        // made and measured once.
-        QString code, name, department, type;
+        // A department's and a type's text is made and measured once.
+        QHash<QString, QString> departments;
+        QSet<QString> types;
         failed = readDueContracts(category, scope, cutOff, [&](const DueContract& c) {
             fill.row();
-            ids.push_back(int(c.id));
-            put(0, QString::number(fill.rows()));
-            if (fill.rows() == 1 || c.departmentCode != code || c.departmentName != name) {
-                code = c.departmentCode;
-                name = c.departmentName;
-                department = code + u' ' + name;
-                widest.add(1, department);
+            places.push_back(c.place);
+            auto department = departments.constFind(c.departmentCode);
+            if (department == departments.constEnd()) {
+                department = departments.insert(c.departmentCode, c.departmentCode + u' ' + c.departmentName);
+                widest.add(1, *department);
             }
-            fill.text(1, department);
+            fill.text(1, *department);
             put(2, c.number);
             put(3, c.name);
             put(4, c.counterparty);
-            if (fill.rows() == 1 || c.type != type) {
-                type = c.type;
-                widest.add(5, type);
+            if (!types.contains(c.type)) {
+                types.insert(c.type);
+                widest.add(5, c.type);
             }
-            fill.text(5, type);
+            fill.text(5, c.type);
             put(6, c.start);
             put(7, c.end);
         });
     }
-    for (size_t i = 0; i < ids.size() && int(i) + 1 < g.Rows(); ++i) g.setRowData(int(i) + 1, ids[i]);
+    const int listed = g.Rows() - 1;
+    for (int i = 0; i < listed && size_t(i) < places.size(); ++i) g.setRowData(i + 1, int(places[size_t(i)].id));
+    if (size_t(listed) == places.size()) g.arrangeRows(1, inListOrder(places));
+    g.numberRows(0);
+    for (int r = 1; r <= listed; ++r) widest.add(0, QString::number(r));
     if (g.Rows() > 1) g.setRow(g.Rows() - 1);
     widenToTexts(g, widest);
     return failed;

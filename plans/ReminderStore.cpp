@@ -4,6 +4,11 @@
 #include "db/Dialect.h"
 #include "plans/ExpiryRules.h"
 
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
 namespace corvane::plans {
 
 namespace {
@@ -91,10 +96,21 @@ BoundQuery dueContractsQuery(Dialect d, ContractCategory category, const Reminde
             QStringLiteral(", 合同类型.合同类型, 职能部门new.职能部门编号, 职能部门new.职能部门名称, ") +
             dialect::dateTimeText(d, QStringLiteral("合同信息.合同起始日期")) +
             dueBody(d, scope, q.values, category, cutOff);
-    q.sql += category == ContractCategory::Receipt
-                 ? QStringLiteral(" ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.id")
-                 : QStringLiteral(" ORDER BY 合同类型.合同类型, 合同信息.id");
     return q;
+}
+
+BoundQuery departmentOrderQuery()
+{
+    return {QStringLiteral("SELECT 职能部门编号, DENSE_RANK() OVER (ORDER BY 职能部门名称) FROM 职能部门new"), {}};
+}
+
+BoundQuery typeOrderQuery(ContractCategory category)
+{
+    // A type without a name is never listed (the list leaves out leases by
+    // name), so a name alone keys a rank.
+    return {QStringLiteral("SELECT 合同类型, DENSE_RANK() OVER (ORDER BY 合同类型) FROM 合同类型"
+                           " WHERE 合同类别 = ? AND 合同类型 IS NOT NULL"),
+            {categoryName(category)}};
 }
 
 BoundQuery dueCountsQuery(Dialect d, ContractCategory category, const ReminderScope& scope, const QDate& cutOff)
@@ -120,24 +136,60 @@ DbError readRows(const BoundQuery& query, const std::function<void(const Stateme
 // The day of a stored date or date-time text.
 QString dayOf(const QVariant& stored) { return stored.toString().left(10); }
 
+// Each value's place in the engine's own order, by the value.
+DbError readRanks(const BoundQuery& query, QHash<QString, qint64>& ranks)
+{
+    return readRows(query,
+                    [&](const Statement& st) { ranks.insert(st.value(0).toString(), st.value(1).toLongLong()); });
+}
+
 }  // namespace
 
 DbError readDueContracts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
                          const std::function<void(const DueContract&)>& each)
 {
+    const bool byDepartment = category == ContractCategory::Receipt;
+    QHash<QString, qint64> departmentRanks, typeRanks;
+    if (byDepartment) {
+        if (DbError e = readRanks(departmentOrderQuery(), departmentRanks); e.isValid()) return e;
+    }
+    if (DbError e = readRanks(typeOrderQuery(category), typeRanks); e.isValid()) return e;
+
     DueContract c;
+    bool first = true;
     return readRows(dueContractsQuery(DbDialect(), category, scope, cutOff), [&](const Statement& st) {
         c.id = st.value(dcId).toLongLong();
         c.number = st.value(dc合同编号).toString();
         c.name = st.value(dc合同名称).toString();
         c.counterparty = st.value(dc对方单位).toString();
-        c.type = st.value(dc合同类型).toString();
-        c.departmentCode = st.value(dc职能部门编号).toString();
+        // A run of one type or department looks its place up once.
+        if (QString type = st.value(dc合同类型).toString(); first || type != c.type) {
+            c.type = std::move(type);
+            c.place.type = typeRanks.value(c.type);
+        }
+        if (QString code = st.value(dc职能部门编号).toString(); first || code != c.departmentCode) {
+            c.departmentCode = std::move(code);
+            c.place.department = byDepartment ? departmentRanks.value(c.departmentCode) : 0;
+        }
+        first = false;
         c.departmentName = st.value(dc职能部门名称).toString();
         c.start = dayOf(st.value(dc合同起始日期));
         c.end = dayOf(st.value(dc合同终止日期));
+        c.place.id = c.id;
         each(c);
     });
+}
+
+std::vector<int> inListOrder(const std::vector<DuePlace>& places)
+{
+    std::vector<int> order(places.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const DuePlace& x = places[size_t(a)];
+        const DuePlace& y = places[size_t(b)];
+        return std::tie(x.department, x.type, x.id) < std::tie(y.department, y.type, y.id);
+    });
+    return order;
 }
 
 DbError readDueCounts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,

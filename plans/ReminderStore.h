@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/ReminderSettingStore.h"
 #include "db/Sql.h"
@@ -37,17 +38,28 @@ struct BoundQuery {
 };
 // Contracts in performance ("履行中"), not leases, of the category, in the
 // scope, ending before the day after `cutOff` (so an end date with a time
-// of day on the cut-off day is listed). Receipts by department name and
-// type, payments by type.
+// of day on the cut-off day is listed), in no order of their own.
 BoundQuery dueContractsQuery(Dialect d, ContractCategory category, const ReminderScope& scope, const QDate& cutOff);
+// Every department's code with its place among the departments by name,
+// and every named type of the category with its place by name: the
+// engine's own order and ties.
+BoundQuery departmentOrderQuery();
+BoundQuery typeOrderQuery(ContractCategory category);
 // The same contracts counted per type name, by type name.
 BoundQuery dueCountsQuery(Dialect d, ContractCategory category, const ReminderScope& scope, const QDate& cutOff);
 
+// Where a due contract belongs in its list: its department's and its type's
+// places among their names in the engine's own order (the department's 0 in
+// the payment list), then its id.
+struct DuePlace {
+    qint64 department = 0, type = 0, id = 0;
+};
 // A row of the due list. Dates are days "yyyy-MM-dd" as stored.
 struct DueContract {
     qint64 id = 0;
     QString number, name, counterparty, type, departmentCode, departmentName;
     QString start, end;
+    DuePlace place;
 };
 // A type with the number of its due contracts.
 struct DueCount {
@@ -56,8 +68,17 @@ struct DueCount {
 };
 // dueContractsQuery and dueCountsQuery on the login connection, read forward
 // only, each row handed to `each`; the error that stopped it, or an empty one.
+// The due contracts come in the order the engine reads them, each with its
+// place; inListOrder puts them in the list's order.
 DbError readDueContracts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
                          const std::function<void(const DueContract&)>& each);
+// The positions of `places` in the list's order: receipts by department
+// name, type name and id, payments by type name and id, as the engine's own
+// ORDER BY would give them (equal names are ties the next key decides).
+// The engine reads the list in its index's order instead: sorting every due
+// contract by names took it half the list's time at a million contracts,
+// and grew faster than the company.
+std::vector<int> inListOrder(const std::vector<DuePlace>& places);
 DbError readDueCounts(ContractCategory category, const ReminderScope& scope, const QDate& cutOff,
                       const std::function<void(const DueCount&)>& each);
 

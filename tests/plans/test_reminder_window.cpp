@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <algorithm>
+#include <vector>
 
 #include "ExpiryFixture.h"
 #include "app/frmToExcel.h"
@@ -127,9 +129,75 @@ TEST_F(ReminderTest, TheListAndItsCountsReadTheContractsFromTheIndexAlone)
                 EXPECT_TRUE(plan.contains(index + QStringLiteral(" (合同状态=? AND 合同类型=? AND 合同终止日期<?)")))
                     << q.sql.toStdString() << "\n"
                     << plan.toStdString();
+                // The list is put in order by the program, not sorted whole.
+                if (!q.sql.contains(QStringLiteral("GROUP BY"))) {
+                    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+                }
             }
         }
     }
+}
+
+// The lists come as the engine's own ORDER BY would give them: receipts by
+// department name, type name and id, payments by type name and id; equal
+// names (two departments, two types) are ties the id decides. Codes, end
+// dates and ids run otherwise here, and the rows are numbered as listed.
+TEST_F(ReminderTest, TheListsComeInTheEnginesOrderOfNames)
+{
+    exec(QStringLiteral("UPDATE 职能部门new SET app部门类别 = '职能部门' WHERE 职能部门编号 = 'D01'"));
+    addDepartment(QStringLiteral("D00"), QStringLiteral("物业二部"), QStringLiteral("C1"));
+    addDepartment(QStringLiteral("D03"), QStringLiteral("保安部"), QStringLiteral("C1"));
+    addType(QStringLiteral("T6"), QStringLiteral("保洁合同"), QStringLiteral("收款合同"));
+    addType(QStringLiteral("T7"), QStringLiteral("办公用品合同"), QStringLiteral("付款合同"));
+    const struct {
+        const char* number;
+        const char* dept;
+        const char* type;
+        QDate end;
+    } contracts[] = {
+        {"R-1", "D02", "T2", QDate(2026, 1, 1)}, {"R-2", "D00", "T4", QDate(2025, 5, 1)},
+        {"R-3", "D00", "T2", QDate(2024, 1, 1)}, {"R-4", "D02", "T6", QDate(2026, 3, 1)},
+        {"R-5", "D03", "T2", QDate(2026, 6, 1)}, {"R-6", "D01", "T4", QDate(2026, 9, 1)},
+        {"R-7", "D01", "T4", QDate(2023, 1, 1)}, {"R-8", "D02", "T4", QDate(2022, 1, 1)},
+        {"P-1", "D01", "T1", QDate(2026, 1, 1)}, {"P-2", "D02", "T7", QDate(2026, 2, 1)},
+        {"P-3", "D00", "T1", QDate(2020, 1, 1)},
+    };
+    for (const auto& c : contracts) due(QString::fromUtf8(c.number), QString::fromUtf8(c.type), c.end, c.dept);
+
+    Reminder* f = openReminder();
+    f->SSTab1->setCurrentIndex(1);
+    const struct {
+        plans::ContractCategory category;
+        const char* orderBy;
+        const FlexGrid* list;
+    } tabs[] = {
+        {plans::ContractCategory::Receipt, " ORDER BY 职能部门new.职能部门名称, 合同类型.合同类型, 合同信息.id",
+         f->MSFlexGrid2},
+        {plans::ContractCategory::Payment, " ORDER BY 合同类型.合同类型, 合同信息.id", f->MSFlexGrid3},
+    };
+    for (const auto& tab : tabs) {
+        const plans::BoundQuery q = plans::dueContractsQuery(DbDialect(), tab.category, {true, {}}, f->到期截止日期);
+        QList<int> engines;
+        Statement st(q.sql + QString::fromUtf8(tab.orderBy), q.values);
+        ASSERT_TRUE(st.exec()) << st.error().description.toStdString();
+        while (st.next()) engines << st.value(0).toInt();
+        ASSERT_EQ(engines.size(), tab.category == plans::ContractCategory::Receipt ? 8 : 3);
+        QList<int> byId = engines;
+        std::sort(byId.begin(), byId.end());
+        EXPECT_NE(engines, byId);  // the names' order, not the ids'
+
+        QList<int> listed;
+        QStringList numbers, expectedNumbers;
+        for (int r = 1; r < tab.list->Rows(); ++r) {
+            listed << tab.list->RowData(r);
+            numbers << tab.list->TextMatrix(r, 0);
+            expectedNumbers << QString::number(r);
+        }
+        EXPECT_EQ(listed, engines) << tab.orderBy;
+        EXPECT_EQ(numbers, expectedNumbers);
+    }
+    EXPECT_EQ(f->MSFlexGrid2->TextMatrix(1, 1), QStringLiteral("D03 保安部"));
+    EXPECT_EQ(f->MSFlexGrid2->TextMatrix(1, 2), QStringLiteral("R-5"));
 }
 
 TEST_F(ReminderTest, TheSettingRowGivesDaysAndSwitch)
