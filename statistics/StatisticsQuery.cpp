@@ -220,9 +220,12 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                                              QStringLiteral(" r WHERE r.") + planId +
                                              QStringLiteral(" = p.ID) AS 计划已结算")
                                        : QStringLiteral("NULL AS 计划已结算");
-    const QString contractSum = QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + plan +
-                                QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
-                                QStringLiteral(" = pp.ID WHERE pp.合同编号 = c.合同编号") + valid + QLatin1Char(')');
+    // The settled total of the contract numbered `key`.
+    const auto contractSumOf = [&](const QString& key) {
+        return QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + plan +
+               QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
+               QStringLiteral(" = pp.ID WHERE pp.合同编号 = ") + key + valid + QLatin1Char(')');
+    };
     const bool onFirstRow = dialect::sumsEachKeyOnItsFirstListedRow(d);
     // No instalment of the contract in the range lists before this one.
     const QString firstListed = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + plan +
@@ -233,10 +236,8 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     const QString contractSettled =
         onFirstRow ? QString()
         : dialect::sumsEachKeyThroughItsIndexes(d)
-            ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, (SELECT ") + settled + QStringLiteral(" FROM ") + plan +
-                  QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
-                  QStringLiteral(" = pp.ID WHERE pp.合同编号 = k.合同编号") + valid +
-                  QStringLiteral(") AS 已结算 FROM (SELECT DISTINCT pr.合同编号 AS 合同编号 FROM ") + plan +
+            ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, ") + contractSumOf(QStringLiteral("k.合同编号")) +
+                  QStringLiteral(" AS 已结算 FROM (SELECT DISTINCT pr.合同编号 AS 合同编号 FROM ") + plan +
                   QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(") k)")
             : QStringLiteral("(SELECT pp.合同编号 AS 合同编号, ") + settled + QStringLiteral(" AS 已结算 FROM ") +
                   plan + QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
@@ -245,7 +246,7 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
                   QStringLiteral(" GROUP BY pp.合同编号)");
     const QString contractSettledColumn = onFirstRow
                                               ? QStringLiteral("CASE WHEN ") + firstListed + QStringLiteral(" THEN ") +
-                                                    contractSum + QStringLiteral(" END")
+                                                    contractSumOf(QStringLiteral("c.合同编号")) + QStringLiteral(" END")
                                               : QStringLiteral("cs.已结算");
     // SQLite read the range's instalments in the order of their dates and
     // looked up each one's contract and records: rows all over those tables,
