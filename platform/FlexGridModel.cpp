@@ -176,6 +176,14 @@ QFont FlexGridModel::italicFont()
     return f;
 }
 
+flexgrid::CharBlocks::~CharBlocks()
+{
+    for (const Block& b : m_blocks) {
+        if (b.pages == 1) giveBlock(b.chars, b.first);
+        else delete[] b.chars;
+    }
+}
+
 quint32 flexgrid::CharBlocks::append(const char16_t* text, size_t n)
 {
     size_t page = m_end >> kBits;
@@ -184,9 +192,15 @@ quint32 flexgrid::CharBlocks::append(const char16_t* text, size_t n)
             // A block of its own pages: one for short texts, as many as a long one needs.
             m_end = page << kBits;
             const size_t pages = std::max<size_t>(1, (n + kPage - 1) / kPage);
-            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(pages * kPage));
+            m_blocks.reserve(m_blocks.size() + 1);
+            if (pages == 1) {
+                const bool first = m_blocks.empty();
+                m_blocks.push_back({static_cast<char16_t*>(takeBlock(first)), 1, first});
+            } else {
+                m_blocks.push_back({new char16_t[pages * kPage], pages, false});
+            }
             for (size_t i = 0; i < pages; ++i) {
-                m_base.push_back(m_blocks.back().get() + i * kPage);
+                m_base.push_back(m_blocks.back().chars + i * kPage);
                 m_blockEnd.push_back(page + pages);
             }
             break;
@@ -338,12 +352,12 @@ void FlexGridModel::reclaim()
     for (size_t r = 0; r < live; ++r) newOf[order[r]] = quint32(r);
     for (GridCol& col : cols) {
         if (col.kind == flexKindText) {
-            std::vector<Span> spans(live);
+            BlockVector<Span> spans(live, Span{});
             for (size_t r = 0; r < live; ++r) spans[r] = col.spans[order[r]];
             col.spans.swap(spans);
             compactText(col);
         } else if (col.kind != flexKindRowNumber) {
-            std::vector<qint64> values(live);
+            BlockVector<qint64> values(live, kNoValue);
             for (size_t r = 0; r < live; ++r) values[r] = col.values[order[r]];
             col.values.swap(values);
         }
@@ -352,7 +366,7 @@ void FlexGridModel::reclaim()
             if (newOf[slot] != quint32(-1)) texts.emplace(newOf[slot], std::move(t));
         col.texts.swap(texts);
     }
-    std::vector<int> data(live);
+    BlockVector<int> data(live, 0);
     for (size_t r = 0; r < live; ++r) data[r] = rowData[order[r]];
     rowData.swap(data);
     std::unordered_map<quint32, std::vector<CellAttr>> a;

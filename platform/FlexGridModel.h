@@ -15,6 +15,7 @@
 
 #include "platform/CellText.h"
 #include "platform/FlexGrid.h"
+#include "platform/GridBlocks.h"
 
 namespace corvane {
 
@@ -35,13 +36,20 @@ struct Span {
     quint32 size = 0;
 };
 
-// The characters of a text column, in blocks that never move: a long fill
-// writes each character once, where one growing buffer would copy what it
-// holds at every growth and touch twice the memory (the first fill of a
-// long list in a program just started pays for every page it touches). A
-// text lies whole in one block; positions are numbers, as in one buffer.
+// The characters of a text column, in blocks that never move (GridBlocks.h):
+// a long fill writes each character once. A text lies whole in one block;
+// positions are numbers, as in one buffer.
 class CharBlocks {
 public:
+    CharBlocks() = default;
+    CharBlocks(CharBlocks&& other) noexcept { swap(other); }
+    CharBlocks& operator=(CharBlocks&& other) noexcept
+    {
+        CharBlocks(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~CharBlocks();
+
     // The position of `n` characters appended (n > 0).
     quint32 append(const char16_t* text, size_t n);
     const char16_t* at(quint32 pos) const { return m_base[pos >> kBits] + (pos & kMask); }
@@ -59,10 +67,18 @@ public:
     }
 
 private:
-    static constexpr int kBits = 15;  // 64 KB pages
+    static constexpr int kBits = 15;  // pages of one grid block
     static constexpr size_t kPage = size_t(1) << kBits;
+    static_assert(kPage * sizeof(char16_t) == kBlockBytes);
     static constexpr quint32 kMask = quint32(kPage - 1);
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    // A block of one page is a grid block; a text longer than a page has a
+    // block of its own of as many pages as it needs.
+    struct Block {
+        char16_t* chars;
+        size_t pages;
+        bool first;  // the column's first block, from the ordinary heap
+    };
+    std::vector<Block> m_blocks;
     std::vector<char16_t*> m_base;   // by page: where the page starts
     std::vector<size_t> m_blockEnd;  // by page: the first page after its block
     size_t m_end = 0;
@@ -80,8 +96,8 @@ struct GridCol {
     bool merge = false;
     int kind = flexKindText;
     CharBlocks chars;
-    std::vector<Span> spans;
-    std::vector<qint64> values;
+    BlockVector<Span> spans;
+    BlockVector<qint64> values;
     std::unordered_map<quint32, QString> texts;
     size_t unused = 0;  // characters of the buffer no span refers to any more
 };
@@ -100,7 +116,7 @@ public:
     // rows shrink (a refresh empties the list before it fills it again).
     std::vector<quint32> order;
     std::vector<GridCol> cols;
-    std::vector<int> rowData;  // by slot
+    flexgrid::BlockVector<int> rowData;  // by slot
     std::unordered_map<quint32, std::vector<CellAttr>>
         attrs;  // by slot: only rows with coloured, italic or pictured cells
     int fixedRows = 1;
