@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QString>
 #include <limits>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
