@@ -301,10 +301,27 @@ double millisecondsOf(F&& f)
 struct Medians {
     double ms = 0;
     double rawMs = -1;  // negative: the case has no raw
+    // The median of each round's ms over its raw's; 0: none was paired,
+    // and the ratio is that of the medians.
+    double pairedRatio = 0;
+    double ratio() const { return pairedRatio > 0 ? pairedRatio : rawMs > 0 ? ms / rawMs : 0.0; }
 };
 
+// The medians of rounds in which runs[i] and raws[i] were timed together,
+// and the median of each round's ratio. A round's two timings meet the
+// machine in one state; the medians of each side taken apart need not (a
+// virtual processor's speed can change between rounds), and their ratio
+// then compares a slow phase with a fast one.
+inline Medians paired(const std::vector<double>& runs, const std::vector<double>& raws)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(runs.size(), raws.size()); ++i)
+        if (raws[i] > 0) ratios.push_back(runs[i] / raws[i]);
+    return {median(runs), median(raws), median(ratios)};
+}
+
 // The bare statement and the program's work in turn, so both meet the same
-// state of a shared machine; the medians of each. Which of them goes first
+// state of a shared machine; the medians of each, and of each round's ratio. Which of them goes first
 // alternates too, so neither always finds the caches the other just warmed.
 // `setup` runs untimed before each of them (e.g. emptying the table both
 // fill).
@@ -320,7 +337,7 @@ Medians alternate(
             else runs.push_back(millisecondsOf(run));
         }
     }
-    return {median(runs), median(raws)};
+    return paired(runs, raws);
 }
 
 // Round `round` of work timed against its raw: the two run in the order the
@@ -370,8 +387,8 @@ Medians repeat(int rounds, Run&& run)
 }
 
 // One line of the results table (scripts/bench collects the lines that start
-// with "result"): case, engine, rows, median ms, median raw ms, their ratio,
-// the process's peak resident megabytes so far.
+// with "result"): case, engine, rows, median ms, median raw ms, the ratio
+// (Medians::ratio), the process's peak resident megabytes so far.
 inline void reportCase(const char* name, qint64 rows, const Medians& m, double peakMb = peakMegabytes())
 {
     const char* engine = onPostgres() ? "postgresql" : "sqlite";
@@ -379,7 +396,7 @@ inline void reportCase(const char* name, qint64 rows, const Medians& m, double p
         printf("result\t%s\t%s\t%lld\t%.1f\t\t\t%.0f\n", name, engine, static_cast<long long>(rows), m.ms, peakMb);
     else
         printf("result\t%s\t%s\t%lld\t%.1f\t%.1f\t%.2f\t%.0f\n", name, engine, static_cast<long long>(rows), m.ms,
-               m.rawMs, m.rawMs > 0 ? m.ms / m.rawMs : 0.0, peakMb);
+               m.rawMs, m.ratio(), peakMb);
     fflush(stdout);
 }
 

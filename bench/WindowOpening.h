@@ -134,7 +134,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
         };
         inTurn(i, raw, run);
     }
-    reportCase(name, instalments, {median(runs), median(raws)}, grown);
+    reportCase(name, instalments, paired(runs, raws), grown);
 
     QTemporaryDir dir;
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));
@@ -159,8 +159,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
         const auto raw = [&] { firstRaws.push_back(child("bare").value(0)); };
         inTurn(i, raw, run);
     }
-    reportCase((QByteArray(name) + "-first").constData(), instalments, {median(firstRuns), median(firstRaws)},
-               firstGrown);
+    reportCase((QByteArray(name) + "-first").constData(), instalments, paired(firstRuns, firstRaws), firstGrown);
 }
 
 }  // namespace corvane::bench

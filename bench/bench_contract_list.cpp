@@ -251,10 +251,10 @@ int child(const QString& what, const DbSettings& s, int rows)
     list->List1->setCurrentRow(0);
     list->Command14_Click();
     const double search = double(t.nsecsElapsed()) / 1e6;
-    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", median(raw), median(refreshes),
+    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f\n", median(raw), median(refreshes),
            *std::min_element(raw.begin(), raw.end()), *std::max_element(raw.begin(), raw.end()),
            *std::min_element(refreshes.begin(), refreshes.end()), *std::max_element(refreshes.begin(), refreshes.end()),
-           sortAmount + sortName, search);
+           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio());
     return 0;
 }
 
@@ -295,13 +295,12 @@ int main(int argc, char** argv)
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
         const QList<double> list = numbersOf(self, {"--child", "refresh", dir.path(), n});
-        if (time.size() < 8 || raw.isEmpty() || list.size() < 2)
+        if (time.size() < 9 || raw.isEmpty() || list.size() < 2)
             fail(QStringLiteral("a measuring process said nothing"));
         printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine),
-               rows, time[0], time[1], time[1] / time[0], time[2], time[3], time[4], time[5], raw[0], list[1], time[6],
-               time[7]);
+               rows, time[0], time[1], time[8], time[2], time[3], time[4], time[5], raw[0], list[1], time[6], time[7]);
         fflush(stdout);
-        bench::reportCase("contract-list-refresh", rows, {time[1], time[0]}, list[1]);
+        bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8]}, list[1]);
         // The first refresh in processes of their own, against its statement
         // read bare as the first work of one, which starts alternating.
         std::vector<double> firsts, raws;
@@ -310,7 +309,7 @@ int main(int argc, char** argv)
             const auto bare = [&] { raws.push_back(numbersOf(self, {"--child", "firstraw", dir.path(), n}).value(0)); };
             bench::inTurn(i, bare, first);
         }
-        bench::reportCase("contract-list-refresh-first", rows, {median(firsts), median(raws)}, list[1]);
+        bench::reportCase("contract-list-refresh-first", rows, bench::paired(firsts, raws), list[1]);
     }
     return 0;
 }

@@ -213,12 +213,12 @@ int main(int argc, char** argv)
     }
     const double demoMedian = median(demoMs);
     for (const Company& c : companies) {
-        const Medians m{median(c.ms), median(c.raw)};
+        const Medians m = paired(c.ms, c.raw), toDemo = paired(c.ms, demoMs);
         printf(
             "%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
             "demo + the reminder's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
-            onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs,
-            m.ms / m.rawMs, m.ms / demoMedian, c.settings.database == spread.database ? " (goal <= 1.5)" : "");
+            onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs, m.ratio(),
+            toDemo.ratio(), c.settings.database == spread.database ? " (goal <= 1.5)" : "");
         reportCase(c.name, c.listed, m, c.peak);
     }
     // The databases go with their folder; ending skips the rest of the teardown.

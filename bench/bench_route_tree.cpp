@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     int nodes = 0;
     for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) ++nodes;
     if (nodes != kDepartments) fail(QStringLiteral("the tree holds %1 nodes").arg(nodes));
-    printf("route tree: %.1f ms, raw %.1f ms, ratio %.2f\n", m.ms, m.rawMs, m.ms / m.rawMs);
+    printf("route tree: %.1f ms, raw %.1f ms, ratio %.2f\n", m.ms, m.rawMs, m.ratio());
     bench::reportCase("route-tree", nodes, m);
     FormRegistry::instance().unloadAll();
     CloseConnection();

@@ -465,8 +465,8 @@ int main(int argc, char** argv)
                 bench::inTurn(i, raw, window);
                 if (c.client) client.push_back(clientMs(settings, clientStatement, 1).front());
             }
-            f.bare = {bench::median(ms), bench::median(bare)};
-            if (c.client) f.client = {bench::median(ms), bench::median(client)};
+            f.bare = bench::paired(ms, bare);
+            if (c.client) f.client = bench::paired(ms, client);
             firsts[c.name] = f;
         }
         CloseConnection();
@@ -479,9 +479,9 @@ int main(int argc, char** argv)
     printf("%-11s %-38s %8s %10s %10s %7s %11s %5s\n", "engine", "case", "rows", "run ms", "raw ms", "ratio",
            "statements", "goal");
     const auto line = [&](const QByteArray& name, int rows, const bench::Medians& m, const char* what, bool client) {
-        const bool holds = m.ms <= 1000 && (!client || m.ms <= 1.2 * m.rawMs);
+        const bool holds = m.ms <= 1000 && (!client || m.ratio() <= 1.2);
         printf("%-11s %-38s %8d %10.1f %10.1f %7.2f %11s %5s\n", qPrintable(engine), name.constData(), rows, m.ms,
-               m.rawMs, m.ms / m.rawMs, what, holds ? "ok" : "MISS");
+               m.rawMs, m.ratio(), what, holds ? "ok" : "MISS");
         fflush(stdout);
         bench::reportCase(name.constData(), rows, m);
     };
@@ -514,7 +514,7 @@ int main(int argc, char** argv)
             bench::inTurn(i, client, window);
         }
         const char* tool = onPostgres() ? "psql" : "sqlite3";
-        line(QByteArray(c.name) + "-client", rows, {bench::median(windows), bench::median(clients)}, tool, true);
+        line(QByteArray(c.name) + "-client", rows, bench::paired(windows, clients), tool, true);
         line(QByteArray(c.name) + "-client-first", rows, f.client, tool, true);
     }
     // A database made in the temporary folder goes with it; ending skips the

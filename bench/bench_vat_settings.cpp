@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         7, [&] { preparedBatches(settings); }, [&] { saveAndApply(settings); },
         [] { runSql(QStringLiteral("DELETE FROM 税控盘收费项目设置")); });
     printf("%s: save and apply %.1f ms, prepared batches %.1f ms, ratio %.2f\n", onPostgres() ? "PostgreSQL" : "SQLite",
-           m.ms, m.rawMs, m.ms / m.rawMs);
+           m.ms, m.rawMs, m.ratio());
     reportCase("invoicing-items-save", qint64(kItems) * (kTargets + 1), m);
     bench::endProcess(0);
 }
