@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "db/DriverError.h"
@@ -134,13 +135,29 @@ DbSettings serverSettings(const DbSettings& settings)
     return s;
 }
 
+namespace {
+
+// The PostgreSQL ODBC driver sets the process's locale while it connects,
+// which two threads cannot do at once (one read a locale name the other had
+// just freed). The program connects from one thread; a test's workstations,
+// each a thread, take turns at connecting and closing.
+std::mutex& connecting()
+{
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
 ExtraConnection::ExtraConnection(const DbSettings& settings, const QString& name) : m_name(name)
 {
+    const std::lock_guard<std::mutex> turn(connecting());
     OpenNamedConnection(settings, name);
 }
 
 ExtraConnection::~ExtraConnection()
 {
+    const std::lock_guard<std::mutex> turn(connecting());
     forgetPreparedStatements(db());
     db().close();
     QSqlDatabase::removeDatabase(m_name);
