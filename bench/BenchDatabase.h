@@ -321,8 +321,9 @@ inline Medians paired(const std::vector<double>& runs, const std::vector<double>
 }
 
 // The bare statement and the program's work in turn, so both meet the same
-// state of a shared machine; the medians of each, and of each round's ratio. Which of them goes first
-// alternates too, so neither always finds the caches the other just warmed.
+// state of a shared machine; the medians of each, and of each round's
+// ratio. Which of them goes first alternates too, so neither always finds
+// the caches the other just warmed.
 // `setup` runs untimed before each of them (e.g. emptying the table both
 // fill).
 template <class Raw, class Run, class Setup = void (*)()>
