@@ -493,6 +493,7 @@ DbError readContractList(const ListSelection& selection, const std::function<voi
 {
     const BoundStatement b = contractListStatement(selection);
     Statement st(b.sql, b.values);
+    st.longRead();
     if (!st.exec()) return st.error();
     ContractListRow r;
     while (st.next()) {

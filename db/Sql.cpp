@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -16,6 +17,7 @@
 
 #include "db/Dialect.h"
 #include "db/DriverError.h"
+#include "db/SqliteRows.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
@@ -375,6 +377,12 @@ Statement& Statement::planEachRun()
     return *this;
 }
 
+Statement& Statement::longRead()
+{
+    m_longRead = true;
+    return *this;
+}
+
 void setStatementFaultHook(StatementFaultHook hook) { statementFaultHook() = std::move(hook); }
 
 namespace {
@@ -391,6 +399,7 @@ bool Statement::exec()
 {
     m_error = DbError();
     m_insertId = QVariant();
+    m_rows.reset();
     if (holdsNul(m_values)) {
         m_error.description = kControlCharacter;
         return false;
@@ -411,6 +420,19 @@ bool Statement::exec()
     }
     if (const StatementTraceHook& trace = statementTraceHook()) trace(m_sql, m_values);
     DatabaseWait wait;
+    if (m_longRead && dialectOf(m_db) == Dialect::SQLite && !startsWithInsert(m_sql)) {
+        QVariantList values;
+        values.reserve(m_values.size());
+        for (const QVariant& v : std::as_const(m_values)) values << bindable(Dialect::SQLite, v);
+        m_rows = SqliteRows::start(m_db, m_sql, values);
+        if (m_rows && !m_rows->error().isValid()) return true;
+        if (m_rows) {
+            m_error = failureOf(m_db, m_rows->error());
+            m_rows.reset();
+            if (!m_error.isValid()) m_error.description = QStringLiteral("语句执行失败");
+            return false;
+        }
+    }
     m_query = std::make_unique<QSqlQuery>(m_db);
     m_query->setForwardOnly(true);
     bool ran = false;
@@ -445,6 +467,11 @@ bool Statement::exec()
 
 bool Statement::next()
 {
+    if (m_rows) {
+        if (m_rows->next()) return true;
+        if (m_rows->error().isValid() && !m_error.isValid()) m_error = failureOf(m_db, m_rows->error());
+        return false;
+    }
     if (!m_query || !m_query->isActive()) return false;
     if (m_query->next()) return true;
     // The end of the rows, or a fetch that failed half-way through them.
@@ -453,11 +480,33 @@ bool Statement::next()
     return false;
 }
 
-Row Statement::row() const { return m_query ? Row(m_query->record()) : Row(); }
+Row Statement::row() const
+{
+    if (m_rows) {
+        QSqlRecord record;
+        const QStringList names = m_rows->names();
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = m_rows->value(i);
+            QSqlField field(names[i], v.metaType());
+            field.setValue(v);
+            record.append(field);
+        }
+        return Row(record);
+    }
+    return m_query ? Row(m_query->record()) : Row();
+}
 
-QVariant Statement::value(int index) const { return m_query ? m_query->value(index) : QVariant(); }
+QVariant Statement::value(int index) const
+{
+    if (m_rows) return m_rows->value(index);
+    return m_query ? m_query->value(index) : QVariant();
+}
 
-int Statement::rowsAffected() const { return m_query ? m_query->numRowsAffected() : -1; }
+int Statement::rowsAffected() const
+{
+    if (m_rows) return m_rows->rowsAffected();
+    return m_query ? m_query->numRowsAffected() : -1;
+}
 
 QVariant Statement::lastInsertId() const { return m_insertId; }
 
@@ -474,7 +523,9 @@ QStringList namesOf(const QSqlRecord& record)
 }  // namespace
 
 ColumnPositions::ColumnPositions(const Statement& ran)
-    : m_names(ran.m_query ? namesOf(ran.m_query->record()) : QStringList())
+    : m_names(ran.m_rows    ? ran.m_rows->names()
+              : ran.m_query ? namesOf(ran.m_query->record())
+                            : QStringList())
 {
 }
 

@@ -56,6 +56,8 @@ private:
 };
 using Rows = std::vector<Row>;
 
+class SqliteRows;
+
 // A statement with its bound values. Failures are kept in error(); the
 // report* helpers show them in the standard error box.
 class Statement {
@@ -75,6 +77,11 @@ public:
     // read whose best plan depends on its values (a range of dates) can be
     // far slower. Costs a prepare a run; call it before exec().
     Statement& planEachRun();
+    // A long read of many rows, stepped with next() and read with value():
+    // on SQLite through the engine's own library, which converts only the
+    // columns asked for (db/SqliteRows.h); on the other engines as any
+    // statement. Call it before exec().
+    Statement& longRead();
 
     // Runs it forward-only, with the wait cursor showing. False on failure
     // (error() tells why): a text holding U+0000 is refused before anything
@@ -102,10 +109,13 @@ private:
     QString m_sql;
     QVariantList m_values;
     std::unique_ptr<QSqlQuery> m_query;  // made by exec()
+    // Instead of m_query, a long read on SQLite's own library (longRead).
+    std::unique_ptr<SqliteRows> m_rows;
     DbError m_error;
     QVariant m_insertId;
     bool m_prepared = false;  // m_query was prepared, so it may be kept
     bool m_keep = true;       // a prepared query is taken from and given back to the kept ones
+    bool m_longRead = false;
     bool prepare();
 };
 

@@ -128,6 +128,7 @@ namespace {
 DbError readRows(const BoundQuery& query, const std::function<void(const Statement&)>& each)
 {
     Statement st(query.sql, query.values);
+    st.longRead();
     if (!st.exec()) return st.error();
     while (st.next()) each(st);
     return st.error();

@@ -47,6 +47,7 @@ DbError run(const SqlText& q, const std::function<void(Statement&, const ColumnP
     }
     ++g_statements;
     Statement st(q.sql, q.values);
+    st.longRead();
     if (q.planEachRun) st.planEachRun();
     if (!st.exec()) return st.error();
     read(st, ColumnPositions(st));

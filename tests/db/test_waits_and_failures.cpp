@@ -147,6 +147,29 @@ TEST_F(SqlFailures, SaveWhileAnotherWorkstationHoldsTheLockGivesUpAndRollsBack)
     EXPECT_EQ(row->text(0), "0");
 }
 
+// SQLite: a workstation in the middle of its commit holds the whole file,
+// and a read waits for it. A long read (the engine's own statement) gives
+// up as the driver's read does.
+TEST_F(SqlFailures, AReadWhileAnotherWorkstationHoldsTheFileGivesUpAsALock)
+{
+    if (DbDialect() != Dialect::SQLite) GTEST_SKIP() << "PostgreSQL's readers wait for no writer";
+    shortenCommandTimeout(300);
+    auto other = openSecondConnection("other-workstation");
+    ASSERT_TRUE(other->db().isOpen());
+    ASSERT_TRUE(executeQuiet(other->db(), "BEGIN EXCLUSIVE"));
+    for (const bool longRead : {false, true}) {
+        SCOPED_TRACE(longRead ? "a long read" : "a read");
+        Statement read("SELECT COUNT(*) AS n FROM SystemSetup WHERE Code = ?", {"合同同步"});
+        if (longRead) read.longRead();
+        EXPECT_FALSE(read.exec());
+        EXPECT_TRUE(read.error().description.startsWith(kBusy + "\n")) << read.error().description.toStdString();
+        EXPECT_FALSE(read.next());
+        EXPECT_EQ(doubles().cursor->depth, 0);
+    }
+    ASSERT_TRUE(executeQuiet(other->db(), "ROLLBACK"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SystemSetup"), 0) << "the file is read again once it is let go";
+}
+
 // A statement that runs out of its time with nothing locked is told as a
 // time-out, not as another user's change.
 TEST_F(SqlFailures, AStatementThatRunsOutOfTimeIsToldAsATimeOutNotAsALock)
