@@ -166,10 +166,13 @@ inline QString series(int count)
 
 // A statement run bare: read forward-only, each of its `columns` columns
 // touched; the rows it gave. `planEachRun` as the program runs it (see
-// Statement::planEachRun).
+// Statement::planEachRun). Read as a long read, the quickest read the
+// statement layer has (on SQLite the engine's own statement), whether or
+// not the window's read of it was one.
 inline qint64 readBare(const QString& sql, const QVariantList& values, int columns, bool planEachRun = false)
 {
     Statement st(sql, values);
+    st.longRead();
     if (planEachRun) st.planEachRun();
     if (!st.exec()) fail(st.error().description);
     qint64 rows = 0;
@@ -199,9 +202,10 @@ std::vector<SentStatement> statementsOf(Work&& work)
 }
 
 // The reads among `sent` replayed bare, in order: forward-only, every column
-// of every row copied; the rows they gave. A window's opening writes
-// nothing; the connection's own set-up, which sends no statement through
-// the program's statement layer, is not among them.
+// of every row read, each as a long read (as readBare reads); the rows they
+// gave. A window's opening writes nothing; the connection's own set-up,
+// which sends no statement through the program's statement layer, is not
+// among them.
 inline qint64 replayBare(const std::vector<SentStatement>& sent)
 {
     qint64 rows = 0;
@@ -209,9 +213,12 @@ inline qint64 replayBare(const std::vector<SentStatement>& sent)
         const QString head = s.sql.trimmed().left(6).toUpper();
         if (head != QLatin1String("SELECT") && !head.startsWith(QLatin1String("WITH"))) continue;
         Statement st(s.sql, s.values);
+        st.longRead();
         if (!st.exec()) fail(st.error().description);
+        int columns = -1;
         while (st.next()) {
-            benchmark::DoNotOptimize(st.row());
+            if (columns < 0) columns = st.row().count();
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(st.value(c));
             ++rows;
         }
         if (st.error().isValid()) fail(st.error().description);

@@ -155,21 +155,7 @@ frmCorvane* openList(const DbSettings& s)
     return list;
 }
 
-qint64 rawRead(const contract::BoundStatement& b)
-{
-    Statement st(b.sql, b.values);
-    if (!st.exec()) fail(st.error().description);
-    qint64 rows = 0;
-    while (st.next()) {
-        for (int c = 0; c < contract::lcCount; ++c) {
-            const QVariant v = st.value(c);
-            Q_UNUSED(v);
-        }
-        ++rows;
-    }
-    if (st.error().isValid()) fail(st.error().description);
-    return rows;
-}
+qint64 rawRead(const contract::BoundStatement& b) { return bench::readBare(b.sql, b.values, contract::lcCount); }
 
 // The measuring processes. Each prints one line of numbers.
 int child(const QString& what, const DbSettings& s, int rows)

@@ -91,6 +91,7 @@ qint64 rawRead()
         if (c == ContractCategory::Receipt) qs.insert(qs.begin(), {departmentOrderQuery(), 2});
         for (const auto& [q, columns] : qs) {
             Statement st(q.sql, q.values);
+            st.longRead();  // as the reminder's store reads them
             if (!st.exec()) fail(st.error().description);
             while (st.next()) {
                 for (int i = 0; i < columns; ++i) benchmark_sink(st.value(i));
