@@ -425,8 +425,8 @@ bool Statement::exec()
         values.reserve(m_values.size());
         for (const QVariant& v : std::as_const(m_values)) values << bindable(Dialect::SQLite, v);
         m_rows = SqliteRows::start(m_db, m_sql, values);
-        if (m_rows && !m_rows->error().isValid()) return true;
         if (m_rows) {
+            if (!m_rows->error().isValid()) return true;
             m_error = failureOf(m_db, m_rows->error());
             m_rows.reset();
             if (!m_error.isValid()) m_error.description = QStringLiteral("语句执行失败");
@@ -504,7 +504,7 @@ QVariant Statement::value(int index) const
 
 int Statement::rowsAffected() const
 {
-    if (m_rows) return m_rows->rowsAffected();
+    if (m_rows) return 0;  // a long read writes nothing
     return m_query ? m_query->numRowsAffected() : -1;
 }
 

@@ -142,6 +142,4 @@ std::unique_ptr<SqliteRows> SqliteRows::start(const QSqlDatabase& db, const QStr
 
 SqliteRows::~SqliteRows() { sqlite3_finalize(m_statement); }
 
-int SqliteRows::rowsAffected() const { return sqlite3_changes(m_connection); }
-
 }  // namespace corvane

@@ -2,9 +2,9 @@
 // A long read on SQLite (Statement::longRead), stepped on the engine's own
 // statement beside Qt's driver and on its connection. Qt's driver makes a
 // value of every column of every row as it steps, each text converted to
-// UTF-16 by SQLite (a tenth of the year statistics' time, and as much again
-// in values no reader asked for); this converts only the columns a reader
-// asks for, from the file's UTF-8, into the values the driver would give:
+// UTF-16 by SQLite (a tenth of the year statistics' time in a profile);
+// this converts only the columns a reader asks for, from the file's UTF-8,
+// into the values the driver would give:
 // whole numbers as qint64, reals as double, text as QString, blobs as
 // QByteArray, NULL as a null QString. Only db/ uses it.
 
@@ -40,8 +40,6 @@ public:
     bool next();
     QVariant value(int index) const;
     QStringList names() const;
-    // Rows the statement wrote.
-    int rowsAffected() const;
 
 private:
     SqliteRows(sqlite3* connection, const QString& sql, const QVariantList& values);
