@@ -17,6 +17,7 @@
 
 #include "db/Dialect.h"
 #include "db/DriverError.h"
+#include "db/PostgresRows.h"
 #include "db/SqliteRows.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
@@ -420,15 +421,19 @@ bool Statement::exec()
     }
     if (const StatementTraceHook& trace = statementTraceHook()) trace(m_sql, m_values);
     DatabaseWait wait;
-    if (m_longRead && dialectOf(m_db) == Dialect::SQLite && !startsWithInsert(m_sql)) {
+    const Dialect dialect = dialectOf(m_db);
+    if (m_longRead && (dialect == Dialect::SQLite || dialect == Dialect::PostgreSQL) && !startsWithInsert(m_sql)) {
         QVariantList values;
         values.reserve(m_values.size());
-        for (const QVariant& v : std::as_const(m_values)) values << bindable(Dialect::SQLite, v);
-        m_rows = SqliteRows::start(m_db, m_sql, values);
+        for (const QVariant& v : std::as_const(m_values)) values << bindable(dialect, v);
+        if (dialect == Dialect::SQLite) m_rows = SqliteRows::start(m_db, m_sql, values);
+        else m_rows = PostgresRows::start(m_db, m_sql, values);
         if (m_rows) {
             if (!m_rows->error().isValid()) return true;
-            m_error = failureOf(m_db, m_rows->error());
+            // Gone before failureOf, which may close the connection it read.
+            const QSqlError error = m_rows->error();
             m_rows.reset();
+            m_error = failureOf(m_db, error);
             if (!m_error.isValid()) m_error.description = QStringLiteral("语句执行失败");
             return false;
         }
@@ -469,7 +474,11 @@ bool Statement::next()
 {
     if (m_rows) {
         if (m_rows->next()) return true;
-        if (m_rows->error().isValid() && !m_error.isValid()) m_error = failureOf(m_db, m_rows->error());
+        if (m_rows->error().isValid() && !m_error.isValid()) {
+            const QSqlError error = m_rows->error();
+            m_rows.reset();
+            m_error = failureOf(m_db, error);
+        }
         return false;
     }
     if (!m_query || !m_query->isActive()) return false;

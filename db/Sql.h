@@ -56,7 +56,7 @@ private:
 };
 using Rows = std::vector<Row>;
 
-class SqliteRows;
+class LongRows;
 
 // A statement with its bound values. Failures are kept in error(); the
 // report* helpers show them in the standard error box.
@@ -78,9 +78,11 @@ public:
     // far slower. Costs a prepare a run; call it before exec().
     Statement& planEachRun();
     // A long read of many rows, stepped with next() and read with value():
-    // on SQLite through the engine's own library, which converts only the
-    // columns asked for (db/SqliteRows.h); on the other engines as any
-    // statement. Call it before exec().
+    // on SQLite and on PostgreSQL through the engine's own client library,
+    // which converts only the columns asked for (db/LongRows.h); through
+    // ODBC as any statement. On PostgreSQL its rows come as the server makes
+    // them, and it is planned for its values on every run. Call it before
+    // exec().
     Statement& longRead();
 
     // Runs it forward-only, with the wait cursor showing. False on failure
@@ -109,8 +111,8 @@ private:
     QString m_sql;
     QVariantList m_values;
     std::unique_ptr<QSqlQuery> m_query;  // made by exec()
-    // Instead of m_query, a long read on SQLite's own library (longRead).
-    std::unique_ptr<SqliteRows> m_rows;
+    // Instead of m_query, a long read on the engine's own library (longRead).
+    std::unique_ptr<LongRows> m_rows;
     DbError m_error;
     QVariant m_insertId;
     bool m_prepared = false;  // m_query was prepared, so it may be kept

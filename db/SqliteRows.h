@@ -8,10 +8,9 @@
 // whole numbers as qint64, reals as double, text as QString, blobs as
 // QByteArray, NULL as a null QString. Only db/ uses it.
 
+#include "db/LongRows.h"
+
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QStringList>
-#include <QVariant>
 #include <QVariantList>
 #include <memory>
 
@@ -20,7 +19,7 @@ struct sqlite3_stmt;
 
 namespace corvane {
 
-class SqliteRows {
+class SqliteRows final : public LongRows {
 public:
     // Prepares `sql` on the engine's connection under `db`, binds `values`
     // (already made bindable) to its "?" in order and steps to the first row,
@@ -28,18 +27,14 @@ public:
     // driver's exec() fails. Null, with nothing run, when `db` is not an
     // SQLite connection whose driver hands its engine's connection over.
     static std::unique_ptr<SqliteRows> start(const QSqlDatabase& db, const QString& sql, const QVariantList& values);
-    ~SqliteRows();
+    ~SqliteRows() override;
     SqliteRows(const SqliteRows&) = delete;
     SqliteRows& operator=(const SqliteRows&) = delete;
 
-    // Empty when the statement ran; otherwise why, in the words and code the
-    // driver would give, so that failureOf reads it as it reads the driver's.
-    const QSqlError& error() const { return m_error; }
-    // Steps to the next row. False at the end and on failure (error() then
-    // tells why).
-    bool next();
-    QVariant value(int index) const;
-    QStringList names() const;
+    const QSqlError& error() const override { return m_error; }
+    bool next() override;
+    QVariant value(int index) const override;
+    QStringList names() const override;
 
 private:
     SqliteRows(sqlite3* connection, const QString& sql, const QVariantList& values);

@@ -1,7 +1,8 @@
-// A long read (Statement::longRead) goes past Qt's driver to SQLite's own
-// library: what it reads must be what the driver's own read gives, value
-// for value and kind for kind, and its failures told as the driver's are.
-// On the other engines it is the driver's read, and the cases hold alike.
+// A long read (Statement::longRead) goes past Qt's driver to the engine's
+// own client library (SQLite's, libpq): what it reads must be what the
+// driver's own read gives, value for value and kind for kind, and its
+// failures told as the driver's are. Through ODBC it is the driver's read,
+// and the cases hold alike.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(LongRead, GivesEachValueAsTheDriversOwnReadGivesIt)
          {"L-%"},
          {"合同状态", "提交", "ID"}},
         {"sums, counts and a computed flag",
-         "SELECT COUNT(*) AS n, SUM(合同金额) AS total, MIN(合同名称) AS first, "
+         "SELECT COUNT(*) AS n, 0 - COUNT(*) AS minus, SUM(合同金额) AS total, MIN(合同名称) AS first, "
          "CASE WHEN SUM(合同金额) > ? THEN 1 ELSE 0 END AS over FROM 合同信息",
          {100},
          {"over", "N"}},
@@ -74,6 +75,10 @@ TEST_F(LongRead, GivesEachValueAsTheDriversOwnReadGivesIt)
          "SELECT 合同编号 FROM 合同信息 WHERE 合同编号 = ? OR 合同名称 = ? OR 合同金额 > ? OR 合同金额 = ? "
          "OR 合同起始日期 = ? OR id = ? OR 对方单位 = ? OR 合同状态 = ? ORDER BY 合同编号",
          {"none", name, 1e6, -0.01, QDate(2026, 2, 28), qint64(-5), "", nullText()},
+         {}},
+        {"a date-time and a truth as the engine keeps them",
+         "SELECT 提交日期, 合同金额 > ? AS positive FROM 合同信息 WHERE 合同编号 LIKE ? ORDER BY 合同编号",
+         {0, "L-%"},
          {}},
         {"no row", "SELECT 合同编号, 合同金额 FROM 合同信息 WHERE 合同编号 = ?", {"none"}, {"合同金额"}},
         {"no value to bind", "SELECT 合同编号 FROM 合同信息 ORDER BY 合同编号", {}, {}},
@@ -139,6 +144,9 @@ TEST_F(LongRead, LetsGoOfTheDatabaseWhenEndedOrLeftHalfRead)
                 EXPECT_FALSE(st.error().isValid());
             }
         }
+        const auto held = selectFirst("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 LIKE ?", {"H-%"});
+        ASSERT_TRUE(held) << "the connection is free for the next statement";
+        EXPECT_EQ(held->value(0).toInt(), 3);
         Transaction write(other->db(), Transaction::Write);
         ASSERT_TRUE(write.isActive()) << write.error().description.toStdString();
         ASSERT_TRUE(executeQuiet(other->db(), "UPDATE 合同信息 SET 合同状态 = ? WHERE 合同编号 = ?", {"签订", "H-0"}));

@@ -181,6 +181,39 @@ TEST_F(SqlFailures, AStatementThatRunsOutOfTimeIsToldAsATimeOutNotAsALock)
     EXPECT_TRUE(slow.error().description.startsWith(kTimedOut + "\n")) << slow.error().description.toStdString();
 }
 
+// A long read's rows come as the server makes them: it can run out of its
+// time before its first row or after some came, and is told as a time-out
+// either way, the connection going on.
+TEST_F(SqlFailures, ALongReadThatRunsOutOfTimeIsToldAsATimeOut)
+{
+    if (DbDialect() == Dialect::SQLite) GTEST_SKIP() << "SQLite's only wait is for another connection's lock";
+    shortenCommandTimeout(300);
+    const struct {
+        const char* what;
+        QString sql;
+        bool firstRowComes;
+    } cases[] = {
+        {"before its first row", "SELECT g, pg_sleep(?) FROM generate_series(1, 3) g", false},
+        {"after rows came", "SELECT g, pg_sleep(CASE WHEN g > 2 THEN ? ELSE 0 END) FROM generate_series(1, 5) g", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Statement read(c.sql, {5});
+        read.longRead();
+        int rows = 0;
+        if (read.exec()) {
+            while (read.next()) ++rows;
+        }
+        // Through ODBC a long read is the driver's, which takes the whole
+        // result before its first row.
+        EXPECT_EQ(rows > 0, c.firstRowComes && !test::testingOverOdbc());
+        EXPECT_LE(rows, 2);
+        EXPECT_TRUE(read.error().description.startsWith(kTimedOut + "\n")) << read.error().description.toStdString();
+        EXPECT_FALSE(read.error().connectionLost);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SystemSetup"), 0) << "the connection goes on";
+    }
+}
+
 TEST_F(SqlFailures, TheWaitCursorShowsWhileTheDatabaseWorksAndAlwaysGoesAway)
 {
     auto& cursor = *doubles().cursor;
@@ -280,6 +313,44 @@ TEST_F(SqlFailures, LostConnectionIsReopenedAndTheUserAskedToRepeat)
     }
     ASSERT_TRUE(DbConnection().isOpen() || !ReopenInPlace().isValid());
     EXPECT_EQ(count("SELECT COUNT(*) FROM SystemSetup"), 0) << "the failed statement was not run again";
+}
+
+// The same for a long read, lost as it starts or with its rows half read:
+// the connection is opened again, and the read let go of the old one.
+TEST_F(SqlFailures, ALongReadThatFindsItsConnectionLostHasItReopened)
+{
+    if (!test::testingOnPostgres()) GTEST_SKIP() << "an embedded SQLite database cannot lose its connection";
+    if (test::testingOverOdbc()) GTEST_SKIP() << "through ODBC a long read takes the whole result before its first row";
+    DbSettings server = dbSettings();
+    server.database = "postgres";
+    auto admin = std::make_unique<test::ExtraConnection>(server, "admin");
+    ASSERT_TRUE(admin->db().isOpen());
+    for (const bool halfRead : {false, true}) {
+        SCOPED_TRACE(halfRead ? "half read" : "as it starts");
+        const auto pid = selectFirst("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid);
+        {
+            // More rows than the connection holds on their way.
+            Statement read("SELECT generate_series(1, ?) AS g", {50000000});
+            read.longRead();
+            if (halfRead) {
+                ASSERT_TRUE(read.exec());
+                ASSERT_TRUE(read.next());
+            }
+            ASSERT_TRUE(selectRowsQuiet(admin->db(), "SELECT pg_terminate_backend(?, 5000)", {pid->value(0)}));
+            if (halfRead) {
+                while (read.next()) {
+                }
+            } else {
+                EXPECT_FALSE(read.exec());
+            }
+            EXPECT_EQ(read.error().description, kRepeat);
+            EXPECT_TRUE(read.error().connectionLost);
+        }
+        const auto next = selectFirst("SELECT pg_backend_pid()");
+        ASSERT_TRUE(next) << "the connection opened again serves the next statement";
+        EXPECT_NE(next->value(0), pid->value(0));
+    }
 }
 
 }  // namespace
