@@ -193,7 +193,11 @@ PostgresRows::PostgresRows(const QSqlDatabase& db, pg_conn* connection, const QS
         return;
     }
     m_sent = true;
-    PQsetSingleRowMode(m_connection);
+    // Without it the rows would come whole and be read as none.
+    if (!PQsetSingleRowMode(m_connection)) {
+        fail(QStringLiteral("Unable to create query"), nullptr);
+        return;
+    }
     take("Unable to create query");
 }
 
