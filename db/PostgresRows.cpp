@@ -95,8 +95,9 @@ QDateTime dateTimeOf(const char* text, int length)
     return QDateTime::fromString(value + QLatin1Char('Z'), Qt::ISODate);
 }
 
-// A bound value as the text libpq sends for it, as the driver would write it
-// into its statement; null for NULL. Bytes go as they are (binary).
+// A bound value (already made bindable: flags as 0/1, date-times as text)
+// as the text libpq sends for it, as the driver would write it into its
+// statement; null for NULL. Bytes go as they are (binary).
 struct Parameter {
     QByteArray data;
     bool null = false;
@@ -116,9 +117,6 @@ Parameter parameterOf(const QVariant& v)
         p.binary = true;
         break;
     case QMetaType::QDate: p.data = v.toDate().toString(Qt::ISODate).toLatin1(); break;
-    case QMetaType::QTime: p.data = v.toTime().toString(Qt::ISODateWithMs).toLatin1(); break;
-    case QMetaType::QDateTime: p.data = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1(); break;
-    case QMetaType::Bool: p.data = v.toBool() ? "true" : "false"; break;
     case QMetaType::Double: {
         const double d = v.toDouble();
         p.data = std::isnan(d)   ? QByteArray("NaN")
@@ -153,19 +151,25 @@ QByteArray numbered(const QString& sql)
     return out.toUtf8();
 }
 
+// libpq's connection under a connection of Qt's PostgreSQL driver; null
+// for any other. Qt names the handle's type after libpq's struct.
+PGconn* connectionOf(const QSqlDatabase& db)
+{
+    const QSqlDriver* driver = db.driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL) return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 }  // namespace
 
 std::unique_ptr<PostgresRows> PostgresRows::start(const QSqlDatabase& db, const QString& sql,
                                                   const QVariantList& values)
 {
-    const QSqlDriver* driver = db.driver();
-    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL) return nullptr;
-    const QVariant handle = driver->handle();
-    // Qt names the type after libpq's struct.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    PGconn* connection = connectionOf(db);
     // A statement of the driver's still giving rows keeps the connection;
     // the driver's own read then runs this one.
     if (!connection || PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) == PQTRANS_ACTIVE)
@@ -206,11 +210,7 @@ PostgresRows::~PostgresRows()
     PQclear(m_row);
     // A connection closed meanwhile (a reopen after a lost one) took its
     // results with it.
-    const QSqlDriver* driver = m_db.driver();
-    if (m_sent && m_db.isOpen() && driver) {
-        const QVariant handle = driver->handle();
-        if (handle.isValid() && *static_cast<PGconn* const*>(handle.constData()) == m_connection) finish();
-    }
+    if (m_sent && m_db.isOpen() && connectionOf(m_db) == m_connection) finish();
 }
 
 // The next result: a row, the end of the rows, or the failure.
