@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <random>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "db/Connection.h"
 #include "db/Provision.h"
@@ -311,6 +314,9 @@ struct Medians {
     // The median of each round's ms over its raw's; 0: none was paired,
     // and the ratio is that of the medians.
     double pairedRatio = 0;
+    // What the engine read from the system in a run of the work
+    // (engineReadMegabytes); negative: not counted.
+    double readMb = -1;
     double ratio() const { return pairedRatio > 0 ? pairedRatio : rawMs > 0 ? ms / rawMs : 0.0; }
 };
 
@@ -327,6 +333,49 @@ inline Medians paired(const std::vector<double>& runs, const std::vector<double>
     return {median(runs), median(raws), median(ratios)};
 }
 
+// What the engine has read from the system for the login connection so
+// far, in megabytes: pages its own cache did not hold. On SQLite the
+// connection's cache misses (each a page read through the system's file
+// cache, or from disk); on PostgreSQL the blocks the server read into its
+// shared buffers for this database, its parallel workers' too. A run that
+// finds every page in the engine's cache reads none; one whose pages
+// outgrow it reads them again each time, which its time grows with.
+inline double engineReadMegabytes()
+{
+    const QSqlDatabase db = DbConnection();
+    QSqlQuery q(db);
+    const auto value = [&](const char* sql) {
+        if (!q.exec(QString::fromUtf8(sql)) || !q.next())
+            fail(QString::fromUtf8(sql) + QLatin1Char('\n') + q.lastError().text());
+        return q.value(0).toDouble();
+    };
+    if (onPostgres()) {
+        // A session's counts reach the server's statistics when it is idle,
+        // at most once a second unless asked: asked here, they have by the
+        // time this statement's answer arrives.
+        value("SELECT pg_stat_force_next_flush()");
+        return value(
+                   "SELECT blks_read * current_setting('block_size')::bigint FROM pg_stat_database "
+                   "WHERE datname = current_database()") /
+               (1024.0 * 1024.0);
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return -1;
+    int misses = 0, highest = 0;
+    sqlite3_db_status(*static_cast<sqlite3* const*>(handle.constData()), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest,
+                      0);
+    return double(misses) * value("PRAGMA page_size") / (1024.0 * 1024.0);
+}
+
+// The engine's reads (engineReadMegabytes) during `work`.
+template <class Work>
+double megabytesReadBy(Work&& work)
+{
+    const double before = engineReadMegabytes();
+    work();
+    return engineReadMegabytes() - before;
+}
+
 // The bare statement and the program's work in turn, so both meet the same
 // state of a shared machine; the medians of each, and of each round's
 // ratio. Which of them goes first alternates too, so neither always finds
@@ -337,15 +386,17 @@ template <class Raw, class Run, class Setup = void (*)()>
 Medians alternate(
     int rounds, Raw&& raw, Run&& run, Setup&& setup = [] {})
 {
-    std::vector<double> raws, runs;
+    std::vector<double> raws, runs, reads;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             setup();
             if ((k == 0) == (i % 2 == 0)) raws.push_back(millisecondsOf(raw));
-            else runs.push_back(millisecondsOf(run));
+            else reads.push_back(megabytesReadBy([&] { runs.push_back(millisecondsOf(run)); }));
         }
     }
-    return paired(runs, raws);
+    Medians m = paired(runs, raws);
+    m.readMb = median(reads);
+    return m;
 }
 
 // Round `round` of work timed against its raw: the two run in the order the
@@ -396,15 +447,17 @@ Medians repeat(int rounds, Run&& run)
 
 // One line of the results table (scripts/bench collects the lines that start
 // with "result"): case, engine, rows, median ms, median raw ms, the ratio
-// (Medians::ratio), the process's peak resident megabytes so far.
+// (Medians::ratio), the process's peak resident megabytes so far, and the
+// median of what the engine read from the system in a run of the work.
 inline void reportCase(const char* name, qint64 rows, const Medians& m, double peakMb = peakMegabytes())
 {
     const char* engine = onPostgres() ? "postgresql" : "sqlite";
-    if (m.rawMs < 0)
-        printf("result\t%s\t%s\t%lld\t%.1f\t\t\t%.0f\n", name, engine, static_cast<long long>(rows), m.ms, peakMb);
-    else
-        printf("result\t%s\t%s\t%lld\t%.1f\t%.1f\t%.2f\t%.0f\n", name, engine, static_cast<long long>(rows), m.ms,
-               m.rawMs, m.ratio(), peakMb);
+    const QByteArray raw = m.rawMs < 0
+                               ? QByteArray("\t")
+                               : QByteArray::number(m.rawMs, 'f', 1) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
+    const QByteArray read = m.readMb < 0 ? QByteArray() : QByteArray::number(m.readMb, 'f', 1);
+    printf("result\t%s\t%s\t%lld\t%.1f\t%s\t%.0f\t%s\n", name, engine, static_cast<long long>(rows), m.ms,
+           raw.constData(), peakMb, read.constData());
     fflush(stdout);
 }
 

@@ -123,18 +123,21 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
     if (first.rows != instalments) fail(QStringLiteral("the window lost instalments"));
     fprintf(stderr, "%s: %d reads replayed as its raw\n", name, readsAmong(sent));
     double grown = 0;
-    std::vector<double> runs, raws;
+    std::vector<double> runs, raws, reads;
     for (int i = 0; i < 15; ++i) {
         const auto raw = [&] { raws.push_back(millisecondsOf([&] { replayBare(sent); })); };
         const auto run = [&] {
-            const Opening o = openToFirstPaint<Window>(open);
+            Opening o;
+            reads.push_back(megabytesReadBy([&] { o = openToFirstPaint<Window>(open); }));
             runs.push_back(o.ms);
             grown = std::max(grown, o.residentMb - base);
             closeWindow<Window>();
         };
         inTurn(i, raw, run);
     }
-    reportCase(name, instalments, paired(runs, raws), grown);
+    Medians m = paired(runs, raws);
+    m.readMb = median(reads);
+    reportCase(name, instalments, m, grown);
 
     QTemporaryDir dir;
     if (!dir.isValid()) fail(QStringLiteral("no temporary folder"));

@@ -205,17 +205,20 @@ int child(const QString& what, const DbSettings& s, int rows)
     // Timing: raw and refresh alternately.
     const contract::BoundStatement b = contract::contractListStatement(list->selection());
     const int rounds = rows >= 1000000 ? 3 : 7;
-    std::vector<double> raw, refreshes;
+    std::vector<double> raw, refreshes, reads;
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i)
         for (int k = 0; k < 2; ++k) {
-            t.start();
             if ((k == 0) == (i % 2 == 0)) {
+                t.start();
                 if (rawRead(b) != rows) fail(QStringLiteral("the raw read lost rows"));
                 raw.push_back(double(t.nsecsElapsed()) / 1e6);
             } else {
-                refresh();
-                refreshes.push_back(double(t.nsecsElapsed()) / 1e6);
+                reads.push_back(bench::megabytesReadBy([&] {
+                    t.start();
+                    refresh();
+                    refreshes.push_back(double(t.nsecsElapsed()) / 1e6);
+                }));
                 checkShown();
             }
         }
@@ -237,10 +240,10 @@ int child(const QString& what, const DbSettings& s, int rows)
     list->List1->setCurrentRow(0);
     list->Command14_Click();
     const double search = double(t.nsecsElapsed()) / 1e6;
-    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f\n", median(raw), median(refreshes),
+    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", median(raw), median(refreshes),
            *std::min_element(raw.begin(), raw.end()), *std::max_element(raw.begin(), raw.end()),
            *std::min_element(refreshes.begin(), refreshes.end()), *std::max_element(refreshes.begin(), refreshes.end()),
-           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio());
+           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio(), median(reads));
     return 0;
 }
 
@@ -281,12 +284,12 @@ int main(int argc, char** argv)
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
         const QList<double> list = numbersOf(self, {"--child", "refresh", dir.path(), n});
-        if (time.size() < 9 || raw.isEmpty() || list.size() < 2)
+        if (time.size() < 10 || raw.isEmpty() || list.size() < 2)
             fail(QStringLiteral("a measuring process said nothing"));
         printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine),
                rows, time[0], time[1], time[8], time[2], time[3], time[4], time[5], raw[0], list[1], time[6], time[7]);
         fflush(stdout);
-        bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8]}, list[1]);
+        bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8], time[9]}, list[1]);
         // The first refresh in processes of their own, against its statement
         // read bare as the first work of one, which starts alternating.
         std::vector<double> firsts, raws;

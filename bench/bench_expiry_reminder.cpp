@@ -145,7 +145,7 @@ int child(const QString& what, const DbSettings& s)
     }
     const bench::Medians m = bench::alternate(
         15, [] { rawRead(); }, load);
-    printf("%.1f %.1f %.3f\n", m.rawMs, m.ms, m.ratio());
+    printf("%.1f %.1f %.3f %.1f\n", m.rawMs, m.ms, m.ratio(), m.readMb);
     return 0;
 }
 
@@ -176,12 +176,12 @@ int main(int argc, char** argv)
     const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
     const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
     const QList<double> load = numbersOf(self, {"--child", "load", dir.path(), n});
-    if (time.size() < 3 || raw.isEmpty() || load.size() < 2) fail(QStringLiteral("a measuring process said nothing"));
+    if (time.size() < 4 || raw.isEmpty() || load.size() < 2) fail(QStringLiteral("a measuring process said nothing"));
     printf("%-10s %9s %6s %8s %8s %6s %8s %8s\n", "engine", "contracts", "listed", "raw ms", "load ms", "ratio",
            "raw MB", "load MB");
     printf("%-10s %9d %6.0f %8.1f %8.1f %6.2f %8.0f %8.0f\n", qPrintable(engine), rows, load[1], time[0], time[1],
            time[2], raw[0], load[0]);
-    bench::reportCase("expiry-reminder-load", qint64(load[1]), {time[1], time[0], time[2]}, load[0]);
+    bench::reportCase("expiry-reminder-load", qint64(load[1]), {time[1], time[0], time[2], time[3]}, load[0]);
     // The first load in processes of their own against the same statements
     // read as a process's first work, which starts alternating.
     std::vector<double> firsts, raws;
