@@ -11,12 +11,14 @@
 // The payment tab is read when the clerk first turns to it. Each login is
 // the first of a program just started, as at a workstation: a process of its
 // own, timed from 确定 until the main window with its reminder is painted.
-// Its raw, in the same round: the demo's login plus the reminder's own
-// statements on the company's data (captured in the company's login process
-// once it is done) replayed bare as the first work of a process of its own
-// that has opened the same connection: cold against cold, as the login
-// meets them; the two processes alternate which starts. The program also prints the login's ratio to the
-// demo's alone. On SQLite or, when CORVANE_TEST_PG names a server
+// Its raw, in the same round: the demo's login plus the statements the
+// company's data adds to it, the start-up synchronisation's read of the
+// waiting contracts and their deciding documents and the reminder's own
+// (captured in the company's login process once it is done), replayed bare
+// as the first work of a process of its own that has opened the same
+// connection: cold against cold, as the login meets them; the two
+// processes alternate which starts. The program also prints the login's
+// ratio to the demo's alone. On SQLite or, when CORVANE_TEST_PG names a server
 // ("host:port"), on PostgreSQL.
 
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include "app/MainWindowHooks.h"
 #include "app/frmLogin.h"
 #include "approval/Registration.h"
+#include "approval/SignOffStore.h"
 #include "bills/Registration.h"
 #include "contracts/Registration.h"
 #include "db/Provision.h"
@@ -103,15 +106,22 @@ LoginTimed login()
     return done;
 }
 
-// The reminder's own statements of the login just done, kept in `file`.
-void saveReminderStatements(const QString& file)
+// The reads of the login just done that grow with the company, kept in
+// `file`: the start-up synchronisation's read of the waiting contracts with
+// their deciding documents (what it carries back, and its claim, are the
+// same small writes on the demo), and the reminder's own statements.
+void saveCompanyStatements(const QString& file)
 {
     auto* reminder = Forms::find<Frm合同到期提醒>();
-    saveStatements(file, statementsOf([&] { reminder->加载到期合同(); }));
+    saveStatements(file, statementsOf([&] {
+                       if (const auto read = approval::finishedDocuments(DbConnection()); !read)
+                           fail(read.error().description);
+                       reminder->加载到期合同();
+                   }));
 }
 
 // One login in a process of its own: its ms, the contracts due, its peak MB;
-// it leaves the reminder's statements in `file`.
+// it leaves the company's statements in `file` (saveCompanyStatements).
 QList<double> loginInProcess(const DbSettings& s, const QString& file)
 {
     const QList<double> out = numbersOf(QCoreApplication::applicationFilePath(),
@@ -151,7 +161,7 @@ int main(int argc, char** argv)
         useDatabase(args[1], args[2], args[3]);
         const LoginTimed done = login();
         const double peak = peakMegabytes();
-        saveReminderStatements(args[4]);
+        saveCompanyStatements(args[4]);
         printf("%.1f %d %.1f\n", done.ms, done.listed, peak);
         bench::endProcess(0);
     }
@@ -216,7 +226,7 @@ int main(int argc, char** argv)
         const Medians m = paired(c.ms, c.raw), toDemo = paired(c.ms, demoMs);
         printf(
             "%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
-            "demo + the reminder's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
+            "demo + the company's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
             onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs, m.ratio(),
             toDemo.ratio(), c.settings.database == spread.database ? " (goal <= 1.5)" : "");
         reportCase(c.name, c.listed, m, c.peak);
