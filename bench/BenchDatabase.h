@@ -367,13 +367,16 @@ inline double engineReadMegabytes()
     return double(misses) * value("PRAGMA page_size") / (1024.0 * 1024.0);
 }
 
-// The engine's reads (engineReadMegabytes) during `work`.
+// The engine's reads (engineReadMegabytes) during `work`. Never below
+// nothing: SQLite's count, summed over the connection's databases (its
+// temporary one among them), has fallen by a page over a payment window's
+// opening that read none.
 template <class Work>
 double megabytesReadBy(Work&& work)
 {
     const double before = engineReadMegabytes();
     work();
-    return engineReadMegabytes() - before;
+    return std::max(0.0, engineReadMegabytes() - before);
 }
 
 // The bare statement and the program's work in turn, so both meet the same
