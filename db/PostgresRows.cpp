@@ -17,7 +17,9 @@ namespace corvane {
 
 namespace {
 
-// The server's type numbers (pg_type.oid) the driver tells apart.
+// The server's type numbers (pg_type.oid) the driver tells apart, as the
+// driver numbers them: its "oid" is 2278 (the server's own is 26, which the
+// driver reads as text, and so does this).
 enum : Oid {
     kBool = 16,
     kBytea = 17,
