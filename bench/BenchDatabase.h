@@ -360,7 +360,9 @@ inline double engineReadMegabytes()
                (1024.0 * 1024.0);
     }
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return -1;
+    // Not counted would read as nothing read.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        fail(QStringLiteral("the connection gives no SQLite handle to count its reads by"));
     int misses = 0, highest = 0;
     sqlite3_db_status(*static_cast<sqlite3* const*>(handle.constData()), SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest,
                       0);
