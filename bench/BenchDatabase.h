@@ -3,6 +3,7 @@
 // our schema open as the login connection, the benchmark program's main, and
 // the one line per case that scripts/bench gathers into its table of results.
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,8 +24,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -61,6 +64,53 @@ inline void removeFoldersMadeHere()
     std::exit(1);
 }
 
+inline bool onPostgres() { return !qEnvironmentVariableIsEmpty("CORVANE_TEST_PG"); }
+
+// On PostgreSQL a case's work is done by its session's server process, and
+// on a machine whose processors run at two speeds where the system put that
+// process moved a warm figure by half within a minute. scripts/bench names
+// one processor (CORVANE_BENCH_SERVER_CPU) for the server processes of the
+// sessions it times: the program's and those it measures against (a bare
+// read's in a process of its own, psql's), so a figure and its raw meet the
+// same processor. The parallel workers a statement splits into stay where
+// the system puts them, as at the company: held with the rest on one
+// processor, a summary that splits took twice as long at a million
+// contracts. Negative: no processor named, nothing held.
+inline int serverSessionCpu()
+{
+    bool ok = false;
+    const int cpu = qEnvironmentVariableIntValue("CORVANE_BENCH_SERVER_CPU", &ok);
+    return ok && onPostgres() ? cpu : -1;
+}
+
+// Holds the login connection's server process on serverSessionCpu(). The
+// server runs as another user: holding its process takes root, as
+// scripts/bench runs.
+inline void holdServerSession()
+{
+    const int cpu = serverSessionCpu();
+    if (cpu < 0) return;
+    QSqlQuery q(DbConnection());
+    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+        fail(QStringLiteral("the session's server process: ") + q.lastError().text());
+    const pid_t pid = q.value(0).toInt();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(pid, sizeof set, &set) != 0)
+        fail(QStringLiteral("cannot hold server process %1 on processor %2: %3")
+                 .arg(pid)
+                 .arg(cpu)
+                 .arg(QString::fromLocal8Bit(strerror(errno))));
+}
+
+// The login connection opened on `s`, its server session held.
+inline void openConnection(const DbSettings& s)
+{
+    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    holdServerSession();
+}
+
 // A fresh database of our schema named `name`, open as the login connection:
 // on the PostgreSQL server CORVANE_TEST_PG names (dropped first, so every run
 // starts empty), otherwise a SQLite file in `dir`. Its settings.
@@ -81,7 +131,7 @@ inline DbSettings openFreshDatabase(const QString& name, const QTemporaryDir& di
     QString problem;
     provision::dropDatabase(s, &problem);
     if (!provision::createDatabase(s, nullptr, &problem)) fail(problem);
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    openConnection(s);
     DbError e;
     if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
     return s;
@@ -96,8 +146,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-inline bool onPostgres() { return !qEnvironmentVariableIsEmpty("CORVANE_TEST_PG"); }
 
 // A statement that must succeed, on the login connection.
 inline void runSql(const QString& sql)

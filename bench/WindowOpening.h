@@ -90,7 +90,7 @@ void firstOpeningChild(const QStringList& args, Prepare&& prepare, Open&& open)
     s.server = args[3];
     s.login = args[4];
     s.database = args[5];
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     prepare(args.mid(7));
     const double base = residentMegabytes();
     if (args[1] == QLatin1String("open")) {

@@ -86,7 +86,7 @@ void build(const DbSettings& s, int rows)
     bool created = false;
     QString problem;
     if (!provision::createDatabase(s, &created, &problem)) fail(problem);
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     if (schema::schemaExists(DbConnection())) {
         QSqlQuery q(DbConnection());
         if (q.exec(QStringLiteral("SELECT COUNT(*) FROM 合同信息")) && q.next() && q.value(0).toInt() == rows) return;
@@ -143,7 +143,7 @@ void build(const DbSettings& s, int rows)
 
 frmCorvane* openList(const DbSettings& s)
 {
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     Login().当前部门编号 = QStringLiteral("D01");
     Login().当前部门名称 = QStringLiteral("第一管理处");
     Login().当前岗位代号 = QStringLiteral("P01");
@@ -162,7 +162,7 @@ int child(const QString& what, const DbSettings& s, int rows)
 {
     if (what == QLatin1String("raw")) {
         // The list window is not opened: the raw read's peak is the read's alone.
-        if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+        bench::openConnection(s);
         contract::ListSelection sel;
         sel.companyScope = true;
         sel.filter = contract::ListFilter::全部;

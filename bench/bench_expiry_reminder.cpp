@@ -66,7 +66,7 @@ void build(const DbSettings& s)
     QString problem;
     provision::dropDatabase(s, &problem);
     if (!provision::createDatabase(s, &created, &problem)) fail(problem);
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     if (schema::schemaExists(DbConnection())) fail(QStringLiteral("%1 exists already").arg(s.database));
     DbError e;
     if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
@@ -105,7 +105,7 @@ qint64 rawRead()
 
 int child(const QString& what, const DbSettings& s)
 {
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     Login().当前部门编号 = QStringLiteral("D0");
     Login().当前岗位代号 = QStringLiteral("P01");
     if (what == QLatin1String("raw")) {

@@ -171,6 +171,8 @@ int main(int argc, char** argv)
         s.server = args[2];
         s.login = QStringLiteral("corvane");
         s.database = args[3];
+        // Its server session left where the system puts it, as the login's,
+        // which starts within the timed span (bench::holdServerSession).
         if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
         const std::vector<SentStatement> sent = loadStatements(args[4]);
         printf("%.1f\n", millisecondsOf([&] { replayBare(sent); }));

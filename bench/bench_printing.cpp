@@ -72,7 +72,7 @@ public:
         }
         QString problem;
         if (!provision::createDatabase(m_settings, nullptr, &problem)) fail(problem);
-        if (!OpenConnection(m_settings)) fail(QStringLiteral("cannot open the database"));
+        bench::openConnection(m_settings);
         DbError e;
         if (!schema::createSchema(DbConnection(), &e)) fail(e.description);
         // 100 top subjects of four digits, the others eight digits under them.

@@ -84,7 +84,7 @@ void build(const DbSettings& s, int contracts)
 {
     QString problem;
     if (!provision::createDatabase(s, nullptr, &problem)) fail(problem);
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     const bench::UntimedFill untimed;
     if (schema::schemaExists(DbConnection())) {
         QSqlQuery q(DbConnection());
@@ -201,7 +201,14 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
                  QStringLiteral("-h"), server.left(colon), QStringLiteral("-p"), server.mid(colon + 1),
                  QStringLiteral("-U"), s.login, QStringLiteral("-d"), s.database, QStringLiteral("-o"),
                  QStringLiteral("/dev/null")});
-        script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n\\timing on\n").arg(CommandTimeoutMs());
+        script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n").arg(CommandTimeoutMs());
+        // Its server process held where the program's is (bench::holdServerSession).
+        if (const int cpu = bench::serverSessionCpu(); cpu >= 0)
+            script += QStringLiteral(
+                          "SELECT pg_backend_pid() AS server_pid \\gset\n\\setenv CORVANE_SERVER_PID :server_pid\n"
+                          "\\! taskset -p -c %1 \"$CORVANE_SERVER_PID\"\n")
+                          .arg(cpu);
+        script += QStringLiteral("\\timing on\n");
     } else {
         p.start(QStringLiteral("sqlite3"), {s.database});
         // The client on the program's own connection settings (its page cache).
@@ -216,6 +223,9 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
     p.closeWriteChannel();
     if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("the command-line client failed"));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (onPostgres() && bench::serverSessionCpu() >= 0 &&
+        !out.contains(QStringLiteral("new affinity list: %1\n").arg(bench::serverSessionCpu())))
+        fail(QStringLiteral("psql's server process was not held: ") + out);
     // psql: "Time: 1234.567 ms (00:01.235)"; sqlite3: "Run Time: real 1.234 user ...".
     static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms")),
         sqliteTime(QStringLiteral("Run Time: real ([0-9.]+)"));
@@ -387,7 +397,7 @@ qint64 readAll(const std::vector<statistics::SqlText>& statements, int columns)
 // place untimed). Each prints its ms and rows.
 int child(const QString& what, const QString& name, const DbSettings& s, const QString& file)
 {
-    if (!OpenConnection(s)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(s);
     Windows w;
     const Case& c = w.named(name);
     if (what == QLatin1String("first")) {
@@ -444,7 +454,7 @@ int main(int argc, char** argv)
     };
     std::map<std::string, First> firsts;
     {
-        if (!OpenConnection(settings)) fail(QStringLiteral("cannot open the database"));
+        bench::openConnection(settings);
         Windows w;
         for (const Case& c : w.cases) {
             c.run();  // the statements the bare reads and the client run
@@ -473,7 +483,7 @@ int main(int argc, char** argv)
         FormRegistry::instance().unloadAll();
     }
 
-    if (!OpenConnection(settings)) fail(QStringLiteral("cannot open the database"));
+    bench::openConnection(settings);
     Windows w;
     const QString engine = onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     printf("%-11s %-38s %8s %10s %10s %7s %11s %5s\n", "engine", "case", "rows", "run ms", "raw ms", "ratio",
