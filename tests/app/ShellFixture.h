@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         ShellData::SetUp();
+        if (HasFatalFailure()) return;
         SetProgramCommandLine(QString());
         启动参数.clear();
         Login() = LoginContext();

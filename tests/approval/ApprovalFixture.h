@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
+        if (HasFatalFailure()) return;
         approval::registerApprovalWindows();
         approval::administrativeRoad() = approval::AdministrativeRoad();
         addStaff(QStringLiteral("E001"), QStringLiteral("张伟"), QStringLiteral("1"));

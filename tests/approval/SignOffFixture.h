@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         ApprovalTest::SetUp();
+        if (HasFatalFailure()) return;
         approval::registerApprovalWindows();
         exec(QStringLiteral(
                  "INSERT INTO SystemSetup (Code, Value) VALUES ('合同会签单模板', ?), ('合同收付款计划模板', ?)"),

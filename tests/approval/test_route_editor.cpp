@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         ApprovalTest::SetUp();
+        if (HasFatalFailure()) return;
         addPost(QStringLiteral("P04"), QStringLiteral("出纳"), QStringLiteral("D01"), QStringLiteral("G1"));
         addPost(QStringLiteral("P05"), QStringLiteral("主管"), QStringLiteral("D03"), QStringLiteral("G1"));
         exec(QStringLiteral("UPDATE 职能部门new SET 发票领用 = 1"));

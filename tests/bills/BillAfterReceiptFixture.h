@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         ReceiptWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));
         exec(
             QStringLiteral("INSERT INTO 票据类型 (票据类型代号, 票据类型, 无票据编号, 定额) VALUES "

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         ReceiptTest::SetUp();
+        if (HasFatalFailure()) return;
         addOffice();
         exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 1 WHERE gyd_dh = 'GL01'"));
         exec(

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         BillAfterReceipt::SetUp();
+        if (HasFatalFailure()) return;
         id11 = billId(QStringLiteral("B1"), QStringLiteral("00000011"));
         billWindowSeams().frm增值税发票打印 = [this](frm合同收款&, const VatInvoiceHandover&) {
             return std::optional(BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), id11});

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         BillAfterReceipt::SetUp();
+        if (HasFatalFailure()) return;
         addContract(QStringLiteral("HT-2"));
         const qint64 other = addInstalment(QStringLiteral("HT-2"), QDate(2026, 1, 10), QStringLiteral("100.00"));
         // Collected, covering two instalments.

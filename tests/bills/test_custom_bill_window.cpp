@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         ReceiptWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         // What the window hands back, as the receipt window receives it.
         billWindowSeams().frm自定义票据打印 = [this, open = billWindowSeams().frm自定义票据打印](
                                                   frm合同收款& receipt, const ReceiptBillContext& context) {

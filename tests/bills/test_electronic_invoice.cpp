@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         BillAfterReceipt::SetUp();
+        if (HasFatalFailure()) return;
         exec(QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', ?)"), {server.url()});
         eInvoiceTimeoutMs() = 60000;
     }

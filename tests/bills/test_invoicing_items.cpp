@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         VatTest::SetUp();
+        if (HasFatalFailure()) return;
         addOffice(QStringLiteral("D01"), QStringLiteral("GL02"), QStringLiteral("二期 管理处"));
         addOffice(QStringLiteral("D02"), QStringLiteral("GL03"), QStringLiteral("总部管理处"));
         exec(

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         ReceiptTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(m_dir.isValid());
         m_template = m_dir.filePath(QStringLiteral("模板.xlsx"));
         xlsx::SheetContent sheet(kPrintSheet);

@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         VatTest::SetUp();
+        if (HasFatalFailure()) return;
         auto c = std::make_unique<FakePollClock>();
         clock = c.get();
         setPollClock(std::move(c));

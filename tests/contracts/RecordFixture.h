@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         ContractTest::SetUp();
+        if (HasFatalFailure()) return;
         contract::registerContractRecordWindow();
         contract::recordWindowSeams() = contract::RecordWindowSeams();
         // A type without prefix, and every type shared.

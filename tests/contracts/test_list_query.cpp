@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         ContractTest::SetUp();
+        if (HasFatalFailure()) return;
         const QString T1 = QStringLiteral("T1"), T2 = QStringLiteral("T2"), T3 = QStringLiteral("T3");
         const QString D01 = QStringLiteral("D01"), D02 = QStringLiteral("D02");
         auto end = [](int y, int m, int d) {

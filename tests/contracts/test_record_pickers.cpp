@@ -66,6 +66,7 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
+        if (HasFatalFailure()) return;
         exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方) VALUES (?, ?, ?)", {"S01", "ABC", 1});
         exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方) VALUES (?, ?, ?)", {"S02", "AB", 0});
         exec("INSERT INTO 供方信息 (供应商编号, 供应商名称, 合格供方) VALUES (?, ?, ?)", {"S03", "BCD", QVariant()});

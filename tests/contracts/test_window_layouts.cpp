@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         RecordTest::SetUp();
+        if (HasFatalFailure()) return;
         // The program's own face, which is wider than the test default.
         m_font = QApplication::font();
         QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC")));

@@ -58,6 +58,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kToday, QTime(9, 30));
         SetProgramCommandLine(QString());
         启动参数.clear();

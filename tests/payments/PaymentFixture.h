@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kPayToday, QTime(9, 30));
         contract::contractHandovers() = contract::ContractHandovers();
         payments::registerPaymentWindows();

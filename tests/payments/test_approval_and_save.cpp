@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         PaymentTest::SetUp();
+        if (HasFatalFailure()) return;
         exec("DELETE FROM 报销审批路径设置");
         exec("DELETE FROM 报销审批路径");
     }

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         PaymentTest::SetUp();
+        if (HasFatalFailure()) return;
         addSubject("550102", "办公 用品", "5501", 1);
         addSubject("5502", "水电费", "55", 1);
         addSubject("6601", "差旅费", QVariant(), 0);

@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         PaymentTest::SetUp();
+        if (HasFatalFailure()) return;
         Login().当前岗位名称 = QStringLiteral("会计");
     }
     void addMapping(const QString& code, const QString& name)

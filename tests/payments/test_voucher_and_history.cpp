@@ -55,6 +55,7 @@ protected:
     void SetUp() override
     {
         PaymentTest::SetUp();
+        if (HasFatalFailure()) return;
         printers = &installTestPrinters(printDir.path(), TestPrinters::Recording);
         jobs = &printers->jobs;
         公司名称 = QStringLiteral("恒远物业");

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kExpiryToday, QTime(9, 0));
         contract::recordWindowSeams() = contract::RecordWindowSeams();
         contract::contractHandovers() = contract::ContractHandovers();

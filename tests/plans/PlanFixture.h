@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kPlanToday, QTime(9, 0));
         contract::recordWindowSeams() = contract::RecordWindowSeams();
         contract::contractHandovers() = contract::ContractHandovers();

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kReceiptToday, QTime(9, 30, 15));
         addDepartment(QStringLiteral("D01"), QStringLiteral("第一管理处"), QStringLiteral("01"));
         addDepartment(QStringLiteral("D02"), QStringLiteral("总经理办公室"), QStringLiteral("01"));

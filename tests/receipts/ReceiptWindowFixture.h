@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         ReceiptTest::SetUp();
+        if (HasFatalFailure()) return;
         contract::contractHandovers() = contract::ContractHandovers();
         receipts::billWindowSeams() = receipts::BillWindowSeams();
         receipts::registerReceiptWindows();

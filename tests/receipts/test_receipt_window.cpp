@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         ReceiptWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         addFeeItem(QStringLiteral("WY02"), QStringLiteral("公共能耗费"), QStringLiteral("物业服务"), 1.5);
         addFeeItem(QStringLiteral("JY01"), QStringLiteral("场地租金"), QStringLiteral("经营收入"));
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('微信支付'), ('银行转账')"));

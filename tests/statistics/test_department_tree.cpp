@@ -83,6 +83,7 @@ protected:
     void SetUp() override
     {
         StatisticsTest::SetUp();
+        if (HasFatalFailure()) return;
         dept("D01", "总部", "职能部门");
         dept("D02", "工程部", "职能部门", "D01");
         dept("B1", "华东分公司", "分公司区域", "D01");

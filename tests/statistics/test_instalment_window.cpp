@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         StatisticsTest::SetUp();
+        if (HasFatalFailure()) return;
         dept("D01", "总部");
         dept("2", "二部", "职能部门", "D01");
         dept("10", "十部", "职能部门", "D01");

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         StatisticsTest::SetUp();
+        if (HasFatalFailure()) return;
         dept("D01", "总部");
         dept("D02", "工程部", "职能部门", "D01");
         dept("D03", "工程一组", "职能部门", "D02");

@@ -12,6 +12,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         addDepartment(QStringLiteral("D01"), QStringLiteral("财务部"), QStringLiteral("C1"));
         addDepartment(QStringLiteral("D02"), QStringLiteral("工程部"), QStringLiteral("C2"));
         addPost(QStringLiteral("P01"), QStringLiteral("会计"), QStringLiteral("D01"), QStringLiteral("K1"));

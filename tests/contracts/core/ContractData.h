@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         contract::contractHandovers() = contract::ContractHandovers();
         doubles().clock->current = QDateTime(kToday, QTime(9, 30));
         addDepartment(QStringLiteral("D01"), QStringLiteral("财务部"), QStringLiteral("C1"));

@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (HasFatalFailure()) return;
         doubles().clock->current = QDateTime(kStatsToday, QTime(9, 30));
         contract::contractHandovers() = contract::ContractHandovers();
         loginAs(QStringLiteral("D01"), QStringLiteral("P01"), QStringLiteral("总部"));

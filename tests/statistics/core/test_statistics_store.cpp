@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         StatisticsDataTest::SetUp();
+        if (HasFatalFailure()) return;
         dept("D01", "总部");
         dept("D02", "工程部", "职能部门", "D01");
         type("T1", "工程合同", "付款合同");
