@@ -190,6 +190,8 @@ void build(const DbSettings& s, int contracts)
 std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, int times)
 {
     if (!q.staged.empty()) fail(QStringLiteral("a staged list: the client cannot run the statement alone"));
+    // Its server process held where the program's is (bench::holdServerSession).
+    const int serverCpu = bench::serverSessionCpu();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QString script;
@@ -202,12 +204,11 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
                  QStringLiteral("-U"), s.login, QStringLiteral("-d"), s.database, QStringLiteral("-o"),
                  QStringLiteral("/dev/null")});
         script = QStringLiteral("SET statement_timeout = %1;\nSET jit = off;\n").arg(CommandTimeoutMs());
-        // Its server process held where the program's is (bench::holdServerSession).
-        if (const int cpu = bench::serverSessionCpu(); cpu >= 0)
+        if (serverCpu >= 0)
             script += QStringLiteral(
                           "SELECT pg_backend_pid() AS server_pid \\gset\n\\setenv CORVANE_SERVER_PID :server_pid\n"
                           "\\! taskset -p -c %1 \"$CORVANE_SERVER_PID\"\n")
-                          .arg(cpu);
+                          .arg(serverCpu);
         script += QStringLiteral("\\timing on\n");
     } else {
         p.start(QStringLiteral("sqlite3"), {s.database});
@@ -223,8 +224,7 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
     p.closeWriteChannel();
     if (!p.waitForFinished(-1) || p.exitCode() != 0) fail(QStringLiteral("the command-line client failed"));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (onPostgres() && bench::serverSessionCpu() >= 0 &&
-        !out.contains(QStringLiteral("new affinity list: %1\n").arg(bench::serverSessionCpu())))
+    if (serverCpu >= 0 && !out.contains(QStringLiteral("new affinity list: %1\n").arg(serverCpu)))
         fail(QStringLiteral("psql's server process was not held: ") + out);
     // psql: "Time: 1234.567 ms (00:01.235)"; sqlite3: "Run Time: real 1.234 user ...".
     static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms")),

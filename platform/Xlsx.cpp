@@ -7,8 +7,8 @@
 #include <QUuid>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
+#include "platform/Files.h"
 #include "platform/XlsxInternal.h"
 
 namespace corvane::xlsx {
@@ -220,18 +220,6 @@ QString temporaryPathBeside(const QString& target)
     const QString name =
         QStringLiteral(".%1.%2.tmp").arg(info.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces));
     return info.absoluteDir().exists() ? info.absoluteDir().filePath(name) : QString();
-}
-
-bool replaceFile(const QString& temporary, const QString& target, QString* error)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
-                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
-    if (ec) {
-        QFile::remove(temporary);
-        return fail(error, QStringLiteral("无法保存文件 %1：%2").arg(target, QString::fromLocal8Bit(ec.message())));
-    }
-    return true;
 }
 
 // ------------------------------------------------------------------ SheetWriter

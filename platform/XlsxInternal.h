@@ -45,9 +45,8 @@ const char* verticalName(VAlign a);    // nullptr for Bottom
 
 bool fail(QString* error, const QString& text);
 
-// Moves a finished temporary file over the target in one step.
-bool replaceFile(const QString& temporary, const QString& target, QString* error);
-// A free temporary name beside the target, so the final rename stays on one file system.
+// A free temporary name beside the target, so the final rename (replaceFile)
+// stays on one file system.
 QString temporaryPathBeside(const QString& target);
 
 }  // namespace corvane::xlsx

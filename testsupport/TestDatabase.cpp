@@ -10,7 +10,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +18,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "platform/Dates.h"
+#include "platform/Files.h"
 #include "testsupport/ServiceDoubles.h"
 
 namespace corvane {
@@ -283,11 +283,11 @@ bool buildDatabase(const DbSettings& s, QString* problem)
 QString partName() { return QUuid::createUuid().toString(QUuid::Id128).left(8); }
 
 // Beside the test programs, so that a clean build starts without one. Tests
-// that start together may each build it and move it into place whole: the
-// system's rename swaps the name to a complete file at once, so a test
-// copying the template meanwhile reads one whole file or another. QFile's
-// rename will not replace a file; when another test's lands first, it falls
-// back to copying block by block over that template while others read it.
+// that start together may each build it and move it into place whole
+// (replaceFile), so a test copying the template meanwhile reads one whole
+// file or another. QFile's rename will not replace a file; when another
+// test's lands first, it falls back to copying block by block over that
+// template while others read it.
 bool copySqliteTemplate(const DbSettings& s, QString* problem)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath())
@@ -299,15 +299,7 @@ bool copySqliteTemplate(const DbSettings& s, QString* problem)
             QFile::remove(part.database);
             return false;
         }
-        std::error_code moved;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(part.database).toStdString()),
-                                std::filesystem::path(QFile::encodeName(path).toStdString()), moved);
-        if (moved) {
-            *problem =
-                QStringLiteral("无法放好 ") + path + QStringLiteral(": ") + QString::fromStdString(moved.message());
-            QFile::remove(part.database);
-            return false;
-        }
+        if (!replaceFile(part.database, path, problem)) return false;
     }
     if (!QFile::copy(path, s.database)) {
         *problem = QStringLiteral("无法复制 ") + path;
