@@ -102,7 +102,9 @@ void* takeBlock(bool first)
 
 void giveBlock(void* block, bool first) noexcept
 {
-    if (first) ::operator delete(block, kBlockBytes);
+    // The unsized form: clang before 19 declares the sized one only under
+    // -fsized-deallocation, and the size adds nothing here.
+    if (first) ::operator delete(block);
     else pool().give(block);
 }
 

@@ -150,7 +150,7 @@ TEST_F(BillQuery, LinesAreFormattedColouredAndWidenedToTheirText)
 
 TEST_F(BillQuery, CollectingAPreIssuedBillOnOrAfterItsIssueDay)
 {
-    query([this](frm票据查询& q) {
+    query([](frm票据查询& q) {
         choose(q, 1);
         EXPECT_TRUE(q.Command2->isEnabled());
         EXPECT_TRUE(q.Picture2->isEnabled());
