@@ -273,6 +273,10 @@ private:
     void showFollowUpRefusal(const contract::FollowUpOutcome& out);
     void showFollowUp(const contract::FollowUpOutcome& out, bool automatic);
     void reportNoRow();
+    // Whether a held save of the sheet or the counterparty panel was done;
+    // a refusal is shown in the window's words, a failure by `showError`
+    // (the save's own box, or the standard one).
+    bool savedAsHeld(const contract::ContractSaveOutcome& out, void (*showError)(qint64, const QString&));
 
     // True once the picker's 确定 has filled 供方开户行 ... for the contract shown.
     bool m_supplierPicked = false;
