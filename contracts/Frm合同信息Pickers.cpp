@@ -196,7 +196,7 @@ bool Frm合同信息::保存对方资料()
     if (!savedAsHeld(out, ShowStandardError)) return false;
     // What the panel wrote is what the next save finds stored.
     m_version = out.version;
-    markChanged(*id);
+    announceWritten({*id});
     return true;
 }
 

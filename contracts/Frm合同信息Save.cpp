@@ -172,7 +172,7 @@ void Frm合同信息::Command2_Click()
         }
         // The next save is held to the row as it was stored now.
         m_version = saved.version;
-        markChanged(saved.id);
+        announceWritten({saved.id});
         Label1[18]->setText(未提交);
         Text1[1]->setText(saved.number);
         SetTag(Text1[1], QString::number(saved.id));
@@ -185,7 +185,7 @@ void Frm合同信息::Command2_Click()
         const ContractSaveOutcome out = updateEditableContract(*id, columns, m_version);
         if (!savedAsHeld(out, ShowNumberedError)) return;
         m_version = out.version;
-        markChanged(*id);
+        announceWritten({*id});
     }
 
     // The contract exists now: later saves address it by id, never by a
