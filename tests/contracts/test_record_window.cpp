@@ -257,17 +257,13 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          "未提交",
          {},
          "查看",
-         [](Frm合同信息& f) {
-             doubles().boxes->answers = {vbYes};
-             f.Command10_Click();
-         },
+         [](Frm合同信息& f) { f.Command10_Click(); },
          frmCorvane::Col::合同状态,
          "已作废"},
         {"合同签订", "审批通过", approved, "修改",
          [](Frm合同信息& f) {
              f.Check2->setChecked(true);
              f.Text1[10]->setText("2026-02-01");
-             doubles().boxes->answers = {vbYes};
              f.Command18_Click();
          },
          frmCorvane::Col::合同状态, "履行中"},
@@ -277,21 +273,11 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          "修改",
          [](Frm合同信息& f) {
              f.Text1[12]->setText("2026-06-01");
-             doubles().boxes->answers = {vbYes};
              f.Command19_Click();
          },
          frmCorvane::Col::合同状态,
          "已中止"},
-        {"删除",
-         "未提交",
-         {},
-         "修改",
-         [](Frm合同信息& f) {
-             doubles().boxes->answers = {vbYes};
-             f.Command3_Click();
-         },
-         frmCorvane::Col::合同名称,
-         ""},
+        {"删除", "未提交", {}, "修改", [](Frm合同信息& f) { f.Command3_Click(); }, frmCorvane::Col::合同名称, ""},
     };
     const struct {
         const char* name;
@@ -314,7 +300,10 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
             auto* f = openRecord(c.mode, c.state ? number : QString());
             ASSERT_TRUE(f);
             boxes().clear();
+            // Yes to the question a state action or 删除 asks first.
+            doubles().boxes->answers = {vbYes};
             c.write(*f);
+            doubles().boxes->answers.clear();
             const auto shows = [&] {
                 const int r = rowOf(*list, number);
                 return r < 0 ? QString() : list->MSFlexGrid1->TextMatrix(r, c.column);
