@@ -6,6 +6,20 @@
 
 namespace corvane::contract {
 
+// What a version holds: the columns the record window writes, of one row as
+// read.
+struct ContractVersionAccess {
+    static QVariantHash& stored(ContractVersion& v) { return v.m_stored; }
+    static const QVariantHash& stored(const ContractVersion& v) { return v.m_stored; }
+
+    static ContractVersion of(const Row& row)
+    {
+        ContractVersion v;
+        for (const QString& name : savedColumnNames()) v.m_stored.insert(name, row.value(name));
+        return v;
+    }
+};
+
 namespace {
 
 const QString kContracts = QStringLiteral("合同信息");
@@ -66,6 +80,22 @@ const QString kEditable =
 const QString kNeverSubmitted =
     QStringLiteral(" AND 提交日期 IS NULL AND 流转结束日期 IS NULL AND (流转通过 IS NULL OR 流转通过 = 0)");
 
+// The contract `id` as `db` reads it now; nullopt with `error` set when it
+// cannot be read or is gone.
+std::optional<ContractVersion> versionAsStored(const QSqlDatabase& db, qint64 id, DbError* error)
+{
+    const auto row = selectRowsQuiet(db, QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
+    if (!row) {
+        *error = row.error();
+        return std::nullopt;
+    }
+    if (row->empty()) {
+        *error = DbError{0, QStringLiteral("合同信息：ID为") + QString::number(id) + QStringLiteral("的记录未能读回")};
+        return std::nullopt;
+    }
+    return ContractVersionAccess::of(row->front());
+}
+
 // ---- Numbering, inside the caller's write transaction
 
 std::optional<NumberAndSerial> allocateNumber(const QSqlDatabase& db, const QString& prefix, PrefixForm form,
@@ -113,6 +143,11 @@ InsertedContract insertNumberedRow(const QSqlDatabase& db, const NewContract& co
         return out;
     }
     out.id = *id;
+    // Read in the transaction, so the new contract's first save is held to
+    // its row as inserted, or there is no new contract.
+    const auto version = versionAsStored(db, out.id, &out.error);
+    if (!version) return out;
+    out.version = *version;
     out.outcome = InsertedContract::Inserted;
     return out;
 }
@@ -173,6 +208,7 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
     const InsertedContract inserted = insertNumberedRow(db, followUp.contract);
     out.number = inserted.number;
     out.id = inserted.id;
+    out.version = inserted.version;
     out.error = inserted.error;
     if (inserted.outcome == InsertedContract::NumberTaken) out.kind = FollowUpOutcome::NumberTaken;
     if (inserted.outcome != InsertedContract::Inserted) return out;
@@ -229,40 +265,23 @@ bool sameStored(const QVariant& a, const QVariant& b)
 
 }  // namespace
 
-// What a version holds: the editable columns of one row as read.
-struct ContractVersionAccess {
-    static QVariantHash& stored(ContractVersion& v) { return v.m_stored; }
-    static const QVariantHash& stored(const ContractVersion& v) { return v.m_stored; }
-
-    // The columns the record window writes: its sheet's, the counterparty's among them.
-    static const QStringList& editableColumns()
-    {
-        static const QStringList names = [] {
-            RecordSheet all;
-            all.qualified = true;
-            QStringList out;
-            for (const auto& [name, value] : sheetColumns(all)) out << name;
-            return out;
-        }();
-        return names;
-    }
-
-    static ContractVersion of(const Row& row)
-    {
-        ContractVersion v;
-        for (const QString& name : editableColumns()) v.m_stored.insert(name, row.value(name));
-        return v;
-    }
-};
-
 namespace {
 
-// The save of `columns`, held to the columns `held` of `version`; gives back
-// `version` with those columns as stored after the write.
-ContractSaveOutcome heldSave(qint64 id, const ColumnValues& columns, const ContractVersion& version,
-                             const QStringList& held)
+// The save of `columns`, held to each of them as `version` holds it; gives
+// back `version` with those columns as stored after the write.
+ContractSaveOutcome heldSave(qint64 id, const ColumnValues& columns, const ContractVersion& version)
 {
     ContractSaveOutcome out;
+    // The columns written are the columns compared: one the version does not
+    // hold would be written unchecked.
+    QStringList held;
+    for (const auto& [name, value] : columns) {
+        if (!ContractVersionAccess::stored(version).contains(name)) {
+            out.kind = ContractSaveOutcome::NoVersion;
+            return out;
+        }
+        held << name;
+    }
     const QSqlDatabase db = DbConnection();
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
@@ -282,7 +301,7 @@ ContractSaveOutcome heldSave(qint64 id, const ColumnValues& columns, const Contr
         return out;
     }
     const QString read = QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?");
-    auto now = selectRowsQuiet(db, read, {id});
+    const auto now = selectRowsQuiet(db, read, {id});
     if (!now) {
         out.error = now.error();
         return out;
@@ -330,7 +349,7 @@ ContractSaveOutcome heldSave(qint64 id, const ColumnValues& columns, const Contr
 
 ContractSaveOutcome updateEditableContract(qint64 id, const ColumnValues& columns, const ContractVersion& version)
 {
-    return heldSave(id, columns, version, ContractVersionAccess::stored(version).keys());
+    return heldSave(id, columns, version);
 }
 
 WriteOutcome signContract(qint64 id, const QDate& signedOn, bool immediate, const QString& counterpartySignatory,
@@ -376,10 +395,7 @@ ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QStri
                                {kCounterpartyColumns[0], textOrNull(bank)},
                                {kCounterpartyColumns[2], textOrNull(account)},
                                {kCounterpartyColumns[3], textOrNull(taxNumber)}};
-    QStringList held;
-    for (const QString& column : kCounterpartyColumns)
-        if (ContractVersionAccess::stored(version).contains(column)) held << column;
-    return heldSave(id, columns, version, held);
+    return heldSave(id, columns, version);
 }
 
 WriteOutcome deleteContract(qint64 id, DeletableWhile rule)
@@ -696,7 +712,7 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
 {
     std::vector<std::pair<QString, QString>> out;
     for (const QStringList* list : {&kNumberColumns, &kSupplementColumns, &kStateColumns, &kCounterpartyColumns,
-                                    &kRecordColumns, &ContractVersionAccess::editableColumns()})
+                                    &kRecordColumns, &savedColumnNames()})
         for (const QString& c : *list) out.emplace_back(kContracts, c);
     for (const QString& c : kAttachmentColumns) out.emplace_back(kAttachments, c);
     out.emplace_back(kUnits, QStringLiteral("合同ID"));

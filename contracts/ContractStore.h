@@ -27,6 +27,19 @@
 
 namespace corvane::contract {
 
+// The columns of a contract the record window writes (savedColumnNames:
+// its sheet, the counterparty panel's among them, and the operator), as this
+// workstation read them: the token a save is held to. Only the store reads
+// what it holds; an empty one holds nothing, and no save is held to it.
+class ContractVersion {
+public:
+    bool isEmpty() const { return m_stored.isEmpty(); }
+
+private:
+    friend struct ContractVersionAccess;
+    QVariantHash m_stored;
+};
+
 // ---- New contracts
 
 struct NewContract {
@@ -46,6 +59,9 @@ struct InsertedContract {
     QString number;
     QVariant serial;  // null for a typed number
     qint64 id = 0;
+    // The row as inserted, read in the insert's transaction: what the next
+    // save of the new contract is held to.
+    ContractVersion version;
     DbError error;
 };
 
@@ -71,6 +87,7 @@ struct FollowUpOutcome {
     Kind kind = Failed;
     QString number;
     qint64 id = 0;
+    ContractVersion version;  // the new contract as inserted
     DbError error;
 };
 FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp);
@@ -102,29 +119,19 @@ struct WriteOutcome {
     }
 };
 
-// The columns of a contract the record window writes (its sheet and its
-// counterparty panel), as this workstation read them: the token a save is
-// held to. Only the store reads what it holds; an empty one holds nothing.
-class ContractVersion {
-public:
-    bool isEmpty() const { return m_stored.isEmpty(); }
-
-private:
-    friend struct ContractVersionAccess;
-    QVariantHash m_stored;
-};
-
 // The record window offers editing (the save, the counterparty panel, new
 // attachments) only on a contract that was never submitted and has a state
 // other than 履行中, 已中止 and 已作废 (recordButtonsFor); these writes
 // require the same of the row.
 //
-// The save is also held to `version` (as read with the contract): when
-// another workstation has changed one of those columns since, nothing is
-// written (Changed), so its edit is not undone by values the user never saw.
+// The save is also held to `version` (as read with the contract), in every
+// column it writes: when another workstation has changed one of them since,
+// nothing is written (Changed), so its edit is not undone by values the user
+// never saw. A version that holds no value of a column the save writes (an
+// empty one, never read) can check nothing: nothing is written (NoVersion).
 // Done gives back the version now stored, for the next save.
 struct ContractSaveOutcome {
-    enum Kind { Done, NoRow, Changed, Failed };
+    enum Kind { Done, NoRow, Changed, NoVersion, Failed };
     Kind kind = Failed;
     DbError error;
     ContractVersion version;
@@ -141,8 +148,8 @@ WriteOutcome suspendContract(qint64 id, const QDate& suspendedOn, const QString&
 // A contract not yet signed (never submitted, or approved) becomes 已作废.
 WriteOutcome voidContract(qint64 id, const QDate& today);
 // 保存对方资料, on an editable contract: the four counterparty columns
-// (empty texts are Null), held to those four of `version` alone; the version
-// given back has only those four renewed.
+// (empty texts are Null), held as the save is, to those four of `version`
+// alone; the version given back has only those four renewed.
 ContractSaveOutcome saveCounterparty(qint64 id, const QString& name, const QString& bank, const QString& account,
                                      const QString& taxNumber, const ContractVersion& version);
 

@@ -355,14 +355,10 @@ void Frm合同信息::Form_Unload(int& Cancel)
 void Frm合同信息::Command6_Click()
 {
     if (!discardEditsAllowed()) return;
-    if (Tag != QStringLiteral("查看") && !m_changed.empty()) emit changes().contractsEdited(m_changed);
     Unload();
 }
 
-void Frm合同信息::markChanged(qint64 contractId)
-{
-    if (std::find(m_changed.begin(), m_changed.end(), contractId) == m_changed.end()) m_changed.push_back(contractId);
-}
+void Frm合同信息::announceWritten(const std::vector<qint64>& ids) { emit changes().contractsEdited(ids); }
 
 void Frm合同信息::Command16_Click()
 {

@@ -273,6 +273,13 @@ private:
     void showFollowUpRefusal(const contract::FollowUpOutcome& out);
     void showFollowUp(const contract::FollowUpOutcome& out, bool automatic);
     void reportNoRow();
+    // Whether a held save of the sheet or the counterparty panel was done;
+    // a refusal is shown in the window's words, a failure by `showError`
+    // (the save's own box, or the standard one).
+    bool savedAsHeld(const contract::ContractSaveOutcome& out, void (*showError)(qint64, const QString&));
+    // Every write of the window, at its commit: the windows that show these
+    // contracts read them again, however this window is closed afterwards.
+    static void announceWritten(const std::vector<qint64>& ids);
 
     // True once the picker's 确定 has filled 供方开户行 ... for the contract shown.
     bool m_supplierPicked = false;
@@ -282,8 +289,6 @@ private:
     bool m_edited = false;
     // The contract as loaded or last saved: the save is held to it.
     contract::ContractVersion m_version;
-    std::vector<qint64> m_changed;
-    void markChanged(qint64 contractId);
     contract::SubmissionMemory m_submission;
 };
 

@@ -193,21 +193,10 @@ bool Frm合同信息::保存对方资料()
     // Held, like the sheet's save, to the counterparty as this window read it.
     const ContractSaveOutcome out =
         saveCounterparty(*id, Text4[0]->text(), Text4[1]->text(), Text4[2]->text(), Text4[3]->text(), m_version);
-    if (out.kind == ContractSaveOutcome::Failed) {
-        ShowStandardError(out.error.number, out.error.description);
-        return false;
-    }
-    if (out.kind == ContractSaveOutcome::NoRow) {
-        reportNoRow();
-        return false;
-    }
-    if (out.kind == ContractSaveOutcome::Changed) {
-        MsgBox(kChangedMeanwhile, vbExclamation);
-        return false;
-    }
+    if (!savedAsHeld(out, ShowStandardError)) return false;
     // What the panel wrote is what the next save finds stored.
     m_version = out.version;
-    markChanged(*id);
+    announceWritten({*id});
     return true;
 }
 

@@ -272,8 +272,11 @@ void Frm合同信息::showFollowUpRefusal(const FollowUpOutcome& out)
 void Frm合同信息::showFollowUp(const FollowUpOutcome& out, bool automatic)
 {
     // The old contract's row shows its renewal; the new one is not listed yet.
-    if (const auto old = contractId()) markChanged(*old);
-    markChanged(out.id);
+    std::vector<qint64> written{out.id};
+    if (const auto old = contractId()) written.insert(written.begin(), *old);
+    announceWritten(written);
+    // Its next save is held to the row as inserted.
+    m_version = out.version;
     if (automatic) Text5[1]->setText(out.number);
     SetTag(Text1[1], QString::number(out.id));
     Text1[1]->setText(out.number);

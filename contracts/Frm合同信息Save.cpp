@@ -24,6 +24,8 @@ namespace {
 const QString kAutoNumber = QStringLiteral("<保存时自动生成编号>");
 const QString kAskName = QStringLiteral("<请输入合同名称>");
 const QString kNoRow = QStringLiteral("该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+const QString kUnreadVersion =
+    QStringLiteral("未能读取该合同保存前的内容，本次保存没有执行，您输入的内容仍在窗口中。请重新打开该合同再修改。");
 
 }  // namespace
 
@@ -85,6 +87,18 @@ Frm合同信息::Counterparty Frm合同信息::counterparty() const
 
 void Frm合同信息::reportNoRow() { MsgBox(kNoRow, vbExclamation); }
 
+bool Frm合同信息::savedAsHeld(const ContractSaveOutcome& out, void (*showError)(qint64, const QString&))
+{
+    switch (out.kind) {
+    case ContractSaveOutcome::Done: return true;
+    case ContractSaveOutcome::Failed: showError(out.error.number, out.error.description); break;
+    case ContractSaveOutcome::NoRow: reportNoRow(); break;
+    case ContractSaveOutcome::Changed: MsgBox(kChangedMeanwhile, vbExclamation); break;
+    case ContractSaveOutcome::NoVersion: MsgBox(kUnreadVersion, vbExclamation); break;
+    }
+    return false;
+}
+
 void Frm合同信息::Command2_Click()
 {
     const bool adding = Tag == QStringLiteral("新增");
@@ -133,8 +147,7 @@ void Frm合同信息::Command2_Click()
         }
     }
 
-    ColumnValues columns = sheetColumns(sheet(name, Text1[3]->text(), amount, *start, *end));
-    columns.emplace_back(QStringLiteral("CzyDH"), textOrNull(Login().当前工号));
+    const ColumnValues columns = savedColumns(sheet(name, Text1[3]->text(), amount, *start, *end), Login().当前工号);
 
     if (adding) {
         NewContract c;
@@ -157,9 +170,9 @@ void Frm合同信息::Command2_Click()
             ShowNumberedError(saved.error.number, saved.error.description);
             return;
         }
-        markChanged(saved.id);
         // The next save is held to the row as it was stored now.
-        if (const auto stored = contractById(saved.id); stored && *stored) m_version = (*stored)->version;
+        m_version = saved.version;
+        announceWritten({saved.id});
         Label1[18]->setText(未提交);
         Text1[1]->setText(saved.number);
         SetTag(Text1[1], QString::number(saved.id));
@@ -170,20 +183,9 @@ void Frm合同信息::Command2_Click()
             return;
         }
         const ContractSaveOutcome out = updateEditableContract(*id, columns, m_version);
-        if (out.kind == ContractSaveOutcome::Failed) {
-            ShowNumberedError(out.error.number, out.error.description);
-            return;
-        }
-        if (out.kind == ContractSaveOutcome::NoRow) {
-            reportNoRow();
-            return;
-        }
-        if (out.kind == ContractSaveOutcome::Changed) {
-            MsgBox(kChangedMeanwhile, vbExclamation);
-            return;
-        }
+        if (!savedAsHeld(out, ShowNumberedError)) return;
         m_version = out.version;
-        markChanged(*id);
+        announceWritten({*id});
     }
 
     // The contract exists now: later saves address it by id, never by a

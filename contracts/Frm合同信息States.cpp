@@ -35,7 +35,7 @@ void Frm合同信息::Command18_Click()
         const WriteOutcome out = takeEffect(*id, *effective);
         if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
         if (out.kind == WriteOutcome::NoRow) return reportNoRow();
-        markChanged(*id);
+        announceWritten({*id});
         Command15->hide();
         Command26->hide();
         Command12->show();
@@ -57,7 +57,7 @@ void Frm合同信息::Command18_Click()
     const WriteOutcome out = signContract(*id, *signedOn, immediate, Text1[8]->text(), Text1[9]->text());
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
     if (out.kind == WriteOutcome::NoRow) return reportNoRow();
-    markChanged(*id);
+    announceWritten({*id});
     Command15->hide();
     Command26->setVisible(!immediate);
     Command12->setVisible(immediate);
@@ -77,7 +77,7 @@ void Frm合同信息::Command19_Click()
     const WriteOutcome out = suspendContract(*id, *suspendedOn, toStoredText(Text1[13]->text()));
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
     if (out.kind == WriteOutcome::NoRow) return reportNoRow();
-    markChanged(*id);
+    announceWritten({*id});
     显示合同信息();
 }
 
@@ -89,7 +89,7 @@ void Frm合同信息::Command10_Click()
     const WriteOutcome out = voidContract(*id, Today());
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
     if (out.kind == WriteOutcome::NoRow) return reportNoRow();
-    markChanged(*id);
+    announceWritten({*id});
     显示合同信息();
 }
 
@@ -103,7 +103,7 @@ void Frm合同信息::Command3_Click()
     const WriteOutcome out = deleteContract(*id, DeletableWhile::NotSignedNorInApproval);
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
     if (out.kind == WriteOutcome::NoRow) return reportNoRow();
-    markChanged(*id);
+    announceWritten({*id});
     // Nothing is open to a contract that is gone.
     SetTag(Text1[1], QString());
     RecordButtons none;

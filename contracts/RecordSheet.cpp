@@ -40,6 +40,25 @@ ColumnValues sheetColumns(const RecordSheet& s)
     return columns;
 }
 
+ColumnValues savedColumns(const RecordSheet& sheet, const QString& operatorCode)
+{
+    ColumnValues columns = sheetColumns(sheet);
+    columns.emplace_back(QStringLiteral("CzyDH"), textOrNull(operatorCode));
+    return columns;
+}
+
+const QStringList& savedColumnNames()
+{
+    static const QStringList names = [] {
+        RecordSheet every;
+        every.qualified = true;  // the supplier's code too
+        QStringList out;
+        for (const auto& [name, value] : savedColumns(every, QString())) out << name;
+        return out;
+    }();
+    return names;
+}
+
 RecordButtons recordButtonsFor(const ContractProgress& p, bool viewing)
 {
     RecordButtons b;

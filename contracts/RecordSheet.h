@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "contracts/ContractStore.h"
@@ -27,6 +28,12 @@ struct RecordSheet {
 
 // The columns the sheet fills; empty texts are Null.
 ColumnValues sheetColumns(const RecordSheet& sheet);
+// The columns the record window's 确定 writes: the sheet's and the operator
+// who saved it (CzyDH).
+ColumnValues savedColumns(const RecordSheet& sheet, const QString& operatorCode);
+// Every column that savedColumns names for some sheet: what a contract's
+// version holds as read, so every column a save writes is one it is held to.
+const QStringList& savedColumnNames();
 
 // Other programs of the family keep line breaks of long texts as CR LF; the
 // boxes show them as one line break.

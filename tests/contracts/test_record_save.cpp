@@ -260,11 +260,12 @@ TEST_F(RecordTest, EditsReachOnlyAContractStillEditable)
         const contract::RecordButtons offered = contract::recordButtonsFor(p, false);
 
         const auto saved =
-            contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {});
+            contract::updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, versionOf(id));
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::Done, offered.Command2);
         EXPECT_EQ(saved.kind == contract::ContractSaveOutcome::NoRow, !offered.Command2);
-        EXPECT_EQ(contract::saveCounterparty(id, "乙", "", "", "", {}).kind == contract::ContractSaveOutcome::Done,
-                  offered.Command4);
+        EXPECT_EQ(
+            contract::saveCounterparty(id, "乙", "", "", "", versionOf(id)).kind == contract::ContractSaveOutcome::Done,
+            offered.Command4);
         qint64 attachment = 0;
         EXPECT_EQ(contract::addAttachment(id, "a.pdf", QByteArray("%PDF-1.4"), &attachment).done(), offered.Command11);
     }
@@ -326,6 +327,61 @@ TEST_F(RecordTest, ASaveOverAnotherWorkstationsEditIsRefusedAndKeepsTheTypedValu
     EXPECT_EQ(contractRow("B").text("合同名称"), "乙合同二");
     EXPECT_EQ(contractRow("B").value("合同金额").toDouble(), 300.0);
     EXPECT_EQ(contractRow("B").text("对方单位"), "丙公司");
+}
+
+// A save the window cannot hold to what it read writes nothing: not after
+// a load that failed, nor after a new contract whose row could not be read
+// back with it.
+TEST_F(RecordTest, ASaveWithoutTheRowAsReadWritesNothing)
+{
+    const auto failReadsOfTheRow = [](const QString& sql) -> std::optional<DriverFault> {
+        if (sql.startsWith(QStringLiteral("SELECT")) && sql.contains(QStringLiteral("FROM 合同信息 WHERE id")))
+            return DriverFault{QStringLiteral("读取失败"), QString()};
+        return std::nullopt;
+    };
+    addContract("A", "D01", "T1", "未提交", {{"对方单位", "甲公司"}});
+    setStatementFaultHook(failReadsOfTheRow);
+    auto* f = openRecord("修改", "A");
+    setStatementFaultHook(nullptr);
+    ASSERT_FALSE(boxes().isEmpty());
+    boxes().clear();
+    f->Text4[0]->setText("乙公司");
+    f->Command21_Click();
+    EXPECT_EQ(lastText(),
+              "未能读取该合同保存前的内容，本次保存没有执行，您输入的内容仍在窗口中。请重新打开该合同再修改。");
+    EXPECT_EQ(contractRow("A").text("对方单位"), "甲公司");
+    FormRegistry::instance().unloadAll();
+
+    // A new contract: once it is inserted, its row cannot be read.
+    f = openRecord("新增");
+    fillNew(*f);
+    f->Check1->setChecked(false);
+    f->Text1[1]->setText("N-1");
+    bool inserted = false;
+    setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+        if (sql.startsWith(QStringLiteral("INSERT INTO 合同信息"))) inserted = true;
+        return inserted ? failReadsOfTheRow(sql) : std::nullopt;
+    });
+    boxes().clear();
+    f->Command2_Click();
+    setStatementFaultHook(nullptr);
+    if (count("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'N-1'") == 0) {
+        // Stored whole or not at all: the clerk is told.
+        EXPECT_FALSE(boxes().isEmpty());
+        return;
+    }
+    // Stored: the next save is held to the row as inserted.
+    {
+        const auto workstation = openSecondConnection(QStringLiteral("other"));
+        ASSERT_TRUE(executeQuiet(workstation->db(),
+                                 QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = 'N-1'")));
+    }
+    boxes().clear();
+    f->Text1[4]->setText("99");
+    f->Command2_Click();
+    EXPECT_EQ(lastText(),
+              "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+    EXPECT_EQ(contractRow("N-1").text("合同名称"), "他人改名");
 }
 
 // A window that cannot read its lists says so once and does not open.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QStyle>
+#include <functional>
 
 #include "RecordFixture.h"
 #include "app/Changes.h"
@@ -201,7 +202,127 @@ TEST_F(RecordTest, LeavingWithUnsavedTypingAsksFirst)
     EXPECT_EQ(contractRow("A").text("合同名称"), "旧名");
 }
 
-TEST_F(RecordTest, LeavingRefreshesTheListUnlessViewing)
+// Each write of the record window shows in the list at its commit, while
+// the window is still open, and whatever way the window is closed after it:
+// by 退出, by its title bar's close box, or with every window at log-off or
+// at the end of the program.
+TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
+{
+    const std::map<QString, QVariant> approved{{"提交日期", kSubmitted}, {"流转结束日期", kEnded}, {"流转通过", 1}};
+    struct Case {
+        const char* name;
+        const char* state;  // of the contract written; none for a new one
+        std::map<QString, QVariant> columns;
+        const char* mode;
+        std::function<void(Frm合同信息&)> write;
+        // The list's text of the contract's column, or "" for no row.
+        int column;
+        const char* listed;
+    };
+    const std::vector<Case> cases = {
+        {"确定, a new contract",
+         nullptr,
+         {},
+         "新增",
+         [](Frm合同信息& f) {
+             fillNew(f);
+             f.Check1->setChecked(false);
+             f.Text1[1]->setText("W-1");
+             f.Command2_Click();
+         },
+         frmCorvane::Col::合同名称,
+         "办公楼维修"},
+        {"确定, a stored contract",
+         "未提交",
+         {{"合同名称", "原名"}},
+         "修改",
+         [](Frm合同信息& f) {
+             fillNew(f);
+             f.Text1[0]->setText("改过的名称");
+             f.Command2_Click();
+         },
+         frmCorvane::Col::合同名称,
+         "改过的名称"},
+        {"输入对方资料",
+         "未提交",
+         {{"对方单位", "甲公司"}},
+         "修改",
+         [](Frm合同信息& f) {
+             f.Text4[0]->setText("乙公司");
+             f.Command21_Click();
+         },
+         frmCorvane::Col::对方单位,
+         "乙公司"},
+        {"作废, opened to look at",
+         "未提交",
+         {},
+         "查看",
+         [](Frm合同信息& f) { f.Command10_Click(); },
+         frmCorvane::Col::合同状态,
+         "已作废"},
+        {"合同签订", "审批通过", approved, "修改",
+         [](Frm合同信息& f) {
+             f.Check2->setChecked(true);
+             f.Text1[10]->setText("2026-02-01");
+             f.Command18_Click();
+         },
+         frmCorvane::Col::合同状态, "履行中"},
+        {"合同中止",
+         "履行中",
+         {{"合同终止日期", QDate(2027, 1, 1)}},
+         "修改",
+         [](Frm合同信息& f) {
+             f.Text1[12]->setText("2026-06-01");
+             f.Command19_Click();
+         },
+         frmCorvane::Col::合同状态,
+         "已中止"},
+        {"删除", "未提交", {}, "修改", [](Frm合同信息& f) { f.Command3_Click(); }, frmCorvane::Col::合同名称, ""},
+    };
+    const struct {
+        const char* name;
+        std::function<void(Frm合同信息&)> close;
+    } closings[] = {
+        {"退出", [](Frm合同信息& f) { f.Command6_Click(); }},
+        {"the close box", [](Frm合同信息& f) { f.frame()->close(); }},
+        {"every window at once", [](Frm合同信息&) { FormRegistry::instance().unloadAll(); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(std::string(c.name) + ", closed by " + closing.name);
+            const QString number = c.state ? QStringLiteral("W-%1").arg(++n + 1) : QStringLiteral("W-1");
+            exec("DELETE FROM 合同信息");
+            if (c.state) addContract(number, "D01", "T1", c.state, c.columns);
+            auto* list = openList();
+            list->Option2->setChecked(true);
+            list->Command1_Click();
+            auto* f = openRecord(c.mode, c.state ? number : QString());
+            ASSERT_TRUE(f);
+            boxes().clear();
+            // Yes to the question a state action or 删除 asks first.
+            doubles().boxes->answers = {vbYes};
+            c.write(*f);
+            doubles().boxes->answers.clear();
+            const auto shows = [&] {
+                const int r = rowOf(*list, number);
+                return r < 0 ? QString() : list->MSFlexGrid1->TextMatrix(r, c.column);
+            };
+            EXPECT_EQ(shows(), QString::fromUtf8(c.listed)) << "before the window closes";
+            closing.close(*f);
+            EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
+            if (Forms::isLoaded<frmCorvane>()) {
+                EXPECT_EQ(shows(), QString::fromUtf8(c.listed));
+            }
+            FormRegistry::instance().unloadAll();
+        }
+    }
+}
+
+// What the list shows is read again for a write alone: looking at a
+// contract, or leaving without a write, reads nothing; a write to a contract
+// the list shows reads that row, as a whole refresh would show it.
+TEST_F(RecordTest, LeavingWithoutAWriteLeavesTheListAsItWas)
 {
     auto* list = openList();
     list->Option2->setChecked(true);
@@ -209,46 +330,31 @@ TEST_F(RecordTest, LeavingRefreshesTheListUnlessViewing)
     addContract("A", "D01", "T1", "未提交");
     openRecord("查看", "A")->Command6_Click();
     EXPECT_FALSE(listed(*list).contains("A"));
-    // Leaving without having written anything reads nothing again.
     openRecord("修改", "A")->Command6_Click();
     EXPECT_FALSE(listed(*list).contains("A"));
     EXPECT_EQ(Forms::find<Frm合同信息>(), nullptr);
-    // A written contract the list does not show: the whole list is read again.
-    auto* f = openRecord("修改", "A");
-    fillNew(*f);
-    f->Command2_Click();
-    f->Command6_Click();
-    EXPECT_TRUE(listed(*list).contains("A"));
-    EXPECT_EQ(Forms::find<Frm合同信息>(), nullptr);
+    list->Command1_Click();
+    ASSERT_TRUE(listed(*list).contains("A"));
 
     // One it shows: only that row is read again, as a whole refresh would show it.
     addContract("B", "D01", "T1", "未提交");
-    f = openRecord("修改", "A");
+    auto* f = openRecord("修改", "A");
     fillNew(*f);
     f->Text1[0]->setText("改过的名称");
     f->Command2_Click();
-    f->Command6_Click();
     EXPECT_FALSE(listed(*list).contains("B"));
     const FlexGrid& g = *list->MSFlexGrid1;
-    auto rowOf = [&](const QString& number) {
+    auto cellsOf = [&](const QString& number) {
         QStringList cells;
         const int r = g.FindRow(frmCorvane::Col::合同编号, number, 1);
         for (int c = 0; r > 0 && c < g.Cols(); ++c) cells << g.TextMatrix(r, c);
         return cells;
     };
-    const QStringList updated = rowOf("A");
+    const QStringList updated = cellsOf("A");
     ASSERT_FALSE(updated.isEmpty());
     EXPECT_EQ(updated[frmCorvane::Col::合同名称], QStringLiteral("改过的名称"));
     list->Command1_Click();
-    EXPECT_EQ(rowOf("A"), updated);
-
-    // A deleted contract leaves the list.
-    f = openRecord("修改", "A");
-    doubles().boxes->answers = {vbYes};
-    f->Command3_Click();
-    f->Command6_Click();
-    EXPECT_FALSE(listed(*list).contains("A"));
-    EXPECT_TRUE(listed(*list).contains("B"));
+    EXPECT_EQ(cellsOf("A"), updated);
 }
 
 // Submitted from elsewhere (the countersign window): on its own contract's

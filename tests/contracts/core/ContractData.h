@@ -91,6 +91,13 @@ protected:
     }
 
     static QList<ShownBox>& boxes() { return doubles().boxes->shown; }
+
+    // The contract as read now: what a save made at once is held to.
+    static contract::ContractVersion versionOf(qint64 id)
+    {
+        const auto read = contract::contractById(id);
+        return read && *read ? (*read)->version : contract::ContractVersion();
+    }
 };
 
 // A new contract of department D01 and type T1 for the store, numbered

@@ -250,10 +250,11 @@ TEST_F(StoreTest, EmptyBoxesAreStoredAsNullOrEmptyTextColumnByColumn)
         for (const auto& col : columns) holds(col.column, col.value);
         exec(QStringLiteral("UPDATE 合同信息 SET 合同名称 = 'x', 对方签约人 = 'x', 合格供方代码 = 'x' WHERE id = ?"),
              id);
-        ASSERT_EQ(updateEditableContract(inserted.id, sheetColumns(empty), {}).kind, ContractSaveOutcome::Done);
+        ASSERT_EQ(updateEditableContract(inserted.id, sheetColumns(empty), versionOf(inserted.id)).kind,
+                  ContractSaveOutcome::Done);
     }
 
-    ASSERT_EQ(saveCounterparty(inserted.id, QString(), QString(), QString(), QString(), {}).kind,
+    ASSERT_EQ(saveCounterparty(inserted.id, QString(), QString(), QString(), QString(), versionOf(inserted.id)).kind,
               ContractSaveOutcome::Done);
     for (const char* column : {"对方单位", "对方开户行", "对方帐号", "对方税号"}) holds(column, nullptr);
 
@@ -283,4 +284,132 @@ TEST_F(StoreTest, AnEmptyRenewalLinkCountsAsNone)
     EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
     EXPECT_EQ(storedText(QStringLiteral("SELECT 对应续约合同编号 FROM 合同信息 WHERE 合同编号 = 'OLD'")),
               stored("NEW"));
+}
+
+// A save of the record window is held to every column it writes, each as
+// this workstation read it: another workstation's change to any one of them
+// stops the save, and nothing of it is written.
+TEST_F(StoreTest, ASaveIsHeldToEveryColumnItWrites)
+{
+    RecordSheet typed;
+    typed.name = QStringLiteral("名");
+    typed.qualified = true;
+    typed.supplierCode = QStringLiteral("S01");
+    typed.typeCode = QStringLiteral("T1");
+    typed.start = QDate(2026, 1, 1);
+    typed.end = QDate(2026, 12, 31);
+    typed.ownSignatory = QStringLiteral("张三");
+    const ColumnValues written = savedColumns(typed, QStringLiteral("E001"));
+    // What another workstation writes into each, unlike what is stored.
+    const auto otherValue = [](const QString& column) -> QVariant {
+        if (column == QStringLiteral("是否是合格供方")) return 1;
+        if (column == QStringLiteral("合同金额")) return QStringLiteral("7.00");
+        if (column.endsWith(QStringLiteral("日期"))) return QDate(2030, 1, 1);
+        return QStringLiteral("他人");
+    };
+    std::vector<QString> columns{QString()};  // none changed first
+    for (const auto& [column, value] : written) columns.push_back(column);
+    for (const QString& changed : columns) {
+        SCOPED_TRACE(changed.isEmpty() ? std::string("nothing changed") : changed.toStdString());
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        addContract(QStringLiteral("A"), QStringLiteral("D01"), QStringLiteral("T1"), 未提交);
+        const qint64 id = idOf(QStringLiteral("A"));
+        const auto read = contractById(id);
+        ASSERT_TRUE(read && *read);
+        if (!changed.isEmpty()) {
+            const auto workstation = openSecondConnection(QStringLiteral("other"));
+            ASSERT_TRUE(executeQuiet(workstation->db(),
+                                     QStringLiteral("UPDATE 合同信息 SET %1 = ? WHERE id = ?").arg(changed),
+                                     {otherValue(changed), id}));
+        }
+        const ContractSaveOutcome out = updateEditableContract(id, written, (*read)->version);
+        EXPECT_EQ(out.kind, changed.isEmpty() ? ContractSaveOutcome::Done : ContractSaveOutcome::Changed);
+        // A column the save writes that the other workstation left alone.
+        const QString witness =
+            changed == QStringLiteral("签约人") ? QStringLiteral("合同名称") : QStringLiteral("签约人");
+        EXPECT_EQ(storedText(QStringLiteral("SELECT %1 FROM 合同信息 WHERE id = ?").arg(witness), {id}),
+                  changed.isEmpty() ? stored("张三") : std::nullopt);
+    }
+}
+
+// A save given no version it can check writes nothing: an empty one holds
+// nothing to compare with, and one holds no column outside those the record
+// window writes.
+TEST_F(StoreTest, ASaveWithoutAVersionWritesNothing)
+{
+    addContract(QStringLiteral("A"), QStringLiteral("D01"), QStringLiteral("T1"), 未提交,
+                {{QStringLiteral("合同名称"), QStringLiteral("原名")}});
+    const qint64 id = idOf(QStringLiteral("A"));
+    EXPECT_EQ(updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("改")}}, {}).kind,
+              ContractSaveOutcome::NoVersion);
+    EXPECT_EQ(saveCounterparty(id, QStringLiteral("乙"), QString(), QString(), QString(), {}).kind,
+              ContractSaveOutcome::NoVersion);
+    EXPECT_EQ(updateEditableContract(id,
+                                     {{QStringLiteral("合同名称"), QStringLiteral("改")},
+                                      {QStringLiteral("合同状态"), QStringLiteral("履行中")}},
+                                     versionOf(id))
+                  .kind,
+              ContractSaveOutcome::NoVersion);
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE id = ?"), {id}), stored("原名"));
+    EXPECT_EQ(storedText(QStringLiteral("SELECT 对方单位 FROM 合同信息 WHERE id = ?"), {id}), std::nullopt);
+}
+
+// A new contract comes with its row as inserted, read in the insert's
+// transaction: its first save is held to it, whoever else saves meanwhile.
+TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
+{
+    addContract(QStringLiteral("OLD"), QStringLiteral("D01"), QStringLiteral("T1"), 履行中);
+    const struct {
+        const char* name;
+        std::function<std::pair<qint64, ContractVersion>(StoreTest&)> insert;
+    } cases[] = {
+        {"a contract",
+         [](StoreTest&) {
+             const InsertedContract out = insertContract(typedContract(QStringLiteral("NEW")));
+             EXPECT_EQ(out.outcome, InsertedContract::Inserted) << out.error.description.toStdString();
+             return std::pair(out.id, out.version);
+         }},
+        {"a renewal",
+         [](StoreTest& t) {
+             const FollowUpOutcome out =
+                 insertFollowUp({typedContract(QStringLiteral("NEW")), true, t.idOf(QStringLiteral("OLD"))});
+             EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
+             return std::pair(out.id, out.version);
+         }},
+        {"a supplement",
+         [](StoreTest&) {
+             const FollowUpOutcome out = insertFollowUp({typedContract(QStringLiteral("NEW")), false, 0});
+             EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
+             return std::pair(out.id, out.version);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool otherSaved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (otherSaved ? ", another workstation saved" : ""));
+            exec(QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'NEW'"));
+            exec(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = NULL"));
+            const auto [id, version] = c.insert(*this);
+            ASSERT_FALSE(version.isEmpty());
+            if (otherSaved) {
+                const auto workstation = openSecondConnection(QStringLiteral("other"));
+                ASSERT_TRUE(executeQuiet(workstation->db(),
+                                         QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人' WHERE id = ?"), {id}));
+            }
+            EXPECT_EQ(updateEditableContract(id, {{QStringLiteral("合同名称"), QStringLiteral("我")}}, version).kind,
+                      otherSaved ? ContractSaveOutcome::Changed : ContractSaveOutcome::Done);
+            EXPECT_EQ(storedText(QStringLiteral("SELECT 合同名称 FROM 合同信息 WHERE id = ?"), {id}),
+                      stored(otherSaved ? "他人" : "我"));
+        }
+    }
+
+    // No new contract stays whose row could not be read back with it.
+    setStatementFaultHook([](const QString& sql) -> std::optional<DriverFault> {
+        if (sql.startsWith(QStringLiteral("SELECT * FROM 合同信息 WHERE id")))
+            return DriverFault{QStringLiteral("读取失败"), QString()};
+        return std::nullopt;
+    });
+    const InsertedContract unread = insertContract(typedContract(QStringLiteral("UNREAD")));
+    setStatementFaultHook(nullptr);
+    EXPECT_EQ(unread.outcome, InsertedContract::Failed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'UNREAD'")), 0);
 }
