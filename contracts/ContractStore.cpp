@@ -119,17 +119,39 @@ InsertedContract insertNumberedRow(const QSqlDatabase& db, const NewContract& co
 
 }  // namespace
 
+const std::vector<std::pair<QString, QString>>& tablesNamingContracts()
+{
+    static const std::vector<std::pair<QString, QString>> named = {
+        {kContracts, QStringLiteral("合同编号")},
+        // A renewal and its old contract name each other; a supplement its main one.
+        {kContracts, QStringLiteral("对应续约合同编号")},
+        {kContracts, QStringLiteral("主合同编号")},
+        {QStringLiteral("合同收款计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同付款计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同履行计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同流转信息表"), QStringLiteral("合同编号")},
+        // The synchronisation joins a finished document to a waiting contract by number.
+        {QStringLiteral("XZ文件记录"), QStringLiteral("对应合同编号")},
+        {QStringLiteral("票据"), QStringLiteral("合同编号")},
+        {QStringLiteral("报销附件"), QStringLiteral("合同编号")},
+    };
+    return named;
+}
+
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error)
 {
-    Statement probe(db, QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number});
-    if (!probe.exec()) {
-        *error = probe.error();
-        return std::nullopt;
-    }
-    if (probe.next()) return true;
-    if (probe.error().isValid()) {
-        *error = probe.error();
-        return std::nullopt;
+    for (const auto& [table, column] : tablesNamingContracts()) {
+        Statement probe(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {number});
+        if (!probe.exec()) {
+            *error = probe.error();
+            return std::nullopt;
+        }
+        if (probe.next()) return true;
+        if (probe.error().isValid()) {
+            *error = probe.error();
+            return std::nullopt;
+        }
     }
     return false;
 }
@@ -700,6 +722,7 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
         for (const QString& c : *list) out.emplace_back(kContracts, c);
     for (const QString& c : kAttachmentColumns) out.emplace_back(kAttachments, c);
     out.emplace_back(kUnits, QStringLiteral("合同ID"));
+    out.insert(out.end(), tablesNamingContracts().begin(), tablesNamingContracts().end());
     return out;
 }
 

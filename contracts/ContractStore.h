@@ -76,9 +76,16 @@ struct FollowUpOutcome {
 FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp);
 FollowUpOutcome insertFollowUp(const FollowUp& followUp);
 
-// Whether a contract already carries `number`, read inside the caller's
-// transaction; nullopt with `error` set when the read failed.
+// Whether `number` is taken, read inside the caller's transaction; nullopt
+// with `error` set when the read failed. A number is taken while a contract
+// carries it and while any row that refers to contracts by number still
+// names it (the rows a deleted contract leaves: instalments, nodes, route
+// and circulation rows, sign-off documents, bills, reimbursement papers,
+// renewal and supplement links), so a new contract never inherits them.
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error);
+// The (table, column) pairs that name a contract by its number, for the
+// probe above and its test.
+const std::vector<std::pair<QString, QString>>& tablesNamingContracts();
 
 // ---- Writes on a chosen contract
 

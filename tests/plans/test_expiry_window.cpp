@@ -600,3 +600,15 @@ TEST_F(ExpiryTest, TheEndDateIsTypedWholeAndTheButtonsTakeEnter)
     EXPECT_TRUE(ran);
     EXPECT_FALSE(Forms::isLoaded<Expiry>());
 }
+
+// A renewal is numbered past a number that a deleted contract's instalments
+// still name: the renewal never shows them as its own.
+TEST_F(ExpiryTest, ARenewalIsNumberedPastANumberLeftRowsStillName)
+{
+    const qint64 id = addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+    exec(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额) VALUES ('2026-0000001', 100, 100)"));
+    const auto renewal = plans::renewContract(id, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E001"));
+    ASSERT_EQ(renewal.kind, plans::RenewalOutcome::Done) << renewal.error.description.toStdString();
+    EXPECT_EQ(renewal.number, QStringLiteral("2026-0000002"));
+}
+
