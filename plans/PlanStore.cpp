@@ -25,8 +25,7 @@ DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const 
     const QString sql =
         kind == PlanKind::Receipt
             ? QStringLiteral("SELECT DISTINCT 合同收款计划ID FROM 合同收款记录 WHERE 合同收款计划ID") + in
-            : QStringLiteral("SELECT DISTINCT 合同付款计划ID FROM 合同付款记录 WHERE 合同付款计划ID") + in +
-                  QStringLiteral(" AND (作废 IS NULL OR 作废 = 0)");
+            : QStringLiteral("SELECT DISTINCT 合同付款计划ID FROM 合同付款记录 WHERE 合同付款计划ID") + in;
     const auto rows = selectRowsQuiet(db, sql, values);
     if (!rows) return rows.error();
     for (const Row& r : *rows) out.insert(r.value(0).toLongLong());

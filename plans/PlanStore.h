@@ -27,11 +27,13 @@ PlanTable planTable(PlanKind kind);
 // written to its commit, so none can be written against them from here on.
 DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const PlanTable& t, const QString& condition,
                                               const QVariantList& values);
-// Of those IDs, the instalments that money refers to: every receipt, and
-// every payment not void. Read only after the instalments are held, in a
-// statement of its own: a record written by a workstation that held one of
-// them is then committed and seen, where a delete judging it in its own
-// statement would still see the database as it was before it waited.
+// Of those IDs, the instalments that money refers to: every receipt and
+// every payment, void ones too (the payment history lists them, and a void
+// record left on no instalment would be lost to it). Read only after the
+// instalments are held, in a statement of its own: a record written by a
+// workstation that held one of them is then committed and seen, where a
+// delete judging it in its own statement would still see the database as it
+// was before it waited.
 DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const std::vector<qint64>& ids);
 
 // A stored instalment as the plan window shows it.
@@ -75,7 +77,7 @@ struct PlanSaveOutcome {
 // already hold (BelowRecords).
 PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows);
 
-// Receipts (合同收款记录) and payments not void (合同付款记录) hold an
+// Receipts (合同收款记录) and payments (合同付款记录, void ones too) hold an
 // instalment: it is not deleted while they refer to it, including one
 // another workstation is writing against it at the same moment (the
 // instalment is held first, what refers to it read after).

@@ -147,7 +147,9 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
         {true, "合同收款记录", QVariant(), true},
         {false, "合同付款记录", QVariant(), true},
         {false, "合同付款记录", 0, true},
-        {false, "合同付款记录", 1, false},
+        // A void payment is still listed by the payment history: it keeps
+        // its instalment rather than be left on none.
+        {false, "合同付款记录", 1, true},
     };
     int n = 0;
     for (const auto& c : cases) {
