@@ -156,6 +156,66 @@ std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& n
     return false;
 }
 
+namespace {
+
+ContractHold heldOrGone(Statement& held, DbError* error)
+{
+    if (!held.exec()) {
+        *error = held.error();
+        return ContractHold::Failed;
+    }
+    if (held.next()) return ContractHold::Held;
+    if (held.error().isValid()) {
+        *error = held.error();
+        return ContractHold::Failed;
+    }
+    return ContractHold::Gone;
+}
+
+}  // namespace
+
+ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error)
+{
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("id = ?")), {id});
+    return heldOrGone(held, error);
+}
+
+ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error)
+{
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("合同编号 = ?")),
+        {number});
+    return heldOrGone(held, error);
+}
+
+bool heldOrSaidGone(ContractHold hold, DbError* error)
+{
+    if (hold == ContractHold::Held) return true;
+    if (hold == ContractHold::Gone) *error = DbError{0, kContractGone};
+    return false;
+}
+
+bool holdNamedContract(const QSqlDatabase& db, const QString& number, DbError* error)
+{
+    return number.isEmpty() || heldOrSaidGone(holdContractNumbered(db, number, error), error);
+}
+
+ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error)
+{
+    Statement owner(db, QStringLiteral("SELECT 合同编号 FROM %1 WHERE ID = ?").arg(table), {rowId});
+    if (!owner.exec()) {
+        *error = owner.error();
+        return ContractHold::Failed;
+    }
+    if (!owner.next()) {
+        if (!owner.error().isValid()) return ContractHold::Held;
+        *error = owner.error();
+        return ContractHold::Failed;
+    }
+    return holdContractNumbered(db, owner.value(0).toString(), error);
+}
+
 // ---- New contracts
 
 void addSupplementColumns(ColumnValues& columns, const QString& mainNumber, bool mergedPlans)
@@ -191,6 +251,16 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
+    }
+    // The contract followed is held (after the numbering lock, as the renewal
+    // at expiry takes them): none is made of a contract deleted meanwhile.
+    if (followUp.fromId > 0) {
+        if (!takeNumberingLock(db, kContractNumberingKey, &out.error)) return out;
+        switch (holdContract(db, followUp.fromId, &out.error)) {
+        case ContractHold::Held: break;
+        case ContractHold::Gone: out.kind = FollowUpOutcome::OldGone; return out;
+        case ContractHold::Failed: return out;
+        }
     }
     const InsertedContract inserted = insertNumberedRow(db, followUp.contract);
     out.number = inserted.number;
