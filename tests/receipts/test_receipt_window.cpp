@@ -593,11 +593,7 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
 
 TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
 {
-    auto* w = preparedBill();
-    w->Check6->setChecked(true);
-    w->Check6_Click();
-    w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
+    auto* w = preparedNoPrintBill();
     ASSERT_EQ(w->Combo8->currentText(), "00000011");
     {
         const auto other = openSecondConnection(QStringLiteral("other"));
@@ -617,11 +613,7 @@ TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
 // made: no money is recorded on its instalments, no bill issued for it.
 TEST_F(ReceiptWindow, NoReceiptIsRecordedForAContractDeletedMeanwhile)
 {
-    auto* w = preparedBill();
-    w->Check6->setChecked(true);
-    w->Check6_Click();
-    w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
+    auto* w = preparedNoPrintBill();
     ASSERT_EQ(w->Combo8->currentText(), "00000011");
     {
         const auto other = openSecondConnection(QStringLiteral("deleting"));
