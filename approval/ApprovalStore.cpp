@@ -310,6 +310,12 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
         out.outcome = WriteOutcome::failure(tx.error());
         return out;
     }
+    DbError held;
+    switch (contract::holdContractNumbered(DbConnection(), contractNumber, &held)) {
+    case contract::ContractHold::Held: break;
+    case contract::ContractHold::Gone: out.outcome = WriteOutcome::of(WriteOutcome::NoRow); return out;
+    case contract::ContractHold::Failed: out.outcome = WriteOutcome::failure(held); return out;
+    }
     if (!parallel) {
         // After the last stored step, whatever the list shows.
         Statement last(QStringLiteral("SELECT MAX(环节序号) FROM 合同实际流转路径设置 WHERE 合同编号 = ?"),

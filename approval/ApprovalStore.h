@@ -118,7 +118,8 @@ struct AddedStep {
     int 环节序号 = 0;
 };
 // A parallel step (环节序号 0, with its circulation record) or a sequential
-// one after the last stored step.
+// one after the last stored step; NoRow, with nothing written, when the
+// contract is gone.
 AddedStep addRouteStep(const QString& contractNumber, const QString& department, const QString& post, bool decides,
                        bool parallel);
 // The parallel step and the undecided circulation records of its post.

@@ -293,6 +293,7 @@ void frm合同流转路径修改::Command6_Click()
 
     const bool parallel = Check1->isChecked();
     const AddedStep added = addRouteStep(Tag, codeOf(department), codeOf(post), Check2->isChecked(), parallel);
+    if (added.outcome.kind == WriteOutcome::NoRow) return message(contract::kContractGone);
     if (added.outcome.kind != WriteOutcome::Done) return reportDbError(added.outcome.error);
 
     const int r = MSFlexGrid1->Rows();

@@ -1,5 +1,6 @@
 #include "bills/BillIssueStore.h"
 
+#include "contracts/ContractStore.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "platform/Amounts.h"
@@ -72,6 +73,7 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failed(tx.error());
     DbError error;
+    if (!contract::holdNamedContract(db, b.contract, &error)) return failed(error);
     for (const InvoiceLine& l : b.lines)
         if (!insertLine(db, b.book, b.number, b.billId, finishedLine(l), error)) return failed(error);
 
@@ -121,6 +123,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     // one invoice stored twice at once would both find no bill.
     DbError error;
     if (!takeNumberingLock(db, QStringLiteral("票据入库单:") + b.code, &error)) return failed(error);
+    if (!contract::holdNamedContract(db, b.contract, &error)) return failed(error);
     // The service may hand back an invoice stored already (a request sent
     // again): it is told as such, and this receipt writes nothing.
     auto stored = selectRowsQuiet(db, QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "contracts/ContractStore.h"
 #include "receipts/BillStore.h"
 
 namespace corvane::receipts {
@@ -136,6 +137,8 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
         return out;
     }
     const PendingBill& b = s.bill;
+    // Issued for its contract: the contract is held first, as a receipt holds it.
+    if (!contract::holdNamedContract(db, b.合同编号, &out.error)) return out;
     SelfNumberedExtras extras;
     extras.writeSerial = true;
     auto& c = extras.columns;
@@ -175,6 +178,7 @@ SaveOutcome saveManagedBill(qint64 id, const QString& book, const QString& numbe
         return out;
     }
     const PendingBill& b = s.bill;
+    if (!contract::holdNamedContract(db, b.合同编号, &out.error)) return out;
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 收款日期 = ?");
     QVariantList values{s.department, dayStartValue(b.开票日期),
                         b.预开 != 0 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.收款日期)};

@@ -154,19 +154,101 @@ InsertedContract insertNumberedRow(const QSqlDatabase& db, const NewContract& co
 
 }  // namespace
 
+const std::vector<std::pair<QString, QString>>& tablesNamingContracts()
+{
+    static const std::vector<std::pair<QString, QString>> named = {
+        {kContracts, QStringLiteral("合同编号")},
+        // A renewal and its old contract name each other; a supplement its main one.
+        {kContracts, QStringLiteral("对应续约合同编号")},
+        {kContracts, QStringLiteral("主合同编号")},
+        {QStringLiteral("合同收款计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同付款计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同履行计划表"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同实际流转路径设置"), QStringLiteral("合同编号")},
+        {QStringLiteral("合同流转信息表"), QStringLiteral("合同编号")},
+        // The synchronisation joins a finished document to a waiting contract by number.
+        {QStringLiteral("XZ文件记录"), QStringLiteral("对应合同编号")},
+        {QStringLiteral("票据"), QStringLiteral("合同编号")},
+        {QStringLiteral("报销附件"), QStringLiteral("合同编号")},
+    };
+    return named;
+}
+
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error)
 {
-    Statement probe(db, QStringLiteral("SELECT 1 FROM 合同信息 WHERE 合同编号 = ?"), {number});
-    if (!probe.exec()) {
-        *error = probe.error();
-        return std::nullopt;
-    }
-    if (probe.next()) return true;
-    if (probe.error().isValid()) {
-        *error = probe.error();
-        return std::nullopt;
+    for (const auto& [table, column] : tablesNamingContracts()) {
+        Statement probe(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {number});
+        if (!probe.exec()) {
+            *error = probe.error();
+            return std::nullopt;
+        }
+        if (probe.next()) return true;
+        if (probe.error().isValid()) {
+            *error = probe.error();
+            return std::nullopt;
+        }
     }
     return false;
+}
+
+namespace {
+
+ContractHold heldOrGone(Statement& held, DbError* error)
+{
+    if (!held.exec()) {
+        *error = held.error();
+        return ContractHold::Failed;
+    }
+    if (held.next()) return ContractHold::Held;
+    if (held.error().isValid()) {
+        *error = held.error();
+        return ContractHold::Failed;
+    }
+    return ContractHold::Gone;
+}
+
+}  // namespace
+
+ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error)
+{
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("id = ?")), {id});
+    return heldOrGone(held, error);
+}
+
+ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error)
+{
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("合同编号 = ?")),
+        {number});
+    return heldOrGone(held, error);
+}
+
+bool heldOrSaidGone(ContractHold hold, DbError* error)
+{
+    if (hold == ContractHold::Held) return true;
+    if (hold == ContractHold::Gone) *error = DbError{0, kContractGone};
+    return false;
+}
+
+bool holdNamedContract(const QSqlDatabase& db, const QString& number, DbError* error)
+{
+    return number.isEmpty() || heldOrSaidGone(holdContractNumbered(db, number, error), error);
+}
+
+ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error)
+{
+    Statement owner(db, QStringLiteral("SELECT 合同编号 FROM %1 WHERE ID = ?").arg(table), {rowId});
+    if (!owner.exec()) {
+        *error = owner.error();
+        return ContractHold::Failed;
+    }
+    if (!owner.next()) {
+        if (!owner.error().isValid()) return ContractHold::Held;
+        *error = owner.error();
+        return ContractHold::Failed;
+    }
+    return holdContractNumbered(db, owner.value(0).toString(), error);
 }
 
 // ---- New contracts
@@ -204,6 +286,16 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
+    }
+    // The contract followed is held (after the numbering lock, as the renewal
+    // at expiry takes them): none is made of a contract deleted meanwhile.
+    if (followUp.fromId > 0) {
+        if (!takeNumberingLock(db, kContractNumberingKey, &out.error)) return out;
+        switch (holdContract(db, followUp.fromId, &out.error)) {
+        case ContractHold::Held: break;
+        case ContractHold::Gone: out.kind = FollowUpOutcome::OldGone; return out;
+        case ContractHold::Failed: return out;
+        }
     }
     const InsertedContract inserted = insertNumberedRow(db, followUp.contract);
     out.number = inserted.number;
@@ -716,6 +808,7 @@ std::vector<std::pair<QString, QString>> columnsNamedByStore()
         for (const QString& c : *list) out.emplace_back(kContracts, c);
     for (const QString& c : kAttachmentColumns) out.emplace_back(kAttachments, c);
     out.emplace_back(kUnits, QStringLiteral("合同ID"));
+    out.insert(out.end(), tablesNamingContracts().begin(), tablesNamingContracts().end());
     return out;
 }
 

@@ -76,11 +76,12 @@ void addSupplementColumns(ColumnValues& columns, const QString& mainNumber, bool
 
 // A renewal or a supplement made from the contract `fromId`: numbering,
 // insert and, for a renewal, the link on the old row run in one write
-// transaction under the numbering lock.
+// transaction under the numbering lock, with `fromId` held from the start
+// (OldGone when it is gone: nothing is made).
 struct FollowUp {
     NewContract contract;
     bool renewal = false;
-    qint64 fromId = 0;  // the contract renewed (0 for a supplement)
+    qint64 fromId = 0;  // the contract renewed, or the main contract of a supplement
 };
 struct FollowUpOutcome {
     enum Kind { Inserted, NumberTaken, AlreadyRenewed, OldGone, Failed };
@@ -93,9 +94,40 @@ struct FollowUpOutcome {
 FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp);
 FollowUpOutcome insertFollowUp(const FollowUp& followUp);
 
-// Whether a contract already carries `number`, read inside the caller's
-// transaction; nullopt with `error` set when the read failed.
+// Whether `number` is taken, read inside the caller's transaction; nullopt
+// with `error` set when the read failed. A number is taken while a contract
+// carries it and while any row that refers to contracts by number still
+// names it (the rows a deleted contract leaves: instalments, nodes, route
+// and circulation rows, sign-off documents, bills, reimbursement papers,
+// renewal and supplement links), so a new contract never inherits them.
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error);
+// The (table, column) pairs that name a contract by its number, for the
+// probe above and its test.
+const std::vector<std::pair<QString, QString>>& tablesNamingContracts();
+
+// ---- Rows under a contract
+
+// Every write of rows under a contract (instalments, performance nodes, route
+// steps, receipts, payments, supplements) holds the contract's row first, to
+// the end of the caller's write transaction: a delete on another workstation
+// then waits for the write, or the write finds the contract gone and writes
+// nothing (Gone). Failed leaves the read's error in `error`.
+enum class ContractHold { Held, Gone, Failed };
+ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error);
+ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error);
+// The same for the contract a row of `table` that names contracts by
+// 合同编号 (an instalment) belongs to, by the row's ID. A row that is gone
+// holds nothing and is Held: the row's own hold then tells.
+ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error);
+// What a window says when the contract of the rows it writes is gone.
+inline const QString kContractGone = QStringLiteral("该合同已被删除，请重新打开本窗口！");
+// A hold as a step of a write whose refusals travel as errors (receipts,
+// bills): true when held; otherwise false, with `error` the read's, or
+// kContractGone when the contract is gone.
+bool heldOrSaidGone(ContractHold hold, DbError* error);
+// That step for a row written naming the contract `number` (a bill), where
+// an empty number names none: true when held or none is named.
+bool holdNamedContract(const QSqlDatabase& db, const QString& number, DbError* error);
 
 // ---- Writes on a chosen contract
 

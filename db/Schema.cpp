@@ -326,7 +326,9 @@ std::vector<Table> describeTables()
                     .text("岗位编号", 20)
                     .flag("决策权")
                     .integer("环节序号")
-                    .flag("单级流转"));
+                    .flag("单级流转")
+                    // A contract's route; a number it names stays taken.
+                    .index("ix_合同实际流转路径设置_合同编号", {"合同编号"}));
 
     t.push_back(Table("合同流转信息表")
                     .identity("ID")
@@ -339,7 +341,9 @@ std::vector<Table> describeTables()
                     .text("审批人", 50)
                     .longText("意见")
                     .flag("同意")
-                    .dateTime("日期"));
+                    .dateTime("日期")
+                    // A contract's circulation records; a number they name stays taken.
+                    .index("ix_合同流转信息表_合同编号", {"合同编号"}));
 
     // The route template of a contract type.
     t.push_back(Table("合同类型流转路径设置")
@@ -599,7 +603,9 @@ std::vector<Table> describeTables()
                     .text("出票单位", 200)
                     .text("CzyDH", 20)
                     .dateTime("updatedate")
-                    .index("ix_报销附件_报销单明细id", {"报销单明细ID"}));
+                    .index("ix_报销附件_报销单明细id", {"报销单明细ID"})
+                    // A number a paper names stays taken.
+                    .index("ix_报销附件_合同编号", {"合同编号"}));
 
     t.push_back(Table("报销附件图片")
                     .identity("ID")
@@ -940,7 +946,9 @@ std::vector<Table> describeTables()
                     .text("对应调换票据编号", 50)
                     .dateTime("退款日期")
                     .text("退款原因", 200)
-                    .unique({"入库单编号", "票据编号"}));
+                    .unique({"入库单编号", "票据编号"})
+                    // A contract's bills (the bill query); a number they name stays taken.
+                    .index("ix_票据_合同编号", {"合同编号"}));
 
     // One line of a bill; 税率 is a fraction (0.06 for 6 %).
     t.push_back(Table("票据开票数据")

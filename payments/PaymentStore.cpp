@@ -2,6 +2,7 @@
 
 #include <QStringBuilder>
 
+#include "contracts/ContractStore.h"
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
@@ -404,6 +405,11 @@ public:
         return fail(lockError);
     }
 
+    // The contract the new instalments and papers are written under, and
+    // below each chosen instalment's own, held as a plan save holds them: a
+    // contract deleted meanwhile gets nothing.
+    bool contractStillThere() { return held(contract::holdContractNumbered(m_db, m_q.contractNumber, &m_heldError)); }
+
     bool budgetStillFits()
     {
         if (!m_q.budgetMonth) return true;
@@ -597,6 +603,8 @@ private:
     // saved before is what is read.
     std::optional<Decimal> heldInstalmentLeft(qint64 id)
     {
+        if (!held(contract::holdContractOfRow(m_db, QStringLiteral("合同付款计划表"), id, &m_heldError)))
+            return std::nullopt;
         const auto held =
             selectRowsQuiet(m_db,
                             dialect::lockingSelect(dialectOf(m_db), QStringLiteral("ID"),
@@ -665,8 +673,20 @@ private:
         return std::nullopt;
     }
 
+    // Whether the save goes on after a hold of a contract.
+    bool held(contract::ContractHold hold)
+    {
+        switch (hold) {
+        case contract::ContractHold::Held: return true;
+        case contract::ContractHold::Gone: return refuse(FormSaveOutcome::ContractGone);
+        case contract::ContractHold::Failed: return fail(m_heldError);
+        }
+        return fail(m_heldError);
+    }
+
     const QSqlDatabase& m_db;
     const PaymentRequest& m_q;
+    DbError m_heldError;
     std::vector<std::optional<Decimal>> m_outstanding;  // by grid row, the chosen ones
     qint64 m_serial = 0;
     QString m_number;
@@ -681,9 +701,10 @@ FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failedWith(tx.error());
     FormSave save(db, q);
-    const bool written = save.waitForTheSaveBefore() && save.budgetStillFits() && save.readWhatIsOutstanding() &&
-                         save.addNewInstalments() && save.numberTheForm() && save.writeTheForm() &&
-                         save.storeTheFiles() && save.recordThePayments() && save.submitForApproval();
+    const bool written = save.waitForTheSaveBefore() && save.contractStillThere() && save.budgetStillFits() &&
+                         save.readWhatIsOutstanding() && save.addNewInstalments() && save.numberTheForm() &&
+                         save.writeTheForm() && save.storeTheFiles() && save.recordThePayments() &&
+                         save.submitForApproval();
     if (!written) return save.out;
     if (!tx.commit()) return failedWith(tx.error());
     return save.saved();

@@ -181,7 +181,7 @@ struct PaymentRequest {
     std::vector<PathStep> steps;
 };
 struct FormSaveOutcome {
-    enum Kind { Saved, BudgetRefused, OverBalance, InstalmentGone, Failed };
+    enum Kind { Saved, BudgetRefused, OverBalance, InstalmentGone, ContractGone, Failed };
     Kind kind = Failed;
     qint64 formId = 0;
     QString formNumber;
@@ -190,7 +190,8 @@ struct FormSaveOutcome {
     DbError error;
 };
 // 保存报销单 and 保存审批信息 as one transaction under the form-number lock:
-// the budget and each chosen instalment's outstanding amount are checked
+// the contract is held (ContractGone when it was deleted meanwhile), the
+// budget and each chosen instalment's outstanding amount are checked
 // again from the stored rows first, each instalment held until the commit; then new instalments, the form with its
 // line, attachment row and files, the payment records with the lowered
 // balances, and the submitted approval path. Nothing stays unless all of it does.

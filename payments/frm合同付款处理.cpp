@@ -12,6 +12,7 @@
 #include "app/GridRowFit.h"
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
+#include "contracts/ContractStore.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
 #include "platform/InputRules.h"
@@ -616,6 +617,7 @@ void frm合同付款处理::showSaveRefusal(const FormSaveOutcome& saved)
     case FormSaveOutcome::InstalmentGone:
         MsgBox(QStringLiteral("所选的付款计划已不存在，请重新打开本窗口后再付款"));
         break;
+    case FormSaveOutcome::ContractGone: MsgBox(contract::kContractGone); break;
     case FormSaveOutcome::Failed: reportDbError(saved.error); break;
     }
 }

@@ -1,9 +1,11 @@
 #include "plans/PlanStore.h"
 
+#include "contracts/ContractStore.h"
 #include "db/Dialect.h"
 #include "platform/Amounts.h"
 
 #include <QSet>
+#include <functional>
 
 namespace corvane::plans {
 
@@ -25,8 +27,7 @@ DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const 
     const QString sql =
         kind == PlanKind::Receipt
             ? QStringLiteral("SELECT DISTINCT 合同收款计划ID FROM 合同收款记录 WHERE 合同收款计划ID") + in
-            : QStringLiteral("SELECT DISTINCT 合同付款计划ID FROM 合同付款记录 WHERE 合同付款计划ID") + in +
-                  QStringLiteral(" AND (作废 IS NULL OR 作废 = 0)");
+            : QStringLiteral("SELECT DISTINCT 合同付款计划ID FROM 合同付款记录 WHERE 合同付款计划ID") + in;
     const auto rows = selectRowsQuiet(db, sql, values);
     if (!rows) return rows.error();
     for (const Row& r : *rows) out.insert(r.value(0).toLongLong());
@@ -143,6 +144,14 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
+    }
+    // Held before any instalment, as a payment holds it: a delete of the
+    // contract on another workstation either waits for this save or has
+    // left nothing to save under.
+    switch (contract::holdContractNumbered(db, number, &out.error)) {
+    case contract::ContractHold::Held: break;
+    case contract::ContractHold::Gone: out.kind = PlanSaveOutcome::ContractGone; return out;
+    case contract::ContractHold::Failed: return out;
     }
     const QString update = QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.date +
                            QStringLiteral(" = ?, ") + t.amount + QStringLiteral(" = ?, ") + t.balance +
@@ -337,46 +346,77 @@ DbResult<std::vector<Node>> nodesOf(const QString& number)
     return out;
 }
 
-NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点)
-{
-    NodeWrite out;
-    const auto id = insertReturningIdQuiet(DbConnection(), kNodes,
-                                           {{QStringLiteral("合同编号"), number},
-                                            {QStringLiteral("阶段"), 阶段},
-                                            {QStringLiteral("要求"), textOrNull(要求)},
-                                            {QStringLiteral("时间节点"), dateValue(时间节点)}},
-                                           QStringLiteral("ID"));
-    if (!id) {
-        out.error = id.error();
-        return out;
-    }
-    out.kind = NodeWrite::Done;
-    out.stored.id = *id;
-    out.stored.阶段 = 阶段;
-    out.stored.要求 = 要求;
-    out.stored.时间节点 = 时间节点;
-    return out;
-}
-
 namespace {
+
+// A write of the contract's nodes: its transaction, begun with the contract
+// held. `write` runs only while the contract is there; its kind is the
+// outcome's, committed when Done.
+NodeWrite::Kind writeNodes(const QString& number, DbError& error,
+                           const std::function<NodeWrite::Kind(const QSqlDatabase&)>& write)
+{
+    const QSqlDatabase db = DbConnection();
+    Transaction tx(db, Transaction::Write);
+    if (!tx.isActive()) {
+        error = tx.error();
+        return NodeWrite::Failed;
+    }
+    switch (contract::holdContractNumbered(db, number, &error)) {
+    case contract::ContractHold::Held: break;
+    case contract::ContractHold::Gone: return NodeWrite::ContractGone;
+    case contract::ContractHold::Failed: return NodeWrite::Failed;
+    }
+    const NodeWrite::Kind kind = write(db);
+    if (kind != NodeWrite::Done) return kind;
+    if (!tx.commit()) {
+        error = tx.error();
+        return NodeWrite::Failed;
+    }
+    return NodeWrite::Done;
+}
 
 // Runs a node update conditional on what was loaded; Gone or Changed when it
 // wrote nothing.
-NodeWrite::Kind runNodeUpdate(Statement& st, qint64 id, DbError& error)
+NodeWrite::Kind runNodeUpdate(const QSqlDatabase& db, const QString& sql, const QVariantList& values, qint64 id,
+                              DbError& error)
 {
+    Statement st(db, sql, values);
     if (!st.exec()) {
         error = st.error();
         return NodeWrite::Failed;
     }
     if (st.rowsAffected() > 0) return NodeWrite::Done;
-    const auto exists = rowExists(DbConnection(), kNodes, id, error);
+    const auto exists = rowExists(db, kNodes, id, error);
     if (!exists) return NodeWrite::Failed;
     return *exists ? NodeWrite::Changed : NodeWrite::Gone;
 }
 
 }  // namespace
 
-NodeWrite changeNode(const Node& loaded, const QString& 阶段, const QString& 要求, const QDate& 时间节点)
+NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点)
+{
+    NodeWrite out;
+    out.kind = writeNodes(number, out.error, [&](const QSqlDatabase& db) {
+        const auto id = insertReturningIdQuiet(db, kNodes,
+                                               {{QStringLiteral("合同编号"), number},
+                                                {QStringLiteral("阶段"), 阶段},
+                                                {QStringLiteral("要求"), textOrNull(要求)},
+                                                {QStringLiteral("时间节点"), dateValue(时间节点)}},
+                                               QStringLiteral("ID"));
+        if (!id) {
+            out.error = id.error();
+            return NodeWrite::Failed;
+        }
+        out.stored.id = *id;
+        return NodeWrite::Done;
+    });
+    out.stored.阶段 = 阶段;
+    out.stored.要求 = 要求;
+    out.stored.时间节点 = 时间节点;
+    return out;
+}
+
+NodeWrite changeNode(const QString& number, const Node& loaded, const QString& 阶段, const QString& 要求,
+                     const QDate& 时间节点)
 {
     NodeWrite out;
     const qint64 id = loaded.id;
@@ -386,8 +426,8 @@ NodeWrite changeNode(const Node& loaded, const QString& 阶段, const QString& �
     appendAsLoaded(sql, values, QStringLiteral("阶段"), loaded.阶段);
     appendAsLoaded(sql, values, QStringLiteral("要求"), loaded.要求);
     appendAsLoaded(sql, values, QStringLiteral("时间节点"), dateOrNull(loaded.时间节点));
-    Statement st(sql, values);
-    out.kind = runNodeUpdate(st, id, out.error);
+    out.kind = writeNodes(number, out.error,
+                          [&](const QSqlDatabase& db) { return runNodeUpdate(db, sql, values, id, out.error); });
     out.stored.id = id;
     out.stored.阶段 = 阶段;
     out.stored.要求 = 要求;
@@ -395,7 +435,8 @@ NodeWrite changeNode(const Node& loaded, const QString& 阶段, const QString& �
     return out;
 }
 
-NodeWrite recordCheck(const Node& loaded, const QString& 完成情况, const QString& 检查人, const QDate& 检查日期)
+NodeWrite recordCheck(const QString& number, const Node& loaded, const QString& 完成情况, const QString& 检查人,
+                      const QDate& 检查日期)
 {
     NodeWrite out;
     const qint64 id = loaded.id;
@@ -405,8 +446,8 @@ NodeWrite recordCheck(const Node& loaded, const QString& 完成情况, const QSt
     appendAsLoaded(sql, values, QStringLiteral("完成情况"), loaded.完成情况);
     appendAsLoaded(sql, values, QStringLiteral("检查人"), loaded.检查人);
     appendAsLoaded(sql, values, QStringLiteral("检查日期"), dateOrNull(loaded.检查日期));
-    Statement st(sql, values);
-    out.kind = runNodeUpdate(st, id, out.error);
+    out.kind = writeNodes(number, out.error,
+                          [&](const QSqlDatabase& db) { return runNodeUpdate(db, sql, values, id, out.error); });
     out.stored.id = id;
     out.stored.完成情况 = 完成情况;
     out.stored.检查人 = 检查人;
@@ -414,15 +455,30 @@ NodeWrite recordCheck(const Node& loaded, const QString& 完成情况, const QSt
     return out;
 }
 
-DeleteOutcome deleteNode(qint64 id)
+DeleteOutcome deleteNode(const Node& loaded)
 {
     DeleteOutcome out;
-    Statement st(QStringLiteral("DELETE FROM ") + kNodes + QStringLiteral(" WHERE ID = ?"), {id});
+    QString sql = QStringLiteral("DELETE FROM ") + kNodes + QStringLiteral(" WHERE ID = ?");
+    QVariantList values{loaded.id};
+    appendAsLoaded(sql, values, QStringLiteral("阶段"), loaded.阶段);
+    appendAsLoaded(sql, values, QStringLiteral("要求"), loaded.要求);
+    appendAsLoaded(sql, values, QStringLiteral("时间节点"), dateOrNull(loaded.时间节点));
+    appendAsLoaded(sql, values, QStringLiteral("完成情况"), loaded.完成情况);
+    appendAsLoaded(sql, values, QStringLiteral("检查人"), loaded.检查人);
+    appendAsLoaded(sql, values, QStringLiteral("检查日期"), dateOrNull(loaded.检查日期));
+    const QSqlDatabase db = DbConnection();
+    Statement st(db, sql, values);
     if (!st.exec()) {
         out.error = st.error();
         return out;
     }
-    out.kind = st.rowsAffected() > 0 ? DeleteOutcome::Deleted : DeleteOutcome::Gone;
+    if (st.rowsAffected() > 0) {
+        out.kind = DeleteOutcome::Deleted;
+        return out;
+    }
+    const auto exists = rowExists(db, kNodes, loaded.id, out.error);
+    if (!exists) return out;
+    out.kind = *exists ? DeleteOutcome::Changed : DeleteOutcome::Gone;
     return out;
 }
 

@@ -27,11 +27,13 @@ PlanTable planTable(PlanKind kind);
 // written to its commit, so none can be written against them from here on.
 DbResult<std::vector<qint64>> holdInstalments(const QSqlDatabase& db, const PlanTable& t, const QString& condition,
                                               const QVariantList& values);
-// Of those IDs, the instalments that money refers to: every receipt, and
-// every payment not void. Read only after the instalments are held, in a
-// statement of its own: a record written by a workstation that held one of
-// them is then committed and seen, where a delete judging it in its own
-// statement would still see the database as it was before it waited.
+// Of those IDs, the instalments that money refers to: every receipt and
+// every payment, void ones too (the payment history lists them, and a void
+// record left on no instalment would be lost to it). Read only after the
+// instalments are held, in a statement of its own: a record written by a
+// workstation that held one of them is then committed and seen, where a
+// delete judging it in its own statement would still see the database as it
+// was before it waited.
 DbResult<QSet<qint64>> heldByMoney(const QSqlDatabase& db, PlanKind kind, const std::vector<qint64>& ids);
 
 // A stored instalment as the plan window shows it.
@@ -59,7 +61,7 @@ struct InstalmentToSave {
     std::optional<StoredInstalment> loaded;
 };
 struct PlanSaveOutcome {
-    enum Kind { Saved, RowGone, RowChanged, BelowRecords, Failed };
+    enum Kind { Saved, RowGone, RowChanged, BelowRecords, ContractGone, Failed };
     Kind kind = Failed;
     std::vector<qint64> ids;  // by row, when Saved
     int goneRow = -1;         // index of the saved row that is gone, was changed meanwhile, or is below its records
@@ -72,15 +74,16 @@ struct PlanSaveOutcome {
 // changed it, and only while its stored date, amount and balance are still
 // those: another workstation may have lowered the balance by a payment since.
 // A saved row is not set below what its receipts or payments not void
-// already hold (BelowRecords).
+// already hold (BelowRecords). The contract's row is held first: when it is
+// gone, nothing is written (ContractGone).
 PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows);
 
-// Receipts (合同收款记录) and payments not void (合同付款记录) hold an
+// Receipts (合同收款记录) and payments (合同付款记录, void ones too) hold an
 // instalment: it is not deleted while they refer to it, including one
 // another workstation is writing against it at the same moment (the
 // instalment is held first, what refers to it read after).
 struct DeleteOutcome {
-    enum Kind { Deleted, Gone, HasRecords, Failed };
+    enum Kind { Deleted, Gone, HasRecords, Changed, Failed };
     Kind kind = Failed;
     DbError error;
 };
@@ -105,19 +108,26 @@ struct Node {
 DbResult<std::vector<Node>> nodesOf(const QString& number);
 
 struct NodeWrite {
-    enum Kind { Done, Gone, Changed, Failed };
+    enum Kind { Done, Gone, Changed, ContractGone, Failed };
     Kind kind = Failed;
     Node stored;
     DbError error;
 };
+// Each write holds the contract `number` first: when it is gone, nothing is
+// written (ContractGone).
 // 要求 empty is stored as NULL.
 NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点);
 // A change and a check write `loaded.id` only while the columns they write
 // are still stored as `loaded` holds them (an empty text there matches NULL
 // too); otherwise Changed, or Gone when the row is.
-NodeWrite changeNode(const Node& loaded, const QString& 阶段, const QString& 要求, const QDate& 时间节点);
-NodeWrite recordCheck(const Node& loaded, const QString& 完成情况, const QString& 检查人, const QDate& 检查日期);
-DeleteOutcome deleteNode(qint64 id);
+NodeWrite changeNode(const QString& number, const Node& loaded, const QString& 阶段, const QString& 要求,
+                     const QDate& 时间节点);
+NodeWrite recordCheck(const QString& number, const Node& loaded, const QString& 完成情况, const QString& 检查人,
+                      const QDate& 检查日期);
+// The node only while every column is still stored as `loaded` holds it: a
+// check recorded meanwhile on another workstation is not deleted unseen
+// (Changed).
+DeleteOutcome deleteNode(const Node& loaded);
 
 // Every (table, column) the store names, for the schema test.
 std::vector<std::pair<QString, QString>> columnsNamedByStore();

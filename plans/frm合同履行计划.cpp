@@ -1,6 +1,7 @@
 #include "plans/frm合同履行计划.h"
 
 #include "app/GridRowFit.h"
+#include "contracts/ContractStore.h"
 #include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
 #include "platform/Dates.h"
@@ -21,6 +22,8 @@ const QString kCancelAdd = QStringLiteral("取消新增");
 
 // A node that another workstation deleted meanwhile.
 void reportNodeGone() { ShowStandardError(0, QStringLiteral("该节点已被删除，请重新打开本窗口！")); }
+// The contract that another workstation deleted meanwhile.
+void reportContractGone() { ShowStandardError(0, contract::kContractGone); }
 void reportNodeChanged(int row)
 {
     MsgBox(QStringLiteral("第%1行的计划已被他人修改，请重新打开本窗口！").arg(row), vbExclamation, ExeName());
@@ -65,6 +68,9 @@ void frm合同履行计划::takeHandover(const QString& number, const QString& n
 void frm合同履行计划::Form_Activate()
 {
     const auto nodes = nodesOf(Text4[0]->text());
+    m_loaded.clear();
+    if (nodes)
+        for (const Node& node : *nodes) m_loaded[node.id] = node;
     if (!editing()) {
         Picture1->show();
         Picture1->raise();
@@ -122,10 +128,12 @@ void frm合同履行计划::Command1_Click()
     const QString requirement = Text2->text().trimmed();
     if (adding()) {
         const NodeWrite w = addNode(Text4[0]->text(), stage, requirement, *date);
+        if (w.kind == NodeWrite::ContractGone) return reportContractGone();
         if (w.kind != NodeWrite::Done) {
             reportDbError(w.error);
             return;
         }
+        m_loaded[w.stored.id] = w.stored;
         const int n = MSFlexGrid1->Rows();
         MSFlexGrid1->appendRow({QString::number(n), w.stored.阶段, w.stored.要求, dateText(w.stored.时间节点),
                                 QString::number(w.stored.id)});
@@ -147,10 +155,16 @@ void frm合同履行计划::Command1_Click()
     shown.阶段 = MSFlexGrid1->TextMatrix(row, 1);
     shown.要求 = MSFlexGrid1->TextMatrix(row, 2);
     shown.时间节点 = readDate(MSFlexGrid1->TextMatrix(row, 3));
-    const NodeWrite w = changeNode(shown, stage, requirement, *date);
+    const NodeWrite w = changeNode(Text4[0]->text(), shown, stage, requirement, *date);
     if (w.kind == NodeWrite::Gone) return reportNodeGone();
     if (w.kind == NodeWrite::Changed) return reportNodeChanged(row);
+    if (w.kind == NodeWrite::ContractGone) return reportContractGone();
     if (w.kind != NodeWrite::Done) return reportDbError(w.error);
+    if (const auto it = m_loaded.find(id); it != m_loaded.end()) {
+        it->second.阶段 = w.stored.阶段;
+        it->second.要求 = w.stored.要求;
+        it->second.时间节点 = w.stored.时间节点;
+    }
     MSFlexGrid1->setTextMatrix(row, 1, w.stored.阶段);
     MSFlexGrid1->setTextMatrix(row, 2, w.stored.要求);
     MSFlexGrid1->setTextMatrix(row, 3, dateText(w.stored.时间节点));
@@ -183,8 +197,12 @@ void frm合同履行计划::Command4_Click()
     if (MsgBox(QStringLiteral("是否确认删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("信息？"), vbYesNo) !=
         vbYes)
         return;
-    const DeleteOutcome out = deleteNode(MSFlexGrid1->TextMatrix(row, kNodeId).toLongLong());
+    const auto loaded = m_loaded.find(MSFlexGrid1->TextMatrix(row, kNodeId).toLongLong());
+    if (loaded == m_loaded.end()) return;
+    const DeleteOutcome out = deleteNode(loaded->second);
     if (out.kind == DeleteOutcome::Failed) return reportDbError(out.error);
+    if (out.kind == DeleteOutcome::Changed) return reportNodeChanged(row);
+    m_loaded.erase(loaded);
     if (MSFlexGrid1->Rows() == 2) {
         MSFlexGrid1->setRows(1);
         Command3->setText(kCancelAdd);
@@ -245,10 +263,16 @@ void frm合同履行计划::Command5_Click()
     shown.完成情况 = MSFlexGrid2->TextMatrix(row, 4);
     shown.检查人 = MSFlexGrid2->TextMatrix(row, 5);
     shown.检查日期 = readDate(MSFlexGrid2->TextMatrix(row, 6));
-    const NodeWrite w = recordCheck(shown, Text5->text(), Text6->text(), DTPicker1->date());
+    const NodeWrite w = recordCheck(Text4[0]->text(), shown, Text5->text(), Text6->text(), DTPicker1->date());
     if (w.kind == NodeWrite::Gone) return reportNodeGone();
     if (w.kind == NodeWrite::Changed) return reportNodeChanged(row);
+    if (w.kind == NodeWrite::ContractGone) return reportContractGone();
     if (w.kind != NodeWrite::Done) return reportDbError(w.error);
+    if (const auto it = m_loaded.find(shown.id); it != m_loaded.end()) {
+        it->second.完成情况 = w.stored.完成情况;
+        it->second.检查人 = w.stored.检查人;
+        it->second.检查日期 = w.stored.检查日期;
+    }
     MSFlexGrid2->setTextMatrix(row, 4, w.stored.完成情况);
     MSFlexGrid2->setTextMatrix(row, 5, w.stored.检查人);
     MSFlexGrid2->setTextMatrix(row, 6, dateText(w.stored.检查日期));

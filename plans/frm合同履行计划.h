@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <map>
 
+#include "plans/PlanStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/TextBox.h"
@@ -61,6 +63,9 @@ public:
 
 private:
     void buildLayout();
+    // Each node as loaded or last written here, by ID: what a change, a
+    // check and a delete are held to.
+    std::map<qint64, plans::Node> m_loaded;
     void enterAdding();
     void fit(FlexGrid& grid, int row, int firstCol, int lastCol);
 };

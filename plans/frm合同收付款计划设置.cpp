@@ -1,6 +1,7 @@
 #include "plans/frm合同收付款计划设置.h"
 
 #include "app/GridRowFit.h"
+#include "contracts/ContractStore.h"
 #include "plans/PlanRules.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
@@ -298,6 +299,10 @@ void frm合同收付款计划设置::Command8_Click()
     if (out.kind == PlanSaveOutcome::RowGone) {
         MsgBox(QStringLiteral("第%1行的计划已被删除，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation,
                ExeName());
+        return;
+    }
+    if (out.kind == PlanSaveOutcome::ContractGone) {
+        MsgBox(contract::kContractGone, vbExclamation, ExeName());
         return;
     }
     if (out.kind == PlanSaveOutcome::RowChanged) {

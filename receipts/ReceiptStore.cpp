@@ -1,5 +1,6 @@
 #include "receipts/ReceiptStore.h"
 
+#include "contracts/ContractStore.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "platform/Amounts.h"
@@ -26,6 +27,11 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
 {
     for (const Collected& c : collected) {
         if (c.amount.isZero()) continue;
+        // Its contract is held first, as a plan save holds it: no money is
+        // recorded under a contract deleted meanwhile.
+        if (!contract::heldOrSaidGone(
+                contract::holdContractOfRow(db, QStringLiteral("合同收款计划表"), c.planId, &error), &error))
+            return false;
         // The instalment is held to the commit, so a plan saved meanwhile
         // sees this receipt when it checks what the records hold.
         Statement held(db,
@@ -227,6 +233,8 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         out.error = tx.error();
         return out;
     }
+    // The bill is written for the contract: held first, as its instalments' are below.
+    if (!contract::holdNamedContract(db, r.contract, &out.error)) return out;
     out.book = r.book;
     out.number = r.number;
     out.billId = r.billId;

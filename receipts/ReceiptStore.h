@@ -118,8 +118,9 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r);
 
 // The receipt records of the collected instalments (none for an amount of
 // 0), on `db` inside the caller's transaction (a Transaction::Write, for
-// SQLite), each instalment held until it ends; false with `error` set when
-// one is refused or its instalment is gone.
+// SQLite), each instalment's contract and then the instalment held until it
+// ends; false with `error` set when one is refused or its contract or
+// instalment is gone.
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
                           const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error);
 

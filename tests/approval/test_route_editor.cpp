@@ -219,6 +219,24 @@ TEST_F(RouteEditor, AddingAStep)
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 1).mid(5, 2), (QStringList{"1", "多级流转"}));
 }
 
+// Another workstation deletes the contract while its route is being edited:
+// no step is added under it, and the editor says so.
+TEST_F(RouteEditor, NoStepIsAddedForAContractDeletedMeanwhile)
+{
+    seedRoute(false, 2);
+    auto* f = open(0);
+    {
+        const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
+    }
+    f->Text13->setText(QStringLiteral("D03 物业部"));
+    f->Combo5->setCurrentIndex(0);
+    f->Command6_Click();
+    EXPECT_EQ(texts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
+    EXPECT_EQ(f->MSFlexGrid1->Rows(), 3);
+    EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2"}));
+}
+
 TEST_F(RouteEditor, TheDepartmentTree)
 {
     // Z1 holds invoices under Y0, which does not; A0 sorts before its

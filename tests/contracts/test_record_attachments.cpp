@@ -5,6 +5,21 @@
 using namespace corvane;
 using namespace corvane::test;
 
+namespace {
+
+// A scanned contract page in the program folder, to be added; empty when it
+// could not be written.
+QString writtenScan()
+{
+    const QString source = QDir(programFolder()).filePath("in/扫描件.pdf");
+    QDir(programFolder()).mkpath("in");
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write("%PDF-1.4 contract scan") < 0) return QString();
+    return source;
+}
+
+}  // namespace
+
 TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
 {
     addContract("A", "D01", "T1", "未提交");
@@ -12,12 +27,8 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     const FlexGrid& g = *f->MSFlexGrid2;
     EXPECT_EQ(g.Rows(), 1);
 
-    const QString source = QDir(programFolder()).filePath("in/扫描件.pdf");
-    QDir(programFolder()).mkpath("in");
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4 contract scan");
-    file.close();
+    const QString source = writtenScan();
+    ASSERT_FALSE(source.isEmpty());
     for (int i = 0; i < 3; ++i) {
         doubles().dialogs->answers = {source};
         f->Command11_Click();
@@ -143,4 +154,23 @@ TEST_F(RecordTest, AContractInApprovalKeepsItsAttachments)
     EXPECT_EQ(lastText(), "合同已提交审批，附件不能删除！");
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息附件"), 1);
+}
+
+// Another workstation deletes the contract while the window shows it: no
+// attachment is stored for it.
+TEST_F(RecordTest, NoAttachmentIsAddedToAContractDeletedMeanwhile)
+{
+    addContract("A", "D01", "T1", "未提交");
+    auto* f = openRecord("修改", "A");
+    const QString source = writtenScan();
+    ASSERT_FALSE(source.isEmpty());
+    {
+        const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'A'")));
+    }
+    doubles().dialogs->answers = {source};
+    f->Command11_Click();
+    EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+    EXPECT_EQ(f->MSFlexGrid2->Rows(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息附件"), 0);
 }

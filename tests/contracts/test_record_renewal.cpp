@@ -183,6 +183,29 @@ TEST_F(RecordTest, SupplementTakesItsMainContractsPrefixAndLinks)
     }
 }
 
+// Another workstation deletes the main contract while the panel is open:
+// no supplement names it, and the window says so.
+TEST_F(RecordTest, NoSupplementIsMadeOfAContractDeletedMeanwhile)
+{
+    addContract("M-1", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
+    auto* f = openRecord("修改", "M-1");
+    f->Command31_Click();
+    f->Text5[5]->setText("T2 物业服务合同");
+    f->Text5[0]->setText("补充协议");
+    f->Text5[1]->setText("BC-1");
+    f->Text5[2]->setText("2020-06-01");
+    f->Text5[3]->setText("2020-12-31");
+    f->Text5[4]->setText("300");
+    f->Check3->setChecked(false);
+    {
+        const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'M-1'")));
+    }
+    f->Command28_Click();
+    EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 0);
+}
+
 TEST_F(RecordTest, ZeroSupplementNeedsConfirmation)
 {
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));

@@ -790,6 +790,8 @@ CREATE INDEX ix_合同信息_流转结束日期 ON 合同信息 (流转结束日
 CREATE INDEX ix_合同信息_对应部门 ON 合同信息 (对应部门, 合同类型) INCLUDE (合同金额, 合同状态, 对方单位, 合同起始日期, 合同终止日期);
 CREATE INDEX ix_合同信息_对方单位 ON 合同信息 (对方单位) INCLUDE (对应部门, 合同类型, 合同状态, 合同金额, 合同起始日期, 合同终止日期);
 CREATE INDEX ix_合同信息附件_合同id ON 合同信息附件 (合同ID);
+CREATE INDEX ix_合同实际流转路径设置_合同编号 ON 合同实际流转路径设置 (合同编号);
+CREATE INDEX ix_合同流转信息表_合同编号 ON 合同流转信息表 (合同编号);
 CREATE INDEX ix_XZ文件记录_对应合同编号 ON XZ文件记录 (对应合同编号, 结束日期);
 CREATE INDEX ix_XZ文件附件_行政文件ID ON XZ文件附件 (行政文件ID);
 CREATE INDEX ix_合同收款计划表_合同编号 ON 合同收款计划表 (合同编号, 收款日期, ID) INCLUDE (收款金额, 余额);
@@ -804,6 +806,7 @@ CREATE INDEX ix_报销单表_流水号 ON 报销单表 (流水号);
 CREATE INDEX ix_报销单表_部门代号_报批日期 ON 报销单表 (部门代号, 报批日期);
 CREATE INDEX ix_报销单明细_报销单id ON 报销单明细 (报销单ID);
 CREATE INDEX ix_报销附件_报销单明细id ON 报销附件 (报销单明细ID);
+CREATE INDEX ix_报销附件_合同编号 ON 报销附件 (合同编号);
 CREATE INDEX ix_报销附件图片_附件id ON 报销附件图片 (附件ID);
 CREATE INDEX ix_报销审批路径_报销审批id ON 报销审批路径 (报销审批ID);
 CREATE INDEX ix_报销单审批路径_报销单id ON 报销单审批路径 (报销单ID);
@@ -816,5 +819,6 @@ CREATE INDEX ix_收入凭证_收款部门编号_凭证日期 ON 收入凭证 (�
 CREATE INDEX ix_收入凭证明细_凭证id_科目代号 ON 收入凭证明细 (凭证ID, 科目代号);
 CREATE INDEX ix_科目类别对应科目_科目代号 ON 科目类别对应科目 (科目代号);
 CREATE INDEX ix_预算体系明细表_体系id ON 预算体系明细表 (体系ID);
+CREATE INDEX ix_票据_合同编号 ON 票据 (合同编号);
 CREATE INDEX ix_票据开票数据_票据id ON 票据开票数据 (票据ID);
 

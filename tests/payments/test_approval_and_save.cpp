@@ -216,8 +216,8 @@ TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
     int n = 0;
     for (const auto& c : roads) {
         SCOPED_TRACE(c.name);
-        const QString number = QStringLiteral("HT-%1").arg(++n);
-        const qint64 contract = c.road == WriteOff ? addContract(number, "1000.00") : 0;
+        const QString number = QStringLiteral("HT-%1").arg(++n + 1);  // HT-1 is the fixture's
+        const qint64 contract = addContract(number, "1000.00");
         const qint64 paid = addInstalment(number, QDate(2026, 1, 1), "100.00");
         addInstalment(number, QDate(2026, 2, 1), "100.00");
         PaymentRequest q = request(paid, c.share);

@@ -433,6 +433,26 @@ TEST_F(PaymentTest, AFailingWriteLeavesNothing)
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表")), QStringLiteral("100.00"));
 }
 
+// Another workstation deletes the contract while its payment window is
+// open: no form, instalment or payment is written under it.
+TEST_F(PaymentTest, NoPaymentIsSavedForAContractDeletedMeanwhile)
+{
+    addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
+    openPayment([this](W& w) {
+        completeEntry(w);
+        {
+            const auto other = openSecondConnection(QStringLiteral("deleting"));
+            ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
+        }
+        w.Command1_Click();
+        EXPECT_TRUE(w.Command1->isEnabled());
+    });
+    EXPECT_EQ(boxTexts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
+    EXPECT_EQ(count("报销单表"), 0);
+    EXPECT_EQ(count("合同付款记录"), 0);
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表")), QStringLiteral("100.00"));
+}
+
 }  // namespace
 }  // namespace corvane::test
 

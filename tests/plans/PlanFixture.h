@@ -29,6 +29,8 @@ protected:
         contract::recordWindowSeams() = contract::RecordWindowSeams();
         contract::contractHandovers() = contract::ContractHandovers();
         plans::registerPlanWindows();
+        // The contracts the windows write plans and nodes under.
+        for (int n = 1; n <= 4; ++n) addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-%1").arg(n)}});
     }
     void TearDown() override
     {

@@ -600,3 +600,39 @@ TEST_F(ExpiryTest, TheEndDateIsTypedWholeAndTheButtonsTakeEnter)
     EXPECT_TRUE(ran);
     EXPECT_FALSE(Forms::isLoaded<Expiry>());
 }
+
+// A renewal is numbered past a number that a deleted contract's instalments
+// still name: the renewal never shows them as its own.
+TEST_F(ExpiryTest, ARenewalIsNumberedPastANumberLeftRowsStillName)
+{
+    const qint64 id = addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+    exec(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额) VALUES ('2026-0000001', 100, 100)"));
+    const auto renewal = plans::renewContract(id, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E001"));
+    ASSERT_EQ(renewal.kind, plans::RenewalOutcome::Done) << renewal.error.description.toStdString();
+    EXPECT_EQ(renewal.number, QStringLiteral("2026-0000002"));
+}
+
+// An instalment whose only payment was voided keeps its void record, which
+// the payment history lists: the write-off leaves it, as the plan window's
+// delete and clear do, rather than leave the record on no instalment.
+TEST_F(ExpiryTest, WriteOffKeepsAnInstalmentWithAVoidPayment)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
+    const qint64 voided = addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("5000"));
+    exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 作废) VALUES (?, 5000, 1)"), {voided});
+    const qint64 unpaid = addPaymentInstalment(kNumber, QStringLiteral("5000"), QStringLiteral("5000"));
+    openExpiry(kNumber, [&](Expiry& f) {
+        f.Check1->setChecked(true);
+        f.Combo1->setCurrentIndex(0);
+        f.DTPicker1->setDate(QDate(2026, 12, 5));
+        answer({vbYes});
+        f.Command1_Click();
+    });
+    EXPECT_EQ(contractRow(kNumber).value("余款勾销").toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {voided}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {unpaid}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款记录 r INNER JOIN 合同付款计划表 p ON "
+                                   "r.合同付款计划ID = p.ID")),
+              1);
+}

@@ -147,7 +147,9 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
         {true, "合同收款记录", QVariant(), true},
         {false, "合同付款记录", QVariant(), true},
         {false, "合同付款记录", 0, true},
-        {false, "合同付款记录", 1, false},
+        // A void payment is still listed by the payment history: it keeps
+        // its instalment rather than be left on none.
+        {false, "合同付款记录", 1, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -227,6 +229,31 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
     });
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("第1行的计划已被删除，请重新打开本窗口！")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
+}
+
+// Another workstation deletes the contract while its plan window is open:
+// the save writes no instalment under it and says so.
+TEST_F(PlanTest, APlanIsNotSavedForAContractDeletedMeanwhile)
+{
+    for (const QString& caption : {kReceipt, kPayment}) {
+        SCOPED_TRACE(caption.toStdString());
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
+        doubles().boxes->shown.clear();
+        openPlan(caption, [&](Window& f) {
+            f.Text1->setText(QStringLiteral("100"));
+            f.Command1_Click();
+            {
+                const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+                ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
+            }
+            f.Command8_Click();
+            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, 6).isEmpty());
+        });
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("该合同已被删除，请重新打开本窗口！")});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
+    }
 }
 
 // A bad amount is refused where it is typed, not rows later at the save.

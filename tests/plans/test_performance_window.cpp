@@ -226,3 +226,76 @@ TEST_F(PlanTest, ANodeChangedMeanwhileIsNotOverwritten)
         EXPECT_TRUE(node.text(2).isEmpty());
     }
 }
+
+// Another workstation deletes the contract while its performance plan is
+// open: neither face writes a node under it, and each says so.
+TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
+{
+    const struct {
+        const char* action;
+        const char* mode;
+    } cases[] = {{"add", "编辑"}, {"change", "编辑"}, {"check", "浏览"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        exec(QStringLiteral("DELETE FROM 合同履行计划表"));
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
+        const QString action = QString::fromUtf8(c.action);
+        if (action != QStringLiteral("add")) addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
+        doubles().boxes->shown.clear();
+        openNodes(QString::fromUtf8(c.mode), [&](Nodes& f) {
+            {
+                const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+                ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
+            }
+            if (action == QStringLiteral("check")) {
+                f.MSFlexGrid2->setRow(1);
+                f.MSFlexGrid2_Click();
+                f.Text5->setText(QStringLiteral("完成"));
+                f.Text6->setText(QStringLiteral("王五"));
+                f.Command5_Click();
+                return;
+            }
+            if (action == QStringLiteral("change")) {
+                f.MSFlexGrid1->setRow(1);
+                f.MSFlexGrid1_Click();
+            }
+            f.Text1->setText(QStringLiteral("入场"));
+            f.Text3->setText(QStringLiteral("2024-02-01"));
+            f.Command1_Click();
+        });
+        EXPECT_EQ(shownTexts().join(QString()).count(QStringLiteral("该合同已被删除，请重新打开本窗口！")), 1)
+            << shownTexts().join(QStringLiteral(" | ")).toStdString();
+        const auto nodes = selectRows(QStringLiteral("SELECT 阶段, 完成情况 FROM 合同履行计划表"));
+        ASSERT_TRUE(nodes);
+        EXPECT_EQ(nodes->size(), action == QStringLiteral("add") ? 0U : 1U);
+        for (const Row& n : *nodes) {
+            EXPECT_EQ(n.text(0), QStringLiteral("进场"));
+            EXPECT_TRUE(n.text(1).isEmpty());
+        }
+    }
+}
+
+// A check recorded on another workstation after this window loaded the node
+// keeps the node: its delete is refused, not told as done while the check
+// goes with it unseen.
+TEST_F(PlanTest, ANodeCheckedMeanwhileIsNotDeleted)
+{
+    const qint64 id = addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
+    openNodes(Nodes::kEditMode, [&](Nodes& f) {
+        {
+            const auto workstation = openSecondConnection(QStringLiteral("checking"));
+            ASSERT_TRUE(executeQuiet(workstation->db(),
+                                     QStringLiteral("UPDATE 合同履行计划表 SET 完成情况 = '已完成', 检查人 = '赵六', "
+                                                    "检查日期 = '2024-01-12' WHERE ID = ?"),
+                                     {id}));
+        }
+        f.MSFlexGrid1->setRow(1);
+        f.MSFlexGrid1_Click();
+        answer({vbYes});
+        f.Command4_Click();
+        EXPECT_EQ(f.MSFlexGrid1->Rows(), 2);
+    });
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("第1行的计划已被他人修改，请重新打开本窗口！"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 合同履行计划表 WHERE 检查人 = '赵六'"), 1);
+}

@@ -70,6 +70,16 @@ protected:
         prepareBill(w);
         return w;
     }
+    // preparedBill on the road without printing, the first book's first free bill chosen.
+    frm合同收款* preparedNoPrintBill()
+    {
+        auto* w = preparedBill();
+        w->Check6->setChecked(true);
+        w->Check6_Click();
+        w->Combo5->setCurrentIndex(0);
+        w->Combo5_Click();
+        return w;
+    }
     void prepareBill(frm合同收款* w)
     {
         clickPlan(w, 1, 1);

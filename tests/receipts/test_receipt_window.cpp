@@ -593,11 +593,7 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
 
 TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
 {
-    auto* w = preparedBill();
-    w->Check6->setChecked(true);
-    w->Check6_Click();
-    w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
+    auto* w = preparedNoPrintBill();
     ASSERT_EQ(w->Combo8->currentText(), "00000011");
     {
         const auto other = openSecondConnection(QStringLiteral("other"));
@@ -611,6 +607,25 @@ TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
     EXPECT_EQ(w->Combo8->currentText(), "00000012");
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+}
+
+// Another workstation deletes the contract while its receipt is being
+// made: no money is recorded on its instalments, no bill issued for it.
+TEST_F(ReceiptWindow, NoReceiptIsRecordedForAContractDeletedMeanwhile)
+{
+    auto* w = preparedNoPrintBill();
+    ASSERT_EQ(w->Combo8->currentText(), "00000011");
+    {
+        const auto other = openSecondConnection(QStringLiteral("deleting"));
+        ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
+    }
+    w->Command1_Click();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts().front().contains(QStringLiteral("该合同已被删除，请重新打开本窗口！")))
+        << boxTexts().front().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")), 0);
 }
 
 TEST_F(ReceiptWindow, AFailingReceiptRecordLeavesNoGeneratedBillLinesOrBillData)

@@ -170,6 +170,69 @@ TEST_F(StoreTest, ATypedNumberRacingAnAutomaticOneNeverDuplicates)
     }
 }
 
+// A deleted contract leaves its rows; its number stays taken while any of
+// them names it, so no new contract (automatic, typed, supplement or
+// renewal) shows them as its own.
+TEST_F(StoreTest, ANumberStillNamedByRowsOfADeletedContractStaysTaken)
+{
+    const struct {
+        const char* row;  // a row left naming GC-00000002
+        const char* insert;
+    } cases[] = {
+        {"receipt instalment", "INSERT INTO 合同收款计划表 (合同编号, 收款金额, 余额) VALUES (?, 100, 100)"},
+        {"payment instalment", "INSERT INTO 合同付款计划表 (合同编号, 付款金额, 余额) VALUES (?, 100, 100)"},
+        {"performance node", "INSERT INTO 合同履行计划表 (合同编号, 阶段) VALUES (?, '进场')"},
+        {"route step", "INSERT INTO 合同实际流转路径设置 (合同编号, 环节序号) VALUES (?, 1)"},
+        {"circulation record", "INSERT INTO 合同流转信息表 (合同编号, 环节序号) VALUES (?, 1)"},
+        {"sign-off document", "INSERT INTO XZ文件记录 (编号, 对应合同编号) VALUES ('XZ-1', ?)"},
+        {"bill", "INSERT INTO 票据 (入库单编号, 票据编号, 合同编号) VALUES ('B1', '0001', ?)"},
+        {"reimbursement paper", "INSERT INTO 报销附件 (报销单明细ID, 合同编号) VALUES (1, ?)"},
+        {"renewal link", "INSERT INTO 合同信息 (合同编号, 对应续约合同编号) VALUES ('OLD', ?)"},
+        {"supplement link", "INSERT INTO 合同信息 (合同编号, 补充, 主合同编号) VALUES ('SUP', 1, ?)"},
+    };
+    const QString left = QStringLiteral("GC-00000002");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        for (const char* table : {"合同信息", "合同收款计划表", "合同付款计划表", "合同履行计划表",
+                                  "合同实际流转路径设置", "合同流转信息表", "XZ文件记录", "票据", "报销附件"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+        addContract(QStringLiteral("GC-00000001"), QStringLiteral("D01"), QStringLiteral("T1"), 履行中,
+                    {{QStringLiteral("流水号"), 1}});
+        exec(QString::fromUtf8(c.insert), {left});
+        const qint64 main = idOf(QStringLiteral("GC-00000001"));
+
+        const InsertedContract automatic = insertContract(DbConnection(), numberedContract(QStringLiteral("GC")));
+        EXPECT_EQ(automatic.outcome, InsertedContract::Inserted);
+        EXPECT_EQ(automatic.number.toStdString(), "GC-00000003");
+        EXPECT_EQ(insertContract(DbConnection(), typedContract(left)).outcome, InsertedContract::NumberTaken);
+
+        FollowUp supplement{typedContract(left), false, main};
+        addSupplementColumns(supplement.contract.columns, QStringLiteral("GC-00000001"), true);
+        EXPECT_EQ(insertFollowUp(DbConnection(), supplement).kind, FollowUpOutcome::NumberTaken);
+        supplement.contract = numberedContract(QStringLiteral("GC"), PrefixForm::DigitsAloneWhenNoPrefix);
+        addSupplementColumns(supplement.contract.columns, QStringLiteral("GC-00000001"), true);
+        const FollowUpOutcome numbered = insertFollowUp(DbConnection(), supplement);
+        EXPECT_EQ(numbered.kind, FollowUpOutcome::Inserted);
+        EXPECT_EQ(numbered.number.toStdString(), "GC-00000004");
+        EXPECT_EQ(insertFollowUp(DbConnection(), {typedContract(left), true, main}).kind, FollowUpOutcome::NumberTaken);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'GC-00000002'")), 0);
+    }
+}
+
+// A table added later that names contracts by number joins the probe.
+TEST_F(StoreTest, EveryColumnNamingAContractByNumberMakesTheNumberTaken)
+{
+    QStringList missing;
+    for (const schema::Table& t : schema::tables())
+        for (const schema::Column& c : t.columns()) {
+            if (!c.name.endsWith(QStringLiteral("合同编号"))) continue;
+            const std::pair<QString, QString> named{t.name(), c.name};
+            const auto& probed = tablesNamingContracts();
+            if (std::find(probed.begin(), probed.end(), named) == probed.end()) missing << t.name() + u'.' + c.name;
+        }
+    EXPECT_EQ(missing.join(QStringLiteral(", ")).toStdString(), "");
+}
+
 TEST_F(StoreTest, TwoWorkstationsRenewingOneContractMakeOneRenewal)
 {
     addContract(QStringLiteral("OLD"), QStringLiteral("D01"), QStringLiteral("T1"), 履行中);
