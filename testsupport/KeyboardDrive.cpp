@@ -91,6 +91,17 @@ bool clickAt(QWidget& widget, const QPoint& point)
     QWidget* target = widget.childAt(point);
     if (!target) return false;
     const QPoint local = target->mapFrom(&widget, point);
+    // The press gives the keyboard to the control clicked, or to the nearest
+    // one holding it that a click gives the keyboard to, unless the keyboard
+    // is in it already; Qt does so only for the window system's own events.
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        const QWidget* holder = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isWindow() || holder->hasFocus()) break;
+    }
     QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,

@@ -25,7 +25,8 @@ void typeAtFocus(QWidget& window, const QString& text);
 QWidget* keyboardAt(QWidget& window);
 
 // A left press and release at `point` of `widget`, sent to the child that lies
-// there, as the window system would; false when no child lies there.
+// there, as the window system would, the press giving the keyboard as its
+// press does; false when no child lies there.
 bool clickAt(QWidget& widget, const QPoint& point);
 
 // Every list, tree and grid in the window (shown or not) that a click chooses
