@@ -308,6 +308,7 @@ void Form::Show()
         m_shownOnce = true;
         if (m_subWindow) reg.m_activeChild = this;
         activate();
+        startTheKeyboard();
     } else if (wasHidden && m_subWindow && reg.m_activeChild != this && reg.m_modalStack.isEmpty()) {
         // The area may still count a hidden child as its active one and not
         // report it again.
@@ -512,6 +513,21 @@ void Form::presentModal()
     if (!m_shownOnce) {
         m_shownOnce = true;
         activate();
+        startTheKeyboard();
+    }
+}
+
+// Qt starts the keyboard on the first control of the window's chain, which
+// is as often the read-only number of the contract the window is about: what
+// the clerk types at once goes nowhere. The window starts it on the first
+// control that takes typing or a press, unless it put it somewhere itself.
+void Form::startTheKeyboard()
+{
+    if (const QWidget* at = focusWidget(); at && isAncestorOf(at) && takesTheKeyboard(*this, *at)) return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !takesTheKeyboard(*this, *w)) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 

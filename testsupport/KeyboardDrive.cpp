@@ -1,9 +1,12 @@
 #include "testsupport/KeyboardDrive.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "platform/FlexGrid.h"
@@ -66,6 +69,15 @@ QWidget* keyboardAt(QWidget& window)
     QWidget* top = window.window();
     QWidget* focused = top->focusWidget();
     return focused ? focused : top;
+}
+
+bool keyboardOnReadOnlyBox(QWidget& window)
+{
+    const QWidget* at = keyboardAt(window);
+    if (const auto* line = qobject_cast<const QLineEdit*>(at)) return line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(at)) return text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(at)) return spin->isReadOnly();
+    return false;
 }
 
 void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys)

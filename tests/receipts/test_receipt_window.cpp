@@ -91,6 +91,9 @@ TEST_F(ReceiptWindow, LoadingFillsTheListsOfTheBillPanel)
     addPost(QStringLiteral("P03"), QStringLiteral("会计"), QStringLiteral("D01"), QStringLiteral("02"));
     exec(QStringLiteral("UPDATE 岗位信息new SET 工号 = '1001' WHERE 岗位代号 = 'P03'"));
     auto* w = open();
+    // The keyboard starts on the receipt's first box, not on a read-only one.
+    QApplication::setActiveWindow(w->window());  // as the window system makes it active
+    EXPECT_FALSE(keyboardOnReadOnlyBox(*w)) << keyboardAt(*w)->objectName().toStdString();
     EXPECT_EQ(itemTexts(w->Combo1), (QStringList{"现金", "微信支付", "银行转账"}));
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
     EXPECT_EQ(w->Combo1->itemData(1).toLongLong(),
