@@ -91,9 +91,6 @@ TEST_F(ReceiptWindow, LoadingFillsTheListsOfTheBillPanel)
     addPost(QStringLiteral("P03"), QStringLiteral("会计"), QStringLiteral("D01"), QStringLiteral("02"));
     exec(QStringLiteral("UPDATE 岗位信息new SET 工号 = '1001' WHERE 岗位代号 = 'P03'"));
     auto* w = open();
-    // The keyboard starts on the receipt's first box, not on a read-only one.
-    QApplication::setActiveWindow(w->window());  // as the window system makes it active
-    EXPECT_FALSE(keyboardOnReadOnlyBox(*w)) << keyboardAt(*w)->objectName().toStdString();
     EXPECT_EQ(itemTexts(w->Combo1), (QStringList{"现金", "微信支付", "银行转账"}));
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
     EXPECT_EQ(w->Combo1->itemData(1).toLongLong(),
@@ -691,6 +688,21 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
     EXPECT_EQ(seen.contract, "HT-1");
     ASSERT_EQ(seen.lines.size(), 1u);
     EXPECT_EQ(seen.lines[0].mark, 1);
+}
+
+// Opened as the contract list opens it, the window starts the keyboard on a
+// control that takes it, not on the contract's read-only number.
+TEST_F(ReceiptWindow, OpensWithTheKeyboardOffItsReadOnlyBoxes)
+{
+    bool ran = false;
+    onModal<frm合同收款>([&](frm合同收款& w) {
+        ran = true;
+        QApplication::setActiveWindow(w.window());  // as the window system makes it active
+        EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
+    });
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
