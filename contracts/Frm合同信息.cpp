@@ -327,6 +327,9 @@ void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
     const bool active = area && subWindow() && area->activeSubWindow() == subWindow();
     Show();
     if (shown && (!area || active)) activate();
+    // A new contract is typed from its name on; the window's chain would
+    // start the keyboard on the read-only department at the bottom.
+    if (adding) Text1[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void Frm合同信息::showContract(const QString& number, const QString& id)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <functional>
 
 #include "platform/Dates.h"
 #include "platform/Services.h"
@@ -13,10 +14,66 @@
 
 namespace corvane {
 
+namespace {
+
+// Whether the keyboard came into a box the way that selects its whole date:
+// Tab, Shift+Tab, a label's shortcut, or the window putting it there. A click
+// is told apart (ClickSelectsWholeDate); the keyboard given back by the
+// calendar or by the window's activation finds the box as it was left.
+bool entersWholeDate(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+// A click that brings the keyboard into a date box selects the whole date
+// once the click is over, as Tab does (the press itself puts the cursor where
+// it fell). A drag keeps the text dragged over; a click in a box that has the
+// keyboard already puts the cursor there.
+class ClickSelectsWholeDate : public QObject {
+public:
+    ClickSelectsWholeDate(QWidget& box, QWidget& clicked, std::function<bool()> selected,
+                          std::function<void()> selectWhole)
+        : QObject(&box), m_box(&box), m_selected(std::move(selected)), m_selectWhole(std::move(selectWhole))
+    {
+        box.installEventFilter(this);
+        if (&clicked != &box) clicked.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched == m_box) m_clickedIn = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            break;
+        case QEvent::FocusOut:
+            if (watched == m_box) m_clickedIn = false;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_clickedIn && !m_selected()) m_selectWhole();
+            m_clickedIn = false;
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    std::function<bool()> m_selected;
+    std::function<void()> m_selectWhole;
+    bool m_clickedIn = false;
+};
+
+}  // namespace
+
 DateBox::DateBox(QWidget* parent, const QString& what) : QDateEdit(parent), m_what(what)
 {
     setDisplayFormat(shortDateForm());
     setCalendarPopup(true);
+    QLineEdit* text = lineEdit();
+    new ClickSelectsWholeDate(
+        *this, *text, [text] { return text->hasSelectedText(); }, [this] { selectWholeDate(); });
 }
 
 QValidator::State DateBox::validate(QString& text, int& pos) const
@@ -96,6 +153,26 @@ bool DateBox::focusNextPrevChild(bool next)
     return QAbstractSpinBox::focusNextPrevChild(next);
 }
 
+void DateBox::focusInEvent(QFocusEvent* event)
+{
+    // Qt selects the year alone (the day, coming back with Shift+Tab).
+    QDateEdit::focusInEvent(event);
+    const bool first = !m_entered;
+    m_entered = true;
+    const Qt::FocusReason reason = event->reason();
+    if (entersWholeDate(reason) || (reason == Qt::ActiveWindowFocusReason && first)) selectWholeDate();
+}
+
+void DateBox::selectWholeDate()
+{
+    // The cursor at the start keeps the year the part the arrows step; at
+    // the end, the day Shift+Tab came back to.
+    QLineEdit* text = lineEdit();
+    const int length = int(text->text().size());
+    if (sectionCount() > 1 && currentSectionIndex() == sectionCount() - 1) text->setSelection(0, length);
+    else text->setSelection(length, -length);
+}
+
 void DateBox::focusOutEvent(QFocusEvent* event)
 {
     const bool taken = takeTyped();
@@ -135,8 +212,9 @@ namespace {
 
 class DateTextKeeper : public QObject {
 public:
-    DateTextKeeper(QWidget& box, std::function<QString()> text, std::function<void(const QString&)> setText)
-        : QObject(&box), m_text(std::move(text)), m_setText(std::move(setText))
+    DateTextKeeper(QWidget& box, std::function<QString()> text, std::function<void(const QString&)> setText,
+                   std::function<void()> selectAll)
+        : QObject(&box), m_text(std::move(text)), m_setText(std::move(setText)), m_selectAll(std::move(selectAll))
     {
         box.installEventFilter(this);
     }
@@ -144,6 +222,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            if (entersWholeDate(static_cast<QFocusEvent*>(event)->reason())) m_selectAll();
+            return false;
+        }
         if (event->type() != QEvent::FocusOut) return false;
         const QString typed = m_text();
         if (const auto d = typedDate(typed)) {
@@ -156,6 +238,7 @@ protected:
 private:
     std::function<QString()> m_text;
     std::function<void(const QString&)> m_setText;
+    std::function<void()> m_selectAll;
 };
 
 // Read only while the calendar button beside the box is not offered.
@@ -183,15 +266,22 @@ private:
 
 void holdsDateText(TextBox& box, QWidget* button)
 {
+    const auto selected = [&box] { return box.textCursor().hasSelection(); };
+    const auto selectAll = [&box] { box.selectAll(); };
     new DateTextKeeper(
-        box, [&box] { return box.text(); }, [&box](const QString& t) { box.setText(t); });
+        box, [&box] { return box.text(); }, [&box](const QString& t) { box.setText(t); }, selectAll);
+    // A click lands on the box's page, not on the box.
+    new ClickSelectsWholeDate(box, *box.viewport(), selected, selectAll);
     if (button) new FollowsButton(box, *button);
 }
 
 void holdsDateText(QLineEdit& box)
 {
+    const auto selected = [&box] { return box.hasSelectedText(); };
+    const auto selectAll = [&box] { box.selectAll(); };
     new DateTextKeeper(
-        box, [&box] { return box.text(); }, [&box](const QString& t) { box.setText(t); });
+        box, [&box] { return box.text(); }, [&box](const QString& t) { box.setText(t); }, selectAll);
+    new ClickSelectsWholeDate(box, box, selected, selectAll);
 }
 
 DateBox* dateBox(QWidget* parent, const QString& name, const QString& what, int left, int top, int width, int height)

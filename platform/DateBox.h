@@ -8,6 +8,11 @@
 // in any form the workstation writes dates in is then the date taken, and
 // text that is no date is refused in the window's words and the date the box
 // held comes back. The arrows step the part under the cursor as Qt's do.
+//
+// The keyboard coming into the box (Tab, Shift+Tab, a click from another
+// control, the window putting it there) finds the whole date selected, so a
+// whole date typed replaces it; Qt would select its year alone and keep the
+// rest. The cursor stays on the part Qt chose, for the arrows.
 
 #include <QDateEdit>
 
@@ -27,6 +32,7 @@ protected:
     void fixup(QString& text) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -35,16 +41,19 @@ private:
     // way to the date the box held.
     bool takeTyped();
     void refuse();
+    void selectWholeDate();
 
     QString m_what;
-    bool m_typing = false;  // typed into since it was last taken
-    QDate m_held;           // the date it held when the typing began
+    bool m_typing = false;   // typed into since it was last taken
+    QDate m_held;            // the date it held when the typing began
+    bool m_entered = false;  // has had the keyboard before
 };
 
 // A text box that holds a date as text, beside a calendar button of its own:
-// a whole date typed or pasted in any form typedDate reads is written
-// "yyyy-MM-dd" when the box is left, the form the window reads; other text
-// stays as typed, for the window's action to refuse in its own words. With
+// entered as a date box is, its whole text is selected; a whole date typed or
+// pasted in any form typedDate reads is written "yyyy-MM-dd" when the box is
+// left, the form the window reads; other text stays as typed, for the
+// window's action to refuse in its own words. With
 // `button`, the box takes typing while the button is offered, and is read
 // only while it is not.
 void holdsDateText(TextBox& box, QWidget* button = nullptr);

@@ -1,16 +1,20 @@
 #include "platform/Forms.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 
@@ -119,11 +123,26 @@ namespace {
 
 bool coveredIn(const QWidget& window, const QWidget& control);
 
+// A control the keyboard may be given to: shown, enabled, reached by Tab,
+// not under a panel, and not a box that takes no typing.
+bool takesTheKeyboard(const QWidget& window, const QWidget& w)
+{
+    if (!(w.focusPolicy() & Qt::TabFocus) || !w.isVisible() || !w.isEnabled() || coveredIn(window, w)) return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(&w)) return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&w)) return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(&w)) return !text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&w)) return !spin->isReadOnly();
+    return true;
+}
+
 // A panel shown over the control that has the keyboard, or opened by the
 // button that has it (the panel beside the button as much as over it), takes
 // the keyboard into its first control other than its close control: left
 // where it was, the keyboard is where the clerk is not looking, and what is
-// typed or pressed goes there.
+// typed or pressed goes there. Closed with the keyboard in it, the panel
+// gives the keyboard back to the control that had it when it opened, or the
+// next one after it that takes it; Qt would give it to whatever control
+// comes next in the window's chain, wherever that lies.
 class PanelTakesTheKeyboard : public QObject {
 public:
     PanelTakesTheKeyboard(Form& window, QWidget& panel, QWidget* closeControl)
@@ -135,9 +154,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_panel || event->type() != QEvent::Show) return false;
+        if (watched != m_panel || !m_window) return false;
+        // Hidden itself, not with its window; sent before Qt moves the keyboard on.
+        if (event->type() == QEvent::Hide && m_panel->isHidden()) {
+            giveTheKeyboardBack();
+            return false;
+        }
+        if (event->type() != QEvent::Show) return false;
         QWidget* had = m_window->focusWidget();
         if (!had || m_panel->isAncestorOf(had)) return false;
+        m_opener = had;
         if (!pressesFromKeyboard(*had) && !coveredIn(*m_window, *had)) return false;
         for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
             if (!m_panel->isAncestorOf(w)) continue;
@@ -149,9 +175,26 @@ protected:
     }
 
 private:
+    void giveTheKeyboardBack()
+    {
+        const QWidget* has = m_window->focusWidget();
+        QWidget* opener = m_opener;
+        m_opener = nullptr;
+        if (!opener || (has && !m_panel->isAncestorOf(has))) return;
+        QWidget* w = opener;
+        do {
+            if (m_window->isAncestorOf(w) && !m_panel->isAncestorOf(w) && takesTheKeyboard(*m_window, *w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            w = w->nextInFocusChain();
+        } while (w && w != opener);
+    }
+
     QPointer<Form> m_window;
     QWidget* m_panel;
     QPointer<QWidget> m_close;
+    QPointer<QWidget> m_opener;
 };
 
 }  // namespace
@@ -265,6 +308,7 @@ void Form::Show()
         m_shownOnce = true;
         if (m_subWindow) reg.m_activeChild = this;
         activate();
+        startTheKeyboard();
     } else if (wasHidden && m_subWindow && reg.m_activeChild != this && reg.m_modalStack.isEmpty()) {
         // The area may still count a hidden child as its active one and not
         // report it again.
@@ -469,6 +513,21 @@ void Form::presentModal()
     if (!m_shownOnce) {
         m_shownOnce = true;
         activate();
+        startTheKeyboard();
+    }
+}
+
+// Qt starts the keyboard on the first control of the window's chain, which
+// is as often the read-only number of the contract the window is about: what
+// the clerk types at once goes nowhere. The window starts it on the first
+// control that takes typing or a press, unless it put it somewhere itself.
+void Form::startTheKeyboard()
+{
+    if (const QWidget* at = focusWidget(); at && isAncestorOf(at) && takesTheKeyboard(*this, *at)) return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !takesTheKeyboard(*this, *w)) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 

@@ -185,6 +185,8 @@ private:
     void giveActivationBack();
     // Raised and made the active window (and the active child of the main window).
     void bringToFront();
+    // At the first showing: the keyboard off a read-only box.
+    void startTheKeyboard();
 
 protected:
     // Tab and Shift+Tab pass over controls that a panel shown over them hides.

@@ -1,9 +1,12 @@
 #include "testsupport/KeyboardDrive.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "platform/FlexGrid.h"
@@ -68,6 +71,15 @@ QWidget* keyboardAt(QWidget& window)
     return focused ? focused : top;
 }
 
+bool keyboardOnReadOnlyBox(QWidget& window)
+{
+    const QWidget* at = keyboardAt(window);
+    if (const auto* line = qobject_cast<const QLineEdit*>(at)) return line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(at)) return text->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(at)) return spin->isReadOnly();
+    return false;
+}
+
 void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys)
 {
     for (const int key : keys) pressKeys(*keyboardAt(window), {key});
@@ -91,6 +103,17 @@ bool clickAt(QWidget& widget, const QPoint& point)
     QWidget* target = widget.childAt(point);
     if (!target) return false;
     const QPoint local = target->mapFrom(&widget, point);
+    // The press gives the keyboard to the control clicked, or to the nearest
+    // one holding it that a click gives the keyboard to, unless the keyboard
+    // is in it already; Qt does so only for the window system's own events.
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        const QWidget* holder = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isWindow() || holder->hasFocus()) break;
+    }
     QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,

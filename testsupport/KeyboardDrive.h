@@ -24,8 +24,13 @@ void typeAtFocus(QWidget& window, const QString& text);
 // The widget that has the window's keyboard (the window itself when none has).
 QWidget* keyboardAt(QWidget& window);
 
+// Whether the window's keyboard is on a box that takes no typing (read only),
+// where what the clerk types goes nowhere.
+bool keyboardOnReadOnlyBox(QWidget& window);
+
 // A left press and release at `point` of `widget`, sent to the child that lies
-// there, as the window system would; false when no child lies there.
+// there, as the window system would, the press giving the keyboard as its
+// press does; false when no child lies there.
 bool clickAt(QWidget& widget, const QPoint& point);
 
 // Every list, tree and grid in the window (shown or not) that a click chooses

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include "ApprovalFixture.h"
 #include "platform/TextMeasure.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -48,6 +50,9 @@ TEST_F(CountersignWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 {
     setType(QStringLiteral("T1"), false, true);
     auto* f = open();
+    // The keyboard starts on the route, not on the contract's read-only number.
+    QApplication::setActiveWindow(f->window());  // as the window system makes it active
+    EXPECT_FALSE(keyboardOnReadOnlyBox(*f)) << keyboardAt(*f)->objectName().toStdString();
     EXPECT_EQ(screenProblems(*f), QStringList());
     EXPECT_EQ(escapeProblems(*f, f->Command4), QStringList());
 }

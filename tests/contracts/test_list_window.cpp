@@ -693,6 +693,71 @@ TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
+// 新增 puts the keyboard in 合同名称, so a name typed at once is the
+// contract's, as 新增 on a record window already open on another contract
+// does; a panel of the sheet that closes (Esc, its 关闭 or its 确定) gives the
+// keyboard back to the button that opened it, never to the read-only 部门
+// at the bottom.
+TEST_F(ContractTest, ANewContractStartsInItsNameAndItsPanelsGiveTheKeyboardBack)
+{
+    addContract("S", "D01", "T2", "履行中", {{"合同名称", "名"}});
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    area.resize(1024, 680);
+    auto* list = openList();
+    QWidget& main = area;
+    for (const bool openOnAnother : {false, true}) {
+        SCOPED_TRACE(openOnAnother ? "open on another contract" : "a fresh window");
+        if (openOnAnother) {
+            list->ZOrder();
+            list->MSFlexGrid1->setRow(1);
+            // The name typed before goes.
+            doubles().boxes->answers.push_back(vbYes);
+            pressKeys(*list->Command2, {Qt::Key_Space});  // 修改/查看
+            auto* record = Forms::find<Frm合同信息>();
+            ASSERT_TRUE(record);
+            record->Command6->setFocus(Qt::TabFocusReason);
+            list->ZOrder();
+        }
+        pressKeys(*list->Command3, {Qt::Key_Space});  // 新增
+        QCoreApplication::processEvents();
+        auto* record = Forms::find<Frm合同信息>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(keyboardAt(main), record->Text1[0]);
+        typeAtFocus(main, QStringLiteral("办公楼维修"));
+        EXPECT_EQ(record->Text1[0]->text(), QStringLiteral("办公楼维修"));
+        record->Text1[0]->setText(QString());
+    }
+    auto* record = Forms::find<Frm合同信息>();
+
+    // The counterparty panel: Esc, 关闭 and 确定 each give the keyboard back to
+    // 输入对方资料.
+    for (QPushButton* closing : {static_cast<QPushButton*>(nullptr), record->Command22, record->Command21}) {
+        SCOPED_TRACE(closing ? closing->text().toStdString() : "Esc");
+        record->Command4->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(main, {Qt::Key_Return});
+        ASSERT_TRUE(record->Picture8->isVisible());
+        ASSERT_EQ(keyboardAt(main), record->Text4[0]);
+        typeAtFocus(main, QStringLiteral("甲公司"));
+        if (closing) closing->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(main, {closing ? Qt::Key_Return : Qt::Key_Escape});
+        EXPECT_FALSE(record->Picture8->isVisible());
+        EXPECT_EQ(keyboardAt(main), record->Command4);
+    }
+    EXPECT_EQ(record->Text1[2]->text(), QStringLiteral("甲公司"));
+    // The supplier picker the same, from 选择合格供方.
+    record->Command1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(main, {Qt::Key_Return});
+    ASSERT_TRUE(record->Picture9->isVisible());
+    EXPECT_EQ(keyboardAt(main), record->Text2);
+    pressKeysAtFocus(main, {Qt::Key_Escape});
+    EXPECT_FALSE(record->Picture9->isVisible());
+    EXPECT_EQ(keyboardAt(main), record->Command1);
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
 // On a 1024x768 screen the work area under the menus is about 1024x680. The
 // list and the record window fill it, and however the clerk restores or
 // activates them they fill it again, their grid and buttons in view: never a

@@ -35,6 +35,9 @@ TEST_F(PaymentTest, FirstActivationFillsTheFieldsAndRefreshes)
     bool ran = false;
     openPayment([&](W& w) {
         ran = true;
+        // The keyboard starts on the form's first box, not on a read-only one.
+        QApplication::setActiveWindow(w.window());  // as the window system makes it active
+        EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
         EXPECT_EQ(w.Combo1->currentText(), QStringLiteral("银行-网上银行"));
         EXPECT_EQ(w.Combo2->currentText(), QStringLiteral("预算"));
         EXPECT_EQ(w.Combo3->currentText(), QStringLiteral("管理费用"));

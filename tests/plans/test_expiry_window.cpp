@@ -30,6 +30,9 @@ TEST_F(ExpiryTest, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
     bool ran = false;
     openExpiry(kNumber, [&](Expiry& f) {
         ran = true;
+        // The keyboard starts on the ending's first box, not on the contract's read-only number.
+        QApplication::setActiveWindow(f.window());  // as the window system makes it active
+        EXPECT_FALSE(keyboardOnReadOnlyBox(f)) << keyboardAt(f)->objectName().toStdString();
         EXPECT_EQ(screenProblems(f), QStringList());
         EXPECT_EQ(escapeProblems(f, f.Command2), QStringList());
     });

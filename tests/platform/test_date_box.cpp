@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <functional>
 
 #include "platform/DateBox.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
+#include "platform/TextBox.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -110,6 +112,97 @@ TEST(DateBox, ItsCalendarTakesTheHighlightedDayOnEnter)
     pressKeysAtFocus(*calendar, {Qt::Key_Right, Qt::Key_Return});
     EXPECT_EQ(box->date(), kTyped.addDays(1));
     EXPECT_FALSE(calendar->isVisible());
+}
+
+// The ways a clerk brings the keyboard into a box: from the control before it
+// ("before") or after it ("after"), or a click on its text.
+struct Entry {
+    const char* how;
+    std::function<void(QWidget& window, QWidget& box)> enter;
+};
+
+const Entry kTab{"Tab from the control before", [](QWidget& window, QWidget&) {
+                     window.findChild<QPushButton*>(QStringLiteral("before"))->setFocus();
+                     pressKeysAtFocus(window, {Qt::Key_Tab});
+                 }};
+const Entry kBacktab{"Shift+Tab from the control after", [](QWidget& window, QWidget&) {
+                         window.findChild<QPushButton*>(QStringLiteral("after"))->setFocus();
+                         pressKeysAtFocus(window, {Qt::Key_Backtab});
+                     }};
+const Entry kClick{"a click on its text", [](QWidget& window, QWidget& box) {
+                       window.findChild<QPushButton*>(QStringLiteral("before"))->setFocus();
+                       ASSERT_TRUE(clickAt(window, box.geometry().topLeft() + QPoint(12, box.height() / 2)));
+                   }};
+
+// A window of three controls: "before", the box, "after".
+template <class Box>
+Box* betweenTwoButtons(QWidget& window, Box* box)
+{
+    auto* before = new QPushButton(QStringLiteral("查询"), &window);
+    before->setObjectName(QStringLiteral("before"));
+    before->setGeometry(0, 0, 80, 30);
+    box->setParent(&window);
+    box->setGeometry(0, 40, 120, 24);
+    auto* after = new QPushButton(QStringLiteral("退出"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    after->setGeometry(0, 80, 80, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return box;
+}
+
+// However the keyboard comes into a date box, the date it holds left alone,
+// the whole date is selected: a whole date typed straight away replaces it.
+// The arrows still step the part Qt's own entry picks: the year, or the day
+// coming back with Shift+Tab.
+TEST(DateBox, TheWholeDateIsSelectedHoweverTheKeyboardComesIn)
+{
+    const QDate held(2025, 12, 14);
+    const Entry byTheWindow{"the window putting the keyboard there", [](QWidget&, QWidget& box) { box.setFocus(); }};
+    const std::pair<Entry, QDate> cases[] = {
+        {kTab, held.addYears(1)},
+        {kBacktab, held.addDays(1)},
+        {kClick, held.addYears(1)},
+        {byTheWindow, held.addYears(1)},
+    };
+    for (const auto& [entry, afterUp] : cases) {
+        for (const bool typing : {true, false}) {
+            SCOPED_TRACE(std::string(entry.how) + (typing ? ", a date typed" : ", the Up arrow"));
+            resetServices();
+            QWidget window;
+            auto* box = betweenTwoButtons(window, new DateBox(nullptr, QStringLiteral("收款日期")));
+            box->setDate(held);
+            entry.enter(window, *box);
+            ASSERT_EQ(keyboardAt(window), box);
+            if (typing) {
+                typeAtFocus(window, "2026-07-01");
+                pressKeysAtFocus(window, {Qt::Key_Return});
+                EXPECT_EQ(box->date(), QDate(2026, 7, 1));
+                EXPECT_EQ(doubles().boxes->texts(), QStringList{});
+            } else {
+                pressKeysAtFocus(window, {Qt::Key_Up});
+                EXPECT_EQ(box->date(), afterUp);
+            }
+        }
+    }
+}
+
+// The same for a text box that holds a date beside its calendar button.
+TEST(DateBox, ADateTextBoxEnteredSelectsItsWholeDate)
+{
+    for (const Entry& entry : {kTab, kBacktab, kClick}) {
+        SCOPED_TRACE(entry.how);
+        resetServices();
+        QWidget window;
+        auto* box = betweenTwoButtons(window, new TextBox);
+        holdsDateText(*box);
+        box->setText(QStringLiteral("2025-12-14"));
+        entry.enter(window, *box);
+        ASSERT_EQ(keyboardAt(window), box);
+        typeAtFocus(window, "2026/7/1");
+        pressKeysAtFocus(window, {Qt::Key_Tab});
+        EXPECT_EQ(box->text(), QStringLiteral("2026-07-01"));
+    }
 }
 
 }  // namespace

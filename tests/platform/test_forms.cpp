@@ -380,6 +380,79 @@ TEST_F(FormLifecycle, TabPassesOverControlsAPanelLiesOver)
     EXPECT_EQ(w->walk(w->top, 3, true), (QStringList{"P1", "P0", "T"}));
 }
 
+// A sheet with a button that opens a panel beside it, a read-only box and a
+// box that takes typing after the button.
+class Sheet : public Form {
+public:
+    Sheet()
+    {
+        setObjectName(QStringLiteral("Sheet"));
+        setFixedSize(500, 300);
+        opener = new QPushButton(QStringLiteral("输入对方资料"), this);
+        opener->setObjectName(QStringLiteral("opener"));
+        opener->setGeometry(10, 10, 100, 30);
+        auto* department = new QLineEdit(QStringLiteral("D01 财务部"), this);
+        department->setObjectName(QStringLiteral("department"));
+        department->setReadOnly(true);
+        department->setGeometry(10, 50, 100, 24);
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("name"));
+        name->setGeometry(10, 90, 100, 24);
+        panel = new QFrame(this);
+        panel->setGeometry(200, 10, 280, 200);
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(QStringLiteral("panelBox"));
+        box->setGeometry(10, 10, 100, 24);
+        panelClose = new QPushButton(QStringLiteral("关闭"), panel);
+        panelClose->setGeometry(10, 150, 80, 30);
+        QObject::connect(panelClose, &QPushButton::clicked, panel, &QWidget::hide);
+        QObject::connect(opener, &QPushButton::clicked, panel, &QWidget::show);
+        panel->hide();
+        addClosablePanel(panel, panelClose);
+    }
+    QPushButton *opener, *panelClose;
+    QFrame* panel;
+};
+
+// A panel closed with the keyboard in it gives the keyboard back to the
+// control it was opened from, or, that one gone meanwhile, to the next one
+// that takes typing or a press: never to a read-only box, nor to whatever
+// comes next in the window's chain.
+TEST_F(FormLifecycle, AClosingPanelGivesTheKeyboardBackToItsOpener)
+{
+    struct Case {
+        const char* how;
+        bool openerGone;
+        bool escape;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"Esc", false, true, "opener"},
+        {"its close button", false, false, "opener"},
+        {"the opener disabled meanwhile", true, true, "name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* w = Forms::get<Sheet>();
+        w->Show();
+        QApplication::setActiveWindow(w->frame()->window());
+        w->opener->setFocus(Qt::TabFocusReason);
+        pressKeys(*w->opener, {Qt::Key_Space});
+        ASSERT_TRUE(w->panel->isVisible());
+        ASSERT_EQ(w->focusWidget()->objectName().toStdString(), "panelBox");
+        if (c.openerGone) w->opener->setEnabled(false);
+        if (c.escape) {
+            escapeOn(w->focusWidget());
+        } else {
+            w->panelClose->setFocus(Qt::TabFocusReason);
+            w->panelClose->click();
+        }
+        EXPECT_TRUE(w->panel->isHidden());
+        EXPECT_EQ(w->focusWidget()->objectName().toStdString(), c.then);
+        w->Unload();
+    }
+}
+
 TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
 {
     bool ran = false;

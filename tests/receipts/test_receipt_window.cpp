@@ -705,6 +705,21 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
     EXPECT_EQ(seen.lines[0].mark, 1);
 }
 
+// Opened as the contract list opens it, the window starts the keyboard on a
+// control that takes it, not on the contract's read-only number.
+TEST_F(ReceiptWindow, OpensWithTheKeyboardOffItsReadOnlyBoxes)
+{
+    bool ran = false;
+    onModal<frm合同收款>([&](frm合同收款& w) {
+        ran = true;
+        QApplication::setActiveWindow(w.window());  // as the window system makes it active
+        EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
+    });
+    contract::contractHandovers().frm合同收款(
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
 {
     const std::optional<BillHandBack> nothing[] = {std::nullopt, BillHandBack{"", "00000012", std::nullopt},
