@@ -1,9 +1,12 @@
 #include "testsupport/PdfPrinter.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
+
+#include "testsupport/Waits.h"
 
 namespace corvane::test {
 
@@ -65,12 +68,18 @@ TestPrinters& installTestPrinters(const QString& folder, TestPrinters::Output ou
     return ref;
 }
 
+QByteArray pdfBoxes(const QString& pdfFile)
+{
+    QString error;
+    const QByteArray html =
+        outputOf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")}, &error);
+    if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
+    return html;
+}
+
 std::vector<PdfWord> pdfWords(const QString& pdfFile)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(pdfBoxes(pdfFile));
     static const QRegularExpression item(QStringLiteral(
         "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     constexpr double mmPerPoint = 25.4 / 72.0;
@@ -91,10 +100,7 @@ std::vector<PdfWord> pdfWords(const QString& pdfFile)
 
 int pdfPageCount(const QString& pdfFile)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return int(QString::fromUtf8(p.readAllStandardOutput()).count(QStringLiteral("<page ")));
+    return int(QString::fromUtf8(pdfBoxes(pdfFile)).count(QStringLiteral("<page ")));
 }
 
 }  // namespace corvane::test

@@ -4,6 +4,7 @@
 // printable area is the same position on the PDF page, which
 // `pdftotext -bbox` reads back), or to a recording with exact figures.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -55,6 +56,10 @@ private:
 // default printer is current again. Returns the installed double.
 TestPrinters& installTestPrinters(const QString& folder, TestPrinters::Output output = TestPrinters::Pdf);
 
+// What pdftotext -bbox makes of a PDF file: each page and each word with its
+// box, in points, as HTML. Waits for it with the generous bound of
+// testsupport/Waits.h; one that cannot be had fails the test.
+QByteArray pdfBoxes(const QString& pdfFile);
 // A word that pdftotext -bbox found, in millimetres from the page's top left.
 struct PdfWord {
     QString text;

@@ -1,16 +1,15 @@
 #include "testsupport/PrintQueue.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <map>
 #include <memory>
+
+#include "testsupport/Waits.h"
 
 namespace corvane::test {
 
@@ -46,10 +45,8 @@ bool sameText(const QString& printed, const QString& found)
 
 QString plainText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(outputOf(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}))
+        .normalized(QString::NormalizationForm_KC);
 }
 
 }  // namespace
@@ -93,13 +90,12 @@ void printOnQueue()
     Printing::setCurrentPrinter(queueName());
 }
 
-QString waitForQueuedJob(const QStringList& markers, int timeoutMs)
+QString waitForQueuedJob(const QStringList& markers)
 {
     const QDir out(qEnvironmentVariable("CORVANE_TEST_PRINT_OUT"));
     std::map<QString, qint64> looked;  // file → size when read
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    QString found;
+    waitUntil([&] {
         for (const QFileInfo& f : out.entryInfoList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name)) {
             auto it = looked.find(f.fileName());
             if (it != looked.end() && it->second == f.size()) continue;
@@ -107,11 +103,14 @@ QString waitForQueuedJob(const QStringList& markers, int timeoutMs)
             const QString text = plainText(f.filePath());
             bool all = true;
             for (const QString& m : markers) all = all && text.contains(m.normalized(QString::NormalizationForm_KC));
-            if (all) return f.filePath();
+            if (all) {
+                found = f.filePath();
+                return true;
+            }
         }
-        QThread::msleep(200);
-    }
-    return {};
+        return false;
+    });
+    return found;
 }
 
 QStringList textsNotInPlace(const std::vector<RecordingSurface::Step>& recorded, const QString& pdfFile,

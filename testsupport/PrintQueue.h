@@ -26,9 +26,10 @@ TestPrinters& installQueueRecording(const QString& folder);
 void printOnQueue();
 
 // The PDF of a job on the queue that holds every one of `markers`, once its
-// device has written it; "" after `timeoutMs`. Tests running at once each
-// find their own job by their own texts.
-QString waitForQueuedJob(const QStringList& markers, int timeoutMs = 60000);
+// device has written it; "" when none came within the generous bound of
+// testsupport/Waits.h. Tests running at once each find their own job by
+// their own texts.
+QString waitForQueuedJob(const QStringList& markers);
 
 // The recorded texts that the PDF does not show on their page, within
 // `toleranceMm` of where they were drawn (the printable area's margins

@@ -1,5 +1,6 @@
 #include "testsupport/TestDatabase.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "platform/Dates.h"
 #include "platform/Files.h"
 #include "testsupport/ServiceDoubles.h"
+#include "testsupport/Waits.h"
 
 namespace corvane {
 
@@ -138,6 +140,31 @@ DbSettings serverSettings(const DbSettings& settings)
 
 namespace {
 
+// SQLite shows no connection's wait for another's lock, but every wait in
+// its busy handler sleeps through the file system layer it opened the file
+// with. The tests' connections open through one that counts those sleeps
+// (and otherwise is the engine's own).
+std::atomic<qint64> g_sqliteWaits{0};
+sqlite3_vfs* g_engineVfs = nullptr;
+
+int countedSleep(sqlite3_vfs*, int microseconds)
+{
+    ++g_sqliteWaits;
+    return g_engineVfs->xSleep(g_engineVfs, microseconds);
+}
+
+void countSqliteWaits()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_engineVfs = sqlite3_vfs_find(nullptr);
+        static sqlite3_vfs counting = *g_engineVfs;
+        counting.zName = "corvane-test-counting";
+        counting.xSleep = countedSleep;
+        sqlite3_vfs_register(&counting, 1);
+    });
+}
+
 // The PostgreSQL ODBC driver sets the process's locale while it connects,
 // which two threads cannot do at once (one read a locale name the other had
 // just freed). The program connects from one thread; a test's workstations,
@@ -171,34 +198,53 @@ std::unique_ptr<ExtraConnection> DbTest::openSecondConnection(const QString& nam
 
 void DbTest::atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const
 {
+    // Connecting takes turns (ExtraConnection says why) and takes longer
+    // than many a piece of work: the work starts once every thread is
+    // connected, or the first could be done before the last began.
+    std::atomic<int> connected{0};
     std::vector<std::thread> running;
     for (int t = 0; t < threads; ++t)
         running.emplace_back([&, t] {
             auto conn = openSecondConnection(QStringLiteral("worker-%1").arg(t));
+            ++connected;
+            while (connected < threads) std::this_thread::yield();
             work(conn->db(), t);
         });
     for (auto& th : running) th.join();
 }
 
-void DbTest::pauseUntilAnotherWaits(const QSqlDatabase& db) const
+void DbTest::pauseUntilAnotherWaits(const QSqlDatabase& db, std::chrono::milliseconds bound) const
 {
-    using namespace std::chrono_literals;
     if (!testingOnPostgres()) {
-        std::this_thread::sleep_for(300ms);
+        // Whoever comes to wait sleeps in the busy handler again and again
+        // until this workstation lets go: one more sleep since now is its wait.
+        const qint64 before = g_sqliteWaits;
+        if (!waitUntil([&] { return g_sqliteWaits > before; }, bound))
+            ADD_FAILURE() << "no other connection came to wait for this one's lock: the two sides did not race";
         return;
     }
-    for (int i = 0; i < 1000; ++i) {
-        const auto waiting =
-            selectValueQuiet(db, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                "current_database() AND wait_event_type = 'Lock'"));
-        if (!waiting) {
-            ADD_FAILURE() << waiting.error().description.toStdString();
-            return;
-        }
-        if (waiting->toInt() > 0) return;
-        std::this_thread::sleep_for(10ms);
+    const auto holder = selectValueQuiet(db, QStringLiteral("SELECT pg_backend_pid()"));
+    if (!holder) {
+        ADD_FAILURE() << holder.error().description.toStdString();
+        return;
     }
-    ADD_FAILURE() << "no connection came to wait for a lock";
+    // Watched from a connection of its own: a session reads the activity
+    // view once per transaction, and `db` is inside its own.
+    const ExtraConnection watch(serverSettings(m_settings),
+                                QStringLiteral("corvane-test-watch-") + QUuid::createUuid().toString(QUuid::Id128));
+    DbError problem;
+    const bool seen = waitUntil(
+        [&] {
+            const auto waiting = selectValueQuiet(
+                watch.db(),
+                QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE ? = ANY(pg_blocking_pids(pid))"),
+                {*holder});
+            if (!waiting) problem = waiting.error();
+            return !waiting || waiting->toInt() > 0;
+        },
+        bound);
+    if (problem.isValid()) ADD_FAILURE() << problem.description.toStdString();
+    else if (!seen) ADD_FAILURE() << "no other connection came to wait for this one's lock: the two sides did not race";
 }
 
 namespace {
@@ -381,6 +427,7 @@ bool freshDatabase(const DbSettings& s, QString* problem)
 void DbTest::SetUp()
 {
     resetServices();
+    countSqliteWaits();
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
     m_settings = freshSettings(*m_dir);

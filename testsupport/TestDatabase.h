@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "db/Connection.h"
 #include "db/Sql.h"
+#include "testsupport/Waits.h"
 
 namespace corvane {
 
@@ -86,13 +88,15 @@ protected:
     // A second, independent connection; create it in the thread that uses it.
     std::unique_ptr<ExtraConnection> openSecondConnection(const QString& name) const;
     // Runs `work` on `threads` further connections at once, each in a thread
-    // of its own, and waits for all of them.
+    // of its own, starting together once all are connected, and waits for
+    // all of them.
     void atOnce(int threads, const std::function<void(const QSqlDatabase&, int thread)>& work) const;
-    // For a workstation holding a row on `db`: returns once another
-    // connection to the test database waits for a lock (PostgreSQL shows
-    // it), or after a pause in which it starts waiting (SQLite, whose waits
-    // cannot be seen); on PostgreSQL a failure after ten seconds.
-    void pauseUntilAnotherWaits(const QSqlDatabase& db) const;
+    // For a workstation holding a lock on `db` (inside its transaction):
+    // returns once another connection to the test database has come to wait
+    // for it, seen from outside `db` (PostgreSQL's activity view, read from a
+    // connection of its own; SQLite's busy handler). A side never seen
+    // waiting within `bound` fails the test: the two did not race.
+    void pauseUntilAnotherWaits(const QSqlDatabase& db, std::chrono::milliseconds bound = kGenerousWait) const;
 
     // Small fixture builders. A department's category and a post's category
     // are created on first use.

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace corvane::test {
 
@@ -36,6 +40,43 @@ QString spreadsheetProgramMissing()
     return {};
 }
 
+namespace {
+
+// Started by several test programs at once on a busy machine, the
+// spreadsheet program now and then hung at its start. Its runs take turns
+// across test programs (a lock file in the temporary folder), each with a
+// profile of its own; a run that hangs is ended, with what it started, and
+// run once more.
+constexpr int kRunBoundMs = 180000;       // far beyond a conversion's few seconds: the run hangs
+constexpr int kTurnBoundMs = 20 * 60000;  // the runs of every other test program before this one's
+
+QString turnsFile() { return QDir(QDir::tempPath()).filePath(QStringLiteral("corvane-test-spreadsheet-program.lock")); }
+
+enum class RunEnd { Finished, Hung, NotStarted };
+
+RunEnd runOnce(const QString& program, const QStringList& arguments, const QString& folder, QByteArray* said)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    // A process group of its own: the launcher starts the program proper as
+    // its child, and a run that hangs is ended whole.
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+    p.start(program, arguments);
+    if (!p.waitForStarted(kRunBoundMs)) {
+        *said = p.errorString().toLocal8Bit();
+        return RunEnd::NotStarted;
+    }
+    if (p.waitForFinished(kRunBoundMs)) {
+        *said = p.readAllStandardOutput() + p.readAllStandardError();
+        return RunEnd::Finished;
+    }
+    ::kill(-pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    return RunEnd::Hung;
+}
+
+}  // namespace
+
 QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& sheetName, QString* error)
 {
     const int sheet = int(sheetNames(file).indexOf(sheetName)) + 1;
@@ -49,26 +90,35 @@ QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& she
         *error = QStringLiteral("no spreadsheet program");
         return {};
     }
+    QLockFile turn(turnsFile());
+    turn.setStaleLockTime(0);  // a run may take long; a turn whose program died is taken over still
+    if (!turn.tryLock(kTurnBoundMs)) {
+        *error = QStringLiteral("the spreadsheet program's turn did not come: ") + turnsFile();
+        return {};
+    }
     const QString out = work.filePath(QStringLiteral("out"));
-    QProcess p;
-    p.setWorkingDirectory(work.path());
     // Comma, double quote, UTF-8, from row 1, cells as shown, the sheet's number.
     const QString filter =
         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,%1").arg(sheet);
-    p.start(program, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                      QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, file});
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        *error = QStringLiteral("the spreadsheet program did not finish");
+    QByteArray said;
+    RunEnd end = RunEnd::Hung;
+    for (int attempt = 1; attempt <= 2 && end == RunEnd::Hung; ++attempt) {
+        const QString profile = work.filePath(QStringLiteral("profile-%1").arg(attempt));
+        end = runOnce(program,
+                      {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, file},
+                      work.path(), &said);
+    }
+    if (end != RunEnd::Finished) {
+        *error = end == RunEnd::Hung
+                     ? QStringLiteral("the spreadsheet program did not finish, twice")
+                     : QStringLiteral("the spreadsheet program did not start: ") + QString::fromLocal8Bit(said);
         return {};
     }
     const QFileInfoList made = QDir(out).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
     if (made.isEmpty()) {
-        *error = QStringLiteral("the spreadsheet program wrote nothing: ") +
-                 QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        *error = QStringLiteral("the spreadsheet program wrote nothing: ") + QString::fromLocal8Bit(said);
         return {};
     }
     QFile csv(made.front().filePath());

@@ -18,8 +18,9 @@ QString spreadsheetProgram();
 QString spreadsheetProgramMissing();
 // `file` opened by the spreadsheet program and its sheet `sheetName`
 // converted to comma-separated text, UTF-8, as the program shows the cells;
-// "" with *error when it could not. Each call has a profile of its own, so
-// tests running at once do not wait for each other's.
+// "" with *error when it could not. The program's runs take turns across
+// test programs, each with a profile of its own, and a run that hangs is
+// ended and made once more.
 QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& sheetName, QString* error);
 
 }  // namespace corvane::test

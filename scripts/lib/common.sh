@@ -60,8 +60,10 @@ server_cpu() {
 }
 
 # Runs a stage of a script and prints its wall time and the CPU time of what
-# it ran (and of the PostgreSQL server meanwhile). The stage's outcome is its
-# own; a failure does not end the calling script.
+# it ran (and of the PostgreSQL server meanwhile), with the machine's load
+# average over the last minute as the stage ended (how busy the machine was
+# beside it). The stage's outcome is its own; a failure does not end the
+# calling script.
 timed_stage() {
     local title="$1"
     shift
@@ -71,8 +73,10 @@ timed_stage() {
     server="$(server_cpu)"
     "$@" || outcome=$?
     awk -v wall=$((SECONDS - started)) -v c0="$cpu" -v c1="$(cpu_of $$)" -v s0="$server" -v s1="$(server_cpu)" \
+        -v load="$(cut -d ' ' -f 1 /proc/loadavg 2>/dev/null)" -v cpus="$(nproc 2>/dev/null)" \
         'BEGIN { printf "   (%d s; CPU %.0f s", wall, c1 - c0
                  if (s1 - s0 > 0) printf ", PostgreSQL server %.0f s", s1 - s0
+                 if (load != "") printf "; load %s on %s processors", load, cpus
                  print ")" }'
     return $outcome
 }

@@ -1,6 +1,5 @@
 // The administrative road of a submission: the sign-off document written for
 // the approval program, all or nothing, with the contract's claim.
-#include <thread>
 
 #include "SignOffFixture.h"
 #include "platform/Tag.h"
@@ -239,9 +238,11 @@ TEST_F(SignOffTest, AContractSubmittedMeanwhileIsNotSubmittedTwice)
 // and gives up, and the contract keeps the papers the document carries.
 TEST_F(SignOffTest, AnAttachmentChangedWhileTheContractIsSubmittedWaitsForIt)
 {
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
-    ASSERT_FALSE(ReopenInPlace().isValid());
+    // This workstation, kept waiting, gives up soon; the submitting one's
+    // statements take the time they need.
     const auto submitting = openSecondConnection(QStringLiteral("submitting"));
+    SetCommandTimeoutMs(500);
+    ASSERT_FALSE(ReopenInPlace().isValid());
     for (const bool add : {false, true}) {
         SCOPED_TRACE(add ? "added" : "deleted");
         exec(QStringLiteral("DELETE FROM 合同信息附件"));
@@ -298,13 +299,8 @@ TEST_F(SignOffTest, WorkstationsSubmittingAtOnceTakeDistinctNumbers)
         submissions.push_back(s);
     }
     std::vector<approval::SignOffResult> results(kClients);
-    std::vector<std::thread> running;
-    for (int t = 0; t < kClients; ++t)
-        running.emplace_back([&, t] {
-            auto conn = openSecondConnection(QStringLiteral("client-%1").arg(t));
-            results[t] = approval::writeSignOff(conn->db(), submissions[t]);
-        });
-    for (auto& th : running) th.join();
+    atOnce(kClients,
+           [&](const QSqlDatabase& db, int t) { results[size_t(t)] = approval::writeSignOff(db, submissions[t]); });
     QSet<QString> numbers;
     for (const auto& r : results) {
         EXPECT_EQ(r.outcome.kind, approval::WriteOutcome::Done) << r.outcome.error.description.toStdString();

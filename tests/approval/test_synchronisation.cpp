@@ -1,6 +1,5 @@
 // The start-up synchronisation: finished documents carried back into their
 // waiting contracts under the busy flag, one document at a time.
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
@@ -11,6 +10,7 @@
 #include "db/Dialect.h"
 #include "db/StatementTrace.h"
 #include "platform/Dates.h"
+#include "testsupport/Waits.h"
 
 namespace corvane::test {
 namespace {
@@ -73,13 +73,14 @@ protected:
         worker.start(QStringLiteral(CORVANE_SYNC_WORKER),
                      {s.driver, s.server, s.login, s.database, now.toString(Qt::ISODate), QString::number(stopAt),
                       s.odbcDriver});
-        ASSERT_TRUE(worker.waitForStarted());
+        const int bound = int(kGenerousWait.count());
+        ASSERT_TRUE(worker.waitForStarted(bound));
         QByteArray said;
-        while (!said.contains("stopped") && worker.state() == QProcess::Running && worker.waitForReadyRead(60000))
+        while (!said.contains("stopped") && worker.state() == QProcess::Running && worker.waitForReadyRead(bound))
             said += worker.readAllStandardOutput();
         ASSERT_TRUE(said.contains("stopped")) << said.toStdString() << worker.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(pid_t(worker.processId()), SIGKILL), 0);
-        ASSERT_TRUE(worker.waitForFinished(60000));
+        ASSERT_TRUE(worker.waitForFinished(bound));
         EXPECT_EQ(worker.exitStatus(), QProcess::CrashExit);
     }
 };
@@ -484,12 +485,10 @@ TEST_F(Synchronisation, ManyContractsSentBeforeTheTablesHaveStatisticsAreCarried
              .arg(20001)
              .arg(40000));
 
-    QElapsedTimer timer;
-    timer.start();
+    // The program's own limit, the statement time-out, decides: a read that
+    // compares the waiting contracts with each other runs into it.
     const auto finished = approval::finishedDocuments(DbConnection());
     ASSERT_TRUE(finished) << finished.error().description.toStdString();
-    // Only as a safety net: the program's own limit is the statement time-out.
-    EXPECT_LT(timer.elapsed(), kCommandTimeoutMs);
     ASSERT_EQ(finished->size(), 200u);
     EXPECT_EQ(finished->front().编号, "SQ-20100");
     EXPECT_EQ(finished->back().编号, "SQ-40000");

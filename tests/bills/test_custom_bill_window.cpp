@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 #include <mutex>
-#include <thread>
 
 #include "../receipts/ReceiptWindowFixture.h"
 #include "bills/CustomBillStore.h"
@@ -200,19 +199,15 @@ TEST_F(CustomBill, WorkstationsPrintingAtOnceGetDistinctNumbers)
     constexpr int kThreads = 3, kEach = 4;
     std::mutex m;
     QStringList numbers, failures;
-    std::vector<std::thread> running;
     const CustomBillSave s = saveOf();
-    for (int t = 0; t < kThreads; ++t)
-        running.emplace_back([&, t] {
-            auto conn = openSecondConnection(QStringLiteral("cb-%1").arg(t));
-            for (int i = 0; i < kEach; ++i) {
-                const SaveOutcome out = saveSelfNumberedBill(conn->db(), QStringLiteral("ZD"), s);
-                std::lock_guard lock(m);
-                if (out.status == SaveStatus::Done) numbers << out.number;
-                else failures << out.error.description;
-            }
-        });
-    for (auto& th : running) th.join();
+    atOnce(kThreads, [&](const QSqlDatabase& db, int) {
+        for (int i = 0; i < kEach; ++i) {
+            const SaveOutcome out = saveSelfNumberedBill(db, QStringLiteral("ZD"), s);
+            std::lock_guard lock(m);
+            if (out.status == SaveStatus::Done) numbers << out.number;
+            else failures << out.error.description;
+        }
+    });
     EXPECT_EQ(failures, QStringList());
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), kThreads * kEach);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 2 * kThreads * kEach);

@@ -212,8 +212,10 @@ TEST_F(ElectronicInvoice, RepliesThatIssueNothingWriteNothing)
          {true, 200, "text/xml", serviceReply(kIssuedText, kInvoice) + QByteArray(kMaxReplyBytes, ' ')},
          {replyTooLargeText(server.url(), kMaxReplyBytes), kServerDown}},
     };
-    eInvoiceTimeoutMs() = 400;
     for (const Case& c : cases) {
+        // The reply that never comes is waited for briefly; every other is
+        // given all the time it needs (SetUp's), however busy the machine.
+        if (!c.reply.answer) eInvoiceTimeoutMs() = 400;
         server.replies.push_back(c.reply);
         auto* w = electronicBill();
         w->Command1_Click();
@@ -224,6 +226,7 @@ TEST_F(ElectronicInvoice, RepliesThatIssueNothingWriteNothing)
         EXPECT_TRUE(w->Picture4->isVisibleTo(w)) << c.what;
         FormRegistry::instance().unloadAll();
         doubles().boxes->shown.clear();
+        eInvoiceTimeoutMs() = 60000;
     }
 }
 

@@ -326,8 +326,9 @@ TEST_F(InvoicingItems, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
 // no clerk meets the table's unique key in the database's words.
 TEST_F(InvoicingItems, AnItemAddedOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
 {
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
-    ASSERT_FALSE(ReopenInPlace().isValid());
+    // The other workstation, kept waiting, gives up soon; this one's
+    // statements take the time they need.
+    SetCommandTimeoutMs(500);
     const auto other = openSecondConnection(QStringLiteral("other"));
     const SettingRow theirs{
         0, QStringLiteral("WY02"), QString(), QStringLiteral("1"), QStringLiteral("他们的"), QStringLiteral("1")};

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QThread>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -17,27 +17,30 @@
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
+#include "testsupport/Waits.h"
 
 namespace corvane::test {
 namespace {
 
 using namespace corvane::receipts;
 
-// Time passes only when the poll pauses. While the stand-in for the
-// tax-control program runs, a pause also gives it real time to answer; with
-// nobody to answer, the poll's 450 pauses take none.
+// Time passes only when the poll pauses. While a stand-in for the
+// tax-control program has yet to answer, a pause first waits for its answer
+// (bounded generously), so the window sees it however slowly the machine
+// runs the stand-in; with nobody to answer, the poll's 450 pauses take no
+// time at all.
 class FakePollClock : public PollClock {
 public:
     qint64 elapsedMs() override { return now; }
     void pause(int ms) override
     {
+        if (awaitingAnswer) waitUntil([this] { return answered.load(); });
         now += ms;
         ++pauses;
-        if (letOthersRun) QThread::msleep(2);
     }
     qint64 now = 5'000'000;  // far from zero, as a monotonic clock is
     int pauses = 0;
-    bool letOthersRun = false;
+    std::atomic<bool> awaitingAnswer{false}, answered{false};
 };
 
 class VatWindow : public VatTest {
@@ -52,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        givingUp = true;
         if (standIn.joinable()) standIn.join();
         setPollClock(nullptr);
         FormRegistry::instance().unloadAll();
@@ -90,9 +94,8 @@ protected:
         const QString base = exportBaseName(888, start);
         const QString xml = folder("export") + QStringLiteral("/") + base + QStringLiteral(".XML");
         const QString result = folder("writeback") + QStringLiteral("/") + base + suffix;
-        clock->letOthersRun = true;
-        standIn = std::thread([xml, result, line, more] {
-            for (int i = 0; i < 5000 && !QFile::exists(xml); ++i) QThread::msleep(1);
+        standInAnswers([this, xml, result, line, more] {
+            waitUntil([&] { return givingUp || QFile::exists(xml); });
             // Written aside and renamed, so the window never reads half of a
             // large file on a busy machine.
             QFile f(result + QStringLiteral(".part"));
@@ -102,10 +105,22 @@ protected:
             QFile::rename(f.fileName(), result);
         });
     }
+    // The tax-control program's `answer`, in a thread of its own; the poll's
+    // clock stands still until it has answered.
+    void standInAnswers(std::function<void()> answer)
+    {
+        clock->answered = false;
+        clock->awaitingAnswer = true;
+        standIn = std::thread([this, answer = std::move(answer)] {
+            answer();
+            clock->answered = true;
+        });
+    }
     qint64 storedStart() { return count(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")); }
 
     FakePollClock* clock = nullptr;
     std::thread standIn;
+    std::atomic<bool> givingUp{false};
 };
 
 // On a 1024x768 screen the window fits and Esc closes it as 取消打印 does. The
@@ -333,8 +348,8 @@ TEST_F(VatWindow, AFailedResultGivesTheExportButtonsBack)
 TEST_F(VatWindow, AnotherTxtFileIsReportedAsTheMissingResult)
 {
     auto* w = open();
-    standIn = std::thread([this] {
-        for (int i = 0; i < 5000 && QDir(folder("export")).isEmpty(); ++i) QThread::msleep(1);
+    standInAnswers([this] {
+        waitUntil([this] { return givingUp || !QDir(folder("export")).isEmpty(); });
         writeGbkLines(folder("writeback") + QStringLiteral("/other.txt"), {QStringLiteral("x")});
     });
     w->Command1_Click();
@@ -606,16 +621,12 @@ TEST_F(VatWindow, ReservationsAtTheSameTimeNeverShareANumber)
 {
     constexpr int kEach = 10;
     std::vector<qint64> taken[2];
-    std::thread workers[2];
-    for (int k = 0; k < 2; ++k)
-        workers[k] = std::thread([&, k] {
-            auto db = openSecondConnection(QStringLiteral("ws%1").arg(k));
-            for (int i = 0; i < kEach; ++i) {
-                const ExportReservation r = reserveExportNumber(db->db(), QStringLiteral("GL01"));
-                if (r.kind == ExportReservation::Done) taken[k].push_back(r.start);
-            }
-        });
-    for (auto& t : workers) t.join();
+    atOnce(2, [&](const QSqlDatabase& db, int k) {
+        for (int i = 0; i < kEach; ++i) {
+            const ExportReservation r = reserveExportNumber(db, QStringLiteral("GL01"));
+            if (r.kind == ExportReservation::Done) taken[k].push_back(r.start);
+        }
+    });
     std::set<qint64> all(taken[0].begin(), taken[0].end());
     all.insert(taken[1].begin(), taken[1].end());
     EXPECT_EQ(taken[0].size() + taken[1].size(), size_t(2 * kEach));

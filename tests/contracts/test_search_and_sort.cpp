@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "ContractFixture.h"
 #include "platform/InputRules.h"
 #include "platform/TextMeasure.h"
 #include "testsupport/HostileInput.h"
+#include "testsupport/Waits.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -91,9 +91,7 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
     f->Text3->setText("乙");
     f->Text3->setText("乙公");
     EXPECT_TRUE(items().isEmpty()) << "no search while typing";
-    QElapsedTimer waited;
-    waited.start();
-    while (items().isEmpty() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(processEventsUntil([&] { return !items().isEmpty(); })) << "no search after the pause";
     EXPECT_EQ(items(), QStringList({"乙公司"}));
     auto type = [&](const char* text) {
         f->Text3->setText(QString::fromUtf8(text));

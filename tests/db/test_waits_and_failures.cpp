@@ -95,8 +95,10 @@ TEST_F(SqlFailures, AReopenedPostgreSQLSessionHasTheTimeOutInForceNow)
 TEST_F(SqlFailures, SaveWhileAnotherWorkstationHoldsTheLockGivesUpAndRollsBack)
 {
     exec("INSERT INTO SystemSetup (Code, Value) VALUES (?, ?)", {"合同同步", "0"});
-    shortenCommandTimeout(300);
+    // The holder's statements take the time they need; this workstation's
+    // wait is the one shortened.
     auto other = openSecondConnection("other-workstation");
+    shortenCommandTimeout(300);
     ASSERT_TRUE(other->db().isOpen());
     Transaction held(other->db(), Transaction::Write);
     ASSERT_TRUE(held.isActive());
@@ -133,7 +135,9 @@ TEST_F(SqlFailures, SaveWhileAnotherWorkstationHoldsTheLockGivesUpAndRollsBack)
         QElapsedTimer timer;
         timer.start();
         const DbError e = c.save();
-        EXPECT_LT(timer.elapsed(), 3000);
+        // It gave up at the shortened wait, not the program's (a hundred
+        // times longer, so a busy machine does not blur the two).
+        EXPECT_LT(timer.elapsed(), kCommandTimeoutMs);
         EXPECT_TRUE(e.description.startsWith(kBusy + "\n")) << e.description.toStdString();
         EXPECT_GT(e.description.size(), kBusy.size() + 1) << "the server's own text follows";
         EXPECT_GT(doubles().cursor->waits, waitsBefore);
@@ -176,7 +180,7 @@ TEST_F(SqlFailures, AStatementThatRunsOutOfTimeIsToldAsATimeOutNotAsALock)
 {
     if (DbDialect() == Dialect::SQLite) GTEST_SKIP() << "SQLite's only wait is for another connection's lock";
     shortenCommandTimeout(300);
-    const auto slow = executeQuiet("SELECT pg_sleep(5)");
+    const auto slow = executeQuiet("SELECT pg_sleep(60)");  // an answer that does not come in time
     ASSERT_FALSE(slow);
     EXPECT_TRUE(slow.error().description.startsWith(kTimedOut + "\n")) << slow.error().description.toStdString();
 }
@@ -198,7 +202,7 @@ TEST_F(SqlFailures, ALongReadThatRunsOutOfTimeIsToldAsATimeOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Statement read(c.sql, {5});
+        Statement read(c.sql, {60});
         read.longRead();
         int rows = 0;
         if (read.exec()) {

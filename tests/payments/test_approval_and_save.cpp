@@ -1,7 +1,6 @@
 // The approval path of a request, the form number, and two workstations
 // paying the last of a budget and of one instalment at once.
 
-#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -175,19 +174,8 @@ TEST_F(SaveTest, TwoWorkstationsPayingTheLastAtOnce)
     addForm("F0", QDate(2026, 12, 1), "11900.00");
     const qint64 a = addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
     std::vector<FormSaveOutcome> outcomes(2);
-    std::atomic<int> ready{0};
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int i = 0; i < 2; ++i) {
-        const PaymentRequest q = request(a, "100");
-        threads.emplace_back(QThread::create([this, i, q, &outcomes, &ready] {
-            auto c = openSecondConnection(QStringLiteral("pay%1").arg(i));
-            ++ready;
-            while (ready < 2) QThread::yieldCurrentThread();
-            outcomes[size_t(i)] = 保存报销单(c->db(), q);
-        }));
-    }
-    for (auto& t : threads) t->start();
-    for (auto& t : threads) t->wait();
+    const PaymentRequest q = request(a, "100");
+    atOnce(2, [&](const QSqlDatabase& db, int i) { outcomes[size_t(i)] = 保存报销单(db, q); });
     int saved = 0, refused = 0;
     for (const FormSaveOutcome& o : outcomes) {
         if (o.kind == FormSaveOutcome::Saved) ++saved;
@@ -288,9 +276,11 @@ TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
 TEST_F(SaveTest, APlanLoweredWhileAPaymentIsSavedWaitsForIt)
 {
     const qint64 a = addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
-    ASSERT_FALSE(ReopenInPlace().isValid());
+    // This workstation, kept waiting, gives up soon; the paying one's
+    // statements take the time they need.
     const auto paying = openSecondConnection(QStringLiteral("paying"));
+    SetCommandTimeoutMs(500);
+    ASSERT_FALSE(ReopenInPlace().isValid());
     std::optional<DbResult<int>> lowered;
     setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
         if (!lowered && sql.startsWith(QStringLiteral("INSERT INTO 合同付款记录")))

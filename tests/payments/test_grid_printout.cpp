@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "tests/payments/PrintDoubles.h"
 #include "testsupport/NeededTools.h"
+#include "testsupport/PdfPrinter.h"
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
@@ -233,11 +233,7 @@ TEST_F(GridPrintoutTest, PdfCarriesTheTextsInPlace)
                             QStringLiteral("合同编号HT-1"), true, 0),
                   GridPrintOutcome::Printed);
     }
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.waitForFinished();
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(pdfBoxes(path));
     EXPECT_EQ(html.count(QStringLiteral("<page ")), 1);
     EXPECT_TRUE(html.contains(QStringLiteral(">恒远物业<")));
     EXPECT_TRUE(html.contains(QStringLiteral(">合同付款清单<")));

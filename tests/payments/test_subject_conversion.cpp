@@ -180,8 +180,9 @@ TEST_F(ConversionTest, AChangeKeepsWhatAnotherWorkstationChangedMeanwhile)
 // unique key in the database's words.
 TEST_F(ConversionTest, ACodeStoredOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
 {
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
-    ASSERT_FALSE(ReopenInPlace().isValid());
+    // The other workstation, kept waiting, gives up soon; this one's
+    // statements take the time they need.
+    SetCommandTimeoutMs(500);
     const auto other = openSecondConnection(QStringLiteral("other"));
     for (const bool change : {false, true}) {
         SCOPED_TRACE(change ? "changed into" : "new");

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
@@ -501,11 +500,7 @@ TEST_F(HistoryTest, VoucherPdfCarriesTheTextsInPlace)
     w->Command1_Click();
     ASSERT_EQ(pdf.jobs.size(), 1u);
     const QString path = pdf.jobs[0].file;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.waitForFinished();
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QString html = QString::fromUtf8(pdfBoxes(path));
     EXPECT_EQ(html.count(QStringLiteral("<page ")), 1);
     // The left edge of a word, in points.
     auto left = [&](const QString& word) {

@@ -358,13 +358,15 @@ TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
 
     const QString racing = QStringLiteral("HT-2");
     addContract(racing, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    // This workstation, kept waiting, gives up soon; the renewing one's
+    // statements take the time they need.
+    const auto workstation = openSecondConnection(QStringLiteral("renewing"));
+    SetCommandTimeoutMs(500);
     ASSERT_FALSE(ReopenInPlace().isValid());
     doubles().boxes->shown.clear();
     openExpiry(racing, [&](Expiry& f) {
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 31));
-        const auto workstation = openSecondConnection(QStringLiteral("renewing"));
         bool ended = false;
         setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
             if (!ended && sql.startsWith(QStringLiteral("INSERT INTO 合同信息"))) {

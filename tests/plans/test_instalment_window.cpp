@@ -539,7 +539,9 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
 {
     const qint64 lowered = addInstalment(true, "HT-1", QDate(2009, 1, 1), "100", "100");
     addInstalment(true, "HT-1", QDate(2009, 2, 1), "100", "100");
-    SetCommandTimeoutMs(500);  // the workstation kept waiting gives up soon
+    // The collecting workstation, kept waiting, gives up soon; this one's
+    // statements take the time they need.
+    SetCommandTimeoutMs(500);
     const auto collecting = openSecondConnection(QStringLiteral("collecting"));
     int updates = 0;
     std::optional<bool> recorded;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "platform/WidgetServices.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Waits.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -497,15 +497,6 @@ TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)
     EXPECT_TRUE(Forms::isLoaded<ChildA>());
 }
 
-// Runs the event loop for a while: the box answers from a timer, and the
-// platform reports activations as events of their own.
-void pump(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // The real box over a modal window, answered with Esc as the clerk answers
 // it: with no window manager to hand the activation back, the next Esc
 // reached no window and the window stayed open.
@@ -518,14 +509,23 @@ TEST_F(FormLifecycle, AfterABoxAnsweredWithEscTheNextEscReachesTheWindow)
         w.setCancelButton(w.farButton);
         w.frame()->activateWindow();
         w.farButton->setFocus();
-        pump(100);
-        ASSERT_EQ(QApplication::activeWindow(), w.frame());
+        // The platform reports activations as events of their own.
+        const auto backAtTheWindow = [&] {
+            return QApplication::activeWindow() == w.frame() && QApplication::focusWidget() == w.farButton;
+        };
+        ASSERT_TRUE(processEventsUntil(backAtTheWindow));
 
-        QTimer::singleShot(50, [] {
-            if (QWidget* box = QApplication::activeModalWidget()) escapeOn(box);
+        // The box answered from a timer once it is up.
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&answering] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                answering.stop();
+                escapeOn(box);
+            }
         });
+        answering.start(20);
         EXPECT_EQ(MsgBox(QStringLiteral("是否确认删除？"), vbYesNo), vbNo);
-        pump(100);
+        EXPECT_TRUE(processEventsUntil(backAtTheWindow)) << "the keyboard did not come back to the window";
         EXPECT_EQ(QApplication::activeWindow(), w.frame());
         QWidget* keyboard = QApplication::focusWidget();
         ASSERT_EQ(keyboard, w.farButton);

@@ -5,7 +5,6 @@
 
 #include <QSet>
 #include <mutex>
-#include <thread>
 
 #include "../../receipts/ReceiptFixture.h"
 #include "bills/BillIssueStore.h"
@@ -137,20 +136,16 @@ TEST_F(BillStore, WorkstationsAskingAtOnceGetDistinctNumbers)
     constexpr int kThreads = 4, kEach = 5;
     std::mutex m;
     QStringList numbers, failures;
-    std::vector<std::thread> running;
-    for (int t = 0; t < kThreads; ++t)
-        running.emplace_back([&, t] {
-            auto conn = openSecondConnection(QStringLiteral("ws-%1").arg(t));
-            for (int i = 0; i < kEach; ++i) {
-                Transaction tx(conn->db(), Transaction::Write);
-                const auto bill = addSelfNumberedBill(conn->db(), QStringLiteral("ZD"), QStringLiteral("D01"));
-                const bool ok = bill && tx.commit();
-                std::lock_guard lock(m);
-                if (ok) numbers << bill->number;
-                else failures << (bill ? tx.error().description : bill.error().description);
-            }
-        });
-    for (auto& th : running) th.join();
+    atOnce(kThreads, [&](const QSqlDatabase& db, int) {
+        for (int i = 0; i < kEach; ++i) {
+            Transaction tx(db, Transaction::Write);
+            const auto bill = addSelfNumberedBill(db, QStringLiteral("ZD"), QStringLiteral("D01"));
+            const bool ok = bill && tx.commit();
+            std::lock_guard lock(m);
+            if (ok) numbers << bill->number;
+            else failures << (bill ? tx.error().description : bill.error().description);
+        }
+    });
     EXPECT_EQ(failures, QStringList());
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), kThreads * kEach);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(票据编号) FROM 票据")), kThreads * kEach);

@@ -233,6 +233,17 @@ QString makeTemplate(const QTemporaryDir& dir, const QString& sheetName = kPrint
     return path;
 }
 
+// The template filled with a batch of two invoices, the second payer's
+// identity number long enough to be shown as a rounded number if taken for one.
+PrintFileOutcome fillWithBatch(const QString& path)
+{
+    发票打印数据 records = batchOf(2);
+    records[1].付款方证件号码 = QStringLiteral("440106198001011234");
+    const std::vector<BatchGridRow> grid{
+        {"1", "房租", "100.00", "一月"}, {"1", "物业费", "50.00", ""}, {"2", "房租", "100.00", ""}};
+    return fillPrintFile(path, batchSheetRows(QStringLiteral("10000004"), records, grid));
+}
+
 TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
 {
     QTemporaryDir dir;
@@ -241,11 +252,7 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
     ASSERT_TRUE(before.open(path));
     const auto partsBefore = before.parts();
 
-    发票打印数据 records = batchOf(2);
-    records[1].付款方证件号码 = QStringLiteral("440106198001011234");
-    const std::vector<BatchGridRow> grid{
-        {"1", "房租", "100.00", "一月"}, {"1", "物业费", "50.00", ""}, {"2", "房租", "100.00", ""}};
-    ASSERT_EQ(fillPrintFile(path, batchSheetRows(QStringLiteral("10000004"), records, grid)), PrintFileOutcome::Done);
+    ASSERT_EQ(fillWithBatch(path), PrintFileOutcome::Done);
 
     xlsx::WorkbookReader after;
     ASSERT_TRUE(after.open(path));
@@ -282,10 +289,16 @@ TEST(PrintFileExportWorkbook, FillsTheSheetAndLeavesEverythingElse)
         ASSERT_TRUE(partsAfter.count(name)) << qPrintable(name);
         EXPECT_EQ(partsAfter.at(name), bytes) << qPrintable(name);
     }
+}
 
-    // Read by a spreadsheet program, as the outside program's clerk sees it:
-    // the identity number whole (not 4.40106E+17), the kept column beside it.
+// Read by a spreadsheet program, as the outside program's clerk sees it: the
+// identity number whole (not 4.40106E+17), the kept column beside it.
+TEST(PrintFileExportWorkbook, ASpreadsheetProgramShowsTheFilledSheet)
+{
     CORVANE_NEEDS_TOOL(test::spreadsheetProgramMissing());
+    QTemporaryDir dir;
+    const QString path = makeTemplate(dir, kPrintSheet, 5);
+    ASSERT_EQ(fillWithBatch(path), PrintFileOutcome::Done);
     QString error;
     const QString text = test::sheetAsSpreadsheetProgramShowsIt(path, kPrintSheet, &error);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
