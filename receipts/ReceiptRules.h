@@ -24,37 +24,6 @@ enum class BillKind {
     ExportPrint = 4,  // printed through the print-file export; nothing here
 };
 
-// A number read from a cell: the number its text begins with, held to twelve
-// decimals so that a unit price shown with six reads back as shown.
-class LineNumber {
-public:
-    static constexpr int kPlaces = 12;
-    LineNumber() = default;
-    static LineNumber of(const QString& text);
-    static LineNumber of(Decimal d);
-    bool isZero() const { return m_raw == 0; }
-    LineNumber operator+(LineNumber b) const { return fromRaw(m_raw + b.m_raw); }
-    LineNumber operator-(LineNumber b) const { return fromRaw(m_raw - b.m_raw); }
-    LineNumber operator*(LineNumber b) const;
-    // No value for a zero divisor.
-    std::optional<LineNumber> operator/(LineNumber b) const;
-    // Rounded half away from zero to `places` decimals.
-    LineNumber rounded(int places) const;
-    QString fixed(int places) const;
-    // As a Decimal, rounded to four places.
-    Decimal decimal() const;
-    __int128 raw() const { return m_raw; }
-
-private:
-    static LineNumber fromRaw(__int128 raw)
-    {
-        LineNumber n;
-        n.m_raw = raw;
-        return n;
-    }
-    __int128 m_raw = 0;
-};
-
 // One entry of the rate table: a fee item and its settings for the 管理处.
 struct RateEntry {
     QString DH, XM, 对应科目, 收费类别;
