@@ -391,6 +391,8 @@ void frm合同收款::openPlanEditor(int row)
     Text2->show();
     Text2->raise();
     Text2->setFocus();
+    // What the clerk types replaces the amount offered; Enter alone takes it.
+    Text2->selectAll();
 }
 
 void frm合同收款::MSFlexGrid1_Click()

@@ -213,6 +213,36 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     EXPECT_EQ(w->Text3[2]->text(), "0.00");
 }
 
+// The editor over a ticked instalment opens on its balance selected: what
+// the clerk types replaces it, and Enter alone takes the balance.
+TEST_F(ReceiptWindow, TypingIntoTheInstalmentEditorReplacesTheBalance)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Space});
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "300.00");
+    typeAtFocus(*w, QStringLiteral("100"));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "100");
+
+    clickPlan(w, 2, 1);  // a click opens it the same way
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "500.00");
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 6), "500.00");
+    clickPlan(w, 1, 6);  // and so does the amount's own cell, on what it holds
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "100");
+    typeAtFocus(*w, QStringLiteral("250"));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "250");
+    EXPECT_EQ(w->Text3[2]->text(), "750.00");
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
 // Tabbed into, the instalment grid shows its first instalment as the current
 // one, as every list does, so the first Space ticks it as a click on 选择
 // does; before, the first key went to the heading row and did nothing. The
