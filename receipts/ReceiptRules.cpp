@@ -187,6 +187,8 @@ QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 
 
 QString firstField(const QString& fileText) { return firstFieldOfEachLine(fileText).value(0); }
 
+QString boxAmount(const QString& box) { return LineNumber::of(box).fixed(2); }
+
 StoredLine storedLine(const InvoiceLine& line)
 {
     StoredLine s;

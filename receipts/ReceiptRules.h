@@ -122,12 +122,21 @@ QString secondWord(const QString& text);
 // comma-delimited reader).
 QString firstField(const QString& fileText);
 
-// A line as 票据开票数据 stores it: texts NULL when empty, numbers by the
-// number their text begins with.
+// A bill line as 票据开票数据 stores it (receipts/BillStore's
+// insertBillLine), whichever road issued its bill.
 struct StoredLine {
-    QVariant 项目, 摘要, 单位, 科目代号, 收费项目代号, 应税科目;  // NULL when empty
+    QVariant 项目, 摘要, 单位, 科目代号, 收费项目代号, 应税科目;
     LineNumber 数量, 单价, 金额, 税率, 税额, 不含税单价, 不含税金额;
+    // Written NULL rather than 0 (a printed VAT invoice's empty cells).
+    bool 数量空 = false, 单价空 = false, 金额空 = false;
+    int 非日常 = 1;
 };
+// An amount box of the bill panel (合计, 合计税额) as 票据 keeps it: the
+// number it begins with, to the cent.
+QString boxAmount(const QString& box);
+
+// A receipt's invoice line: texts NULL when empty, numbers by the number
+// their text begins with.
 StoredLine storedLine(const InvoiceLine& line);
 
 }  // namespace corvane::receipts
