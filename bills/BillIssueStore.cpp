@@ -53,13 +53,16 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     sql += QStringLiteral(
         "合同编号 = ?, 开票日期 = ?, 付款人 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 开票人 = ?,"
         " 金额 = ?, 税额 = ?, ");
-    values << b.contract << dayStartValue(b.issueDate) << b.payer << textOrNull(b.taxNumber) << textOrNull(b.address)
-           << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << boxAmount(b.total) << boxAmount(b.taxTotal);
+    // Dates bound through `db` itself, as its engine keeps them: it may be
+    // another workstation's, serving another thread.
+    values << b.contract << QDateTime(b.issueDate, QTime(0, 0)) << b.payer << textOrNull(b.taxNumber)
+           << textOrNull(b.address) << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << boxAmount(b.total)
+           << boxAmount(b.taxTotal);
     if (b.preIssued) {
         sql += QStringLiteral("预开 = 1");
     } else {
         sql += QStringLiteral("收款日期 = ?, 收款人 = ?, 收款方式 = ?, 预开 = 0");
-        values << dayStartValue(b.receiptDate) << b.receiver << b.method;
+        values << QDateTime(b.receiptDate, QTime(0, 0)) << b.receiver << b.method;
     }
     sql +=
         QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");

@@ -117,9 +117,12 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
     SelfNumberedExtras extras;
     extras.writeSerial = true;
     auto& c = extras.columns;
-    c.emplace_back(QStringLiteral("开票日期"), dayStartValue(b.开票日期));
+    // Dates bound through `db` itself, as its engine keeps them: it may be
+    // another workstation's, serving another thread.
+    const QDateTime issued(b.开票日期, QTime(0, 0));
+    c.emplace_back(QStringLiteral("开票日期"), issued);
     c.emplace_back(QStringLiteral("收款日期"),
-                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.开票日期));
+                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(issued));
     if (b.预开 == 1) c.emplace_back(QStringLiteral("预开"), 1);
     if (s.payer) c.emplace_back(QStringLiteral("付款人"), textOrNull(*s.payer));
     c.emplace_back(QStringLiteral("金额"), b.金额.fixed(2));

@@ -41,7 +41,8 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
         }
         const auto recorded = insertQuiet(db, QStringLiteral("合同收款记录"),
                                           {{QStringLiteral("合同收款计划ID"), c.planId},
-                                           {QStringLiteral("收款日期"), dateTimeValue(now)},
+                                           // bound through `db`, whichever thread it serves
+                                           {QStringLiteral("收款日期"), now},
                                            {QStringLiteral("收款金额"), c.amount.fixed(2)},
                                            {QStringLiteral("票据编号"), number},
                                            {QStringLiteral("入库单编号"), book}});
