@@ -4,41 +4,11 @@
 #include "db/Dialect.h"
 #include "db/Schema.h"
 #include "platform/Amounts.h"
+#include "receipts/BillStore.h"
 
 namespace corvane::receipts {
 
 namespace {
-
-// An amount box as written: the number it begins with, in hundredths.
-QString amountOf(const QString& box) { return LineNumber::of(box).fixed(2); }
-
-bool insertLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
-                const FinishedLine& f, DbError& error)
-{
-    const StoredLine& l = f.values;
-    const QVariant nullNumber(QMetaType::fromType<QString>());
-    const auto added = insertQuiet(db, QStringLiteral("票据开票数据"),
-                                   {{QStringLiteral("票据编号"), number},
-                                    {QStringLiteral("入库单编号"), book},
-                                    {QStringLiteral("票据ID"), billId},
-                                    {QStringLiteral("项目"), l.项目},
-                                    {QStringLiteral("摘要"), l.摘要},
-                                    {QStringLiteral("单位"), l.单位},
-                                    {QStringLiteral("数量"), f.数量空 ? nullNumber : QVariant(l.数量.fixed(6))},
-                                    {QStringLiteral("单价"), f.单价空 ? nullNumber : QVariant(l.单价.fixed(6))},
-                                    {QStringLiteral("金额"), f.金额空 ? nullNumber : QVariant(l.金额.fixed(2))},
-                                    {QStringLiteral("税率"), l.税率.fixed(4)},
-                                    {QStringLiteral("税额"), l.税额.fixed(2)},
-                                    {QStringLiteral("科目代号"), l.科目代号},
-                                    {QStringLiteral("收费项目代号"), l.收费项目代号},
-                                    {QStringLiteral("应税科目"), l.应税科目},
-                                    {QStringLiteral("不含税单价"), l.不含税单价.fixed(6)},
-                                    {QStringLiteral("不含税金额"), l.不含税金额.fixed(2)},
-                                    {QStringLiteral("非日常"), 1}});
-    if (added) return true;
-    error = added.error();
-    return false;
-}
 
 IssueOutcome failed(const DbError& error)
 {
@@ -56,10 +26,9 @@ QString moneyText(const QVariant& v)
 
 }  // namespace
 
-FinishedLine finishedLine(const InvoiceLine& line)
+StoredLine finishedLine(const InvoiceLine& line)
 {
-    FinishedLine f;
-    f.values = storedLine(line);
+    StoredLine f = storedLine(line);
     f.数量空 = line.c[col::数量].isEmpty();
     f.单价空 = line.c[col::单价].isEmpty();
     f.金额空 = line.c[col::金额].isEmpty();
@@ -75,7 +44,7 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     DbError error;
     if (!contract::holdNamedContract(db, b.contract, &error)) return failed(error);
     for (const InvoiceLine& l : b.lines)
-        if (!insertLine(db, b.book, b.number, b.billId, finishedLine(l), error)) return failed(error);
+        if (!insertBillLine(db, b.book, b.number, b.billId, finishedLine(l), error)) return failed(error);
 
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, ");
     QVariantList values{b.department};
@@ -86,13 +55,16 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     sql += QStringLiteral(
         "合同编号 = ?, 开票日期 = ?, 付款人 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 开票人 = ?,"
         " 金额 = ?, 税额 = ?, ");
-    values << b.contract << dayStartValue(b.issueDate) << b.payer << textOrNull(b.taxNumber) << textOrNull(b.address)
-           << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << amountOf(b.total) << amountOf(b.taxTotal);
+    // Dates bound through `db` itself, as its engine keeps them: it may be
+    // another workstation's, serving another thread.
+    values << b.contract << QDateTime(b.issueDate, QTime(0, 0)) << b.payer << textOrNull(b.taxNumber)
+           << textOrNull(b.address) << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << boxAmount(b.total)
+           << boxAmount(b.taxTotal);
     if (b.preIssued) {
         sql += QStringLiteral("预开 = 1");
     } else {
         sql += QStringLiteral("收款日期 = ?, 收款人 = ?, 收款方式 = ?, 预开 = 0");
-        values << dayStartValue(b.receiptDate) << b.receiver << b.method;
+        values << QDateTime(b.receiptDate, QTime(0, 0)) << b.receiver << b.method;
     }
     sql +=
         QStringLiteral(" WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
@@ -153,7 +125,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
                              {QStringLiteral("开票部门编号"), b.department},
                              {QStringLiteral("开票日期"), dateTimeValue(b.now)},
                              {QStringLiteral("付款人"), b.payer},
-                             {QStringLiteral("金额"), amountOf(b.total)},
+                             {QStringLiteral("金额"), boxAmount(b.total)},
                              {QStringLiteral("预开"), 0},
                              {QStringLiteral("收款日期"), dateTimeValue(b.now)},
                              {QStringLiteral("开票人"), b.issuer},
@@ -166,7 +138,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
                              {QStringLiteral("合同编号"), b.contract},
                              {QStringLiteral("CW_ID"), noId},
                              {QStringLiteral("无需打印票据"), 0},
-                             {QStringLiteral("税额"), amountOf(b.taxTotal)},
+                             {QStringLiteral("税额"), boxAmount(b.taxTotal)},
                              {QStringLiteral("税号"), b.taxNumber},
                              {QStringLiteral("账号"), b.account},
                              {QStringLiteral("PDFURL"), b.pdfUrl},
@@ -182,11 +154,8 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     const qint64 billId = id->empty() ? 0 : id->front().value(0).toLongLong();
     if (billId <= 0) return failed({0, QStringLiteral("票据%1/%2保存后未能读回其ID").arg(b.code, b.number)});
 
-    for (const InvoiceLine& l : b.lines) {
-        FinishedLine f;
-        f.values = storedLine(l);  // every number by its leading digits, 0 for none
-        if (!insertLine(db, b.code, b.number, billId, f, error)) return failed(error);
-    }
+    for (const InvoiceLine& l : b.lines)  // every number by its leading digits, 0 for none
+        if (!insertBillLine(db, b.code, b.number, billId, storedLine(l), error)) return failed(error);
     int written = 0;
     if (!insertReceiptRecords(db, b.code, b.number, b.collected, b.now, written, error)) return failed(error);
     if (!tx.commit()) return failed(tx.error());

@@ -32,11 +32,7 @@ struct IssueOutcome {
 // A line as the final processing of a printed bill stores it: the numbers
 // their text begins with, except that an empty 数量, 单价 or 金额 stays NULL
 // (an empty 税率 or 税额 is 0).
-struct FinishedLine {
-    StoredLine values;
-    bool 数量空 = false, 单价空 = false, 金额空 = false;
-};
-FinishedLine finishedLine(const InvoiceLine& line);
+StoredLine finishedLine(const InvoiceLine& line);
 
 struct PrintedBill {
     QString book, number;           // the hand-back's 入库单编号 and 票据编号

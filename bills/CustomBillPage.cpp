@@ -1,6 +1,7 @@
 #include "bills/CustomBillPage.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
 
@@ -138,7 +139,7 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt)
     b.收款日期 = receipt.receiptDate;
     b.地址 = receipt.address;
     b.合同编号 = receipt.contract;
-    b.税额 = leadingAmount(receipt.taxTotal);
+    b.税额 = LineNumber::of(receipt.taxTotal);
     return b;
 }
 
@@ -146,21 +147,20 @@ namespace {
 
 // A grid cell read as a number: an empty cell is 0 and shows nothing.
 struct CellNumber {
-    Decimal value;
+    LineNumber value;
     bool empty = false;
+    // As the page shows it: held to four decimals.
+    Decimal shown() const { return value.decimal(); }
 };
 std::optional<CellNumber> cellNumber(const QString& cell)
 {
     const QString text = cell.trimmed();
-    if (text.isEmpty()) return CellNumber{Decimal(), true};
-    // A plain decimal number (the net columns carry six decimals); held to
-    // four decimals as the bill lines keep them.
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok || text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
-    const auto d = leadingDecimal(text);
-    if (!d) return std::nullopt;
-    return CellNumber{*d, false};
+    if (text.isEmpty()) return CellNumber{LineNumber(), true};
+    // A plain decimal number and nothing else (the net columns carry six
+    // decimals), within what a Decimal of the page holds.
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!plain.match(text).hasMatch() || !leadingDecimal(text)) return std::nullopt;
+    return CellNumber{LineNumber::of(text), false};
 }
 
 const char* const kColumnNames[16] = {"项目", "摘要", "单位",       "数量",      "单价",     "金额",
@@ -169,11 +169,11 @@ const char* const kColumnNames[16] = {"项目", "摘要", "单位",       "数�
 
 }  // namespace
 
-FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>& lines,
+FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<StoredLine>& lines,
                      const ReceiptBillContext& receipt, const QString& userName)
 {
     FillOutcome out;
-    bill.金额 = Decimal();
+    bill.金额 = LineNumber();
     lines.clear();
     const auto put = [&](FieldList l, int k, const QString& text) {
         for (int i : page.rowFields(l, k)) page.list(l)[i].text = text;
@@ -192,7 +192,7 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>
             }
             n[col] = *v;
         }
-        PendingLine line;
+        StoredLine line;
         line.项目 = c[0];
         line.摘要 = c[1];
         line.单位 = c[2];
@@ -204,27 +204,27 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>
         line.科目代号 = c[9];
         line.收费项目代号 = c[10];
         line.应税科目 = c[11];
-        line.不含税单价 = c[14].trimmed().toDouble();
-        line.不含税金额 = c[15].trimmed().toDouble();
+        line.不含税单价 = n[14].value;
+        line.不含税金额 = n[15].value;
         line.非日常 = receipt.lines[r - 1].mark == 1 ? 0 : 1;
         lines.push_back(line);
-        bill.金额 += line.金额;
+        bill.金额 = bill.金额 + line.金额;
 
         if (page.rowFields(FieldList::TextXM, r).empty()) {
             out.blocked = true;
             out.message = kTooFewLines;
             break;
         }
-        put(FieldList::TextXM, r, line.项目);
-        put(FieldList::TextZY, r, line.摘要);
-        put(FieldList::TextDW, r, line.单位);
-        const auto plain = [&](int col) { return n[col].empty ? QString() : n[col].value.plain(); };
+        put(FieldList::TextXM, r, c[0]);
+        put(FieldList::TextZY, r, c[1]);
+        put(FieldList::TextDW, r, c[2]);
+        const auto plain = [&](int col) { return n[col].empty ? QString() : n[col].shown().plain(); };
         put(FieldList::TextSL, r, plain(3));
         put(FieldList::TextDJ, r, plain(4));
         put(FieldList::TextJE, r, plain(5));
         put(FieldList::TextSLV, r,
             n[6].empty ? QString()
-                       : (n[6].value * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
+                       : (n[6].shown() * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
         put(FieldList::TextSE, r, n[7].empty ? QString() : n[7].value.fixed(2));
     }
 

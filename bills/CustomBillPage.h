@@ -15,6 +15,7 @@
 
 #include "platform/Amounts.h"
 #include "receipts/BillWindowSeams.h"
+#include "receipts/ReceiptRules.h"
 
 namespace corvane {
 class PrintSurface;
@@ -151,26 +152,22 @@ BuildOutcome buildPage(BillPage& page, const BillLayout& layout);
 
 // ---- the bill data
 
-// The bill being issued (待开票据).
+// The bill being issued (待开票据). Its total and tax, as its lines' numbers
+// (StoredLine), are exact: no binary floating point carries money.
 struct PendingBill {
     QString 票据编号;
-    Decimal 金额;
+    LineNumber 金额;
     QString 收款方式;
     QDate 开票日期;
     QDate 收款日期;
     int 预开 = 0;
-    Decimal 税额;
+    LineNumber 税额;
     QString 地址;
     QString 合同编号;
 };
-// One bill line (票据行).
-struct PendingLine {
-    QString 项目, 摘要, 单位;
-    Decimal 数量, 单价, 金额, 税率, 税额;
-    QString 科目代号, 应税科目, 收费项目代号;
-    double 不含税单价 = 0, 不含税金额 = 0;
-    int 非日常 = 0;
-};
+// Its lines (待开票据行) are StoredLines: texts as the window holds them
+// (an empty one stays empty), numbers as read from the receipt's cells, and
+// 非日常 0 for a line whose item was picked in the tree.
 
 // The bill's values that do not depend on the page (获取前台收款数据 step 3).
 PendingBill pendingBillOf(const ReceiptBillContext& receipt);
@@ -182,7 +179,7 @@ struct FillOutcome {
     bool blocked = false;
     QString message;  // shown (OK button) when not empty
 };
-FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<PendingLine>& lines,
+FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<StoredLine>& lines,
                      const ReceiptBillContext& receipt, const QString& userName);
 
 inline const QString kNoLayout = QStringLiteral("没有找到自定义票据格式设置");

@@ -24,37 +24,15 @@ double num(const Row& r, const char* column) { return r.value(QString::fromUtf8(
 QString txt(const Row& r, const char* column) { return r.text(QString::fromUtf8(column)); }
 
 bool replaceLines(const QSqlDatabase& db, qint64 id, const QString& book, const QString& number,
-                  const std::vector<PendingLine>& lines, DbError& error)
+                  const std::vector<StoredLine>& lines, DbError& error)
 {
     Statement del(db, QStringLiteral("DELETE FROM 票据开票数据 WHERE 票据ID = ?"), {id});
     if (!del.exec()) {
         error = del.error();
         return false;
     }
-    for (const PendingLine& l : lines) {
-        const auto added = insertQuiet(db, QStringLiteral("票据开票数据"),
-                                       {{QStringLiteral("票据编号"), number},
-                                        {QStringLiteral("入库单编号"), book},
-                                        {QStringLiteral("票据ID"), id},
-                                        {QStringLiteral("项目"), l.项目},
-                                        {QStringLiteral("摘要"), l.摘要},
-                                        {QStringLiteral("单位"), l.单位},
-                                        {QStringLiteral("数量"), l.数量.fixed(4)},
-                                        {QStringLiteral("单价"), l.单价.fixed(4)},
-                                        {QStringLiteral("金额"), l.金额.fixed(2)},
-                                        {QStringLiteral("税率"), l.税率.fixed(4)},
-                                        {QStringLiteral("税额"), l.税额.fixed(2)},
-                                        {QStringLiteral("科目代号"), l.科目代号},
-                                        {QStringLiteral("应税科目"), l.应税科目},
-                                        {QStringLiteral("收费项目代号"), l.收费项目代号},
-                                        {QStringLiteral("不含税单价"), QString::number(l.不含税单价, 'f', 6)},
-                                        {QStringLiteral("不含税金额"), QString::number(l.不含税金额, 'f', 2)},
-                                        {QStringLiteral("非日常"), l.非日常}});
-        if (!added) {
-            error = added.error();
-            return false;
-        }
-    }
+    for (const StoredLine& l : lines)
+        if (!insertBillLine(db, book, number, id, l, error)) return false;
     return true;
 }
 
@@ -142,9 +120,12 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
     SelfNumberedExtras extras;
     extras.writeSerial = true;
     auto& c = extras.columns;
-    c.emplace_back(QStringLiteral("开票日期"), dayStartValue(b.开票日期));
+    // Dates bound through `db` itself, as its engine keeps them: it may be
+    // another workstation's, serving another thread.
+    const QDateTime issued(b.开票日期, QTime(0, 0));
+    c.emplace_back(QStringLiteral("开票日期"), issued);
     c.emplace_back(QStringLiteral("收款日期"),
-                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.开票日期));
+                   b.预开 == 1 ? QVariant(QMetaType::fromType<QString>()) : QVariant(issued));
     if (b.预开 == 1) c.emplace_back(QStringLiteral("预开"), 1);
     if (s.payer) c.emplace_back(QStringLiteral("付款人"), textOrNull(*s.payer));
     c.emplace_back(QStringLiteral("金额"), b.金额.fixed(2));

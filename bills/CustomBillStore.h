@@ -24,7 +24,7 @@ DbResult<std::optional<BillLayout>> readBillLayout(const QString& name, const QS
 // A bill to record before its first print.
 struct CustomBillSave {
     PendingBill bill;
-    std::vector<PendingLine> lines;
+    std::vector<StoredLine> lines;
     QString department;  // 开票部门编号
     QString userName;    // 开票人, 收款人
     // The texts of the page's first 付款人, 地址 and 备注 fields; no value

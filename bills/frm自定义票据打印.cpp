@@ -94,7 +94,7 @@ bool frm自定义票据打印::初始化(const QString& 格式名称)
 void frm自定义票据打印::获取前台收款数据()
 {
     待开票据 = pendingBillOf(m_context);
-    待开票据.金额 = Decimal();
+    待开票据.金额 = LineNumber();
     待开票据行.clear();
     if (m_context.layoutName.isEmpty()) {
         ShowStandardError(0, QStringLiteral("票据类型中没有格式名称"));

@@ -67,7 +67,7 @@ public:
     bool 格式票据管理 = false;
     QString 格式编号字;
     receipts::PendingBill 待开票据;
-    std::vector<receipts::PendingLine> 待开票据行;  // bill line k is element k - 1
+    std::vector<receipts::StoredLine> 待开票据行;  // bill line k is element k - 1
     receipts::BillPage page;
     receipts::PagePlacement placement;
 

@@ -52,6 +52,8 @@ void Frm合同信息::Command20_Click()
     Command28->setEnabled(true);
     Text5[0]->setText(name);
     Text5[0]->setFocus();
+    // The old name is offered: what the clerk types replaces it.
+    Text5[0]->selectAll();
     Text5[4]->setText(Text1[4]->text());
     const auto oldEnd = parseDateText(Text1[6]->text());
     if (oldEnd) Text5[2]->setText(dateText(oldEnd->addDays(1)));

@@ -121,7 +121,7 @@ MappingOutcome insertMapping(const QSqlDatabase& db, const Mapping& m, const QSt
                                 {QStringLiteral("会计科目名称"), m.会计科目名称},
                                 {QStringLiteral("备注"), m.备注},
                                 {QStringLiteral("CzyDH"), operatorId},
-                                {QStringLiteral("updatedate"), dateTimeValue(now)}});
+                                {QStringLiteral("updatedate"), dateTimeValue(dialectOf(db), now)}});
     if (!n) return failed(error, n.error());
     if (!tx.commit()) return failed(error, tx.error());
     return MappingOutcome::Done;

@@ -32,6 +32,9 @@ const QString kFilesFormat =
     QStringLiteral("序  |^类型   |<路径及文件名") + QString(88, QLatin1Char(' ')) + QStringLiteral("|");
 constexpr int kChoiceCol = 1, kOutstandingCol = 5, kShareCol = 6, kSubjectCol = 7, kIdCol = 8;
 const QString kOverBalance = QStringLiteral("输入的付款金额大于余额，请核对！");
+// A share or total past the cent: each share is recorded and lowers its
+// instalment as typed, so the form's amount must be their very sum.
+const QString kNotCents = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
 
 // The numeric value of a text, as the window reads amounts: its leading number, 0 when none.
@@ -314,6 +317,10 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     KeyAscii = 0;
     const int row = MSFlexGrid1->Row();
     if (row < 1) return;
+    if (!leadingCents(Text2->text())) {
+        MsgBox(kNotCents);
+        return;
+    }
     if (leadingAmount(Text2->text()) > leadingAmount(MSFlexGrid1->TextMatrix(row, kOutstandingCol))) {
         MsgBox(kOverBalance);
         return;
@@ -337,6 +344,10 @@ void frm合同付款处理::Text1_KeyPress(int& KeyAscii)
 
 void frm合同付款处理::Command4_Click()
 {
+    if (!leadingCents(Text1->text())) {
+        MsgBox(kNotCents);
+        return;
+    }
     const Decimal total = leadingAmount(Text1->text());
     if (leadingAmount(Text3[4]->text()) < total) {
         MsgBox(QStringLiteral("超出合同应付总额，请核对"));
@@ -405,6 +416,10 @@ void frm合同付款处理::Command1_Click()
 
 bool frm合同付款处理::runRequest()
 {
+    if (!leadingCents(Text1->text())) {
+        MsgBox(kNotCents);
+        return false;
+    }
     const Decimal amount = leadingAmount(Text1->text());
     if (amount.isZero()) {
         MsgBox(QStringLiteral("付款金额为0"));

@@ -307,7 +307,7 @@ ColumnValues renewalRow(Dialect d, const Row& o, const RenewalNumber& n, const Q
         {QStringLiteral("合同生效日期"), start},
         kept(QStringLiteral("合同期限")),
         kept(QStringLiteral("字")),
-        {QStringLiteral("合同终止日期"), dateValue(end.value_or(QDate()))},
+        {QStringLiteral("合同终止日期"), dateValue(d, end.value_or(QDate()))},
         kept(QStringLiteral("主要条款")),
         {QStringLiteral("合同金额"), amount ? QVariant(centsText(*amount)) : nullText()},
         kept(QStringLiteral("对应部门")),

@@ -265,6 +265,25 @@ std::optional<Decimal> leadingDecimal(QStringView text)
 
 Decimal leadingAmount(QStringView text) { return leadingDecimal(text).value_or(Decimal()); }
 
+std::optional<Decimal> leadingCents(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\x3000')) ++i;
+    const Reading r = readNumber(text, i);
+    if (!r.anyDigit) return Decimal();
+    // Past the fourth decimal the reading keeps only the fifth digit: look
+    // at every decimal the text has.
+    const qsizetype point = text.indexOf(u'.', i);
+    if (point >= 0 && point < r.end)
+        for (qsizetype d = point + 3; d < r.end; ++d)
+            if (text[d] != u'0') return std::nullopt;
+    const auto value = valueOf(r);
+    constexpr qint64 kLargestExact = 9999999999999'99;
+    if (!value || *value > Decimal::fromCents(kLargestExact) || *value < Decimal::fromCents(-kLargestExact))
+        return std::nullopt;
+    return value;
+}
+
 Decimal amountOf(const QVariant& amount)
 {
     const auto cents = centsOf(amount);
@@ -278,6 +297,122 @@ std::optional<Decimal> plainDecimal(QStringView text)
     if (!r.anyDigit || r.end != t.size()) return std::nullopt;
     if (r.decimals > Decimal::kPlaces) return std::nullopt;
     return valueOf(r);
+}
+
+// ---- LineNumber
+
+namespace {
+
+constexpr __int128 lineTen(int n)
+{
+    __int128 v = 1;
+    for (int i = 0; i < n; ++i) v *= 10;
+    return v;
+}
+constexpr __int128 kLineScale = lineTen(LineNumber::kPlaces);
+// Digits kept before the point; a longer number is read as far as this.
+constexpr int kLineWholeDigits = 24;
+
+__int128 lineQuotient(__int128 numerator, __int128 denominator)
+{
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const __int128 n = numerator < 0 ? -numerator : numerator;
+    const __int128 d = denominator < 0 ? -denominator : denominator;
+    __int128 q = n / d;
+    if ((n % d) * 2 >= d) ++q;
+    return negative ? -q : q;
+}
+
+QString lineDigits(__int128 v)
+{
+    if (v == 0) return QStringLiteral("0");
+    QString digits;
+    while (v > 0) {
+        digits.prepend(QChar(char16_t(u'0' + int(v % 10))));
+        v /= 10;
+    }
+    return digits;
+}
+
+}  // namespace
+
+
+LineNumber LineNumber::of(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    __int128 whole = 0, fraction = 0;
+    int wholeDigits = 0, places = 0;
+    bool point = false, roundUp = false, seenRoundDigit = false;
+    for (; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) break;
+        const int digit = ch.unicode() - u'0';
+        if (!point) {
+            if (wholeDigits < kLineWholeDigits) whole = whole * 10 + digit;
+            if (whole != 0) ++wholeDigits;
+        } else if (places < kPlaces) {
+            fraction = fraction * 10 + digit;
+            ++places;
+        } else if (!seenRoundDigit) {
+            roundUp = digit >= 5;
+            seenRoundDigit = true;
+        }
+    }
+    __int128 raw = whole * kLineScale + fraction * lineTen(kPlaces - places) + (roundUp ? 1 : 0);
+    return fromRaw(negative ? -raw : raw);
+}
+
+LineNumber LineNumber::of(Decimal d) { return fromRaw(__int128(d.raw()) * lineTen(kPlaces - Decimal::kPlaces)); }
+
+LineNumber LineNumber::operator*(LineNumber b) const
+{
+    __int128 product = 0;
+    if (__builtin_mul_overflow(m_raw, b.m_raw, &product)) return LineNumber();
+    return fromRaw(lineQuotient(product, kLineScale));
+}
+
+std::optional<LineNumber> LineNumber::operator/(LineNumber b) const
+{
+    if (b.m_raw == 0) return std::nullopt;
+    __int128 scaled = 0;
+    if (__builtin_mul_overflow(m_raw, kLineScale, &scaled)) return LineNumber();
+    return fromRaw(lineQuotient(scaled, b.m_raw));
+}
+
+LineNumber LineNumber::rounded(int places) const
+{
+    const __int128 unit = lineTen(kPlaces - places);
+    return fromRaw(lineQuotient(m_raw, unit) * unit);
+}
+
+QString LineNumber::fixed(int places) const
+{
+    const __int128 r = lineQuotient(m_raw, lineTen(kPlaces - places));
+    const bool negative = r < 0;
+    const __int128 a = negative ? -r : r;
+    const __int128 unit = lineTen(places);
+    QString out = lineDigits(a / unit);
+    if (places > 0) {
+        QString frac = lineDigits(a % unit);
+        out += QLatin1Char('.') + QString(places - frac.size(), QLatin1Char('0')) + frac;
+    }
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+Decimal LineNumber::decimal() const
+{
+    return Decimal::fromRaw(qint64(lineQuotient(m_raw, lineTen(kPlaces - Decimal::kPlaces))));
 }
 
 }  // namespace corvane

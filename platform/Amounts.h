@@ -120,6 +120,15 @@ std::optional<Decimal> leadingDecimal(QStringView text);
 // is none or it is too large to hold.
 Decimal leadingAmount(QStringView text);
 
+// What a clerk typed into a box or cell whose amount is recorded as it stands
+// (a share of a payment, an amount collected): read as leadingAmount reads
+// it, but only when it is whole hundredths that every engine keeps exactly
+// (thirteen digits before the point at most). No value for a digit other
+// than 0 past the second decimal, or a larger amount: the window refuses it
+// there, so that its totals, its records and the balances they lower are the
+// same cents.
+std::optional<Decimal> leadingCents(QStringView text);
+
 // A stored amount (a number or its text) as money: 0 for NULL or a text that
 // is not a number.
 Decimal amountOf(const QVariant& amount);
@@ -128,5 +137,39 @@ Decimal amountOf(const QVariant& amount);
 // optional sign, digits, at most one point, at most four decimals. No value
 // for anything else, an empty text included.
 std::optional<Decimal> plainDecimal(QStringView text);
+
+// A number of a bill line (quantity, unit prices with or without tax, amount,
+// rate, tax) and the bill's totals: the number a text begins with, held to
+// twelve decimals so that a unit price shown with six reads back as shown,
+// and written at the precision of the column or box it goes to. A bill's
+// numbers are never held in binary floating point.
+class LineNumber {
+public:
+    static constexpr int kPlaces = 12;
+    LineNumber() = default;
+    static LineNumber of(const QString& text);
+    static LineNumber of(Decimal d);
+    bool isZero() const { return m_raw == 0; }
+    LineNumber operator+(LineNumber b) const { return fromRaw(m_raw + b.m_raw); }
+    LineNumber operator-(LineNumber b) const { return fromRaw(m_raw - b.m_raw); }
+    LineNumber operator*(LineNumber b) const;
+    // No value for a zero divisor.
+    std::optional<LineNumber> operator/(LineNumber b) const;
+    // Rounded half away from zero to `places` decimals.
+    LineNumber rounded(int places) const;
+    QString fixed(int places) const;
+    // As a Decimal, rounded to four places.
+    Decimal decimal() const;
+    __int128 raw() const { return m_raw; }
+
+private:
+    static LineNumber fromRaw(__int128 raw)
+    {
+        LineNumber n;
+        n.m_raw = raw;
+        return n;
+    }
+    __int128 m_raw = 0;
+};
 
 }  // namespace corvane

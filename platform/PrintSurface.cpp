@@ -347,6 +347,7 @@ public:
         QPrintDialog dialog(&printer, focusReturn.window());
         dialog.setWindowTitle(QStringLiteral("打印设置"));
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+        Printing::offerPrintersOnly(dialog);
         if (dialog.exec() != QDialog::Accepted) return false;
         deviceName = printer.printerName();
         layout = printer.pageLayout();
@@ -427,5 +428,7 @@ std::unique_ptr<PrintSurface> Printing::startJob(const QString& documentName)
 }
 
 void Printing::reportFault(const QString& description) { MsgBox(description); }
+
+void Printing::offerPrintersOnly(QPrintDialog& dialog) { dialog.setOption(QAbstractPrintDialog::PrintToFile, false); }
 
 }  // namespace corvane

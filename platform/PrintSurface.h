@@ -26,6 +26,7 @@
 #include <vector>
 
 class QPaintDevice;
+class QPrintDialog;
 class QPainter;
 class QPrinter;
 
@@ -234,6 +235,10 @@ std::unique_ptr<PrintSurface> startJob(const QString& documentName);
 
 // Shows a printing fault: its description alone, since it has no number.
 void reportFault(const QString& description);
+
+// A printer dialog that offers the system's printers only: its file choice
+// would be taken for a printer, and the job then find none.
+void offerPrintersOnly(QPrintDialog& dialog);
 }  // namespace Printing
 
 }  // namespace corvane

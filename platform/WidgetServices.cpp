@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FocusReturn.h"
+#include "platform/PrintSurface.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -86,6 +87,7 @@ public:
         QPrinter printer;
         QPrintDialog dialog(&printer, focusReturn.window());
         dialog.setWindowTitle(title);
+        Printing::offerPrintersOnly(dialog);
         if (dialog.exec() != QDialog::Accepted) return QString();
         return printer.printerName();
     }

@@ -147,4 +147,33 @@ DbResult<NewBill> takeSelfNumberedBill(const QString& code, const QString& depar
     return bill;
 }
 
+bool insertBillLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
+                    const StoredLine& l, DbError& error)
+{
+    const auto numberOrNull = [](const LineNumber& n, bool blank, int places) {
+        return blank ? nullText() : QVariant(n.fixed(places));
+    };
+    const auto added = insertQuiet(db, QStringLiteral("票据开票数据"),
+                                   {{QStringLiteral("票据编号"), number},
+                                    {QStringLiteral("入库单编号"), book},
+                                    {QStringLiteral("票据ID"), billId},
+                                    {QStringLiteral("项目"), l.项目},
+                                    {QStringLiteral("摘要"), l.摘要},
+                                    {QStringLiteral("单位"), l.单位},
+                                    {QStringLiteral("数量"), numberOrNull(l.数量, l.数量空, 6)},
+                                    {QStringLiteral("单价"), numberOrNull(l.单价, l.单价空, 6)},
+                                    {QStringLiteral("金额"), numberOrNull(l.金额, l.金额空, 2)},
+                                    {QStringLiteral("税率"), l.税率.fixed(4)},
+                                    {QStringLiteral("税额"), l.税额.fixed(2)},
+                                    {QStringLiteral("科目代号"), l.科目代号},
+                                    {QStringLiteral("收费项目代号"), l.收费项目代号},
+                                    {QStringLiteral("应税科目"), l.应税科目},
+                                    {QStringLiteral("不含税单价"), l.不含税单价.fixed(6)},
+                                    {QStringLiteral("不含税金额"), l.不含税金额.fixed(2)},
+                                    {QStringLiteral("非日常"), l.非日常}});
+    if (added) return true;
+    error = added.error();
+    return false;
+}
+
 }  // namespace corvane::receipts

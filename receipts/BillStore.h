@@ -1,7 +1,7 @@
 #pragma once
 // The bill tables every bill-issuing window works on: which books a
-// department may use, which numbers of a book are free, and the numbers a
-// self-numbering custom layout gives its bills. Windows call these; only
+// department may use, which numbers of a book are free, the numbers a
+// self-numbering custom layout gives its bills, and a bill's lines. Windows call these; only
 // these call db/.
 
 #include <QSqlDatabase>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/Sql.h"
+#include "receipts/ReceiptRules.h"
 
 namespace corvane::receipts {
 
@@ -74,5 +75,14 @@ DbResult<NewBill> takeSelfNumberedBill(const QString& code, const QString& depar
 
 // The numbering lock's key of a self-numbered book.
 QString selfNumberingKey(const QString& code);
+
+// One line of bill `billId` (book and number) into 票据开票数据, on `db`
+// inside the caller's transaction. Every road that issues a bill writes its
+// lines here, so a line is stored alike whichever issued it: quantities and
+// unit prices (with or without tax) to six decimals, amounts and tax to two,
+// the rate to four, as the columns keep them. False with `error` set when
+// the insert failed.
+bool insertBillLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
+                    const StoredLine& line, DbError& error);
 
 }  // namespace corvane::receipts

@@ -5,123 +5,12 @@ namespace corvane::receipts {
 
 namespace {
 
-constexpr __int128 pow10(int n)
-{
-    __int128 v = 1;
-    for (int i = 0; i < n; ++i) v *= 10;
-    return v;
-}
-constexpr __int128 kScale = pow10(LineNumber::kPlaces);
-// Digits kept before the point; a longer number is read as far as this.
-constexpr int kMaxWholeDigits = 24;
-
-__int128 divideRounded(__int128 numerator, __int128 denominator)
-{
-    const bool negative = (numerator < 0) != (denominator < 0);
-    const __int128 n = numerator < 0 ? -numerator : numerator;
-    const __int128 d = denominator < 0 ? -denominator : denominator;
-    __int128 q = n / d;
-    if ((n % d) * 2 >= d) ++q;
-    return negative ? -q : q;
-}
-
-QString int128Text(__int128 v)
-{
-    if (v == 0) return QStringLiteral("0");
-    QString digits;
-    while (v > 0) {
-        digits.prepend(QChar(char16_t(u'0' + int(v % 10))));
-        v /= 10;
-    }
-    return digits;
-}
-
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
 }  // namespace
-
-// ---- LineNumber
-
-LineNumber LineNumber::of(const QString& text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    __int128 whole = 0, fraction = 0;
-    int wholeDigits = 0, places = 0;
-    bool point = false, roundUp = false, seenRoundDigit = false;
-    for (; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch == QLatin1Char('.') && !point) {
-            point = true;
-            continue;
-        }
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) break;
-        const int digit = ch.unicode() - u'0';
-        if (!point) {
-            if (wholeDigits < kMaxWholeDigits) whole = whole * 10 + digit;
-            if (whole != 0) ++wholeDigits;
-        } else if (places < kPlaces) {
-            fraction = fraction * 10 + digit;
-            ++places;
-        } else if (!seenRoundDigit) {
-            roundUp = digit >= 5;
-            seenRoundDigit = true;
-        }
-    }
-    __int128 raw = whole * kScale + fraction * pow10(kPlaces - places) + (roundUp ? 1 : 0);
-    return fromRaw(negative ? -raw : raw);
-}
-
-LineNumber LineNumber::of(Decimal d) { return fromRaw(__int128(d.raw()) * pow10(kPlaces - Decimal::kPlaces)); }
-
-LineNumber LineNumber::operator*(LineNumber b) const
-{
-    __int128 product = 0;
-    if (__builtin_mul_overflow(m_raw, b.m_raw, &product)) return LineNumber();
-    return fromRaw(divideRounded(product, kScale));
-}
-
-std::optional<LineNumber> LineNumber::operator/(LineNumber b) const
-{
-    if (b.m_raw == 0) return std::nullopt;
-    __int128 scaled = 0;
-    if (__builtin_mul_overflow(m_raw, kScale, &scaled)) return LineNumber();
-    return fromRaw(divideRounded(scaled, b.m_raw));
-}
-
-LineNumber LineNumber::rounded(int places) const
-{
-    const __int128 unit = pow10(kPlaces - places);
-    return fromRaw(divideRounded(m_raw, unit) * unit);
-}
-
-QString LineNumber::fixed(int places) const
-{
-    const __int128 r = divideRounded(m_raw, pow10(kPlaces - places));
-    const bool negative = r < 0;
-    const __int128 a = negative ? -r : r;
-    const __int128 unit = pow10(places);
-    QString out = int128Text(a / unit);
-    if (places > 0) {
-        QString frac = int128Text(a % unit);
-        out += QLatin1Char('.') + QString(places - frac.size(), QLatin1Char('0')) + frac;
-    }
-    return negative ? QLatin1Char('-') + out : out;
-}
-
-Decimal LineNumber::decimal() const
-{
-    return Decimal::fromRaw(qint64(divideRounded(m_raw, pow10(kPlaces - Decimal::kPlaces))));
-}
 
 // ---- Rates and lines
 
@@ -297,6 +186,8 @@ QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0
 QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
 QString firstField(const QString& fileText) { return firstFieldOfEachLine(fileText).value(0); }
+
+QString boxAmount(const QString& box) { return LineNumber::of(box).fixed(2); }
 
 StoredLine storedLine(const InvoiceLine& line)
 {

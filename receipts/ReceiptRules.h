@@ -24,37 +24,6 @@ enum class BillKind {
     ExportPrint = 4,  // printed through the print-file export; nothing here
 };
 
-// A number read from a cell: the number its text begins with, held to twelve
-// decimals so that a unit price shown with six reads back as shown.
-class LineNumber {
-public:
-    static constexpr int kPlaces = 12;
-    LineNumber() = default;
-    static LineNumber of(const QString& text);
-    static LineNumber of(Decimal d);
-    bool isZero() const { return m_raw == 0; }
-    LineNumber operator+(LineNumber b) const { return fromRaw(m_raw + b.m_raw); }
-    LineNumber operator-(LineNumber b) const { return fromRaw(m_raw - b.m_raw); }
-    LineNumber operator*(LineNumber b) const;
-    // No value for a zero divisor.
-    std::optional<LineNumber> operator/(LineNumber b) const;
-    // Rounded half away from zero to `places` decimals.
-    LineNumber rounded(int places) const;
-    QString fixed(int places) const;
-    // As a Decimal, rounded to four places.
-    Decimal decimal() const;
-    __int128 raw() const { return m_raw; }
-
-private:
-    static LineNumber fromRaw(__int128 raw)
-    {
-        LineNumber n;
-        n.m_raw = raw;
-        return n;
-    }
-    __int128 m_raw = 0;
-};
-
 // One entry of the rate table: a fee item and its settings for the 管理处.
 struct RateEntry {
     QString DH, XM, 对应科目, 收费类别;
@@ -153,12 +122,21 @@ QString secondWord(const QString& text);
 // comma-delimited reader).
 QString firstField(const QString& fileText);
 
-// A line as 票据开票数据 stores it: texts NULL when empty, numbers by the
-// number their text begins with.
+// A bill line as 票据开票数据 stores it (receipts/BillStore's
+// insertBillLine), whichever road issued its bill.
 struct StoredLine {
-    QVariant 项目, 摘要, 单位, 科目代号, 收费项目代号, 应税科目;  // NULL when empty
+    QVariant 项目, 摘要, 单位, 科目代号, 收费项目代号, 应税科目;
     LineNumber 数量, 单价, 金额, 税率, 税额, 不含税单价, 不含税金额;
+    // Written NULL rather than 0 (a printed VAT invoice's empty cells).
+    bool 数量空 = false, 单价空 = false, 金额空 = false;
+    int 非日常 = 1;
 };
+// An amount box of the bill panel (合计, 合计税额) as 票据 keeps it: the
+// number it begins with, to the cent.
+QString boxAmount(const QString& box);
+
+// A receipt's invoice line: texts NULL when empty, numbers by the number
+// their text begins with.
 StoredLine storedLine(const InvoiceLine& line);
 
 }  // namespace corvane::receipts

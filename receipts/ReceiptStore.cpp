@@ -17,9 +17,6 @@ Decimal decimalOf(const QVariant& value)
     return leadingAmount(value.toString());
 }
 
-// An amount box as written: the number it begins with, in hundredths.
-QString amountOf(const QString& box) { return leadingAmount(box).fixed(2); }
-
 }  // namespace
 
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
@@ -50,7 +47,8 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
         }
         const auto recorded = insertQuiet(db, QStringLiteral("合同收款记录"),
                                           {{QStringLiteral("合同收款计划ID"), c.planId},
-                                           {QStringLiteral("收款日期"), dateTimeValue(now)},
+                                           // bound through `db`, whichever thread it serves
+                                           {QStringLiteral("收款日期"), now},
                                            {QStringLiteral("收款金额"), c.amount.fixed(2)},
                                            {QStringLiteral("票据编号"), number},
                                            {QStringLiteral("入库单编号"), book}});
@@ -248,33 +246,11 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         out.billId = bill->id;
     }
 
-    for (const StoredLine& l : r.lines) {
-        const auto added = insertQuiet(db, QStringLiteral("票据开票数据"),
-                                       {{QStringLiteral("票据编号"), out.number},
-                                        {QStringLiteral("入库单编号"), out.book},
-                                        {QStringLiteral("票据ID"), out.billId},
-                                        {QStringLiteral("项目"), l.项目},
-                                        {QStringLiteral("摘要"), l.摘要},
-                                        {QStringLiteral("单位"), l.单位},
-                                        {QStringLiteral("数量"), l.数量.fixed(6)},
-                                        {QStringLiteral("单价"), l.单价.fixed(6)},
-                                        {QStringLiteral("金额"), l.金额.fixed(2)},
-                                        {QStringLiteral("税率"), l.税率.fixed(4)},
-                                        {QStringLiteral("税额"), l.税额.fixed(2)},
-                                        {QStringLiteral("科目代号"), l.科目代号},
-                                        {QStringLiteral("收费项目代号"), l.收费项目代号},
-                                        {QStringLiteral("应税科目"), l.应税科目},
-                                        {QStringLiteral("不含税单价"), l.不含税单价.fixed(6)},
-                                        {QStringLiteral("不含税金额"), l.不含税金额.fixed(2)},
-                                        {QStringLiteral("非日常"), 1}});
-        if (!added) {
-            out.error = added.error();
-            return out;
-        }
-    }
+    for (const StoredLine& l : r.lines)
+        if (!insertBillLine(db, out.book, out.number, out.billId, l, out.error)) return out;
 
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 金额 = ?, 付款人 = ?, 开票人 = ?, ");
-    QVariantList values{r.department, dayStartValue(r.issueDate), amountOf(r.total), r.payer, r.issuer};
+    QVariantList values{r.department, dayStartValue(r.issueDate), boxAmount(r.total), r.payer, r.issuer};
     if (r.preIssued) {
         sql += QStringLiteral("预开 = 1, ");
     } else {
@@ -285,7 +261,7 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         "管理处 = ?, 合同编号 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 无需打印票据 = 1, 税额 = ?"
         " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
     values << textOrNull(r.office) << r.contract << textOrNull(r.taxNumber) << textOrNull(r.address)
-           << textOrNull(r.account) << textOrNull(r.remark) << amountOf(r.taxTotal) << out.billId << out.book
+           << textOrNull(r.account) << textOrNull(r.remark) << boxAmount(r.taxTotal) << out.billId << out.book
            << out.number;
     Statement update(db, sql, values);
     if (!update.exec()) {

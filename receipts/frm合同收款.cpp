@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kEnter = 13;
 const QString kTitle = QStringLiteral("系统提示");
+// An amount collected past the cent: each is recorded as typed, so the bill
+// must be their very sum.
+const QString kNotCents = QStringLiteral("请输入正确的收款金额（数字，最多两位小数）");
 
 // Clears a list without its handler running and leaves nothing chosen.
 void clearList(QComboBox* list)
@@ -391,6 +394,8 @@ void frm合同收款::openPlanEditor(int row)
     Text2->show();
     Text2->raise();
     Text2->setFocus();
+    // What the clerk types replaces the amount offered; Enter alone takes it.
+    Text2->selectAll();
 }
 
 void frm合同收款::MSFlexGrid1_Click()
@@ -425,6 +430,10 @@ void frm合同收款::MSFlexGrid1_Scroll() { Text2->hide(); }
 void frm合同收款::Text2_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter) return;
+    if (!leadingCents(Text2->text())) {
+        MsgBox(kNotCents, vbInformation, kTitle);
+        return;
+    }
     MSFlexGrid1->setTextMatrix(MSFlexGrid1->Row(), MSFlexGrid1->Col(), Text2->text());
     Text2->hide();
     showPlanTotals();
@@ -432,6 +441,10 @@ void frm合同收款::Text2_KeyPress(int keyAscii)
 
 void frm合同收款::Command2_Click()
 {
+    if (!leadingCents(Text3[2]->text())) {
+        MsgBox(kNotCents, vbInformation, kTitle);
+        return;
+    }
     std::vector<Decimal> balances;
     for (int r = 1; r <= planRows(); ++r) {
         setTicked(r, false);
@@ -474,6 +487,10 @@ bool frm合同收款::处理收款计划(const QString& book, const QString& num
 
 void frm合同收款::Command5_Click()
 {
+    if (!leadingCents(Text3[2]->text())) {
+        MsgBox(kNotCents, vbInformation, kTitle);
+        return;
+    }
     if (leadingAmount(Text3[2]->text()).isZero()) {
         MsgBox(QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
         return;

@@ -52,7 +52,7 @@ protected:
     // A number column as its value to six places, "NULL" for NULL.
     static QString numberOf(const QVariant& v)
     {
-        return v.isNull() ? QStringLiteral("NULL") : receipts::LineNumber::of(v.toString()).fixed(6);
+        return v.isNull() ? QStringLiteral("NULL") : LineNumber::of(v.toString()).fixed(6);
     }
     // Every insert into `table` is refused from now on.
     void failInsertsInto(const QString& table)

@@ -138,7 +138,7 @@ TEST(CustomBillPage, FillingFromTheReceipt)
     BillPage page;
     ASSERT_TRUE(buildPage(page, layoutOf(5)).ok);
     PendingBill bill = pendingBillOf(receiptOf({}));
-    std::vector<PendingLine> lines;
+    std::vector<StoredLine> lines;
     const auto receipt = receiptOf({{"物业费", "202001", "月", "1", "100.00", "100.00", "0.06", "5.66"},
                                     {"能耗费", "", "", "2", "7.25", "14.50", "0.06", "0.82"},
                                     {"租金", "", "", "", "", "120.00", "0.06", "6.79"}});
@@ -183,7 +183,7 @@ TEST(CustomBillPage, TooFewLinesOrAWrongCellBlockPrinting)
     BillPage page;
     ASSERT_TRUE(buildPage(page, layoutOf(2)).ok);
     PendingBill bill;
-    std::vector<PendingLine> lines;
+    std::vector<StoredLine> lines;
     FillOutcome out = fillPage(page, bill, lines, receipt, QString());
     EXPECT_TRUE(out.blocked);
     EXPECT_EQ(out.message, kTooFewLines);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "../receipts/ReceiptWindowFixture.h"
+#include "bills/BillIssueStore.h"
 #include "bills/CustomBillStore.h"
 #include "bills/Registration.h"
 #include "bills/frm自定义票据打印.h"
@@ -120,11 +121,11 @@ protected:
         s.bill.开票日期 = QDate(2026, 12, 10);
         s.bill.收款日期 = QDate(2026, 12, 8);
         s.bill.预开 = preIssued ? 1 : 0;
-        s.bill.金额 = *plainDecimal(u"120.50");
-        s.bill.税额 = *plainDecimal(u"6.82");
+        s.bill.金额 = LineNumber::of(QStringLiteral("120.50"));
+        s.bill.税额 = LineNumber::of(QStringLiteral("6.82"));
         s.bill.收款方式 = QStringLiteral("现金");
         s.bill.地址 = address;
-        PendingLine l;
+        StoredLine l;
         l.项目 = QStringLiteral("物业费");
         l.金额 = s.bill.金额;
         s.lines = {l, l};
@@ -139,6 +140,70 @@ protected:
     qint64 own = 0, managed = 0;
     std::optional<BillHandBack> handedBack;
 };
+
+// One receipt line reaches 票据开票数据 by three roads: recorded without
+// printing, finished after a printed VAT invoice, and saved by this window.
+// Each stores every number at its column's precision, as the line held it:
+// the six decimals of a unit price included.
+TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
+{
+    InvoiceLine line;
+    line.c[col::项目] = QStringLiteral("物业服务费");
+    line.c[col::数量] = QStringLiteral("3");
+    line.c[col::单价] = QStringLiteral("33.333333");
+    line.c[col::金额] = QStringLiteral("100.00");
+    line.c[col::税率] = QStringLiteral("0.06");
+    line.c[col::税额] = QStringLiteral("5.66");
+    line.c[col::对应科目] = QStringLiteral("51WY01");
+    line.c[col::收费项目] = QStringLiteral("WY01");
+    line.c[col::不含税单价] = QStringLiteral("31.446541");
+    line.c[col::不含税金额] = QStringLiteral("94.34");
+    addLentBook(QStringLiteral("B9"), QStringLiteral("01"), QStringLiteral("D01"), 1, 2);
+    const auto billOf = [&](const char* number) {
+        return count(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'B9' AND 票据编号 = ?"),
+                     {QString::fromUtf8(number)});
+    };
+
+    NoPrintReceipt unprinted;
+    unprinted.book = QStringLiteral("B9");
+    unprinted.number = QStringLiteral("00000001");
+    unprinted.billId = billOf("00000001");
+    unprinted.issueDate = unprinted.receiptDate = kReceiptToday;
+    unprinted.lines = {storedLine(line)};
+    ASSERT_EQ(recordWithoutPrinting(unprinted).kind, RecordOutcome::Done);
+
+    PrintedBill printed;
+    printed.book = QStringLiteral("B9");
+    printed.number = QStringLiteral("00000002");
+    printed.billId = billOf("00000002");
+    printed.issueDate = printed.receiptDate = kReceiptToday;
+    printed.lines = {line};
+    ASSERT_EQ(finishPrintedBill(printed).kind, IssueOutcome::Done);
+
+    const auto layout = readBillLayout(QStringLiteral("物业收费单"), QString(), QStringLiteral("D01"));
+    ASSERT_TRUE(layout && *layout);
+    BillPage page;
+    ASSERT_TRUE(buildPage(page, **layout).ok);
+    ReceiptBillContext receipt;
+    receipt.issueDate = receipt.receiptDate = kReceiptToday;
+    receipt.lines = {{line.c, 1}};
+    CustomBillSave save;
+    save.bill = pendingBillOf(receipt);
+    ASSERT_FALSE(fillPage(page, save.bill, save.lines, receipt, QStringLiteral("王芳")).blocked);
+    save.department = QStringLiteral("D01");
+    ASSERT_EQ(saveSelfNumberedBill(QStringLiteral("ZD"), save).status, SaveStatus::Done);
+
+    const auto rows = selectRowsQuiet(
+        QStringLiteral("SELECT 数量, 单价, 金额, 税率, 税额, 不含税单价, 不含税金额 FROM 票据开票数据 ORDER BY ID"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 3u);
+    for (const Row& r : *rows) {
+        QStringList stored;
+        for (int i = 0; i < r.count(); ++i) stored << LineNumber::of(r.value(i).toString()).fixed(6);
+        EXPECT_EQ(stored, (QStringList{"3.000000", "33.333333", "100.000000", "0.060000", "5.660000", "31.446541",
+                                       "94.340000"}));
+    }
+}
 
 TEST_F(CustomBill, TheLayoutIsFoundByNameAloneOnlyForLentBooks)
 {

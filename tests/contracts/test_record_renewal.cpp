@@ -29,6 +29,7 @@ TEST_F(RecordTest, RenewalProposesNameAmountAndTheNextTerm)
     EXPECT_EQ(f->Label1[24]->text(), "续签合同处理");
     EXPECT_EQ(f->Label1[33]->text(), "您正在处理 保洁服务 的续签信息");
     EXPECT_EQ(f->Text5[0]->text(), "保洁服务");
+    EXPECT_EQ(f->Text5[0]->selectedText(), "保洁服务");  // proposed: what is typed replaces it
     EXPECT_EQ(f->Text5[4]->text(), "1200.00");
     EXPECT_EQ(f->Text5[2]->text(), "2021-03-01");
     EXPECT_EQ(f->Text5[3]->text(), "2021-04-30");

@@ -204,6 +204,57 @@ TEST_F(PaymentTest, ApportionSpreadsTheTotalByDueDate)
     });
 }
 
+// A share is money as it will be stored: past the cent it is refused where it
+// is typed, in the editor and in the total 分摊 spreads and 确定 compares, so
+// the form, its records and the balances always come to the same cents.
+TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
+{
+    const qint64 a = addInstalment("HT-1", QDate(2026, 11, 1), "100.00");
+    const qint64 b = addInstalment("HT-1", QDate(2026, 12, 1), "100.00");
+    const QString refusal = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
+    openPayment([&](W& w) {
+        completeEntry(w);
+        auto& g = *w.MSFlexGrid1;
+        const auto typeShare = [&](int row, const char* text) {
+            g.setRow(row);
+            g.setCol(4);
+            w.MSFlexGrid1_Click();
+            ASSERT_TRUE(w.Text2->isVisible());
+            w.Text2->setText(QString::fromUtf8(text));
+            int enter = 13;
+            w.Text2_KeyPress(enter);
+        };
+        typeShare(1, "0.005");
+        EXPECT_EQ(boxTexts(), QStringList{refusal});
+        EXPECT_TRUE(w.Text2->isVisible());
+        EXPECT_EQ(g.TextMatrix(1, 6), QStringLiteral("100.00"));
+        typeShare(1, "0.010");  // zeros past the cent change nothing
+        EXPECT_FALSE(w.Text2->isVisible());
+        typeShare(2, "10.005");
+        EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+        typeShare(2, "10.01");
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("10.02"));
+
+        w.Text1->setText("10.015");
+        w.Command4_Click();
+        EXPECT_EQ(boxTexts().value(2), refusal);
+        EXPECT_EQ(gridColumn(w, 6), (QStringList{"0.010", "10.01"}));
+        w.Command1_Click();
+        EXPECT_EQ(boxTexts().value(3), refusal);
+        EXPECT_EQ(boxTexts().size(), 4);
+
+        w.Text1->setText("10.02");
+        w.DTPicker1->setDate(QDate(2027, 1, 3));
+        w.Command1_Click();
+        EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
+    });
+    EXPECT_EQ(cents(scalar("SELECT 金额 FROM 报销单明细")), QStringLiteral("10.02"));
+    EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录")), QStringLiteral("10.02"));
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("0.01"));
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("99.99"));
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b})), QStringLiteral("89.99"));
+}
+
 TEST_F(PaymentTest, ConfirmChecksInOrder)
 {
     addInstalment("HT-1", QDate(2026, 1, 1), "100.00");

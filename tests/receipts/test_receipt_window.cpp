@@ -213,6 +213,87 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     EXPECT_EQ(w->Text3[2]->text(), "0.00");
 }
 
+// The editor over a ticked instalment opens on its balance selected: what
+// the clerk types replaces it, and Enter alone takes the balance.
+TEST_F(ReceiptWindow, TypingIntoTheInstalmentEditorReplacesTheBalance)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {Qt::Key_Space});
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "300.00");
+    typeAtFocus(*w, QStringLiteral("100"));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "100");
+
+    clickPlan(w, 2, 1);  // a click opens it the same way
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "500.00");
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 6), "500.00");
+    clickPlan(w, 1, 6);  // and so does the amount's own cell, on what it holds
+    ASSERT_EQ(keyboardAt(*w), w->Text2);
+    EXPECT_EQ(w->Text2->selectedText(), "100");
+    typeAtFocus(*w, QStringLiteral("250"));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "250");
+    EXPECT_EQ(w->Text3[2]->text(), "750.00");
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
+// An amount collected is money as it will be stored: past the cent it is
+// refused where it is typed, in the editor and in 合计收款 that 分摊 spreads
+// and 收款处理 bills, so the bill and its receipt records come to the same
+// cents.
+TEST_F(ReceiptWindow, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
+{
+    const QString refusal = QStringLiteral("请输入正确的收款金额（数字，最多两位小数）");
+    auto* w = open();
+    const auto typeAmount = [&](int row, const char* text) {
+        if (!w->ticked(row)) clickPlan(w, row, 1);
+        else clickPlan(w, row, 6);
+        ASSERT_TRUE(w->Text2->isVisibleTo(w));
+        w->Text2->setText(QString::fromUtf8(text));
+        w->Text2_KeyPress(13);
+    };
+    typeAmount(1, "0.005");
+    EXPECT_EQ(boxTexts(), QStringList{refusal});
+    EXPECT_TRUE(w->Text2->isVisibleTo(w));
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "300.00");
+    typeAmount(1, "0.010");  // zeros past the cent change nothing
+    EXPECT_FALSE(w->Text2->isVisibleTo(w));
+    typeAmount(2, "10.005");
+    EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+    typeAmount(2, "10.01");
+    EXPECT_EQ(w->Text3[2]->text(), "10.02");
+
+    w->Text3[2]->setText(QStringLiteral("10.015"));
+    w->Command2_Click();
+    EXPECT_EQ(boxTexts().value(2), refusal);
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 6), "10.01");
+    w->Command5_Click();
+    EXPECT_EQ(boxTexts().value(3), refusal);
+    EXPECT_FALSE(w->Picture4->isVisibleTo(w));
+
+    w->Text3[2]->setText(QStringLiteral("10.02"));
+    w->Command5_Click();
+    w->MSFlexGrid2->setRow(1);
+    pick(w, QStringLiteral("XWY01"));
+    w->Combo1->setCurrentIndex(0);
+    w->Combo1_Click();
+    w->Check6->setChecked(true);
+    w->Check6_Click();
+    w->Combo5->setCurrentIndex(0);
+    w->Combo5_Click();
+    w->Command1_Click();
+    EXPECT_EQ(boxTexts().value(4), "收款记录处理完成！");
+    EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT 金额 FROM 票据 WHERE 开票日期 IS NOT NULL"))->value(0)), 1002);
+    EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录"))->value(0)), 1002);
+    EXPECT_EQ(receipts(), (QStringList{receipt(a, "1", "00000011", "B1"), receipt(b, "1001", "00000011", "B1")}));
+}
+
 // Tabbed into, the instalment grid shows its first instalment as the current
 // one, as every list does, so the first Space ticks it as a click on 选择
 // does; before, the first key went to the heading row and did nothing. The

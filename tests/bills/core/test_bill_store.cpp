@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QtGlobal>
+#include <functional>
 #include <mutex>
 
 #include "../../receipts/ReceiptFixture.h"
@@ -293,6 +295,72 @@ TEST_F(EmptyValues, CustomBillsStoreEmptyFieldsAsNamed)
     const SaveOutcome managed = saveManagedBill(paper, QStringLiteral("B1"), QStringLiteral("00000001"), save, {});
     ASSERT_EQ(managed.status, SaveStatus::Done) << managed.error.description.toStdString();
     expectBillColumns(paper, {{"付款人", ""}, {"地址", ""}, {"备注", ""}, {"合同编号", nullptr}, {"开票人", ""}});
+}
+
+// The messages Qt writes while `work` runs, from any thread.
+QStringList messagesWhile(const std::function<void()>& work)
+{
+    static std::mutex m;
+    static QStringList* sink = nullptr;
+    QStringList seen;
+    sink = &seen;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard lock(m);
+            if (sink) sink->append(text);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    std::lock_guard lock(m);
+    sink = nullptr;
+    return seen;
+}
+
+// A store handed another workstation's connection, in the thread that made
+// it, writes its dates through that connection: the login connection
+// belongs to another thread, and asking it for its engine there is refused
+// with a warning and an answer for no engine at all.
+TEST_F(BillStore, StoresHandedAConnectionWriteTheirDatesThroughIt)
+{
+    addBills(QStringLiteral("B1"), 1, 2);
+    const qint64 plan = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 10), QStringLiteral("300.00"));
+    const QDateTime at(QDate(2026, 12, 10), QTime(9, 30, 15));
+    const qint64 paper = billIdOf(QStringLiteral("B1"), QStringLiteral("00000002"));
+    QStringList failures;
+    const QStringList messages = messagesWhile([&] {
+        atOnce(1, [&](const QSqlDatabase& db, int) {
+            {
+                Transaction tx(db, Transaction::Write);
+                int written = 0;
+                DbError error;
+                if (!insertReceiptRecords(db, QStringLiteral("B1"), QStringLiteral("00000001"),
+                                          {{plan, Decimal::fromCents(1000)}}, at, written, error) ||
+                    !tx.commit())
+                    failures << QStringLiteral("records: ") + error.description;
+            }
+            PrintedBill printed;
+            printed.book = QStringLiteral("B1");
+            printed.number = QStringLiteral("00000002");
+            printed.billId = paper;
+            printed.issueDate = printed.receiptDate = at.date();
+            printed.now = at;
+            const IssueOutcome finished = finishPrintedBill(db, printed);
+            if (finished.kind != IssueOutcome::Done)
+                failures << QStringLiteral("finished: ") + finished.error.description;
+            CustomBillSave save;
+            save.bill.开票日期 = save.bill.收款日期 = at.date();
+            const SaveOutcome own = saveSelfNumberedBill(db, QStringLiteral("ZD"), save);
+            if (own.status != SaveStatus::Done) failures << QStringLiteral("own: ") + own.error.description;
+        });
+    });
+    EXPECT_EQ(failures, QStringList());
+    EXPECT_EQ(messages.filter(QStringLiteral("thread")), QStringList());
+    EXPECT_EQ(toDateTime(selectFirst(QStringLiteral("SELECT 收款日期 FROM 合同收款记录"))->value(0)), at);
+    EXPECT_EQ(
+        toDateTime(selectFirst(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 票据编号 = '00000002'"))->value(0)),
+        QDateTime(at.date(), QTime(0, 0)));
+    EXPECT_EQ(toDateTime(selectFirst(QStringLiteral("SELECT 开票日期 FROM 票据 WHERE 入库单编号 = 'ZD'"))->value(0)),
+              QDateTime(at.date(), QTime(0, 0)));
 }
 
 // After a bill has printed, the hand-back waits for a server that answers.

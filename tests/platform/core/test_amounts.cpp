@@ -64,6 +64,37 @@ TEST(Amounts, TypedAmountsAreTakenAsTypedOrRefused)
     for (const auto& c : cases) EXPECT_EQ(parseTypedCents(QString::fromUtf8(c.text)), c.cents) << c.text;
 }
 
+// An amount typed into a box whose amount is recorded as it stands: the
+// number it begins with, as the windows read it, but only in whole cents.
+TEST(Amounts, LeadingCentsAreTakenOnlyInWholeCents)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> cents;
+    } cases[] = {
+        {"10.01", 1001},
+        {" 120.5元", 12050},  // what follows the number is not read
+        {"0.010", 1},         // zeros past the cent change nothing
+        {"7.000000", 700},
+        {"-3.20", -320},
+        {"", 0},
+        {"abc", 0},
+        {"9999999999999.99", 999999999999999LL},
+        {"0.005", std::nullopt},
+        {"10.015", std::nullopt},
+        {"1.000001", std::nullopt},  // past the fourth decimal too
+        {"2.00001abc", std::nullopt},
+        {"12345678901234", std::nullopt},  // fourteen digits: not kept exactly on every engine
+    };
+    for (const auto& c : cases) {
+        const auto got = leadingCents(QString::fromUtf8(c.text));
+        EXPECT_EQ(got.has_value(), c.cents.has_value()) << c.text;
+        if (got && c.cents) {
+            EXPECT_EQ(got->cents(), c.cents) << c.text;
+        }
+    }
+}
+
 // SQLite hands DECIMAL back as a binary double: each reads as its shortest
 // text would, whole hundredths and halves alike.
 TEST(Amounts, StoredDoublesReadAsTheirShortestText)
