@@ -581,6 +581,30 @@ TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButton)
     EXPECT_TRUE(ran);
 }
 
+// The bar's buttons are walked as they stand, 选择打印机, 打印 and 退出
+// last; before, Tab went from 选择打印机 to 退出 and on to 打印, so a clerk
+// choosing a printer and pressing Tab and Enter to print left the window
+// without printing.
+TEST_F(CustomBill, TabWalksTheBarAsItStandsTheExitLast)
+{
+    auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
+    bool ran = false;
+    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
+        ran = true;
+        f.Command4->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Return});
+        ASSERT_TRUE(f.Command1->isEnabled());
+        f.Command3->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(keyboardAt(f), f.Command1);
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(keyboardAt(f), f.Command2);
+        EXPECT_EQ(tabProblems(f, f.Command2).join(u'\n').toStdString(), "");
+    });
+    w->Command16_Click();
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
 {
     // A book code as long as the ones the bill store hands out.
