@@ -42,6 +42,13 @@ protected:
                             {"合同名称", number + "名"},
                             {"对方单位", "恒达"}});
     }
+    // B-2, A-1 and C-3, ending one day after another in that order.
+    void dueOutOfOrder()
+    {
+        due(QStringLiteral("B-2"), QStringLiteral("T2"), QDate(2026, 12, 1));
+        due(QStringLiteral("A-1"), QStringLiteral("T2"), QDate(2026, 12, 2));
+        due(QStringLiteral("C-3"), QStringLiteral("T2"), QDate(2026, 12, 3));
+    }
     void setting(const QVariant& days, const QVariant& enabled, const QString& dept = QStringLiteral("D01"),
                  const QString& post = QStringLiteral("P01"))
     {
@@ -376,9 +383,7 @@ TEST_F(ReminderTest, AFailedLoadShowsTheReminderBox)
 
 TEST_F(ReminderTest, SortingThenOpeningAContract)
 {
-    due(QStringLiteral("B-2"), QStringLiteral("T2"), QDate(2026, 12, 1));
-    due(QStringLiteral("A-1"), QStringLiteral("T2"), QDate(2026, 12, 2));
-    due(QStringLiteral("C-3"), QStringLiteral("T2"), QDate(2026, 12, 3));
+    dueOutOfOrder();
     std::vector<contract::RecordWindowHandover> opened;
     contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
     Reminder* f = openReminder();
@@ -419,9 +424,7 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
 // heading's tooltip names the key. Before, only the double click sorted.
 TEST_F(ReminderTest, F3SortsByTheCurrentColumn)
 {
-    due(QStringLiteral("B-2"), QStringLiteral("T2"), QDate(2026, 12, 1));
-    due(QStringLiteral("A-1"), QStringLiteral("T2"), QDate(2026, 12, 2));
-    due(QStringLiteral("C-3"), QStringLiteral("T2"), QDate(2026, 12, 3));
+    dueOutOfOrder();
     std::vector<contract::RecordWindowHandover> opened;
     contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
     Reminder* f = openReminder();
