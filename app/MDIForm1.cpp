@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -76,6 +77,9 @@ MDIForm1::MDIForm1()
     Picture1 = named(new BannerStrip(this), QStringLiteral("Picture1"));
     mdiArea = named(new QMdiArea(this), QStringLiteral("mdiArea"));
     mdiArea->viewport()->installEventFilter(this);
+    // Ctrl+F4 reaches the main window before the control that has the
+    // keyboard, as the system's own keys do (a date box keeps F4 to itself).
+    qApp->installEventFilter(this);
     // A child that fills the area maximises itself; a small one (the about
     // box, the reminder) opens at its own size over it, and the child behind
     // stays maximised.
@@ -272,8 +276,22 @@ void MDIForm1::刷新背景()
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* at = qobject_cast<QWidget*>(watched);
+        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::ControlModifier && at && at->window() == this &&
+            mdiArea->activeSubWindow()) {
+            关闭活动子窗口();
+            return true;
+        }
+    }
     if (watched == mdiArea->viewport() && event->type() == QEvent::Resize) 刷新背景();
     return Form::eventFilter(watched, event);
+}
+
+void MDIForm1::关闭活动子窗口()
+{
+    if (auto* child = qobject_cast<Form*>(mdiArea->activeSubWindow()->widget())) child->Unload();
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event)

@@ -79,6 +79,9 @@ private:
     void 全部菜单可用();
     void 居中子窗口(Form* form);
     void 打开子窗口(const std::function<Form*()>& opener);
+    // Ctrl+F4: the active child closes as its close box closes it, through
+    // its own unload, which may ask about unsaved edits and stay.
+    void 关闭活动子窗口();
     void 刷新背景();
 };
 

@@ -98,6 +98,11 @@ void cColFlexGridSortColumn::MouseDown(float p_x, float p_y)
 void cColFlexGridSortColumn::Sort()
 {
     if (!m_inHeaderRow || m_inFirstColumn) return;
+    SortCurrentColumn();
+}
+
+void cColFlexGridSortColumn::SortCurrentColumn()
+{
     FlexGrid& g = grid();
     // The current column is looked up as a position, not as a key: callers
     // add their rules for columns 1, 2, 3 ... in that order.

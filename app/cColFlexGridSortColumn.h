@@ -37,7 +37,11 @@ public:
 
     // The grid's mouse-down position in twips.
     void MouseDown(float p_x, float p_y);
+    // Sorts by the current column when the mouse went down on a heading.
     void Sort();
+    // Sorts by the current column wherever the mouse went down: the key
+    // that sorts from the keyboard (sortFromKeyboard).
+    void SortCurrentColumn();
     void setGrid(FlexGrid* grid) { m_grid = grid; }
 
 private:

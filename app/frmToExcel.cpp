@@ -106,6 +106,10 @@ frmToExcel::frmToExcel()
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Grid1, &FlexGrid::Click, this, [this] { Grid1_Click(); });
     chooseFromKeyboard(*Grid1, KeyChoice::TakeOnly, [this] { Grid1_Click(); });
+    toggleFromKeyboard(*Grid1, [this] {
+        if (Grid1->TextMatrix(1, Grid1->Col()).isEmpty()) Grid1_Click();
+        else Grid1_DblClick();
+    });
     connect(Grid1, &FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
 }
 

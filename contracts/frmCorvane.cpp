@@ -135,6 +135,7 @@ void frmCorvane::connectEvents()
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::TakeOnly, [this] { MSFlexGrid1_Click(); });
+    sortFromKeyboard(*MSFlexGrid1, [this](int column) { sortByColumn(column); });
     // A row reached with the keyboard must not leave Command7 naming the previous row's window.
     connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { followCurrentCategory(); });
     connect(MSFlexGrid1, &FlexGrid::MouseDown, this, &frmCorvane::MSFlexGrid1_MouseDown);
@@ -670,26 +671,31 @@ void frmCorvane::MSFlexGrid1_MouseDown(int Button, int Shift, float x, float y)
             break;
         }
     }
-    if (pressed >= 0) {
-        const bool wasAscending = g.TextMatrix(0, pressed).startsWith(kAscending);
-        for (int c = 0; c < g.Cols(); ++c) {
-            const QString h = g.TextMatrix(0, c);
-            const QString plain = withoutMarker(h);
-            if (plain != h) g.setTextMatrix(0, c, plain);
-        }
-        if (g.Rows() > 2) {
-            g.setRow(1);
-            g.setRowSel(g.Rows() - 1);
-            g.setCol(pressed);
-            g.setColSel(pressed);
-            g.setSort(wasAscending ? flexSortGenericDescending : flexSortGenericAscending);
-        }
-        const QString marked = (wasAscending ? kDescending : kAscending) + g.TextMatrix(0, pressed);
-        g.setTextMatrix(0, pressed, marked);
-        // The marker must not push the heading's own text out of sight.
-        const double fits = TextWidthTwips(font(), marked) + 90;
-        if (g.ColWidth(pressed) < fits) g.setColWidth(pressed, int(std::lround(fits)));
+    if (pressed >= 0) sortByColumn(pressed);
+    else g.numberRows(0);
+}
+
+void frmCorvane::sortByColumn(int pressed)
+{
+    FlexGrid& g = *MSFlexGrid1;
+    const bool wasAscending = g.TextMatrix(0, pressed).startsWith(kAscending);
+    for (int c = 0; c < g.Cols(); ++c) {
+        const QString h = g.TextMatrix(0, c);
+        const QString plain = withoutMarker(h);
+        if (plain != h) g.setTextMatrix(0, c, plain);
     }
+    if (g.Rows() > 2) {
+        g.setRow(1);
+        g.setRowSel(g.Rows() - 1);
+        g.setCol(pressed);
+        g.setColSel(pressed);
+        g.setSort(wasAscending ? flexSortGenericDescending : flexSortGenericAscending);
+    }
+    const QString marked = (wasAscending ? kDescending : kAscending) + g.TextMatrix(0, pressed);
+    g.setTextMatrix(0, pressed, marked);
+    // The marker must not push the heading's own text out of sight.
+    const double fits = TextWidthTwips(font(), marked) + 90;
+    if (g.ColWidth(pressed) < fits) g.setColWidth(pressed, int(std::lround(fits)));
     g.numberRows(0);
 }
 

@@ -179,6 +179,10 @@ public:
     void Option2_Click();
     void MSFlexGrid1_Click();
     void MSFlexGrid1_MouseDown(int Button, int Shift, float x, float y);
+    // Sorts the list by the column, ascending first and then the other way
+    // about, and marks its heading: a press on the heading, or the sort key
+    // on a cell of the column.
+    void sortByColumn(int column);
     void Command13_Click();
     void Text3_Change();
     // Runs a quick search still waiting for typing to pause.

@@ -132,6 +132,7 @@ Frm合同到期提醒::Frm合同到期提醒()
             [this](int b, int s, float x, float y) { MSFlexGrid2_MouseDown(b, s, x, y); });
     connect(MSFlexGrid2, &FlexGrid::DblClick, this, [this] { MSFlexGrid2_DblClick(); });
     chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_DblClick(); });
+    sortFromKeyboard(*MSFlexGrid2, [this](int) { 收款列表排序.SortCurrentColumn(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
     chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { 打开合同(*MSFlexGrid3); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });

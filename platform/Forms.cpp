@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/KeyboardChoice.h"
+#include "platform/TabOrder.h"
 
 namespace corvane {
 
@@ -121,13 +122,12 @@ void Form::addClosablePanel(QWidget* panel, QAbstractButton* closeButton)
 
 namespace {
 
-bool coveredIn(const QWidget& window, const QWidget& control);
-
 // A control the keyboard may be given to: shown, enabled, reached by Tab,
 // not under a panel, and not a box that takes no typing.
 bool takesTheKeyboard(const QWidget& window, const QWidget& w)
 {
-    if (!(w.focusPolicy() & Qt::TabFocus) || !w.isVisible() || !w.isEnabled() || coveredIn(window, w)) return false;
+    if (!(w.focusPolicy() & Qt::TabFocus) || !w.isVisible() || !w.isEnabled() || liesUnderAnother(window, w))
+        return false;
     if (const auto* line = qobject_cast<const QLineEdit*>(&w)) return !line->isReadOnly();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(&w)) return !text->isReadOnly();
     if (const auto* text = qobject_cast<const QTextEdit*>(&w)) return !text->isReadOnly();
@@ -164,10 +164,9 @@ protected:
         QWidget* had = m_window->focusWidget();
         if (!had || m_panel->isAncestorOf(had)) return false;
         m_opener = had;
-        if (!pressesFromKeyboard(*had) && !coveredIn(*m_window, *had)) return false;
-        for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
-            if (!m_panel->isAncestorOf(w)) continue;
-            if (w == m_close || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+        if (!pressesFromKeyboard(*had) && !liesUnderAnother(*m_window, *had)) return false;
+        for (QWidget* w : tabStops(*m_window, m_window->closingControls())) {
+            if (!m_panel->isAncestorOf(w) || w == m_close) continue;
             w->setFocus(Qt::TabFocusReason);
             break;
         }
@@ -181,14 +180,15 @@ private:
         QWidget* opener = m_opener;
         m_opener = nullptr;
         if (!opener || (has && !m_panel->isAncestorOf(has))) return;
-        QWidget* w = opener;
-        do {
-            if (m_window->isAncestorOf(w) && !m_panel->isAncestorOf(w) && takesTheKeyboard(*m_window, *w)) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-            w = w->nextInFocusChain();
-        } while (w && w != opener);
+        // The opener, or the next control after it in the order Tab walks.
+        const QList<QWidget*> stops = tabStops(*m_window, m_window->closingControls(), opener);
+        const qsizetype from = std::max<qsizetype>(stops.indexOf(opener), 0);
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QWidget* w = stops[(from + i) % stops.size()];
+            if (m_panel->isAncestorOf(w) || !takesTheKeyboard(*m_window, *w)) continue;
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
 
     QPointer<Form> m_window;
@@ -466,11 +466,32 @@ void Form::fillWorkArea()
     m_maximising = false;
 }
 
+namespace {
+
+// The window a control is one of.
+const Form* formOf(const QWidget& control)
+{
+    for (const QWidget* p = control.parentWidget(); p; p = p->parentWidget())
+        if (const auto* form = qobject_cast<const Form*>(p)) return form;
+    return nullptr;
+}
+
+}  // namespace
+
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     // The kind of event first: the frame is read only for these, never
     // while it is being destroyed.
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+        auto* option = qobject_cast<QAbstractButton*>(watched);
+        if (option && arrow && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
+            formOf(*option) == this)
+            return moveWithinOptionGroup(*option, k);
+    }
     if (m_keepMaximised && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::MouseButtonPress) &&
         watched == m_subWindow) {
         // Placed or sized by code while maximised (a centring): filled again.
@@ -524,8 +545,8 @@ void Form::presentModal()
 void Form::startTheKeyboard()
 {
     if (const QWidget* at = focusWidget(); at && isAncestorOf(at) && takesTheKeyboard(*this, *at)) return;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) || !takesTheKeyboard(*this, *w)) continue;
+    for (QWidget* w : tabStops(*this, closingControls())) {
+        if (!takesTheKeyboard(*this, *w)) continue;
         w->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -541,34 +562,64 @@ void Form::closeEvent(QCloseEvent* event)
     else event->ignore();
 }
 
-namespace {
 
-// A control that other controls of the window lie over whole, middle and
-// corners: one beneath a panel shown over it. A caption or a cell editor
-// over part of it leaves it in reach.
-bool coveredIn(const QWidget& window, const QWidget& control)
+QList<ClosingControl> Form::closingControls() const
 {
-    const QRect r = control.rect().adjusted(2, 2, -2, -2);
-    for (const QPoint& at : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
-        const QWidget* top = window.childAt(control.mapTo(&window, at));
-        if (!top || top == &control || control.isAncestorOf(top) || top->isAncestorOf(&control)) return false;
+    QList<ClosingControl> closing;
+    for (const ClosablePanel& p : m_closablePanels)
+        if (p.panel && p.control) closing.append({p.panel, p.control});
+    if (m_cancelButton) {
+        closing.append({this, m_cancelButton});
+        return closing;
     }
+    static const QStringList kClosing = {QStringLiteral("退出"), QStringLiteral("取消"), QStringLiteral("关闭")};
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        QString caption = b->text();
+        caption.remove(u'&').remove(u' ');
+        if (!kClosing.contains(caption) || b->window() != window()) continue;
+        const bool onPanel = std::any_of(m_closablePanels.begin(), m_closablePanels.end(),
+                                         [b](const ClosablePanel& p) { return p.panel && p.panel->isAncestorOf(b); });
+        if (!onPanel) closing.append({this, b});
+    }
+    return closing;
+}
+
+// Tab goes where the clerk reads next. A clerk who tabs through a panel
+// lying over other controls would otherwise land in the hidden ones beneath
+// it: the cursor vanishes, and what is typed or pressed there goes where
+// nobody sees it.
+bool Form::focusNextPrevChild(bool next)
+{
+    QWidget* now = focusWidget();
+    if (now && !isAncestorOf(now)) now = nullptr;
+    const QList<QWidget*> stops = tabStops(*this, closingControls(), now);
+    if (stops.isEmpty()) return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && at < 0; ++i)
+        if (now && (stops[i] == now || stops[i]->isAncestorOf(now))) at = i;
+    const qsizetype n = stops.size();
+    QWidget* to = at < 0 ? (next ? stops.first() : stops.last()) : stops[(at + (next ? 1 : n - 1)) % n];
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
-}  // namespace
-
-// A clerk who tabs through a panel lying over other controls would otherwise
-// land in the hidden ones beneath it: the cursor vanishes, and what is typed
-// or pressed there goes where nobody sees it.
-bool Form::focusNextPrevChild(bool next)
+void Form::showEvent(QShowEvent* event)
 {
-    const QWidget* start = focusWidget();
-    for (int step = 0; step < 1000; ++step) {
-        if (!QWidget::focusNextPrevChild(next)) return false;
-        const QWidget* now = focusWidget();
-        if (!now || now == start || !isAncestorOf(now) || !coveredIn(*this, *now)) return true;
-    }
+    // The options made by the layout, and any made since (installed once).
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->isCheckable()) b->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool Form::moveWithinOptionGroup(QAbstractButton& option, int key)
+{
+    const QList<QAbstractButton*> group = optionGroupOf(option);
+    const qsizetype at = group.indexOf(&option);
+    if (group.size() < 2 || at < 0) return false;
+    const bool back = key == Qt::Key_Up || key == Qt::Key_Left;
+    QAbstractButton* to = group[(at + (back ? group.size() - 1 : 1)) % group.size()];
+    to->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (!to->isChecked()) to->click();
     return true;
 }
 

@@ -41,6 +41,8 @@ struct DispatchedHandler<Handler, QtPrivate::List<Arguments...>> {
     }
 };
 
+struct ClosingControl;
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -101,6 +103,10 @@ public:
     void addFloatingControl(QWidget* control, std::function<void()> hide = {});
     // What Esc does now; false when it does nothing here.
     bool escape();
+    // The controls Tab takes last: each panel's close control among the
+    // panel's, and the window's closing button (its cancel button, or the
+    // one captioned 退出, 取消 or 关闭 outside the panels) last of all.
+    QList<ClosingControl> closingControls() const;
 
     // A window larger than the room it opens in (the screen's free area) is
     // shown inside a scroll area as large as fits, which reaches every one of
@@ -147,6 +153,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class FormRegistry;
@@ -188,8 +195,13 @@ private:
     // At the first showing: the keyboard off a read-only box.
     void startTheKeyboard();
 
+    // An arrow on an option of a group chooses the option it moves to, as a
+    // click does, whether or not the one it leaves was checked.
+    bool moveWithinOptionGroup(QAbstractButton& option, int key);
+
 protected:
-    // Tab and Shift+Tab pass over controls that a panel shown over them hides.
+    // Tab and Shift+Tab follow the screen (platform/TabOrder.h), passing
+    // over controls that a panel shown over them hides.
     bool focusNextPrevChild(bool next) override;
 
     // A window connects its handlers through this: an error a handler raises

@@ -196,6 +196,50 @@ bool choosesFromKeyboard(const QObject& list) { return list.property(kMarker).to
 
 namespace {
 
+// One key on a grid, with no Ctrl, Alt or Shift, runs `act` while a cell
+// of the grid is current.
+class GridKey : public QObject {
+public:
+    GridKey(FlexGrid& grid, int key, std::function<void()> act)
+        : QObject(&grid), m_grid(&grid), m_key(key), m_act(std::move(act))
+    {
+        grid.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != m_key || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+            return false;
+        if (m_grid->Cols() <= m_grid->FixedCols() || m_grid->Col() < m_grid->FixedCols()) return false;
+        m_act();
+        return true;
+    }
+
+private:
+    FlexGrid* m_grid;
+    int m_key;
+    std::function<void()> m_act;
+};
+
+}  // namespace
+
+void toggleFromKeyboard(FlexGrid& grid, std::function<void()> toggle)
+{
+    // Installed after chooseFromKeyboard's filter, so it sees Space first.
+    new GridKey(grid, Qt::Key_Space, std::move(toggle));
+}
+
+void sortFromKeyboard(FlexGrid& grid, std::function<void(int column)> sort)
+{
+    new GridKey(grid, Qt::Key_F3, [&grid, sort = std::move(sort)] { sort(grid.Col()); });
+    grid.fixedRowsView()->setToolTip(QStringLiteral("按 %1 以当前列排序").arg(QLatin1String(kSortKeyName)));
+}
+
+namespace {
+
 constexpr char kLinkMarker[] = "corvanePressedFromKeyboard";
 
 class LinkKeys : public QObject {

@@ -48,6 +48,18 @@ void pressFromKeyboard(QLabel& link);
 // or a link pressFromKeyboard was set on.
 bool pressesFromKeyboard(const QObject& control);
 
+// A mark a click on a cell sets and a double click clears (the export
+// windows' row of column marks): Space toggles the current cell's mark, as
+// it toggles a check box, where Enter still does what a click does.
+// `toggle` sets or clears it. Set after chooseFromKeyboard.
+void toggleFromKeyboard(FlexGrid& grid, std::function<void()> toggle);
+
+// A grid whose rows a press on a column's heading sorts: F3 sorts them by
+// the current column, as the press on its heading does, and the heading's
+// tooltip says so. `sort` is handed the column.
+inline constexpr char kSortKeyName[] = "F3";
+void sortFromKeyboard(FlexGrid& grid, std::function<void(int column)> sort);
+
 // Whether chooseFromKeyboard was set on this list (for the tests' checks).
 bool choosesFromKeyboard(const QObject& list);
 

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,11 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSizeGrip>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
+#include <climits>
 
 namespace corvane::test {
 
@@ -207,9 +211,260 @@ QStringList screenProblems(Form& window, QSize screen, const QSet<QString>& skip
     return problems << outsideVisibleArea(window, &window, screen, skip);
 }
 
-QStringList escapeProblems(Form& window, QAbstractButton* closeButton)
+// ---------------------------------------------------------------- Tab
+
+namespace {
+
+// How far a control may reach into the next row and still stand in a row of its own.
+constexpr int kRowReach = 3;
+
+// The option group a button belongs to (one checked at a time), if any.
+const QObject* optionGroup(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable()) return nullptr;
+    if (b->group()) return b->group()->exclusive() ? b->group() : nullptr;
+    return b->autoExclusive() ? b->parentWidget() : nullptr;
+}
+
+// Whether the control belongs to the window itself (not to a window inside it).
+bool ownControl(const Form& window, const QWidget* w)
+{
+    for (const QWidget* p = w; p && p != &window; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<const Form*>(p)) return false;
+    return true;
+}
+
+// A control the clerk can see and Tab should stop on: shown, enabled,
+// taking Tab (an option of a group: taking the keyboard at all), its middle
+// not under another control.
+bool shouldStop(const Form& window, const QWidget* w)
+{
+    if (!ownControl(window, w) || !w->isVisibleTo(&window) || !w->isEnabled() || w->focusProxy()) return false;
+    if (optionGroup(w) ? w->focusPolicy() == Qt::NoFocus : !(w->focusPolicy() & Qt::TabFocus)) return false;
+    const QWidget* top = window.childAt(w->mapTo(&window, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top) || top->isAncestorOf(w));
+}
+
+// The stops Tab walks from `start` until it comes back there, one press at a
+// time where the keyboard is; `key` Tab or Shift+Tab.
+QList<QWidget*> walk(Form& window, QWidget* start, int key, QStringList& problems, int most)
+{
+    start->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> ring{start};
+    // A date box walks its parts before Tab leaves it: a few presses more.
+    for (int i = 0; i < most * 4; ++i) {
+        pressKeysAtFocus(window, {key});
+        QWidget* now = keyboardAt(window);
+        if (now == ring.last()) continue;
+        if (now == start) return ring;
+        if (!window.isAncestorOf(now)) {
+            problems << nameOf(ring.last()) + QStringLiteral(": Tab leaves the window");
+            return ring;
+        }
+        if (ring.contains(now)) {
+            problems << nameOf(now) + QStringLiteral(": Tab comes round to it again, never back to ") + nameOf(start);
+            return ring;
+        }
+        ring << now;
+    }
+    // One stop only: Tab stays on it.
+    if (ring.size() > 1) problems << nameOf(start) + QStringLiteral(": Tab never comes back to it");
+    return ring;
+}
+
+// The child of `common` that is or holds `w`.
+const QWidget* childHolding(const QWidget* common, const QWidget* w)
+{
+    while (w->parentWidget() != common) w = w->parentWidget();
+    return w;
+}
+
+const QWidget* commonAncestor(const QWidget* a, const QWidget* b)
+{
+    for (const QWidget* p = a->parentWidget(); p; p = p->parentWidget())
+        if (p->isAncestorOf(b)) return p;
+    return nullptr;
+}
+
+// The row of `common`'s controls (those holding stops) that `child` stands
+// in: rows are cut where no control reaches across.
+int rowOf(const QWidget* common, const QList<QWidget*>& stops, const QWidget* child)
+{
+    QList<const QWidget*> holders;
+    for (const QWidget* s : stops)
+        if (common->isAncestorOf(s)) {
+            const QWidget* h = childHolding(common, s);
+            if (!holders.contains(h)) holders << h;
+        }
+    std::stable_sort(holders.begin(), holders.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+    int row = -1, reach = INT_MIN;
+    for (const QWidget* h : holders) {
+        if (row < 0 || h->geometry().top() >= reach - kRowReach) {
+            ++row;
+            reach = INT_MIN;
+        }
+        reach = std::max(reach, h->geometry().bottom() + 1);
+        if (h == child) return row;
+    }
+    return row;
+}
+
+// Whether `child` is one of command buttons standing one under another at
+// the right of `common`'s other controls (a dialog's 确定 and 取消 beside its
+// boxes), which are read after the boxes beside them.
+bool inCommandColumn(const QWidget* common, const QList<QWidget*>& stops, const QWidget* child)
+{
+    if (!qobject_cast<const QPushButton*>(child)) return false;
+    int buttons = 0, others = 0;
+    for (const QWidget* s : stops) {
+        if (!common->isAncestorOf(s)) continue;
+        const QWidget* h = childHolding(common, s);
+        if (h->geometry().right() > child->geometry().left() + kRowReach) {
+            if (h != s || !qobject_cast<const QPushButton*>(h)) return false;
+            ++buttons;
+        } else if (!qobject_cast<const QPushButton*>(h)) {
+            ++others;
+        }
+    }
+    return buttons > 1 && others > 0;
+}
+
+// Each step of `order` reads on as the screen does: never back to an
+// earlier row, never left within a row, never back up a column. Steps into
+// or out of a control of `exempt` are not judged.
+QStringList stepProblems(const QList<QWidget*>& order, const QList<const QWidget*>& exempt)
 {
     QStringList problems;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        const QWidget *a = order[i], *b = order[i + 1];
+        if (exempt.contains(a) || exempt.contains(b) || a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+        const QWidget* common = commonAncestor(a, b);
+        if (!common) continue;
+        const QWidget *ha = childHolding(common, a), *hb = childHolding(common, b);
+        const QRect ra = ha->geometry(), rb = hb->geometry();
+        const QString step = QStringLiteral("Tab goes from %1 ").arg(nameOf(a));
+        const int rowA = rowOf(common, order, ha), rowB = rowOf(common, order, hb);
+        if (rowB < rowA && inCommandColumn(common, order, hb) && !inCommandColumn(common, order, ha)) continue;
+        if (rowB < rowA) problems << step + QStringLiteral("back up a row to ") + nameOf(b);
+        else if (rowB > rowA || rb.top() >= ra.bottom() - kRowReach)
+            continue;  // a later row, or the next line of a column in this one
+        else if (rb.bottom() <= ra.top() + kRowReach) {
+            // Up to the top of the next column only.
+            if (rb.left() < ra.right() - kRowReach) problems << step + QStringLiteral("back up to ") + nameOf(b);
+        } else if (rb.right() <= ra.left() + kRowReach) problems << step + QStringLiteral("left to ") + nameOf(b);
+    }
+    return problems;
+}
+
+// The stops inside each frame or panel follow one another.
+QStringList runProblems(const Form& window, const QList<QWidget*>& order, const QList<const QWidget*>& exempt)
+{
+    QStringList problems;
+    QList<const QWidget*> frames;
+    for (const QWidget* s : order)
+        for (const QWidget* p = s->parentWidget(); p && p != &window; p = p->parentWidget())
+            if (!frames.contains(p)) frames << p;
+    for (const QWidget* frame : frames) {
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < order.size(); ++i)
+            if (!exempt.contains(order[i]) && frame->isAncestorOf(order[i])) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        for (qsizetype i = first; i >= 0 && i <= last; ++i)
+            if (!exempt.contains(order[i]) && !frame->isAncestorOf(order[i])) {
+                problems << nameOf(frame) + QStringLiteral(": Tab leaves it for ") + nameOf(order[i]) +
+                                QStringLiteral(" and comes back");
+                break;
+            }
+    }
+    return problems;
+}
+
+// The ring turned so that it ends with `last`.
+QList<QWidget*> endingWith(QList<QWidget*> ring, const QWidget* last)
+{
+    const qsizetype at = ring.indexOf(const_cast<QWidget*>(last));
+    if (at < 0) return ring;
+    return ring.mid(at + 1) + ring.mid(0, at + 1);
+}
+
+// The stops Tab walks, from the control that has the keyboard, once round,
+// with what a clerk would find wrong on the way round and back.
+QList<QWidget*> tabRing(Form& window, QStringList& problems)
+{
+    QApplication::setActiveWindow(window.window());
+    QList<QWidget*> expected;
+    QList<const QObject*> groups;
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (shouldStop(window, w)) {
+            expected << w;
+            if (const QObject* g = optionGroup(w); g && !groups.contains(g)) groups << g;
+        }
+    if (expected.isEmpty()) return {};
+    QWidget* start = window.focusWidget();
+    if (!start || !expected.contains(start) || optionGroup(start)) start = expected.first();
+    const int most = int(expected.size()) + 5;
+    QList<QWidget*> ring = walk(window, start, Qt::Key_Tab, problems, most);
+    QList<QWidget*> back = walk(window, start, Qt::Key_Backtab, problems, most);
+    std::reverse(back.begin() + 1, back.end());
+    // The controls both reach, in the same order (a calendar button shown
+    // while its box has the keyboard is reached from the box only).
+    QList<QWidget*> forth, backAgain;
+    for (QWidget* w : ring)
+        if (back.contains(w)) forth << w;
+    for (QWidget* w : back)
+        if (ring.contains(w)) backAgain << w;
+    for (qsizetype i = 1; i < forth.size(); ++i)
+        if (backAgain[i] != forth[i]) {
+            problems << nameOf(backAgain[i]) + QStringLiteral(": Shift+Tab comes to it where Tab goes to ") +
+                            nameOf(forth[i]);
+            break;
+        }
+    for (const QWidget* w : expected)
+        if (!optionGroup(w) && !ring.contains(w)) problems << nameOf(w) + QStringLiteral(": Tab never reaches it");
+    for (const QObject* g : groups) {
+        QStringList reached;
+        for (const QWidget* w : ring)
+            if (optionGroup(w) == g) reached << nameOf(w);
+        if (reached.size() != 1)
+            problems << QStringLiteral("an option group: Tab stops on %1 of its options (%2)")
+                            .arg(reached.size())
+                            .arg(reached.join(QStringLiteral(", ")));
+    }
+    return ring;
+}
+
+}  // namespace
+
+QStringList tabProblems(Form& window, QWidget* closing)
+{
+    QStringList problems;
+    const QList<QWidget*> ring = tabRing(window, problems);
+    if (ring.isEmpty()) return problems;
+    QList<QWidget*> order;
+    if (closing) {
+        if (!ring.contains(closing)) problems << nameOf(closing) + QStringLiteral(": Tab never reaches it");
+        order = endingWith(ring, closing);
+        problems << stepProblems(order, {closing}) << runProblems(window, order, {closing});
+    } else {
+        // Read from where the ring reads best: the one step back to the start is Tab's turn.
+        QStringList best;
+        for (qsizetype i = 0; i < ring.size(); ++i) {
+            const QList<QWidget*> turned = ring.mid(i) + ring.mid(0, i);
+            const QStringList found = stepProblems(turned, {}) + runProblems(window, turned, {});
+            if (i == 0 || found.size() < best.size()) best = found;
+        }
+        problems << best;
+    }
+    return problems;
+}
+
+QStringList escapeProblems(Form& window, QAbstractButton* closeButton)
+{
+    QStringList problems = tabProblems(window, closeButton);
     if (!closeButton) {
         // Closed by its title bar's close box only.
     } else if (!closeButton->isVisibleTo(&window) || !closeButton->isEnabled())
@@ -237,6 +492,29 @@ QStringList panelProblems(Form& window, QWidget* panel, QWidget* closeButton)
         problems << closeButton->objectName() + QStringLiteral(": outside ") + panel->objectName();
     else if (!inReach(closeButton, window.frame()))
         problems << closeButton->objectName() + QStringLiteral(": out of reach");
+    // Tab walks the panel's controls one after another as they stand, its
+    // close control last of them.
+    QStringList tab;
+    QList<QWidget*> ring = tabRing(window, tab);
+    if (closeButton && ring.contains(closeButton)) {
+        ring = endingWith(ring, closeButton);
+    } else {
+        // Closed by the panel itself: the ring turned to end where the panel's stops do.
+        for (qsizetype i = 0; i < ring.size(); ++i)
+            if (panel->isAncestorOf(ring[i]) && !panel->isAncestorOf(ring[(i + 1) % ring.size()])) {
+                ring = endingWith(ring, ring[i]);
+                break;
+            }
+    }
+    QList<QWidget*> onPanel;
+    for (QWidget* w : ring)
+        if (panel->isAncestorOf(w)) onPanel << w;
+    if (closeButton && ring.contains(closeButton) && onPanel.last() != closeButton)
+        tab << nameOf(closeButton) + QStringLiteral(": not the last of ") + panel->objectName() +
+                   QStringLiteral("'s controls Tab stops on");
+    else if (!onPanel.isEmpty() && ring.mid(ring.indexOf(onPanel.first())) != onPanel)
+        tab << panel->objectName() + QStringLiteral(": Tab leaves it and comes back");
+    problems << tab << stepProblems(onPanel, {closeButton});
     // Pressed where the clerk's focus is: on the first control of the panel
     // that takes it (a grid or a box that kept Esc to itself would leave the
     // panel open).

@@ -47,7 +47,17 @@ private:
 // `skip` are passed over (one the window places partly outside itself).
 QStringList screenProblems(Form& window, QSize screen = kSmallScreen, const QSet<QString>& skip = {});
 
-// Esc closes the window as its own close button does, and the button is in
+// Tab walks the window as the clerk reads it, pressed where its keyboard is:
+// round every control it should stop on (shown, enabled, not under a panel;
+// one option of each option group) and back, Shift+Tab the same way back;
+// no step back to an earlier row of the frame or panel both stand in, left
+// within a row or back up a column; a frame's or panel's stops one after
+// another; `closing` (when the window has one) the last stop before Tab
+// comes round again. One line per problem.
+QStringList tabProblems(Form& window, QWidget* closing);
+
+// Tab walks the window as tabProblems says, the close button last; Esc
+// closes the window as its own close button does, and the button is in
 // reach: one line per problem. The window is gone afterwards. A window
 // without a button of its own to close it (nullptr) has its title bar's
 // close box.
@@ -55,7 +65,9 @@ QStringList escapeProblems(Form& window, QAbstractButton* closeButton);
 
 // A panel shown over the window's controls: Esc hides it, its own close
 // button lies inside the panel and the window, and the panel with all its
-// controls inside what the screen shows of the window. Shows the panel first.
+// controls inside what the screen shows of the window; Tab walks its
+// controls one after another as they stand, its close button last of them.
+// Shows the panel first.
 QStringList panelProblems(Form& window, QWidget* panel, QWidget* closeButton);
 
 // A window shown over another where the program places it (a modal window

@@ -16,6 +16,7 @@
 #include "app/frm输出到Excel文件.h"
 #include "platform/TextMeasure.h"
 #include "platform/Xlsx.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/Workbooks.h"
@@ -262,6 +263,31 @@ TEST_F(ToExcel, ClickMarksAndDoubleClickUnmarks)
     emit f->Grid1->Click();
     emit f->Grid1->DblClick();
     EXPECT_EQ(f->Grid1->TextMatrix(1, 1), QString());
+}
+
+// Space on a column of the list toggles its mark, as on a check box, in
+// both export windows; Enter marks as a click does. Before, only a double
+// click took a mark away, so from the keyboard every column was exported.
+TEST_F(ToExcel, SpaceTogglesAColumnsMarkInBothExportWindows)
+{
+    const std::vector<std::pair<const char*, std::function<FlexGrid*()>>> windows = {
+        {"frmToExcel", [] { return Forms::get<frmToExcel>()->Grid1; }},
+        {"frm输出到Excel文件", [] { return Forms::get<frm输出到Excel文件>()->Grid1; }},
+    };
+    for (const auto& [name, gridOf] : windows) {
+        FlexGrid& g = *gridOf();
+        g.setCols(3);
+        g.setRow(1);
+        g.setCol(1);
+        pressKeys(g, {Qt::Key_Space});
+        EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("√")) << name;
+        pressKeys(g, {Qt::Key_Space});
+        EXPECT_EQ(g.TextMatrix(1, 1), QString()) << name;
+        pressKeys(g, {Qt::Key_Return, Qt::Key_Return});
+        EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("√")) << name;
+        EXPECT_EQ(g.TextMatrix(1, 0), QString()) << name;
+        EXPECT_EQ(g.TextMatrix(1, 2), QString()) << name;
+    }
 }
 
 TEST_F(ToExcel, BrowseUsesTheProgramFolderAndKeepsTheNameOnCancel)

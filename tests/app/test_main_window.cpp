@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 #include "ShellFixture.h"
@@ -14,6 +15,20 @@ using namespace corvane;
 using namespace corvane::test;
 
 namespace {
+// A child with an edit it asks about before it closes, as the record window does.
+class EditingChild : public Form {
+public:
+    EditingChild() { box = new QLineEdit(this); }
+    void Form_Unload(int& Cancel) override
+    {
+        ++asked;
+        if (MsgBox(QStringLiteral("是否保存修改？"), vbYesNo | vbQuestion) == vbNo) Cancel = 1;
+    }
+    QLineEdit* box;
+    // Counted past the child's end.
+    static inline int asked = 0;
+};
+
 QSet<QString> with(QSet<QString> set, const QStringList& more)
 {
     for (const QString& m : more) set << m;
@@ -307,5 +322,37 @@ TEST_F(ShellTest, EscLeftOverFromAChildDoesNotEndTheProgram)
     QCoreApplication::sendEvent(main, &esc);
     QCoreApplication::processEvents();
     EXPECT_TRUE(main->frame()->isVisible());
+    EXPECT_EQ(doubles().shell->endCalls, 0);
+}
+
+// Ctrl+F4 closes the active child as its close box does, through its own
+// unload: its question about unsaved edits still comes, and answered so, the
+// child stays; the children behind it stay open. Before, Ctrl+F4 did nothing.
+TEST_F(ShellTest, CtrlF4ClosesTheActiveChildThroughItsOwnUnload)
+{
+    typedLogin(QStringLiteral("E001"), QStringLiteral("secret"));
+    auto* main = Forms::find<MDIForm1>();
+    main->Show();
+    QApplication::setActiveWindow(main);
+    Forms::get<OtherFakeChild>()->Show();
+    EditingChild::asked = 0;
+    auto* child = Forms::get<EditingChild>();
+    child->Show();
+    child->box->setFocus();
+    const auto ctrlF4 = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendEvent(child->box, &press);
+        QCoreApplication::processEvents();
+    };
+    doubles().boxes->answers = {vbNo};
+    ctrlF4();
+    EXPECT_EQ(EditingChild::asked, 1);
+    ASSERT_TRUE(Forms::isLoaded<EditingChild>());
+    doubles().boxes->answers = {vbYes};
+    ctrlF4();
+    EXPECT_EQ(EditingChild::asked, 2);
+    EXPECT_FALSE(Forms::isLoaded<EditingChild>());
+    EXPECT_TRUE(Forms::isLoaded<OtherFakeChild>());
+    EXPECT_TRUE(main->isLoaded());
     EXPECT_EQ(doubles().shell->endCalls, 0);
 }

@@ -619,8 +619,11 @@ TEST_F(CustomBill, OneEscClosesTheNumberPanelAndKeepsTheNumberChosen)
 // 票据选择 from the keyboard: the number panel, shown above the button and
 // not over it, takes the keyboard, so the arrows choose a book and a number
 // and Enter on 确定 takes it; before, the keyboard stayed on the button and
-// Tab went on to 选择打印机 beside it.
-TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButton)
+// Tab went on to 选择打印机 beside it. Then the bar's buttons are walked as
+// they stand, 选择打印机, 打印 and 退出 last; before, Tab went from 选择打印机
+// to 退出 and on to 打印, so a clerk choosing a printer and pressing Tab and
+// Enter to print left the window without printing.
+TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButtonAndTabWalksTheBar)
 {
     auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
     bool ran = false;
@@ -636,6 +639,12 @@ TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButton)
         EXPECT_FALSE(f.Picture4->isVisibleTo(&f));
         EXPECT_TRUE(f.Command1->isEnabled());
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
+        f.Command3->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(keyboardAt(f), f.Command1);
+        pressKeysAtFocus(f, {Qt::Key_Tab});
+        EXPECT_EQ(keyboardAt(f), f.Command2);
+        EXPECT_EQ(tabProblems(f, f.Command2).join(u'\n').toStdString(), "");
     });
     w->Command16_Click();
     EXPECT_TRUE(ran);

@@ -130,7 +130,7 @@ TEST_F(VatWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 {
     auto* w = open();
     EXPECT_EQ(screenProblems(*w), QStringList());
-    EXPECT_EQ(escapeProblems(*w, w->Command3), QStringList());
+    EXPECT_EQ(escapeProblems(*w, w->Command3).join(u'\n').toStdString(), "");
 }
 
 TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)

@@ -610,6 +610,39 @@ TEST_F(ContractTest, TabWalksTheButtonBarInTheOrderItIsDrawn)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
+// The filter panel is walked as it stands: the department and its tree,
+// the criteria, then 确定 and 关闭 last; before, Tab went from the tree to
+// 确定 and 关闭 before any criterion, so a clerk tabbing to a criterion
+// applied the filter unchanged.
+TEST_F(ContractTest, TabWalksTheFilterPanelsCriteriaBeforeItsButtons)
+{
+    addContract("A", "D01", "T2", "履行中");
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    auto* f = openList();
+    f->Command6_Click();
+    // The panel's round from the department box to 关闭, with the criteria a
+    // choice enables (a date box counted once, however many parts Tab walks).
+    const auto round = [f] {
+        f->Text1->setFocus(Qt::TabFocusReason);
+        QStringList reached;
+        for (int i = 0; i < 30 && reached.value(reached.size() - 1) != QStringLiteral("Command11"); ++i) {
+            pressKeysAtFocus(*f, {Qt::Key_Tab});
+            const QString at = keyboardAt(*f)->objectName();
+            if (reached.value(reached.size() - 1) != at) reached << at;
+        }
+        return reached.join(' ').toStdString();
+    };
+    EXPECT_EQ(round(), "TreeView1 Option3_0 Command1 Command11");
+    f->Option3[1]->click();  // 应付到期合同: its days beside it
+    EXPECT_EQ(round(), "TreeView1 Option3_1 Text2 Command1 Command11");
+    f->Option1[0]->click();  // 已终止履行合同: the date range
+    EXPECT_EQ(round(), "TreeView1 Text2 Option1_0 Option5_0 DTPicker1 DTPicker2 Command1 Command11");
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
 namespace {
 // A box as a window system shows it: while it is up the main window has lost
 // the keyboard, and the window system gives it back a moment after the box

@@ -6,6 +6,7 @@
 #include "platform/InputRules.h"
 #include "platform/TextMeasure.h"
 #include "testsupport/HostileInput.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/Waits.h"
 
 using namespace corvane;
@@ -65,6 +66,29 @@ TEST_F(ContractTest, AHeaderPressSortsByValueAndAlternates)
     f->Command1_Click();
     EXPECT_EQ(g.TextMatrix(0, Col::对方单位), QStringLiteral("▼对方单位"));
     EXPECT_EQ(column(*f, Col::合同编号), QStringList({"A", "B", "C"}));
+}
+
+// F3 on a cell sorts the list by its column as a press on the heading does,
+// and the heading's tooltip names the key; before, only a press on the
+// heading sorted, so a clerk at the keyboard could not sort at all.
+TEST_F(ContractTest, F3SortsByTheCurrentColumnAsAHeaderPressDoes)
+{
+    addContract("A", "D01", "T1", "未提交", {{"合同金额", "100"}});
+    addContract("B", "D01", "T1", "未提交", {{"合同金额", "20"}});
+    addContract("C", "D01", "T1", "未提交", {{"合同金额", "3"}});
+    using Col = frmCorvane::Col;
+    auto* f = openList();
+    FlexGrid& g = *f->MSFlexGrid1;
+    g.setRow(2);
+    g.setCol(Col::合同金额);
+    pressKeys(g, {Qt::Key_F3});
+    EXPECT_EQ(column(*f, Col::合同金额), QStringList({"3.00", "20.00", "100.00"}));
+    EXPECT_EQ(g.TextMatrix(0, Col::合同金额), QStringLiteral("▼合同金额"));
+    EXPECT_EQ(column(*f, Col::序), QStringList({"1", "2", "3"}));
+    pressKeys(g, {Qt::Key_F3});
+    EXPECT_EQ(column(*f, Col::合同金额), QStringList({"100.00", "20.00", "3.00"}));
+    EXPECT_EQ(g.TextMatrix(0, Col::合同金额), QStringLiteral("▲合同金额"));
+    EXPECT_TRUE(g.fixedRowsView()->toolTip().contains(QStringLiteral("F3")));
 }
 
 TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)

@@ -142,3 +142,20 @@ TEST_F(WindowLayoutTest, TheReadOnlyViewShowsEveryValueWhole)
     f->Show();
     expectWhole(f, {QStringLiteral("MSFlexGrid1"), QStringLiteral("MSFlexGrid2")});
 }
+
+// Tab walks each window of the register as it stands, the button that
+// closes it last (tabProblems); the dialogs are held to it with Esc
+// (escapeProblems), the panels with panelProblems.
+TEST_F(WindowLayoutTest, TabFollowsTheScreenInEveryWindowTheClosingButtonLast)
+{
+    addContract("A", "D01", "T2", "履行中", {{"合同名称", "保洁服务"}});
+    auto* list = openList();
+    EXPECT_EQ(tabProblems(*list, list->Command4).join(u'\n').toStdString(), "");
+    for (const char* mode : {"新增", "修改", "查看"}) {
+        auto* f = openRecord(QString::fromUtf8(mode), QString::fromUtf8(mode) == "新增" ? QString() : "A");
+        EXPECT_EQ(tabProblems(*f, f->Command6).join(u'\n').toStdString(), "") << mode;
+    }
+    auto* about = Forms::get<frmAbout>();
+    about->Show();
+    EXPECT_EQ(tabProblems(*about, nullptr).join(u'\n').toStdString(), "");
+}

@@ -8,6 +8,7 @@
 #include "platform/Amounts.h"
 #include "receipts/ReceiptStore.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 using namespace corvane;
@@ -375,6 +376,27 @@ TEST_F(PlanTest, PanelOpeningRuleAndDateTest)
             },
             QString::fromUtf8(c.amount));
     }
+}
+
+// The generator's modes are chosen with the arrows from the option the
+// keyboard is on, checked or not, as a click chooses them; before, an arrow
+// from an option that was not checked moved the keyboard and chose nothing.
+TEST_F(PlanTest, TheArrowsChooseTheGeneratorsModes)
+{
+    openPlan(kPayment, [&](Window& f) {
+        f.Command5_Click();
+        ASSERT_TRUE(f.Option4[1]->isEnabled());
+        f.Option4[2]->setChecked(true);
+        EXPECT_FALSE(f.frame4->isEnabled());
+        f.Option4[0]->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(f, {Qt::Key_Right});
+        EXPECT_EQ(keyboardAt(f), f.Option4[1]);
+        EXPECT_TRUE(f.Option4[1]->isChecked());
+        EXPECT_TRUE(f.frame4->isEnabled());  // the ratios of 按比例确定每次金额
+        pressKeysAtFocus(f, {Qt::Key_Left});
+        EXPECT_TRUE(f.Option4[0]->isChecked());
+        EXPECT_FALSE(f.frame4->isEnabled());
+    });
 }
 
 // On a 1024x768 screen both windows fit, the generator panel lies inside its

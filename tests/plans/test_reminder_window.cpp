@@ -42,6 +42,13 @@ protected:
                             {"合同名称", number + "名"},
                             {"对方单位", "恒达"}});
     }
+    // B-2, A-1 and C-3, ending one day after another in that order.
+    void dueOutOfOrder()
+    {
+        due(QStringLiteral("B-2"), QStringLiteral("T2"), QDate(2026, 12, 1));
+        due(QStringLiteral("A-1"), QStringLiteral("T2"), QDate(2026, 12, 2));
+        due(QStringLiteral("C-3"), QStringLiteral("T2"), QDate(2026, 12, 3));
+    }
     void setting(const QVariant& days, const QVariant& enabled, const QString& dept = QStringLiteral("D01"),
                  const QString& post = QStringLiteral("P01"))
     {
@@ -376,9 +383,7 @@ TEST_F(ReminderTest, AFailedLoadShowsTheReminderBox)
 
 TEST_F(ReminderTest, SortingThenOpeningAContract)
 {
-    due(QStringLiteral("B-2"), QStringLiteral("T2"), QDate(2026, 12, 1));
-    due(QStringLiteral("A-1"), QStringLiteral("T2"), QDate(2026, 12, 2));
-    due(QStringLiteral("C-3"), QStringLiteral("T2"), QDate(2026, 12, 3));
+    dueOutOfOrder();
     std::vector<contract::RecordWindowHandover> opened;
     contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
     Reminder* f = openReminder();
@@ -412,6 +417,27 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
     EXPECT_EQ(opened[0].id, QString::number(idOf(QStringLiteral("A-1"))));
     EXPECT_EQ(opened[0].departmentCode, QStringLiteral("D01"));
     EXPECT_EQ(opened[0].departmentText, QStringLiteral("D01 物业一部"));
+}
+
+// F3 sorts the list by the current column, as a double click on its
+// heading does, whatever the mouse last pressed; it opens nothing, and the
+// heading's tooltip names the key. Before, only the double click sorted.
+TEST_F(ReminderTest, F3SortsByTheCurrentColumn)
+{
+    dueOutOfOrder();
+    std::vector<contract::RecordWindowHandover> opened;
+    contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
+    Reminder* f = openReminder();
+    FlexGrid& g = *f->MSFlexGrid2;
+    f->MSFlexGrid2_MouseDown(vbLeftButton, 0, 10, float(g.RowHeight(0) + 100));
+    g.setRow(1);
+    g.setCol(2);
+    pressKeys(g, {Qt::Key_F3});
+    EXPECT_EQ(column(g, 2), (QStringList{"A-1", "B-2", "C-3"}));
+    pressKeys(g, {Qt::Key_F3});
+    EXPECT_EQ(column(g, 2), (QStringList{"C-3", "B-2", "A-1"}));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(g.fixedRowsView()->toolTip().contains(QStringLiteral("F3")));
 }
 
 TEST_F(ReminderTest, APaymentContractOpensOnAClick)
@@ -579,6 +605,8 @@ TEST_F(ReminderTest, LayoutFollowsTheWindow)
         EXPECT_LT(f->Command1->geometry().right(), f->Command2->x());
         EXPECT_EQ(f->MSFlexGrid3->size(), f->MSFlexGrid2->size());
         EXPECT_GT(f->Picture1->y(), f->SSTab1->geometry().bottom());
+        // Tab walks it as it stands at this size, 关闭 last.
+        EXPECT_EQ(tabProblems(*f, f->Command2).join(u'\n').toStdString(), "");
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include "platform/Services.h"
 #include "platform/WidgetServices.h"
 #include "testsupport/KeyboardDrive.h"
+#include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/Waits.h"
 
@@ -451,6 +454,112 @@ TEST_F(FormLifecycle, AClosingPanelGivesTheKeyboardBackToItsOpener)
         EXPECT_EQ(w->focusWidget()->objectName().toStdString(), c.then);
         w->Unload();
     }
+}
+
+// Controls made in another order than they stand in, as a layout taken
+// from its designer makes them: 关闭 first, the box at the top left last.
+class Scrambled : public Form {
+public:
+    Scrambled()
+    {
+        setObjectName(QStringLiteral("Scrambled"));
+        setFixedSize(400, 300);
+        make(close, "Close", 300, 250, this)->setText(QStringLiteral("关闭"));
+        make(ok, "OK", 200, 250, this);
+        make(off, "Off", 100, 250, this)->setEnabled(false);
+        name = edit("Name", 120, 10, this);
+        box = new QGroupBox(QStringLiteral("Box"), this);
+        box->setGeometry(10, 60, 380, 120);
+        for (int i = 0; i < 3; ++i) {
+            options[size_t(i)] = new QRadioButton(QStringLiteral("R%1").arg(i), box);
+            options[size_t(i)]->setObjectName(options[size_t(i)]->text());
+            options[size_t(i)]->setGeometry(20, 20 + 30 * i, 100, 24);
+        }
+        inBox = edit("InBox", 150, 20, box);
+        below = edit("Below", 150, 80, box);
+        make(hidden, "Hidden", 300, 10, this)->hide();
+        left = edit("Left", 10, 10, this);
+    }
+    QPushButton* make(QPushButton*& b, const char* n, int x, int y, QWidget* parent)
+    {
+        b = new QPushButton(QString::fromLatin1(n), parent);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setGeometry(x, y, 80, 30);
+        return b;
+    }
+    static QLineEdit* edit(const char* n, int x, int y, QWidget* parent)
+    {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QString::fromLatin1(n));
+        e->setGeometry(x, y, 100, 24);
+        return e;
+    }
+    QStringList walk(QWidget* from, int tabs, int key = Qt::Key_Tab)
+    {
+        from->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < tabs; ++i) {
+            pressKeysAtFocus(*this, {key});
+            visited << keyboardAt(*this)->objectName();
+        }
+        return visited;
+    }
+    QPushButton *close = nullptr, *ok = nullptr, *off = nullptr, *hidden = nullptr;
+    QLineEdit *name = nullptr, *left = nullptr, *inBox = nullptr, *below = nullptr;
+    QGroupBox* box = nullptr;
+    std::array<QRadioButton*, 3> options{};
+};
+
+// Tab reads the window as the clerk does: rows top to bottom, each left to
+// right, a frame's controls together, one stop for an option group (its
+// checked option), nothing hidden or disabled, and the closing button last;
+// Shift+Tab the same way back. Before, Tab followed the order the controls
+// were made in: from the top box to 关闭 and on to OK.
+TEST_F(FormLifecycle, TabFollowsTheScreenAndTheClosingButtonComesLast)
+{
+    auto* w = Forms::get<Scrambled>();
+    w->Show();
+    QApplication::setActiveWindow(w->frame()->window());
+    const QStringList round = {"Name", "R0", "InBox", "Below", "OK", "Close", "Left"};
+    EXPECT_EQ(w->walk(w->left, 7), round);
+    QStringList back = round;
+    std::reverse(back.begin(), back.end() - 1);
+    EXPECT_EQ(w->walk(w->left, 7, Qt::Key_Backtab), back);
+    // The group is one stop, where its checked option stands.
+    w->options[2]->setChecked(true);
+    EXPECT_EQ(w->walk(w->name, 4), (QStringList{"InBox", "R2", "Below", "OK"}));
+    EXPECT_EQ(tabProblems(*w, w->close).join(u'\n').toStdString(), "");
+}
+
+// The arrows choose within an option group as a click does, from an option
+// that is not checked as much as from the checked one, and go round at its
+// ends; Tab then leaves the group. Before, an arrow from an option that was
+// not checked moved the keyboard and chose nothing.
+TEST_F(FormLifecycle, ArrowsChooseWithinAnOptionGroup)
+{
+    auto* w = Forms::get<Scrambled>();
+    w->Show();
+    QApplication::setActiveWindow(w->frame()->window());
+    QStringList clicked;
+    for (QRadioButton* o : w->options)
+        QObject::connect(o, &QRadioButton::clicked, w, [&clicked, o] { clicked << o->objectName(); });
+    w->options[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(w->options[0]->isChecked());
+    pressKeysAtFocus(*w, {Qt::Key_Down});
+    EXPECT_EQ(keyboardAt(*w), w->options[1]);
+    EXPECT_TRUE(w->options[1]->isChecked());
+    pressKeysAtFocus(*w, {Qt::Key_Right, Qt::Key_Down});
+    EXPECT_EQ(keyboardAt(*w), w->options[0]);
+    EXPECT_TRUE(w->options[0]->isChecked());
+    pressKeysAtFocus(*w, {Qt::Key_Up, Qt::Key_Left});
+    EXPECT_TRUE(w->options[1]->isChecked());
+    EXPECT_EQ(clicked, (QStringList{"R1", "R2", "R0", "R2", "R1"}));
+    // An option that cannot be chosen is passed over.
+    w->options[2]->setEnabled(false);
+    pressKeysAtFocus(*w, {Qt::Key_Down});
+    EXPECT_TRUE(w->options[0]->isChecked());
+    pressKeysAtFocus(*w, {Qt::Key_Tab});
+    EXPECT_EQ(keyboardAt(*w), w->inBox);
 }
 
 TEST_F(FormLifecycle, EscClosesThePanelFirstThenTheModalWindowAsItsButtonDoes)

@@ -134,6 +134,8 @@ TEST_F(InstalmentWindowTest, OnTheSmallScreenTheCriteriaPanelClosesWithEscAndIts
     w->Command5->click();
     ASSERT_FALSE(w->Picture2->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture2, w->Command3), QStringList());
+    // The window itself, its panel closed: 退出 last.
+    EXPECT_EQ(tabProblems(*w, w->Command4).join(u'\n').toStdString(), "");
 }
 
 TEST_F(InstalmentWindowTest, LayoutShowsEveryControlWhole)

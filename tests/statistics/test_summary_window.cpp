@@ -369,6 +369,8 @@ TEST_F(SummaryWindowTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton
     EXPECT_EQ(panelProblems(*w, w->Frame4, w->Command13), QStringList());
     EXPECT_FALSE(w->Picture7->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture7, w->Command9), QStringList());
+    // The window itself, its panels closed: 退出 last.
+    EXPECT_EQ(tabProblems(*w, w->Command2).join(u'\n').toStdString(), "");
 }
 
 // The counterparty search looks within 合同信息.对方单位: it takes no more.
