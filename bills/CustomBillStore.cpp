@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/Sql.h"
 #include "receipts/BillStore.h"
 
 namespace corvane::receipts {

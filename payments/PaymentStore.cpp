@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 

@@ -12,6 +12,7 @@
 #include "app/GridRowFit.h"
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
+#include "db/Session.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
 #include "platform/InputRules.h"

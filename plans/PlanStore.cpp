@@ -1,6 +1,7 @@
 #include "plans/PlanStore.h"
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 
 #include <QSet>
