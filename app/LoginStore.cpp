@@ -1,5 +1,7 @@
 #include "app/LoginStore.h"
 
+#include "db/Sql.h"
+
 namespace corvane {
 
 DbResult<bool> passwordMatches(const QString& employee, const QString& password)

@@ -16,7 +16,7 @@
 #include "app/ReminderSettingStore.h"
 #include "app/frmAbout.h"
 #include "app/frmLogin.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane {
 

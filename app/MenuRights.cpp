@@ -1,5 +1,7 @@
 #include "app/MenuRights.h"
 
+#include "db/Sql.h"
+
 namespace corvane {
 
 DbResult<std::vector<MenuRight>> menuRightsOf(const QString& post)

@@ -1,6 +1,7 @@
 #include "app/ReminderSettingStore.h"
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 
 namespace corvane {
 

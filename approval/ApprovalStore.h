@@ -13,7 +13,7 @@
 
 #include "approval/ApprovalRules.h"
 #include "contracts/ContractStore.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::approval {
 

@@ -12,7 +12,7 @@
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
 #include "contracts/ContractRecordWindow.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::approval {
 

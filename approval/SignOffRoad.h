@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "approval/ContractSubmission.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::approval {
 

@@ -13,7 +13,7 @@
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
 #include "approval/SignOffDocument.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::approval {
 

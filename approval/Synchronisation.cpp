@@ -1,6 +1,7 @@
 #include "approval/Synchronisation.h"
 
 #include "approval/SignOffStore.h"
+#include "db/Sql.h"
 #include "platform/Services.h"
 
 namespace corvane::approval {

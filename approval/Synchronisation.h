@@ -2,10 +2,8 @@
 // The start-up synchronisation: finished sign-off documents carried back into
 // their waiting contracts, one client at a time.
 
-#include <QSqlDatabase>
-
 #include "app/MainWindowHooks.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::approval {
 

@@ -4,7 +4,7 @@
 
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"

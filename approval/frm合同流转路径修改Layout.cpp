@@ -3,7 +3,7 @@
 #include <QStyle>
 
 #include "app/frmToExcel.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "receipts/ReceiptRules.h"
 #include "receipts/ReceiptStore.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "contracts/ContractStore.h"
+#include "db/Sql.h"
 #include "receipts/BillStore.h"
 
 namespace corvane::receipts {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bills/CustomBillPage.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::receipts {
 

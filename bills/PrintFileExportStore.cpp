@@ -1,6 +1,7 @@
 #include "bills/PrintFileExportStore.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 namespace corvane::receipts {
 

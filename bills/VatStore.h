@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "receipts/BillStore.h"
 
 namespace corvane::receipts {

@@ -1,7 +1,7 @@
 // The control tree of the VAT invoice window, geometry in twips.
 
 #include "bills/frm增值税发票打印.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 

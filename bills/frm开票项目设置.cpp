@@ -9,7 +9,7 @@
 #include "bills/InvoicingItemRules.h"
 #include "bills/VatExchange.h"
 #include "bills/VatStore.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"

@@ -7,7 +7,7 @@
 
 #include "app/LoginContext.h"
 #include "bills/PrintFileExportStore.h"
-#include "db/Connection.h"
+#include "db/Session.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"

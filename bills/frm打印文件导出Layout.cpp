@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "bills/frm打印文件导出.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Widgets.h"

@@ -6,7 +6,7 @@
 
 #include "app/LoginContext.h"
 #include "bills/CustomBillStore.h"
-#include "db/Sql.h"
+#include "db/Session.h"
 #include "platform/PrintSurface.h"
 #include "platform/Services.h"
 #include "platform/Tag.h"

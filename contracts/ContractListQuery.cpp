@@ -90,4 +90,6 @@ BoundStatement contractListStatement(const ListSelection& s, Dialect d)
     return b;
 }
 
+BoundStatement contractListStatement(const ListSelection& s) { return contractListStatement(s, DbDialect()); }
+
 }  // namespace corvane::contract

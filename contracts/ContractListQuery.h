@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <vector>
 
-#include "db/Connection.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::contract {
 
@@ -49,7 +49,9 @@ QDate dueLimit(const QDate& today, double days);
 // The columns come in this order, one per grid column 1..24 (see
 // ListColumn); dates and date-times as the text "yyyy-MM-dd HH:mm:ss" (or
 // SQLite's own text), so reading them costs no time-zone rule.
-BoundStatement contractListStatement(const ListSelection& selection, Dialect d = DbDialect());
+BoundStatement contractListStatement(const ListSelection& selection, Dialect d);
+// The same in the login connection's dialect.
+BoundStatement contractListStatement(const ListSelection& selection);
 
 // Result positions of contractListStatement.
 enum ListColumn : int {

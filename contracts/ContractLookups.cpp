@@ -4,6 +4,8 @@
 #include <QSet>
 #include <functional>
 
+#include "db/Sql.h"
+
 namespace corvane::contract {
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::contract {
 

@@ -2,6 +2,7 @@
 
 #include "contracts/RecordSheet.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 
 namespace corvane::contract {

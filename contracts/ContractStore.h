@@ -23,7 +23,7 @@
 #include "contracts/ContractListQuery.h"
 #include "contracts/ContractNumbering.h"
 #include "contracts/ContractStates.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::contract {
 

@@ -14,7 +14,7 @@
 #include "contracts/ContractRecordRules.h"
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/Frm合同信息Texts.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
@@ -126,10 +126,8 @@ void Frm合同信息::connectEvents()
 void Frm合同信息::applyInputRules()
 {
     // Each box takes no more than its column holds.
-    const schema::Table* contracts = schema::table(QStringLiteral("合同信息"));
-    auto lengthOf = [contracts](const char* column) {
-        const schema::Column* c = contracts ? contracts->column(QString::fromUtf8(column)) : nullptr;
-        return c ? c->length : 0;
+    auto lengthOf = [](const char* column) {
+        return schema::textLength(QStringLiteral("合同信息"), QString::fromUtf8(column));
     };
     const std::pair<int, const char*> sheet[] = {{0, "合同名称"},   {1, "合同编号"}, {2, "对方单位"},
                                                  {8, "对方签约人"}, {9, "签约人"},   {13, "中止原因"}};

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "db/Connection.h"
+#include "db/StoresOnly.h"
 
 namespace corvane {
 

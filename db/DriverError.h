@@ -6,6 +6,7 @@
 #include <QSqlError>
 
 #include "db/Sql.h"
+#include "db/StoresOnly.h"
 
 namespace corvane {
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "db/StoresOnly.h"
+
 namespace corvane {
 
 class LongRows {

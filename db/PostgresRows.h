@@ -12,6 +12,7 @@
 // for. Only db/ uses it.
 
 #include "db/LongRows.h"
+#include "db/StoresOnly.h"
 
 #include <QSqlDatabase>
 #include <QVariantList>

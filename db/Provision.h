@@ -7,6 +7,7 @@
 
 #include "db/Connection.h"
 #include "db/Sql.h"
+#include "db/StoresOnly.h"
 
 namespace corvane::provision {
 

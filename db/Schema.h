@@ -13,6 +13,8 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 #include "db/Sql.h"
+#include "db/StoresOnly.h"
+#include "db/TextLength.h"
 
 namespace corvane::schema {
 
@@ -89,9 +91,6 @@ private:
 const std::vector<Table>& tables();
 // The table of that name, or nullptr.
 const Table* table(const QString& name);
-// How many characters `table`.`column` holds: the length a box whose text is
-// stored there may take; 0 for a column of unbounded text or none of that name.
-int textLength(const QString& table, const QString& column);
 // The columns a store's statements name, table by table. A test holds each
 // store's list against this description, so a misspelt column fails there.
 using NamedColumns = std::vector<std::pair<QString, QString>>;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "db/Connection.h"
+#include "db/StoreTypes.h"
+#include "db/StoresOnly.h"
 #include "platform/Dates.h"
 
 // The driver's own classes stay inside db/: what a store or window needs of
@@ -22,15 +24,6 @@ class QSqlQuery;
 class QSqlRecord;
 
 namespace corvane {
-
-struct DbError {
-    qint64 number = 0;  // the database's native error code, or 0
-    QString description;
-    // The driver lost the connection to the server (a login connection has
-    // been opened again since).
-    bool connectionLost = false;
-    bool isValid() const { return !description.isEmpty() || number != 0; }
-};
 
 // One row of a result, by column name (case-insensitive) or position.
 class Row {
@@ -141,32 +134,6 @@ private:
     QStringList m_names;
 };
 
-// What a helper gives back: its value, or the error that stopped it. Reads
-// like std::optional, and carries its own error so no caller needs a global.
-template <class T>
-class DbResult {
-public:
-    DbResult(T value) : m_value(std::move(value)) {}
-    DbResult(DbError error) : m_error(std::move(error)) {}
-
-    bool has_value() const { return m_value.has_value(); }
-    explicit operator bool() const { return has_value(); }
-    T& operator*() { return *m_value; }
-    const T& operator*() const { return *m_value; }
-    T* operator->() { return &*m_value; }
-    const T* operator->() const { return &*m_value; }
-    T value_or(T fallback) const { return m_value ? *m_value : std::move(fallback); }
-    // Empty when the helper succeeded.
-    const DbError& error() const { return m_error; }
-
-    friend bool operator==(const DbResult& r, std::nullopt_t) { return !r.has_value(); }
-    friend bool operator==(const DbResult& r, const T& value) { return r.has_value() && *r.m_value == value; }
-
-private:
-    std::optional<T> m_value;
-    DbError m_error;
-};
-
 // Rows, the first row (an empty Row when none) and rows affected, without
 // showing anything: the caller reports the result's error its own way.
 DbResult<Rows> selectRowsQuiet(const QString& sql, const QVariantList& values = {});
@@ -177,9 +144,6 @@ DbResult<Rows> selectRowsQuiet(const QSqlDatabase& db, const QString& sql, const
 DbResult<int> executeQuiet(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The first column of the first row; a null value when there is no row.
 DbResult<QVariant> selectValueQuiet(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
-
-// Column values of one row, each value named beside its column.
-using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 // A statement's text with the values it binds, in order.
 struct BoundSql {
@@ -201,9 +165,6 @@ DbResult<qint64> insertReturningIdQuiet(const QSqlDatabase& db, const QString& t
 // when it is not a whole number above 0. `table` names the table in the error.
 DbResult<qint64> checkedInsertId(const Statement& insert, const QString& table);
 
-// The standard error box for a database error.
-void reportDbError(const DbError& error);
-
 // A date as the database keeps it (SQLite: text "YYYY-MM-DD"), and a
 // date-time ("YYYY-MM-DD HH:MM:SS"). Null dates bind as NULL. Statement also
 // converts QDate and QDateTime values this way when it binds them.
@@ -218,10 +179,6 @@ QVariant dayStartValue(const QDate& date);
 // A date column read as a date, or none when it is NULL or holds no date.
 std::optional<QDate> optionalDate(const QVariant& value);
 
-// NULL for a text column, typed as a text so that every driver binds it as one.
-QVariant nullText();
-// A box's text where the column's readers expect NULL for an empty box.
-QVariant textOrNull(const QString& text);
 // An amount in cents as a money column keeps it ("0.00"), NULL for none.
 QVariant amountOrNull(const std::optional<qint64>& cents);
 

@@ -9,6 +9,7 @@
 // QByteArray, NULL as a null QString. Only db/ uses it.
 
 #include "db/LongRows.h"
+#include "db/StoresOnly.h"
 
 #include <QSqlDatabase>
 #include <QVariantList>

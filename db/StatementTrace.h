@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <functional>
 
+#include "db/StoresOnly.h"
+
 namespace corvane {
 
 using StatementTraceHook = std::function<void(const QString& sql, const QVariantList& values)>;

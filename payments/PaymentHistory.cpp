@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 

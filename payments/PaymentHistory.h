@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "platform/Amounts.h"
 
 namespace corvane::payments {

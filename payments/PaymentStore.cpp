@@ -4,6 +4,7 @@
 
 #include "contracts/ContractStore.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 

@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/Connection.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "payments/PaymentRules.h"
 #include "platform/Amounts.h"
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <algorithm>
 
+#include "db/Sql.h"
+
 namespace corvane::payments {
 
 namespace {

@@ -1,6 +1,7 @@
 #include "payments/VoucherStore.h"
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 

@@ -7,8 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "db/Connection.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "payments/VoucherLayout.h"
 
 namespace corvane::payments {

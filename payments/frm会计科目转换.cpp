@@ -6,7 +6,7 @@
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
 #include "app/LoginStatusBar.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "payments/SubjectConversion.h"
 #include "payments/frm会计科目浏览.h"
 #include "platform/InputRules.h"

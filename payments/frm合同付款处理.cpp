@@ -13,6 +13,7 @@
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
 #include "contracts/ContractStore.h"
+#include "db/Session.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
 #include "platform/InputRules.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "payments/frm合同付款处理.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"

@@ -3,6 +3,7 @@
 #include "contracts/ContractNumbering.h"
 #include "contracts/ContractStore.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "plans/ExpiryRules.h"
 #include "plans/PlanStore.h"
 #include "platform/Amounts.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::plans {
 

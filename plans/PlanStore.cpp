@@ -2,6 +2,7 @@
 
 #include "contracts/ContractStore.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 
 #include <QSet>

@@ -2,6 +2,7 @@
 
 #include "contracts/ContractLookups.h"
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "plans/ExpiryRules.h"
 
 #include <QHash>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ReminderSettingStore.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::plans {
 

@@ -1,6 +1,6 @@
 // The control tree of the expiry and termination window, geometry in twips.
 
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "plans/ExpiryRules.h"
 #include "plans/frm合同到期处理.h"
 #include "platform/DateBox.h"

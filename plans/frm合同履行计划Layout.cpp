@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "plans/frm合同履行计划.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"

@@ -1,6 +1,7 @@
 #include "receipts/BillStore.h"
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 
 namespace corvane::receipts {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "receipts/ReceiptRules.h"
 
 namespace corvane::receipts {

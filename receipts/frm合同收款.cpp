@@ -10,7 +10,7 @@
 
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"

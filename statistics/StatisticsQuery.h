@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/Connection.h"
+#include "db/StoreTypes.h"
 
 namespace corvane::statistics {
 

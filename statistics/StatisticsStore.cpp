@@ -1,6 +1,7 @@
 #include "statistics/StatisticsStore.h"
 
 #include "db/Dialect.h"
+#include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/CellText.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "contracts/ContractLookups.h"
-#include "db/Sql.h"
+#include "db/StoreTypes.h"
 #include "statistics/DepartmentTree.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsRules.h"

@@ -1,6 +1,6 @@
 #include <QHeaderView>
 
-#include "db/Schema.h"
+#include "db/TextLength.h"
 #include "platform/DateBox.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/Connection.h"
 #include "platform/Amounts.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsRules.h"
