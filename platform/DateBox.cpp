@@ -17,6 +17,8 @@ DateBox::DateBox(QWidget* parent, const QString& what) : QDateEdit(parent), m_wh
 {
     setDisplayFormat(shortDateForm());
     setCalendarPopup(true);
+    // A window whose box offers a date that stands for none widens it itself.
+    setDateRange(kEarliestKeptDate, kLatestKeptDate);
 }
 
 QValidator::State DateBox::validate(QString& text, int& pos) const
