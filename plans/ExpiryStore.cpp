@@ -324,10 +324,11 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
     if (!takeNumberingLock(db, contract::kContractNumberingKey, &out.error)) return out;
     // Held to the commit, so an end of the old contract on another
     // workstation sees this renewal when it checks for one.
-    const auto held = contract::holdContractRow(db, oldId,
-                                      QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, "
-                                                     "合格供方代码, 合同类型, 合同名称, 合同期限, 字, 主要条款, "
-                                                     "合同金额, 对应部门, 签约人, 对方签约人"));
+    const auto held =
+        contract::holdContractRow(db, oldId,
+                                  QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, "
+                                                 "合格供方代码, 合同类型, 合同名称, 合同期限, 字, 主要条款, "
+                                                 "合同金额, 对应部门, 签约人, 对方签约人"));
     if (!held || !*held) {
         if (held) out.kind = RenewalOutcome::NoRow;
         else out.error = held.error();

@@ -100,8 +100,7 @@ Generated 每次相同金额(const EqualInput& in)
         const qint64 k = in.workFirst ? i : i - 1;
         const auto reached = byDays ? addDaysKept(in.start, k * step) : addMonthsKept(firstOfMonth, k * step);
         if (!reached) return refused(kPastKeptDates);
-        const QString date =
-            byDays ? dateText(*reached) : reached->toString(QStringLiteral("yyyy-MM-")) + day;
+        const QString date = byDays ? dateText(*reached) : reached->toString(QStringLiteral("yyyy-MM-")) + day;
         g.rows.push_back({date, each->fixed(2)});
     }
     GeneratedRow& takesRemainder = in.remainderLast ? g.rows.back() : g.rows.front();

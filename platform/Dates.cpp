@@ -14,10 +14,7 @@ const QString kStoredDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 }  // namespace
 
-bool isKeptDate(const QDate& date)
-{
-    return date.isValid() && date >= kEarliestKeptDate && date <= kLatestKeptDate;
-}
+bool isKeptDate(const QDate& date) { return date.isValid() && date >= kEarliestKeptDate && date <= kLatestKeptDate; }
 
 namespace {
 
