@@ -1,15 +1,15 @@
 #include "contracts/ContractListQuery.h"
 
 #include <QStringList>
-#include <cmath>
 
 #include "contracts/ContractStates.h"
 #include "db/Dialect.h"
 #include "db/Sql.h"
+#include "platform/Dates.h"
 
 namespace corvane::contract {
 
-QDate dueLimit(const QDate& today, double days) { return today.addDays(qint64(std::floor(days))); }
+QDate dueLimit(const QDate& today, double days) { return addDaysWithinKept(today, days); }
 
 namespace {
 

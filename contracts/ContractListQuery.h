@@ -43,7 +43,9 @@ struct BoundStatement {
     QVariantList values;
 };
 
-// The due limit: today plus the days, a part day counting as the day it falls in.
+// The due limit: today plus the days, a part day counting as the day it falls
+// in; past the last date kept (or before the first) that date, which lists
+// the same contracts.
 QDate dueLimit(const QDate& today, double days);
 
 // The columns come in this order, one per grid column 1..24 (see

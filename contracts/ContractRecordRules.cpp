@@ -1,10 +1,16 @@
 #include "contracts/ContractRecordRules.h"
 
+#include "platform/Dates.h"
 #include "platform/TypedDate.h"
 
 namespace corvane::contract {
 
-std::optional<QDate> parseDateText(const QString& text) { return yearFirstDate(text); }
+std::optional<QDate> parseDateText(const QString& text)
+{
+    const auto date = yearFirstDate(text);
+    if (!date || !isKeptDate(*date)) return std::nullopt;
+    return date;
+}
 
 std::optional<QString> typedNumberProblem(const QString& number)
 {
@@ -53,7 +59,9 @@ std::optional<QString> renewalEndText(const QString& oldStart, const QString& ol
     const auto n = parseDateText(newStart);
     if (!s || !e || !n) return std::nullopt;
     const int months = (e->year() * 12 + e->month()) - (s->year() * 12 + s->month());
-    const QDate end = n->addMonths(months);
+    const auto reached = addMonthsKept(*n, months);
+    if (!reached) return std::nullopt;
+    const QDate end = *reached;
     const QString sep = newStart.trimmed().mid(4, 1);
     const QString yearMonth = QStringLiteral("%1").arg(end.year(), 4, 10, QLatin1Char('0')) + sep +
                               QStringLiteral("%1").arg(end.month(), 2, 10, QLatin1Char('0')) + sep;

@@ -10,7 +10,8 @@
 namespace corvane::contract {
 
 // A date typed or shown in a box: year first, then month and day, separated
-// by "-", "/" or "."; no value for anything else (an empty text included).
+// by "-", "/" or "."; no value for anything else (an empty text included)
+// nor for a date no engine would keep.
 std::optional<QDate> parseDateText(const QString& text);
 
 // Why a typed contract number (already trimmed) cannot be stored: a blank
@@ -35,7 +36,8 @@ QString lastDayOfMonthText(int year, int month);
 // starting the day after the old end. The result keeps the old end's day of
 // the month, or the month's last day when the old term ended on the last day
 // of its month; it may name a day the month lacks (2020-02-30), which the
-// save then refuses. No value when a date is not readable.
+// save then refuses. No value when a date is not readable or the end would
+// lie past the dates kept.
 std::optional<QString> renewalEndText(const QString& oldStart, const QString& oldEnd, const QString& newStart);
 
 }  // namespace corvane::contract

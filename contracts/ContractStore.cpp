@@ -280,6 +280,75 @@ InsertedContract insertContract(const QSqlDatabase& db, const NewContract& contr
 
 InsertedContract insertContract(const NewContract& contract) { return insertContract(DbConnection(), contract); }
 
+DbResult<std::optional<Row>> holdContractRow(const QSqlDatabase& db, qint64 id, const QString& columns)
+{
+    Statement held(db, dialect::lockingSelect(dialectOf(db), columns, kContracts, QStringLiteral("id = ?")), {id});
+    if (!held.exec()) return held.error();
+    if (!held.next()) {
+        if (held.error().isValid()) return held.error();
+        return std::optional<Row>();
+    }
+    return std::optional<Row>(held.row());
+}
+
+DbResult<RenewalLinks> renewalLinksOf(const QSqlDatabase& db, qint64 id)
+{
+    // Each direction searched by its own index: the number the row names,
+    // and the rows that name its number.
+    Statement st(db,
+                 QStringLiteral("SELECT r.合同编号 AS 合同编号, CASE WHEN r.id > c.id THEN 1 ELSE 0 END AS 后续 "
+                                "FROM 合同信息 c INNER JOIN 合同信息 r ON r.合同编号 = c.对应续约合同编号 "
+                                "WHERE c.id = ? AND r.id <> c.id "
+                                "UNION ALL SELECT r.合同编号, 1 FROM 合同信息 c "
+                                "INNER JOIN 合同信息 r ON r.对应续约合同编号 = c.合同编号 "
+                                "WHERE c.id = ? AND r.id > c.id"),
+                 {id, id});
+    if (!st.exec()) return st.error();
+    RenewalLinks links;
+    while (st.next()) {
+        if (st.value(1).toInt() == 1) {
+            if (!links.renewal) links.renewal = st.value(0).toString();
+        } else {
+            links.namesPredecessor = true;
+        }
+    }
+    if (st.error().isValid()) return st.error();
+    return links;
+}
+
+DbResult<RenewalLinks> renewalLinksOf(qint64 id) { return renewalLinksOf(DbConnection(), id); }
+
+namespace {
+
+// The old contract held and checked before a renewal of it is stored; false
+// with the refusal or the error in `out`. `linkBackTo` receives the old
+// number when the link goes on the new row.
+bool holdUnrenewed(const QSqlDatabase& db, qint64 oldId, FollowUpOutcome& out, QString& linkBackTo)
+{
+    const auto held = holdContractRow(db, oldId, QStringLiteral("合同编号"));
+    if (!held) {
+        out.error = held.error();
+        return false;
+    }
+    if (!*held) {
+        out.kind = FollowUpOutcome::OldGone;
+        return false;
+    }
+    const auto links = renewalLinksOf(db, oldId);
+    if (!links) {
+        out.error = links.error();
+        return false;
+    }
+    if (links->renewal) {
+        out.kind = FollowUpOutcome::AlreadyRenewed;
+        return false;
+    }
+    if (links->namesPredecessor) linkBackTo = (*held)->text(QStringLiteral("合同编号"));
+    return true;
+}
+
+}  // namespace
+
 FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
 {
     FollowUpOutcome out;
@@ -288,17 +357,25 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
         out.error = tx.error();
         return out;
     }
-    // The contract followed is held (after the numbering lock, as the renewal
-    // at expiry takes them): none is made of a contract deleted meanwhile.
-    if (followUp.fromId > 0) {
+    NewContract contract = followUp.contract;
+    QString linkBackTo;
+    // The contract followed is held after the numbering lock, in the order
+    // the expiry window's renewal takes them: nothing is made of a contract
+    // deleted meanwhile, and a renewal sees one made meanwhile either way.
+    if (followUp.renewal || followUp.fromId > 0) {
         if (!takeNumberingLock(db, kContractNumberingKey, &out.error)) return out;
-        switch (holdContract(db, followUp.fromId, &out.error)) {
-        case ContractHold::Held: break;
-        case ContractHold::Gone: out.kind = FollowUpOutcome::OldGone; return out;
-        case ContractHold::Failed: return out;
+        if (followUp.renewal) {
+            if (!holdUnrenewed(db, followUp.fromId, out, linkBackTo)) return out;
+            if (!linkBackTo.isEmpty()) contract.columns.emplace_back(QStringLiteral("对应续约合同编号"), linkBackTo);
+        } else {
+            switch (holdContract(db, followUp.fromId, &out.error)) {
+            case ContractHold::Held: break;
+            case ContractHold::Gone: out.kind = FollowUpOutcome::OldGone; return out;
+            case ContractHold::Failed: return out;
+            }
         }
     }
-    const InsertedContract inserted = insertNumberedRow(db, followUp.contract);
+    const InsertedContract inserted = insertNumberedRow(db, contract);
     out.number = inserted.number;
     out.id = inserted.id;
     out.version = inserted.version;
@@ -306,29 +383,16 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
     if (inserted.outcome == InsertedContract::NumberTaken) out.kind = FollowUpOutcome::NumberTaken;
     if (inserted.outcome != InsertedContract::Inserted) return out;
 
-    if (followUp.renewal) {
-        // The old contract may have been renewed by someone else meanwhile:
-        // then nothing of this renewal stays.
-        Statement link(db,
-                       QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE id = ? "
-                                      "AND (对应续约合同编号 IS NULL OR 对应续约合同编号 = ?)"),
-                       {out.number, followUp.fromId, QString()});
+    if (followUp.renewal && linkBackTo.isEmpty()) {
+        // A link left by a renewal deleted since is written over.
+        Statement link(db, QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE id = ?"),
+                       {out.number, followUp.fromId});
         if (!link.exec()) {
             out.error = link.error();
             return out;
         }
         if (link.rowsAffected() < 1) {
-            Statement probe(db, QStringLiteral("SELECT 1 FROM 合同信息 WHERE id = ?"), {followUp.fromId});
-            if (!probe.exec()) {
-                out.error = probe.error();
-                return out;
-            }
-            const std::optional<bool> exists = probe.next();
-            if (probe.error().isValid()) {
-                out.error = probe.error();
-                return out;
-            }
-            out.kind = *exists ? FollowUpOutcome::AlreadyRenewed : FollowUpOutcome::OldGone;
+            out.kind = FollowUpOutcome::OldGone;
             return out;
         }
     }

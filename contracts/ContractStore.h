@@ -25,6 +25,10 @@
 #include "contracts/ContractStates.h"
 #include "db/StoreTypes.h"
 
+namespace corvane {
+class Row;  // db/Sql.h, for the stores
+}  // namespace corvane
+
 namespace corvane::contract {
 
 // The columns of a contract the record window writes (savedColumnNames:
@@ -74,10 +78,30 @@ InsertedContract insertContract(const NewContract& contract);
 // Marks a new row as a supplementary contract of `mainNumber`.
 void addSupplementColumns(ColumnValues& columns, const QString& mainNumber, bool mergedPlans);
 
+// The contract `id`'s row, its `columns` read and the row held to the end
+// of the caller's write transaction; no row inside when it is gone. For the
+// stores that write from what they hold (a renewal copies the old row).
+DbResult<std::optional<Row>> holdContractRow(const QSqlDatabase& db, qint64 id, const QString& columns);
+
+// A renewal is linked one of two ways: the record window's names the new
+// number on the old row, the expiry window's the old number on the new row.
+// Either way the renewal was stored after the contract it renews, so a link
+// to a later row names a renewal and one to an earlier row a predecessor. A
+// link naming a contract deleted since names nothing.
+struct RenewalLinks {
+    std::optional<QString> renewal;  // the number of a renewal still stored
+    bool namesPredecessor = false;   // its own link names the contract it renews
+};
+// Read inside the caller's transaction, after its hold of the contract.
+DbResult<RenewalLinks> renewalLinksOf(const QSqlDatabase& db, qint64 id);
+DbResult<RenewalLinks> renewalLinksOf(qint64 id);
+
 // A renewal or a supplement made from the contract `fromId`: numbering,
-// insert and, for a renewal, the link on the old row run in one write
-// transaction under the numbering lock, with `fromId` held from the start
-// (OldGone when it is gone: nothing is made).
+// insert and, for a renewal, the link run in one write transaction under the
+// numbering lock, the contract followed held from the start (OldGone when it
+// is gone: nothing is made) and, for a renewal, before its check for one
+// (AlreadyRenewed: nothing stored). The link goes on the old row; on the new
+// one while the old row's own link names its predecessor, which it keeps.
 struct FollowUp {
     NewContract contract;
     bool renewal = false;

@@ -24,6 +24,9 @@ namespace {
 const QString kContinue = QStringLiteral("请继续补充收付款计划等续签合同的相关信息，并按[确定]保存补充的信息");
 const QString kContinueSupplement =
     QStringLiteral("请继续补充收付款计划等补充合同的相关信息，并按[确定]保存补充的信息");
+const QString kAlreadyRenewed = QStringLiteral("已经有续签合同，不能生成多份续签合同");
+const QString kNoDayAfterOldEnd =
+    QStringLiteral("原合同的终止日期已是系统能保存的最后日期，无法推算续签合同期，请直接输入新合同期");
 
 }  // namespace
 
@@ -37,9 +40,14 @@ QString Frm合同信息::月底日期(const QString& dateText) const
 void Frm合同信息::Command20_Click()
 {
     Label1[34]->clear();
-    if (!Text1[14]->text().isEmpty()) {
-        MsgBox(QStringLiteral("已经有续签合同，不能生成多份续签合同"), vbOKOnly);
-        return;
+    // Renewed here or at expiry, by a renewal not deleted since.
+    if (const auto id = contractId()) {
+        const auto links = renewalLinksOf(*id);
+        if (!links) return reportDbError(links.error());
+        if (links->renewal) {
+            MsgBox(kAlreadyRenewed, vbOKOnly);
+            return;
+        }
     }
     Option2[0]->setChecked(true);
     QString name = Text1[0]->text();
@@ -56,7 +64,14 @@ void Frm合同信息::Command20_Click()
     Text5[0]->selectAll();
     Text5[4]->setText(Text1[4]->text());
     const auto oldEnd = parseDateText(Text1[6]->text());
-    if (oldEnd) Text5[2]->setText(dateText(oldEnd->addDays(1)));
+    const auto newStart = oldEnd ? addDaysKept(*oldEnd, 1) : std::nullopt;
+    if (oldEnd && !newStart) {
+        Text5[2]->clear();
+        Text5[3]->clear();
+        MsgBox(kNoDayAfterOldEnd, vbOKOnly);
+        return;
+    }
+    if (newStart) Text5[2]->setText(dateText(*newStart));
     if (!oldEnd || !parseDateText(Text1[5]->text())) {
         MsgBox(QStringLiteral("原合同的起止日期不正确，无法推算续签合同期，请直接输入新合同期"), vbOKOnly);
         return;
@@ -263,9 +278,7 @@ void Frm合同信息::showFollowUpRefusal(const FollowUpOutcome& out)
     switch (out.kind) {
     case FollowUpOutcome::Inserted: break;
     case FollowUpOutcome::NumberTaken: MsgBox(out.number + kNumberTaken, vbOKOnly); break;
-    case FollowUpOutcome::AlreadyRenewed:
-        MsgBox(QStringLiteral("已经有续签合同，不能生成多份续签合同"), vbOKOnly);
-        break;
+    case FollowUpOutcome::AlreadyRenewed: MsgBox(kAlreadyRenewed, vbOKOnly); break;
     case FollowUpOutcome::OldGone: reportNoRow(); break;
     case FollowUpOutcome::Failed: ShowStandardError(out.error.number, out.error.description); break;
     }

@@ -13,6 +13,7 @@
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
 #include "platform/DateBox.h"
+#include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
@@ -97,7 +98,7 @@ frm合同信息浏览::frm合同信息浏览()
         auto* d = new DateBox(basic, what);
         d->setObjectName(QStringLiteral("DTPicker%1").arg(i));
         d->setCalendarPopup(false);
-        d->setDateRange(minimumDate(), QDate(9999, 12, 31));
+        d->setDateRange(minimumDate(), kLatestKeptDate);
         d->setDate(minimumDate());
         // The minimum stands for "no date": the box shows nothing then.
         d->setSpecialValueText(QStringLiteral(" "));
@@ -366,11 +367,15 @@ void frm合同信息浏览::Combo2_Click()
     const QString unit = Combo[2]->currentText();
     if (Text[3]->text().isEmpty()) return;
     // A part unit is dropped: a term of 1.5 months adds one month.
-    const int n = int(std::trunc(leadingNumber(Text[3]->text())));
+    const double n = std::trunc(leadingNumber(Text[3]->text()));
+    // A term past what a date can hold reaches no end: the box keeps its own.
+    if (!(std::abs(n) < 1e7)) return;
     const QDate from = DTPicker[2]->date();
-    if (unit == QStringLiteral("年")) DTPicker[3]->setDate(from.addYears(n));
-    else if (unit == QStringLiteral("月")) DTPicker[3]->setDate(from.addMonths(n));
-    else if (unit == QStringLiteral("日")) DTPicker[3]->setDate(from.addDays(n));
+    std::optional<QDate> end;
+    if (unit == QStringLiteral("年")) end = addYearsKept(from, qint64(n));
+    else if (unit == QStringLiteral("月")) end = addMonthsKept(from, qint64(n));
+    else if (unit == QStringLiteral("日")) end = addDaysKept(from, qint64(n));
+    if (end) DTPicker[3]->setDate(*end);
 }
 
 void frm合同信息浏览::DTPicker_DblClick(int index) { DTPicker[size_t(index)]->setDate(minimumDate()); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 
 namespace corvane::plans {
 
@@ -60,16 +61,16 @@ RenewalNumber firstFreeRenewalNumber(int year, qint64 highestSerial,
 std::optional<QDate> renewalEndDate(const QDate& start, std::optional<qint64> period, const QString& unit)
 {
     if (!period || !start.isValid()) return std::nullopt;
-    // Beyond what a date can hold the end is left unset rather than wrapped.
-    if (*period > 100000 || *period < -100000) return std::nullopt;
-    const int n = int(*period);
-    QDate end;
-    if (unit == QStringLiteral("年")) end = start.addYears(n);  // Qt clamps a missing day
-    else if (unit == QStringLiteral("月")) end = start.addMonths(n);
-    else if (unit == QStringLiteral("日")) end = start.addDays(n);
-    else return std::nullopt;
-    if (!end.isValid() || end.year() > 9999 || end.year() < 1) return std::nullopt;
-    return end;
+    if (unit == QStringLiteral("年")) return addYearsKept(start, *period);  // a missing day is the month's last
+    if (unit == QStringLiteral("月")) return addMonthsKept(start, *period);
+    if (unit == QStringLiteral("日")) return addDaysKept(start, *period);
+    return std::nullopt;
+}
+
+bool renewalEndPastKept(const QDate& start, std::optional<qint64> period, const QString& unit)
+{
+    const bool known = unit == QStringLiteral("年") || unit == QStringLiteral("月") || unit == QStringLiteral("日");
+    return period && known && start.isValid() && !renewalEndDate(start, period, unit);
 }
 
 std::optional<int> savedReminderDays(const QString& text)
@@ -85,11 +86,8 @@ std::optional<int> savedReminderDays(const QString& text)
 
 QDate reminderCutOff(const QDate& today, const QString& daysText)
 {
-    double days = std::trunc(leadingNumber(daysText));
-    // A date past what the calendar holds lists everything up to its end.
-    days = std::clamp(days, -3.0e6, 3.0e6);
-    const QDate cut = today.addDays(qint64(days));
-    return cut.isValid() ? cut : today;
+    // A cut-off past the dates kept lists everything up to the last of them.
+    return addDaysWithinKept(today, std::trunc(leadingNumber(daysText)));
 }
 
 }  // namespace corvane::plans

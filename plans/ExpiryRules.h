@@ -43,8 +43,12 @@ struct RenewalNumber {
 RenewalNumber firstFreeRenewalNumber(int year, qint64 highestSerial,
                                      const std::function<std::optional<bool>(const QString&)>& taken);
 // `start` plus `period` units of `unit` ("年", "月", "日"); a day the month
-// lacks becomes its last day. None for no period or another unit.
+// lacks becomes its last day. None for no period or another unit, and for
+// an end past the dates kept (renewalEndPastKept).
 std::optional<QDate> renewalEndDate(const QDate& start, std::optional<qint64> period, const QString& unit);
+// Whether a period in a unit of the three ends past the dates every engine
+// keeps, so that the renewal would be stored without its end.
+bool renewalEndPastKept(const QDate& start, std::optional<qint64> period, const QString& unit);
 
 // ---- Reminder
 

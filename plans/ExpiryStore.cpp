@@ -73,42 +73,25 @@ DbResult<std::optional<qint64>> paymentPlanBalance(const QString& number)
     return sum;
 }
 
-DbResult<int> renewalsOf(const QString& number)
+DbResult<bool> renewedAlready(qint64 id)
 {
-    Statement st(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {number});
-    if (!st.exec()) return st.error();
-    const int n = st.next() ? st.value(0).toInt() : 0;
-    if (st.error().isValid()) return st.error();
-    return n;
+    const auto links = contract::renewalLinksOf(id);
+    if (!links) return links.error();
+    return bool(links->renewal);
 }
 
 namespace {
 
-// The contract's `columns`, its row held to the commit; no row inside when
-// the contract is gone.
-DbResult<std::optional<Row>> holdContractRow(const QSqlDatabase& db, qint64 id, const QString& columns)
+// Whether no renewal of the contract is stored, in either direction: ended
+// as not renewed while one is, the end stops (Renewed).
+bool noRenewalStored(const QSqlDatabase& db, qint64 id, TerminationOutcome& out)
 {
-    Statement held(
-        db, dialect::lockingSelect(dialectOf(db), columns, QStringLiteral("合同信息"), QStringLiteral("id = ?")), {id});
-    if (!held.exec()) return held.error();
-    if (!held.next()) {
-        if (held.error().isValid()) return held.error();
-        return std::optional<Row>();
-    }
-    return std::optional<Row>(held.row());
-}
-
-// Whether no renewal of the contract is stored: ended as not renewed while
-// one is, the end stops (Renewed).
-bool noRenewalStored(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
-{
-    Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {contractNumber});
-    if (!renewed.exec() || !renewed.next()) {
-        out.error = renewed.error();
-        if (!out.error.isValid()) out.error.description = QStringLiteral("语句执行失败");
+    const auto links = contract::renewalLinksOf(db, id);
+    if (!links) {
+        out.error = links.error();
         return false;
     }
-    if (renewed.value(0).toInt() == 0) return true;
+    if (!links->renewal) return true;
     out.kind = TerminationOutcome::Renewed;
     return false;
 }
@@ -225,14 +208,14 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
     }
     // The contract's row is held to the commit: a renewal, which holds it
     // too, is either stored before the check below or waits for the end.
-    const auto held = holdContractRow(db, id, QStringLiteral("合同编号"));
+    const auto held = contract::holdContractRow(db, id, QStringLiteral("合同编号"));
     if (!held || !*held) {
         if (held) out.kind = TerminationOutcome::NoRow;
         else out.error = held.error();
         return out;
     }
     const QString contractNumber = (*held)->value(0).toString();
-    if (!t.renewal && !noRenewalStored(db, contractNumber, out)) return out;
+    if (!t.renewal && !noRenewalStored(db, id, out)) return out;
     if (t.writeOff && !writeOffUnpaid(db, contractNumber, out)) return out;
     if (!storeTermination(db, id, t, out)) return out;
     if (!tx.commit()) {
@@ -245,16 +228,16 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
 
 namespace {
 
-// Whether the contract is still not renewed: someone may have renewed it
-// since the button was enabled (AlreadyRenewed).
-bool notRenewedYet(const QSqlDatabase& db, const QString& oldNumber, RenewalOutcome& out)
+// Whether the contract is still not renewed, in either direction: someone
+// may have renewed it since the button was enabled (AlreadyRenewed).
+bool notRenewedYet(const QSqlDatabase& db, qint64 id, RenewalOutcome& out)
 {
-    Statement renewed(db, QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {oldNumber});
-    if (!renewed.exec() || !renewed.next()) {
-        out.error = renewed.error();
+    const auto links = contract::renewalLinksOf(db, id);
+    if (!links) {
+        out.error = links.error();
         return false;
     }
-    if (renewed.value(0).toInt() == 0) return true;
+    if (!links->renewal) return true;
     out.kind = RenewalOutcome::AlreadyRenewed;
     return false;
 }
@@ -282,15 +265,21 @@ std::optional<RenewalNumber> freeRenewalNumber(const QSqlDatabase& db, int year,
     return n;
 }
 
+// The old contract's term: its 合同期限, none when empty.
+std::optional<qint64> termOf(const Row& o)
+{
+    const QVariant period = o.value(QStringLiteral("合同期限"));
+    if (period.isNull()) return std::nullopt;
+    return period.toLongLong();
+}
+
 // The renewal's row: the old contract's columns as they stand, a new name,
-// number and term from `start`, signing under way.
+// number and term from `start`. It is signed and takes effect by the
+// signing steps, as any contract does once approved.
 ColumnValues renewalRow(Dialect d, const Row& o, const RenewalNumber& n, const QDate& start, const QDate& today,
                         const QString& operatorCode)
 {
-    const QVariant periodValue = o.value(QStringLiteral("合同期限"));
-    std::optional<qint64> period;
-    if (!periodValue.isNull()) period = periodValue.toLongLong();
-    const auto end = renewalEndDate(start, period, o.text(QStringLiteral("字")));
+    const auto end = renewalEndDate(start, termOf(o), o.text(QStringLiteral("字")));
 
     const auto amount = centsOf(o.value(QStringLiteral("合同金额")));
     // A column the renewal takes over from the old contract as it stands.
@@ -304,8 +293,7 @@ ColumnValues renewalRow(Dialect d, const Row& o, const RenewalNumber& n, const Q
         kept(QStringLiteral("是否是合格供方")),
         kept(QStringLiteral("合格供方代码")),
         kept(QStringLiteral("合同类型")),
-        {QStringLiteral("合同签订日期"), start},
-        {QStringLiteral("合同生效日期"), start},
+        {QStringLiteral("合同起始日期"), start},
         kept(QStringLiteral("合同期限")),
         kept(QStringLiteral("字")),
         {QStringLiteral("合同终止日期"), dateValue(d, end.value_or(QDate()))},
@@ -337,17 +325,23 @@ RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& 
     if (!takeNumberingLock(db, contract::kContractNumberingKey, &out.error)) return out;
     // Held to the commit, so an end of the old contract on another
     // workstation sees this renewal when it checks for one.
-    const auto held = holdContractRow(db, oldId,
-                                      QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, "
-                                                     "合格供方代码, 合同类型, 合同名称, 合同期限, 字, 主要条款, "
-                                                     "合同金额, 对应部门, 签约人, 对方签约人"));
+    const auto held =
+        contract::holdContractRow(db, oldId,
+                                  QStringLiteral("合同编号, 对方单位, 对方开户行, 对方帐号, 是否是合格供方, "
+                                                 "合格供方代码, 合同类型, 合同名称, 合同期限, 字, 主要条款, "
+                                                 "合同金额, 对应部门, 签约人, 对方签约人"));
     if (!held || !*held) {
         if (held) out.kind = RenewalOutcome::NoRow;
         else out.error = held.error();
         return out;
     }
     const Row& old = **held;
-    if (!notRenewedYet(db, old.text(QStringLiteral("合同编号")), out)) return out;
+    if (!notRenewedYet(db, oldId, out)) return out;
+    // Stored without its end, the renewal would run for ever.
+    if (renewalEndPastKept(start, termOf(old), old.text(QStringLiteral("字")))) {
+        out.kind = RenewalOutcome::EndNotKept;
+        return out;
+    }
     const auto n = freeRenewalNumber(db, start.year(), out);
     if (!n) return out;
     const auto id =

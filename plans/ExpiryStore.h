@@ -30,8 +30,9 @@ DbResult<std::optional<ExpiryContract>> expiryContractByNumber(const QString& nu
 // none (or none with a balance).
 DbResult<std::optional<qint64>> paymentPlanBalance(const QString& number);
 
-// How many contracts name this one as the contract they renew.
-DbResult<int> renewalsOf(const QString& number);
+// Whether a renewal of the contract is stored, made here or in the record
+// window (contract::renewalLinksOf).
+DbResult<bool> renewedAlready(qint64 id);
 
 struct Termination {
     QString state, category, reason, penaltyHandling;
@@ -56,15 +57,17 @@ struct TerminationOutcome {
 TerminationOutcome endContract(qint64 id, const Termination& t);
 
 struct RenewalOutcome {
-    enum Kind { Done, AlreadyRenewed, Exhausted, NoRow, Failed };
+    enum Kind { Done, AlreadyRenewed, Exhausted, EndNotKept, NoRow, Failed };
     Kind kind = Failed;
     QString number;
     qint64 id = 0;
     DbError error;
 };
 // The renewal of contract `oldId` starting on `start`: numbered year of
-// `start`, "-", seven digits under the contract numbering lock, refused when
-// another contract already renews it.
+// `start`, "-", seven digits under the contract numbering lock, the old
+// contract held; refused when a renewal of it is stored either way
+// (AlreadyRenewed) and when its term from `start` ends past the dates kept
+// (EndNotKept). It starts on `start`, in 签约中, neither signed nor in effect.
 RenewalOutcome renewContract(const QSqlDatabase& db, qint64 oldId, const QDate& start, const QDate& today,
                              const QString& operatorCode);
 RenewalOutcome renewContract(qint64 oldId, const QDate& start, const QDate& today, const QString& operatorCode);

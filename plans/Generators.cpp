@@ -24,14 +24,18 @@ Generated refused(const QString& text, bool information = false, RefusalFocus fo
 // hold counts as no number.
 std::optional<Decimal> leading(const QString& text) { return leadingDecimal(text); }
 
+const QString kPastKeptDates = QStringLiteral("计划日期超出系统能保存的日期，请核对起始日期和计划次数");
+
+// The next date of the period; invalid past the dates kept.
 QDate addPeriod(const QDate& d, Period p)
 {
+    std::optional<QDate> next;
     switch (p) {
-    case Period::Month: return d.addMonths(1);
-    case Period::Quarter: return d.addMonths(3);
-    case Period::Year: return d.addYears(1);
+    case Period::Month: next = addMonthsKept(d, 1); break;
+    case Period::Quarter: next = addMonthsKept(d, 3); break;
+    case Period::Year: next = addYearsKept(d, 1); break;
     }
-    return d;
+    return next.value_or(QDate());
 }
 
 // The last row takes what the others leave of the total, so the plan adds
@@ -94,9 +98,9 @@ Generated 每次相同金额(const EqualInput& in)
     const QDate firstOfMonth(in.start.year(), in.start.month(), 1);
     for (qint64 i = 1; i <= *n; ++i) {
         const qint64 k = in.workFirst ? i : i - 1;
-        QString date;
-        if (byDays) date = dateText(in.start.addDays(k * step));
-        else date = firstOfMonth.addMonths(int(k * step)).toString(QStringLiteral("yyyy-MM-")) + day;
+        const auto reached = byDays ? addDaysKept(in.start, k * step) : addMonthsKept(firstOfMonth, k * step);
+        if (!reached) return refused(kPastKeptDates);
+        const QString date = byDays ? dateText(*reached) : reached->toString(QStringLiteral("yyyy-MM-")) + day;
         g.rows.push_back({date, each->fixed(2)});
     }
     GeneratedRow& takesRemainder = in.remainderLast ? g.rows.back() : g.rows.front();
@@ -209,10 +213,12 @@ Generated 按长期合同(const LongTermInput& in)
     if (!count || count->isZero() || !n || *n < 1)
         return refused(QStringLiteral("请输入计划次数"), true, RefusalFocus::Text6);
     Generated g;
-    g.rows.reserve(size_t(*n));
+    // No more rows than months the dates kept hold.
+    g.rows.reserve(size_t(std::min<qint64>(*n, 12 * 10000)));
     const QString shown = amount->fixed(2);
     QDate d = in.first;
-    for (qint64 i = 0; i < *n && d.isValid(); ++i) {
+    for (qint64 i = 0; i < *n; ++i) {
+        if (!isKeptDate(d)) return refused(kPastKeptDates);
         g.rows.push_back({dateText(d), shown});
         d = addPeriod(d, in.step);
     }

@@ -4,6 +4,7 @@
 #include "db/Dialect.h"
 #include "db/Sql.h"
 #include "plans/ExpiryRules.h"
+#include "platform/Dates.h"
 
 #include <QHash>
 #include <algorithm>
@@ -42,8 +43,15 @@ QString dueBody(Dialect d, const ReminderScope& scope, QVariantList& values, Con
                QStringLiteral(")");
         for (const QString& code : scope.departments) values << code;
     }
-    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ? AND 合同信息.合同终止日期 < ?");
-    values << QStringLiteral("租赁合同") << categoryName(category) << dateValue(d, cutOff.addDays(1));
+    sql += QStringLiteral(" AND 合同类型.合同类型 <> ? AND 合同类型.合同类别 = ?");
+    values << QStringLiteral("租赁合同") << categoryName(category);
+    // Up to the last date kept no date lies beyond the cut-off.
+    if (const auto after = addDaysKept(cutOff, 1)) {
+        sql += QStringLiteral(" AND 合同信息.合同终止日期 < ?");
+        values << dateValue(d, *after);
+    } else {
+        sql += QStringLiteral(" AND 合同信息.合同终止日期 IS NOT NULL");
+    }
     // The tab's types once more, as a list the contracts' index is searched
     // by: each type's contracts by end date, however little the engine knows
     // of the tables yet, rather than every contract in performance.

@@ -161,12 +161,16 @@ void frm合同到期处理::applyRenewalRule()
         Command3->setEnabled(false);
         return;
     }
-    const auto renewals = renewalsOf(Text1[0]->text());
-    if (!renewals) {
+    if (m_id <= 0) {
         Command3->setEnabled(false);
-        return reportDbError(renewals.error());
+        return;
     }
-    Command3->setEnabled(*renewals == 0);
+    const auto renewed = renewedAlready(m_id);
+    if (!renewed) {
+        Command3->setEnabled(false);
+        return reportDbError(renewed.error());
+    }
+    Command3->setEnabled(!*renewed);
 }
 
 void frm合同到期处理::Command3_Click()
@@ -191,6 +195,9 @@ void frm合同到期处理::Command3_Click()
         applyRenewalRule();
         return;
     case RenewalOutcome::Exhausted: MsgBox(QStringLiteral("续签合同编号已用完，请与系统管理员联系")); return;
+    case RenewalOutcome::EndNotKept:
+        MsgBox(QStringLiteral("续签合同的终止日期超出系统能保存的日期，请核对中止日期和原合同的合同期限"));
+        return;
     case RenewalOutcome::NoRow: return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
     case RenewalOutcome::Failed: return reportDbError(renewed.error);
     }

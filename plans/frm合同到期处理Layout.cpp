@@ -4,6 +4,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/frm合同到期处理.h"
 #include "platform/DateBox.h"
+#include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -18,7 +19,7 @@ constexpr TextBoxMaker line{300};
 QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
     auto* d = dateBox(parent, name, what, left, top, 1560, 300);
-    d->setDateRange(plans::kNoDate, QDate(9999, 12, 31));
+    d->setDateRange(plans::kNoDate, kLatestKeptDate);
     d->setDate(plans::kNoDate);
     return d;
 }

@@ -4,6 +4,7 @@
 
 #include "plans/frm合同收付款计划设置.h"
 #include "platform/DateBox.h"
+#include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Widgets.h"
 
@@ -18,7 +19,7 @@ constexpr TextBoxMaker line{300};
 QDateEdit* picker(QWidget* parent, const QString& name, const QString& what, int left, int top)
 {
     auto* d = dateBox(parent, name, what, left, top, 1500, 300);
-    d->setDateRange(frm合同收付款计划设置::noDate(), QDate(9999, 12, 31));
+    d->setDateRange(frm合同收付款计划设置::noDate(), kLatestKeptDate);
     d->setDate(frm合同收付款计划设置::noDate());
     return d;
 }

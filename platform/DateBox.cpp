@@ -71,6 +71,8 @@ DateBox::DateBox(QWidget* parent, const QString& what) : QDateEdit(parent), m_wh
 {
     setDisplayFormat(shortDateForm());
     setCalendarPopup(true);
+    // A window whose box offers a date that stands for none widens it itself.
+    setDateRange(kEarliestKeptDate, kLatestKeptDate);
     QLineEdit* text = lineEdit();
     new ClickSelectsWholeDate(
         *this, *text, [text] { return text->hasSelectedText(); }, [this] { selectWholeDate(); });

@@ -1,5 +1,8 @@
 #include "platform/Dates.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/CellText.h"
 
 namespace corvane {
@@ -10,6 +13,49 @@ const QString kShortDate = QStringLiteral("yyyy-MM-dd");
 const QString kStoredDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 }  // namespace
+
+bool isKeptDate(const QDate& date) { return date.isValid() && date >= kEarliestKeptDate && date <= kLatestKeptDate; }
+
+namespace {
+
+// Further than this no kept date reaches another, and Qt's own arithmetic
+// stays far from its limits.
+constexpr qint64 kKeptDaysSpan = 3'000'000;
+
+std::optional<QDate> kept(const QDate& date)
+{
+    if (!isKeptDate(date)) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
+std::optional<QDate> addDaysKept(const QDate& date, qint64 days)
+{
+    if (!date.isValid() || days > kKeptDaysSpan || days < -kKeptDaysSpan) return std::nullopt;
+    return kept(date.addDays(days));
+}
+
+std::optional<QDate> addMonthsKept(const QDate& date, qint64 months)
+{
+    if (!date.isValid() || months > kKeptDaysSpan / 28 || months < -kKeptDaysSpan / 28) return std::nullopt;
+    return kept(date.addMonths(int(months)));
+}
+
+std::optional<QDate> addYearsKept(const QDate& date, qint64 years)
+{
+    if (!date.isValid() || years > kKeptDaysSpan / 365 || years < -kKeptDaysSpan / 365) return std::nullopt;
+    return kept(date.addYears(int(years)));
+}
+
+QDate addDaysWithinKept(const QDate& date, double days)
+{
+    const double whole = std::floor(days);
+    if (std::isnan(whole)) return date;
+    const qint64 span = qint64(std::clamp(whole, -double(kKeptDaysSpan), double(kKeptDaysSpan)));
+    if (const auto d = addDaysKept(date, span)) return *d;
+    return span > 0 ? kLatestKeptDate : kEarliestKeptDate;
+}
 
 QString shortDateForm() { return kShortDate; }
 

@@ -14,6 +14,23 @@
 
 namespace corvane {
 
+// The dates every engine keeps: SQL Server's DATETIME begins in 1753, and
+// none keeps a year of five digits (SQLite's text would no longer order).
+// A date a clerk types, or one reached by adding days, months or a term,
+// stays within them or is refused.
+inline const QDate kEarliestKeptDate(1753, 1, 1);
+inline const QDate kLatestKeptDate(9999, 12, 31);
+bool isKeptDate(const QDate& date);
+// `date` moved on (or back) by days, months or years; a day its month lacks
+// becomes the month's last day. None when the date reached is not kept.
+std::optional<QDate> addDaysKept(const QDate& date, qint64 days);
+std::optional<QDate> addMonthsKept(const QDate& date, qint64 months);
+std::optional<QDate> addYearsKept(const QDate& date, qint64 years);
+// `date` moved by the whole days of `days` (a part day counts as the day it
+// falls in), held to the kept dates: past the last it is the last, before
+// the first the first.
+QDate addDaysWithinKept(const QDate& date, double days);
+
 // The short date's form, for a date box's display.
 QString shortDateForm();
 

@@ -2,6 +2,7 @@
 
 #include "db/Dialect.h"
 #include "db/Sql.h"
+#include "platform/Dates.h"
 
 namespace corvane::statistics {
 
@@ -26,10 +27,21 @@ void inList(SqlText& q, Dialect d, const QString& column, const QStringList& val
     q.sql += QStringLiteral(" AND ") + condition;
 }
 
+// Before the day after `to`; a range to the last date kept has no end, no
+// later date being kept to compare with.
+QString beforeDayAfter(Dialect d, const QString& column, const QDate& to, QVariantList& values)
+{
+    const auto after = addDaysKept(to, 1);
+    if (!after) return QString();
+    values << dateValue(d, *after);
+    return QStringLiteral(" AND ") + column + QStringLiteral(" < ?");
+}
+
 void dayRange(Dialect d, SqlText& q, const QString& column, const DateRange& r)
 {
-    q.sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
-    q.values << dateValue(d, r.from) << dateValue(d, r.to.addDays(1));
+    q.sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ?");
+    q.values << dateValue(d, r.from);
+    q.sql += beforeDayAfter(d, column, r.to, q.values);
 }
 
 // The FROM and WHERE of the summary and its drill-down, without the category.
@@ -210,9 +222,12 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     q.planEachRun = true;
     q.values << (receipt ? kReceiptCategory : kPaymentCategory);
     const QString inDepartments = inList(d, q, QStringLiteral("c.对应部门"), departments);
+    // Its values bind as `rangeValues` below.
+    QVariantList rangeValues{dateValue(d, from)};
+    const QString rangeEnd = beforeDayAfter(d, QStringLiteral("%1.") + date, to, rangeValues);
     const auto inRange = [&](const QString& alias) {
         const QString column = alias + QLatin1Char('.') + date;
-        return column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
+        return column + QStringLiteral(" >= ?") + (rangeEnd.isEmpty() ? QString() : rangeEnd.arg(alias));
     };
     // The store writes the dates as text, whichever way they come.
     const auto day = [&](const QString& column) { return dialect::plainDate(d, column); };
@@ -279,10 +294,10 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     // The range binds first in the contracts' totals (only its start, on
     // the first listed row), then in the listing; the category and the
     // departments lie between.
-    q.values.insert(0, dateValue(d, from));
-    if (!onFirstRow) q.values.insert(1, dateValue(d, to.addDays(1)));
-    q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
-    if (!contractsInRange.isEmpty()) q.values << dateValue(d, from) << dateValue(d, to.addDays(1));
+    QVariantList first = onFirstRow ? QVariantList{dateValue(d, from)} : rangeValues;
+    q.values = first + q.values;
+    q.values += rangeValues;
+    if (!contractsInRange.isEmpty()) q.values += rangeValues;
     return q;
 }
 

@@ -6,6 +6,7 @@
 #include "approval/ApprovalStore.h"
 #include "approval/ContractSubmission.h"
 #include "contracts/ContractRecordWindow.h"
+#include "plans/ExpiryStore.h"
 
 namespace corvane::test {
 namespace {
@@ -159,6 +160,40 @@ TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
     EXPECT_EQ(w->Command9->text(), "流转情况");
     // The list shows the approval at once, as after a countersign submission.
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(row, frmCorvane::Col::合同状态), "审批通过");
+}
+
+// A contract renewed at expiry takes the road of any contract: submitted,
+// approved, signed and in force, from the record window.
+TEST_F(Submission, ARenewalAtExpiryIsSubmittedApprovedSignedAndTakesEffect)
+{
+    exec(QStringLiteral("UPDATE 合同信息 SET 合同状态 = ?, 合同期限 = 1, 字 = ? WHERE 合同编号 = ?"),
+         {QStringLiteral("履行中"), QStringLiteral("年"), QStringLiteral("HT-1")});
+    const auto renewed =
+        plans::renewContract(idOf(QStringLiteral("HT-1")), QDate(2026, 12, 31), kToday, QStringLiteral("E001"));
+    ASSERT_EQ(renewed.kind, plans::RenewalOutcome::Done) << renewed.error.description.toStdString();
+    EXPECT_EQ(contractRow(renewed.number).text("合同状态"), "签约中");
+
+    // No route for its type: approved at once on submission.
+    openList();
+    Frm合同信息* w = openRecord(QStringLiteral("修改"), renewed.number);
+    w->Text1[3]->setText(QStringLiteral("T1 工程合同"));
+    doubles().boxes->answers = {vbYes};
+    w->Command9_Click();
+    ASSERT_EQ(contractRow(renewed.number).text("合同状态"), "审批通过") << texts().join(u'|').toStdString();
+
+    w->显示合同信息();
+    ASSERT_EQ(w->Command18->text(), "合同签订");
+    ASSERT_TRUE(w->Command18->isEnabled());
+    w->Check2->setChecked(true);
+    w->Text1[10]->setText(QStringLiteral("2027-01-05"));
+    doubles().boxes->answers = {vbYes};
+    w->Command18_Click();
+    const Row r = contractRow(renewed.number);
+    EXPECT_EQ(r.text("合同状态"), "履行中");
+    EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(2026, 12, 31));
+    EXPECT_EQ(toDate(r.value("合同终止日期")), QDate(2027, 12, 31));
+    EXPECT_EQ(toDate(r.value("合同签订日期")), QDate(2027, 1, 5));
+    EXPECT_EQ(toDate(r.value("合同生效日期")), QDate(2027, 1, 5));
 }
 
 TEST_F(Submission, DirectApprovalOfAContractSubmittedMeanwhileIsRefused)

@@ -90,6 +90,9 @@ TEST_F(ListQueryTest, EachOptionInBothScopes)
         {"ending, company", Ending, true, set({"P1", "R1", "B1"})},
         {"ending, days not a number", Ending, false, set({"R1"}), "abc"},
         {"ending, days before today", Ending, false, set({}), "-1"},
+        {"ending, days past the last date kept", Ending, false, set({"P1", "P2", "R1"}), "99999999"},
+        {"payments due, days past the last date kept", PayDue, false, set({"P1", "P2"}), "99999999"},
+        {"ending, days before the first date kept", Ending, false, set({}), "-99999999"},
         {"ended, all three kinds", Ended, false, set({"E1", "E2", "E3"})},
         {"ended, company", Ended, true, set({"E1", "E2", "E3", "B2"})},
         {"ended by end date", Ended, false, set({"E3"}), "60", 1, QDate(2026, 7, 1), QDate(2026, 7, 1)},
@@ -168,4 +171,8 @@ TEST(ListStatement, DueLimitCountsWholeDays)
     EXPECT_EQ(contract::dueLimit(today, 1.5), QDate(2026, 12, 11));
     EXPECT_EQ(contract::dueLimit(today, -1.5), QDate(2026, 12, 8));
     EXPECT_EQ(contract::dueLimit(today, 0), today);
+    // No engine keeps a date past 9999-12-31: the limit stops there.
+    EXPECT_EQ(contract::dueLimit(today, 99999999), QDate(9999, 12, 31));
+    EXPECT_EQ(contract::dueLimit(today, 1e300), QDate(9999, 12, 31));
+    EXPECT_EQ(contract::dueLimit(today, -99999999), QDate(1753, 1, 1));
 }

@@ -101,6 +101,77 @@ TEST_F(RecordTest, RenewalRenewedElsewhereMeanwhileLeavesNoNewContract)
     EXPECT_TRUE(on(f->Command28));
 }
 
+// A renewal made at expiry links the other way, on the new row: it counts
+// here as much as one made here, while it is stored; one deleted since
+// counts for neither.
+TEST_F(RecordTest, RenewalCountsEitherLinkOfARenewalStillStored)
+{
+    addContract("GC-00000001", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
+    addContract("2020-0000001", "D01", "T1", "签约中", {{"对应续约合同编号", "GC-00000001"}});
+    auto* f = openRecord("修改", "GC-00000001");
+    f->Command20_Click();
+    EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
+    EXPECT_FALSE(shown(f->Picture6));
+
+    // Deleted, it no longer holds the contract back; nor does a link the
+    // contract keeps to a renewal deleted since.
+    exec("DELETE FROM 合同信息 WHERE 合同编号 = ?", {"2020-0000001"});
+    exec("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?", {"GC-00000099", "GC-00000001"});
+    f->显示合同信息();
+    f->Command20_Click();
+    ASSERT_TRUE(shown(f->Picture6));
+    f->Command28_Click();
+    EXPECT_EQ(lastText(), kContinue);
+    EXPECT_EQ(contractRow("GC-00000001").text("对应续约合同编号"), "GC-00000002");
+}
+
+// A contract made at expiry names its predecessor in its own link: renewed
+// here, it keeps that link and its renewal names it instead, so neither
+// contract loses the renewal it has.
+TEST_F(RecordTest, RenewalOfAContractMadeAtExpiryKeepsItsPredecessorsLink)
+{
+    addContract("GC-00000001", "D01", "T1", "履行完成", inForce(QDate(2019, 1, 1), QDate(2019, 12, 31)));
+    auto columns = inForce(QDate(2020, 1, 1), QDate(2020, 12, 31));
+    columns["对应续约合同编号"] = "GC-00000001";
+    addContract("2019-0000001", "D01", "T1", "履行中", columns);
+    auto* f = openRecord("修改", "2019-0000001");
+    f->Command20_Click();
+    ASSERT_TRUE(shown(f->Picture6));
+    f->Command28_Click();
+    EXPECT_EQ(lastText(), kContinue);
+    EXPECT_EQ(contractRow("2019-0000001").text("对应续约合同编号"), "GC-00000001");
+    EXPECT_EQ(contractRow("GC-00000002").text("对应续约合同编号"), "2019-0000001");
+
+    // Each is renewed once: neither window renews either again.
+    for (const char* number : {"GC-00000001", "2019-0000001"}) {
+        f->showContract(number, QString::number(idOf(number)));
+        f->显示合同信息();
+        f->Command20_Click();
+        EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同") << number;
+    }
+    // The new one is not renewed yet.
+    f->showContract("GC-00000002", QString::number(idOf("GC-00000002")));
+    f->显示合同信息();
+    EXPECT_FALSE(contract::renewalLinksOf(idOf("GC-00000002"))->renewal.has_value());
+}
+
+// A contract ending on the last date every engine keeps has no day after
+// it to renew from: the panel says so and leaves the term to the clerk.
+TEST_F(RecordTest, RenewalOfAContractEndingOnTheLastDateKept)
+{
+    addContract("A", "D01", "T1", "履行中", inForce(QDate(9999, 1, 1), QDate(9999, 12, 31)));
+    auto* f = openRecord("修改", "A");
+    f->Command20_Click();
+    EXPECT_EQ(lastText(), "原合同的终止日期已是系统能保存的最后日期，无法推算续签合同期，请直接输入新合同期");
+    EXPECT_TRUE(shown(f->Picture6));
+    EXPECT_EQ(f->Text5[2]->text() + "|" + f->Text5[3]->text(), "|");
+    // A date past it typed by hand is no date the save takes.
+    f->Text5[2]->setText("9999-12-31");
+    f->Text5[3]->setText("10000-01-01");
+    f->Command28_Click();
+    EXPECT_EQ(lastText(), "请输入正确合同的起止日期");
+}
+
 TEST_F(RecordTest, PanelChecksComeWithTheirMessages)
 {
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));

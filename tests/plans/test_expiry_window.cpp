@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "ExpiryFixture.h"
+#include "contracts/ContractStore.h"
 #include "contracts/frmCorvane.h"
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
@@ -462,8 +463,11 @@ TEST_F(ExpiryTest, RenewalMakesTheNewContract)
     EXPECT_EQ(r.value("流水号").toInt(), 43);
     EXPECT_EQ(r.text("合同状态"), QStringLiteral("签约中"));
     EXPECT_EQ(r.text("对应续约合同编号"), QStringLiteral("2023-0000007"));
-    EXPECT_EQ(toDate(r.value("合同签订日期")), QDate(2024, 3, 31));
-    EXPECT_EQ(toDate(r.value("合同生效日期")), QDate(2024, 3, 31));
+    // It starts on the termination date; signing and taking effect are
+    // the signing steps', once it is approved.
+    EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(2024, 3, 31));
+    EXPECT_TRUE(r.isNull("合同签订日期"));
+    EXPECT_TRUE(r.isNull("合同生效日期"));
     EXPECT_EQ(toDate(r.value("合同终止日期")), QDate(2024, 9, 30));
     for (const char* copied : {"对方单位", "对方开户行", "对方帐号", "合格供方代码", "合同类型", "字", "主要条款",
                                "对应部门", "签约人", "对方签约人"})
@@ -504,6 +508,104 @@ TEST_F(ExpiryTest, RenewalIsRefusedOnceRenewedAndPastTheLastSerial)
         EXPECT_FALSE(f.Command3->isEnabled());
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 3);
+}
+
+// A renewal made in the record window links the other way, on the old row;
+// it counts here as much as one made here, while it is stored.
+TEST_F(ExpiryTest, ARenewalMadeInTheRecordWindowCountsWhileItIsStored)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"));
+    const qint64 renewal = addContract(QStringLiteral("GC-00000007"), QStringLiteral("D01"), QStringLiteral("T1"),
+                                       QStringLiteral("履行中"));
+    exec(QStringLiteral("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?"),
+         {QStringLiteral("GC-00000007"), kNumber});
+    openExpiry(kNumber, [&](Expiry& f) {
+        f.Check2->setChecked(true);
+        EXPECT_FALSE(f.Command3->isEnabled());
+        EXPECT_EQ(plans::renewContract(idOf(kNumber), QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E001")).kind,
+                  plans::RenewalOutcome::AlreadyRenewed);
+        // Ended as not renewed beside its renewal: refused.
+        f.Check2->setChecked(false);
+        f.Combo1->setCurrentIndex(0);
+        f.DTPicker1->setDate(QDate(2026, 12, 31));
+        answer({vbYes});
+        f.Command1_Click();
+        EXPECT_EQ(shownTexts().last(), QStringLiteral("该合同已经续签，请勾选合同续签后再确定！"));
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
+
+    // The renewal itself is not renewed: the link naming it is its predecessor's.
+    openExpiry(QStringLiteral("GC-00000007"), [&](Expiry& f) {
+        f.Check2->setChecked(true);
+        EXPECT_TRUE(f.Command3->isEnabled());
+    });
+
+    // Deleted, the renewal no longer holds the contract back.
+    exec(QStringLiteral("DELETE FROM 合同信息 WHERE id = ?"), {renewal});
+    openExpiry(kNumber, [&](Expiry& f) {
+        f.Check2->setChecked(true);
+        EXPECT_TRUE(f.Command3->isEnabled());
+        f.DTPicker1->setDate(QDate(2026, 12, 31));
+        answer({vbYes});
+        f.Command3_Click();
+        EXPECT_EQ(shownTexts().last(),
+                  QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息 WHERE 对应续约合同编号 = ?"), {kNumber}), 1);
+}
+
+// Workstations renewing one contract at the same moment, some in the record
+// window and some at expiry, make one renewal between them.
+TEST_F(ExpiryTest, OneContractRenewedAtOnceBothWaysIsRenewedOnce)
+{
+    const qint64 old = addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                                   {{"合同名称", "保洁"}});
+    std::atomic<int> renewed{0}, refused{0};
+    atOnce(4, [&](const QSqlDatabase& db, int t) {
+        if (t % 2 == 0) {
+            contract::FollowUp f;
+            f.renewal = true;
+            f.fromId = old;
+            f.contract.automatic = true;
+            f.contract.prefix = QStringLiteral("GC");
+            f.contract.columns = {{QStringLiteral("合同名称"), QStringLiteral("保洁")},
+                                  {QStringLiteral("合同类型"), QStringLiteral("T1")},
+                                  {QStringLiteral("对应部门"), QStringLiteral("D01")}};
+            const auto out = contract::insertFollowUp(db, f);
+            if (out.kind == contract::FollowUpOutcome::Inserted) ++renewed;
+            else if (out.kind == contract::FollowUpOutcome::AlreadyRenewed) ++refused;
+        } else {
+            const auto out = plans::renewContract(db, old, QDate(2026, 12, 31), kExpiryToday, QStringLiteral("E"));
+            if (out.kind == plans::RenewalOutcome::Done) ++renewed;
+            else if (out.kind == plans::RenewalOutcome::AlreadyRenewed) ++refused;
+        }
+    });
+    EXPECT_EQ(renewed.load(), 1);
+    EXPECT_EQ(refused.load(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
+}
+
+// A renewal whose term from the termination date would end past the last
+// date every engine keeps is refused, not stored without its end.
+TEST_F(ExpiryTest, ARenewalEndingPastTheLastDateKeptIsRefused)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同期限", 1}, {"字", "月"}});
+    openExpiry(kNumber, [&](Expiry& f) {
+        f.Check2->setChecked(true);
+        f.DTPicker1->setDate(QDate(9999, 12, 31));
+        answer({vbYes});
+        f.Command3_Click();
+        EXPECT_EQ(shownTexts().last(),
+                  QStringLiteral("续签合同的终止日期超出系统能保存的日期，请核对中止日期和原合同的合同期限"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
+        f.DTPicker1->setDate(QDate(9999, 11, 30));
+        answer({vbYes});
+        f.Command3_Click();
+    });
+    const Row r = contractRow(QStringLiteral("9999-0000001"));
+    EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(9999, 11, 30));
+    EXPECT_EQ(toDate(r.value("合同终止日期")), QDate(9999, 12, 30));
 }
 
 // Clerks renewing contracts of one year at the same moment on several

@@ -83,11 +83,20 @@ TEST(ExpiryRules, RenewalEndDateAddsThePeriodClampingToTheMonthsEnd)
         {QDate(2024, 1, 1), 3, "周", QDate()},
         {QDate(2024, 1, 1), 3, "", QDate()},
         {QDate(2024, 1, 1), 100000000, "日", QDate()},
+        {QDate(9999, 1, 1), 11, "月", QDate(9999, 12, 1)},
+        {QDate(9999, 12, 31), 1, "日", QDate()},
+        {QDate(9999, 7, 1), 1, "年", QDate()},
     };
     for (const auto& c : cases) {
         const auto end = renewalEndDate(c.start, c.period, QString::fromUtf8(c.unit));
         EXPECT_EQ(end.value_or(QDate()), c.end) << c.unit << c.period.value_or(-1);
     }
+    // Past the dates kept the renewal would run without its end.
+    EXPECT_TRUE(renewalEndPastKept(QDate(9999, 12, 31), 1, QStringLiteral("日")));
+    EXPECT_TRUE(renewalEndPastKept(QDate(2024, 1, 1), 100000000, QStringLiteral("日")));
+    EXPECT_FALSE(renewalEndPastKept(QDate(9999, 1, 1), 11, QStringLiteral("月")));
+    EXPECT_FALSE(renewalEndPastKept(QDate(9999, 12, 31), std::nullopt, QStringLiteral("日")));
+    EXPECT_FALSE(renewalEndPastKept(QDate(9999, 12, 31), 1, QStringLiteral("周")));
 }
 
 TEST(ExpiryRules, ReminderDaysAndCutOff)
@@ -108,7 +117,8 @@ TEST(ExpiryRules, ReminderDaysAndCutOff)
         {"12abc", std::nullopt, QDate(2026, 12, 22)},
         {"-1", std::nullopt, QDate(2026, 12, 9)},
         {"1.5", std::nullopt, QDate(2026, 12, 11)},
-        {"99999999999", std::nullopt, today.addDays(3000000)},
+        {"99999999999", std::nullopt, QDate(9999, 12, 31)},
+        {"-99999999999", std::nullopt, QDate(1753, 1, 1)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(savedReminderDays(QString::fromUtf8(c.text)), c.saved) << c.text;

@@ -232,6 +232,23 @@ TEST(LongTermPlan, FixedAmountsStepByStep)
     }
 }
 
+// No engine keeps a date past 9999-12-31: a plan that would reach one is
+// refused, not written with dates no column can hold.
+TEST(LongTermPlan, DatesPastTheLastKeptAreRefused)
+{
+    const QString past = QStringLiteral("计划日期超出系统能保存的日期，请核对起始日期和计划次数");
+    EXPECT_EQ(按长期合同({QDate(9999, 11, 1), "5", "3", Period::Month}).refusal, past);
+    EXPECT_EQ(按长期合同({QDate(2026, 1, 1), "5", "99999999", Period::Year}).refusal, past);
+    EXPECT_EQ(rowsOf(按长期合同({QDate(9999, 11, 1), "5", "2", Period::Month})),
+              split("9999-11-01 5.00|9999-12-01 5.00"));
+    EqualInput in{"300", "3", 0, QDate(9999, 10, 1), QDate(9999, 12, 31), "5", false, true};
+    EXPECT_EQ(每次相同金额(in).refusal, past);
+    in.dueDay.clear();
+    EXPECT_EQ(每次相同金额(in).refusal, past);
+    in.workFirst = false;
+    EXPECT_TRUE(每次相同金额(in).ok());
+}
+
 TEST(GeneratorPanel, OpeningRuleAndEnablingTable)
 {
     const struct {

@@ -252,6 +252,28 @@ TEST_F(StoreTest, TypeTreeRights)
     EXPECT_EQ(codes(false, "D02"), QStringList({"T1", "T2"}));
 }
 
+// A range may end on the last date every engine keeps: the day after it is
+// kept by none, so the range has no end there, and the last day counts.
+TEST_F(StoreTest, RangesToTheLastDateKeptCountTheirLastDay)
+{
+    const QDate last(9999, 12, 31);
+    exec("UPDATE 合同信息 SET 合同起始日期 = ?, 合同终止日期 = ? WHERE 合同编号 = 'HT-01'", {last, last});
+    SummaryCriteria c = everything(Grouping::Department);
+    c.start = DateRange{QDate(9999, 1, 1), last};
+    c.end = DateRange{QDate(2026, 1, 1), last};
+    EXPECT_EQ(summary(c, kReceiptCategory), QStringList({"D01 总部|1|100.25"}));
+    EXPECT_EQ(detail(c, {true, QString(), false}, kReceiptCategory), QStringList({"HT-01"}));
+
+    instalment(true, "HT-03", last, "300.10");
+    instalment(true, "HT-03", QDate(9999, 12, 30), "5.00");
+    instalment(true, "HT-01", QDate(2026, 3, 1), "60.00");  // before the range
+    QStringList dates;
+    const DbError e = readInstalments(true, {"D01", "D02"}, QDate(9999, 12, 30), last,
+                                      [&](const InstalmentValues& v) { dates << instalmentTexts(true, v)[8]; });
+    ASSERT_FALSE(e.isValid()) << e.description.toStdString();
+    EXPECT_EQ(dates, QStringList({"9999-12-30", "9999-12-31"}));
+}
+
 TEST_F(StoreTest, InstalmentsWithTheirContractsSettledTotals)
 {
     const qint64 a1 = instalment(true, "HT-01", QDate(2026, 3, 1), "60.00");
