@@ -215,26 +215,6 @@ inline QString series(int count)
         .arg(count);
 }
 
-// A statement run bare: read forward-only, each of its `columns` columns
-// touched; the rows it gave. `planEachRun` as the program runs it (see
-// Statement::planEachRun). Read as a long read, the quickest read the
-// statement layer has (on SQLite the engine's own statement), whether or
-// not the window's read of it was one.
-inline qint64 readBare(const QString& sql, const QVariantList& values, int columns, bool planEachRun = false)
-{
-    Statement st(sql, values);
-    st.longRead();
-    if (planEachRun) st.planEachRun();
-    if (!st.exec()) fail(st.error().description);
-    qint64 rows = 0;
-    while (st.next()) {
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(st.value(c));
-        ++rows;
-    }
-    if (st.error().isValid()) fail(st.error().description);
-    return rows;
-}
-
 // A statement as a window sent it.
 struct SentStatement {
     QString sql;
@@ -252,17 +232,24 @@ std::vector<SentStatement> statementsOf(Work&& work)
     return sent;
 }
 
+// Whether a statement a window sent reads (and only reads).
+inline bool isRead(const SentStatement& s)
+{
+    const QString head = s.sql.trimmed().left(6).toUpper();
+    return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
+}
+
 // The reads among `sent` replayed bare, in order: forward-only, every column
-// of every row read, each as a long read (as readBare reads); the rows they
-// gave. A window's opening writes nothing; the connection's own set-up,
-// which sends no statement through the program's statement layer, is not
-// among them.
+// of every row read, each as a long read (the quickest read the statement
+// layer has: on SQLite the engine's own statement), whether or not the
+// window's read of it was one; the rows they gave. The connection's own
+// set-up, which sends no statement through the program's statement layer,
+// is not among them; a work that writes is held to its reads by readsOnly.
 inline qint64 replayBare(const std::vector<SentStatement>& sent)
 {
     qint64 rows = 0;
     for (const SentStatement& s : sent) {
-        const QString head = s.sql.trimmed().left(6).toUpper();
-        if (head != QLatin1String("SELECT") && !head.startsWith(QLatin1String("WITH"))) continue;
+        if (!isRead(s)) continue;
         Statement st(s.sql, s.values);
         st.longRead();
         if (!st.exec()) fail(st.error().description);
@@ -302,10 +289,20 @@ inline std::vector<SentStatement> loadStatements(const QString& path)
 // The reads among `sent`, for the program's own figures.
 inline int readsAmong(const std::vector<SentStatement>& sent)
 {
-    return int(std::count_if(sent.begin(), sent.end(), [](const SentStatement& s) {
-        const QString head = s.sql.trimmed().left(6).toUpper();
-        return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
-    }));
+    return int(std::count_if(sent.begin(), sent.end(), isRead));
+}
+
+// `sent`, when every statement in it reads: a raw replaying reads bare is
+// then the whole of what the work sent. A work that also writes has no such
+// raw, and its case would compare it with less than it sends.
+inline const std::vector<SentStatement>& readsOnly(const char* work, const std::vector<SentStatement>& sent)
+{
+    for (const SentStatement& s : sent)
+        if (!isRead(s))
+            fail(QStringLiteral("%1 wrote, which its bare replay would leave out: %2")
+                     .arg(QString::fromLatin1(work), s.sql));
+    if (sent.empty()) fail(QStringLiteral("%1 sent no statement").arg(QString::fromLatin1(work)));
+    return sent;
 }
 
 // The resident size of this process now, in megabytes.
@@ -363,8 +360,10 @@ struct Medians {
     // and the ratio is that of the medians.
     double pairedRatio = 0;
     // What the engine read from the system in a run of the work
-    // (engineReadMegabytes); negative: not counted.
+    // (engineReadMegabytes), and what of it came from the disk
+    // (diskReadMegabytes); negative: not counted.
     double readMb = -1;
+    double diskMb = -1;
     double ratio() const { return pairedRatio > 0 ? pairedRatio : rawMs > 0 ? ms / rawMs : 0.0; }
 };
 
@@ -381,13 +380,12 @@ inline Medians paired(const std::vector<double>& runs, const std::vector<double>
     return {median(runs), median(raws), median(ratios)};
 }
 
-// What the engine has read from the system for the login connection so
+// What the engine has asked the system for on the login connection so
 // far, in megabytes: pages its own cache did not hold. On SQLite the
-// connection's cache misses (each a page read through the system's file
-// cache, or from disk); on PostgreSQL the blocks the server read into its
-// shared buffers for this database, its parallel workers' too. A run that
-// finds every page in the engine's cache reads none; one whose pages
-// outgrow it reads them again each time, which its time grows with.
+// connection's cache misses; on PostgreSQL the blocks the server read into
+// its shared buffers for this database, its parallel workers' too. Each is
+// a read of the system's file cache, which may hold the page in memory:
+// it says nothing of the disk (diskReadMegabytes does).
 inline double engineReadMegabytes()
 {
     const QSqlDatabase db = DbConnection();
@@ -417,16 +415,59 @@ inline double engineReadMegabytes()
     return double(misses) * value("PRAGMA page_size") / (1024.0 * 1024.0);
 }
 
-// The engine's reads (engineReadMegabytes) during `work`. Never below
-// nothing: SQLite's count, summed over the connection's databases (its
-// temporary one among them), has fallen by a page over a payment window's
-// opening that read none.
-template <class Work>
-double megabytesReadBy(Work&& work)
+// What the process doing the engine's work has read from the disk so far,
+// in megabytes (the kernel's read_bytes of /proc/<pid>/io: reads the
+// system's file cache could not serve): on SQLite this process; on
+// PostgreSQL the login connection's server process, not its parallel
+// workers. Negative when the system does not say (another user's process
+// is readable only by root, as scripts/bench runs).
+inline double diskReadMegabytes()
 {
-    const double before = engineReadMegabytes();
+    QString pid = QStringLiteral("self");
+    if (onPostgres()) {
+        QSqlQuery q(DbConnection());
+        if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next()) return -1;
+        pid = q.value(0).toString();
+    }
+    QFile f(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("read_bytes:")) return double(line.mid(11).trimmed().toLongLong()) / (1024.0 * 1024.0);
+    return -1;
+}
+
+// What a run read: the engine from the system (engineReadMegabytes) and of
+// that the disk (diskReadMegabytes, negative when not counted).
+struct Reads {
+    double engineMb = 0;
+    double diskMb = -1;
+};
+
+// What `work` read. Never below nothing: SQLite's count, summed over the
+// connection's databases (its temporary one among them), has fallen by a
+// page over a payment window's opening that read none.
+template <class Work>
+Reads readsBy(Work&& work)
+{
+    const double engineBefore = engineReadMegabytes(), diskBefore = diskReadMegabytes();
     work();
-    return std::max(0.0, engineReadMegabytes() - before);
+    const double diskAfter = diskReadMegabytes();
+    Reads r;
+    r.engineMb = std::max(0.0, engineReadMegabytes() - engineBefore);
+    if (diskBefore >= 0 && diskAfter >= 0) r.diskMb = std::max(0.0, diskAfter - diskBefore);
+    return r;
+}
+
+// The medians of what the runs read, put beside their times.
+inline void medianReads(Medians& m, const std::vector<Reads>& reads)
+{
+    std::vector<double> engine, disk;
+    for (const Reads& r : reads) {
+        engine.push_back(r.engineMb);
+        if (r.diskMb >= 0) disk.push_back(r.diskMb);
+    }
+    m.readMb = median(engine);
+    m.diskMb = disk.size() == reads.size() && !disk.empty() ? median(disk) : -1;
 }
 
 // The bare statement and the program's work in turn, so both meet the same
@@ -439,16 +480,17 @@ template <class Raw, class Run, class Setup = void (*)()>
 Medians alternate(
     int rounds, Raw&& raw, Run&& run, Setup&& setup = [] {})
 {
-    std::vector<double> raws, runs, reads;
+    std::vector<double> raws, runs;
+    std::vector<Reads> reads;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             setup();
             if ((k == 0) == (i % 2 == 0)) raws.push_back(millisecondsOf(raw));
-            else reads.push_back(megabytesReadBy([&] { runs.push_back(millisecondsOf(run)); }));
+            else reads.push_back(readsBy([&] { runs.push_back(millisecondsOf(run)); }));
         }
     }
     Medians m = paired(runs, raws);
-    m.readMb = median(reads);
+    medianReads(m, reads);
     return m;
 }
 
@@ -501,16 +543,17 @@ Medians repeat(int rounds, Run&& run)
 // One line of the results table (scripts/bench collects the lines that start
 // with "result"): case, engine, rows, median ms, median raw ms, the ratio
 // (Medians::ratio), the process's peak resident megabytes so far, and the
-// median of what the engine read from the system in a run of the work.
+// medians of what the engine read from the system in a run of the work and
+// of what of it came from the disk.
 inline void reportCase(const char* name, qint64 rows, const Medians& m, double peakMb = peakMegabytes())
 {
     const char* engine = onPostgres() ? "postgresql" : "sqlite";
     const QByteArray raw = m.rawMs < 0
                                ? QByteArray("\t")
                                : QByteArray::number(m.rawMs, 'f', 1) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
-    const QByteArray read = m.readMb < 0 ? QByteArray() : QByteArray::number(m.readMb, 'f', 1);
-    printf("result\t%s\t%s\t%lld\t%.1f\t%s\t%.0f\t%s\n", name, engine, static_cast<long long>(rows), m.ms,
-           raw.constData(), peakMb, read.constData());
+    const auto mb = [](double v) { return v < 0 ? QByteArray() : QByteArray::number(v, 'f', 1); };
+    printf("result\t%s\t%s\t%lld\t%.1f\t%s\t%.0f\t%s\t%s\n", name, engine, static_cast<long long>(rows), m.ms,
+           raw.constData(), peakMb, mb(m.readMb).constData(), mb(m.diskMb).constData());
     fflush(stdout);
 }
 

@@ -118,17 +118,19 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
 {
     const double base = residentMegabytes();
     Opening first;
-    const std::vector<SentStatement> sent = statementsOf([&] { first = openToFirstPaint<Window>(open); });
+    const std::vector<SentStatement> sent =
+        readsOnly(name, statementsOf([&] { first = openToFirstPaint<Window>(open); }));
     closeWindow<Window>();
     if (first.rows != instalments) fail(QStringLiteral("the window lost instalments"));
     fprintf(stderr, "%s: %d reads replayed as its raw\n", name, readsAmong(sent));
     double grown = 0;
-    std::vector<double> runs, raws, reads;
+    std::vector<double> runs, raws;
+    std::vector<Reads> reads;
     for (int i = 0; i < 15; ++i) {
         const auto raw = [&] { raws.push_back(millisecondsOf([&] { replayBare(sent); })); };
         const auto run = [&] {
             Opening o;
-            reads.push_back(megabytesReadBy([&] { o = openToFirstPaint<Window>(open); }));
+            reads.push_back(readsBy([&] { o = openToFirstPaint<Window>(open); }));
             runs.push_back(o.ms);
             grown = std::max(grown, o.residentMb - base);
             closeWindow<Window>();
@@ -136,7 +138,7 @@ void reportWindowOpen(const char* name, int instalments, const DbSettings& s, co
         inTurn(i, raw, run);
     }
     Medians m = paired(runs, raws);
-    m.readMb = median(reads);
+    medianReads(m, reads);
     reportCase(name, instalments, m, grown);
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // Refreshing the contract list (Command1_Click: the list's statement, the
 // grid fill and the column fit, until the event loop has painted the grid)
-// against the bare forward-only read of the same statement, over a company
+// against the statements the refresh sent (captured through the statement
+// layer's trace hook) replayed bare, forward-only, over a company
 // of companyContracts() contracts (or the sizes given), each drawn on its
 // own (bench_draw) into one of ten departments, a state of companyState
 // (bench/Company.h), a type, a day over eight years, a term and an amount,
@@ -16,7 +17,8 @@
 // build's memory. At 1,000,000 rows the list is also sorted by a header
 // press and searched for a counterparty. The first refresh of a program
 // just started (the list opened as it opens) is timed in processes of their
-// own against its statement read as the first work after the same opening.
+// own against the statements a first refresh sent, replayed as the first
+// work after the same opening.
 //
 // Each size gives lines of the cases contract-list-refresh and
 // contract-list-refresh-first for scripts/bench.
@@ -36,7 +38,6 @@
 #include <cstdio>
 
 #include "app/LoginContext.h"
-#include "contracts/ContractListQuery.h"
 #include "contracts/frmCorvane.h"
 #include "db/Dialect.h"
 #include "db/Provision.h"
@@ -155,19 +156,28 @@ frmCorvane* openList(const DbSettings& s)
     return list;
 }
 
-qint64 rawRead(const contract::BoundStatement& b) { return bench::readBare(b.sql, b.values, contract::lcCount); }
+// The files of the statements a first refresh and a warm one sent, which
+// the raws replay; the measuring process "time" leaves them in the folder.
+QString statementsFile(const QString& folder, int rows, const char* refresh)
+{
+    return folder + QStringLiteral("/list-%1-%2.statements").arg(rows).arg(QString::fromLatin1(refresh));
+}
+
+// The statements of a refresh replayed bare: its raw. Fewer rows than the
+// company's contracts: the statements listed less than the list shows.
+void rawRead(const std::vector<bench::SentStatement>& sent, int rows)
+{
+    if (bench::replayBare(sent) < rows) fail(QStringLiteral("the raw read lost rows"));
+}
 
 // The measuring processes. Each prints one line of numbers.
-int child(const QString& what, const DbSettings& s, int rows)
+int child(const QString& what, const QString& folder, const DbSettings& s, int rows)
 {
     if (what == QLatin1String("raw")) {
         // The list window is not opened: the raw read's peak is the read's alone.
         bench::openConnection(s);
-        contract::ListSelection sel;
-        sel.companyScope = true;
-        sel.filter = contract::ListFilter::全部;
-        sel.today = QDate::currentDate();
-        for (int i = 0; i < 2; ++i) rawRead(contract::contractListStatement(sel));
+        const std::vector<bench::SentStatement> sent = bench::loadStatements(statementsFile(folder, rows, "warm"));
+        for (int i = 0; i < 2; ++i) rawRead(sent, rows);
         printf("%.1f\n", peakMegabytes());
         return 0;
     }
@@ -184,12 +194,15 @@ int child(const QString& what, const DbSettings& s, int rows)
     };
     if (what == QLatin1String("first") || what == QLatin1String("firstraw")) {
         // The whole company's first refresh in a program just started, or
-        // its statement read bare as that program's first work.
+        // the statements a first refresh sent replayed bare as that
+        // program's first work.
         QElapsedTimer first;
+        const std::vector<bench::SentStatement> sent =
+            what == QLatin1String("first") ? std::vector<bench::SentStatement>{}
+                                           : bench::loadStatements(statementsFile(folder, rows, "first"));
         first.start();
         if (what == QLatin1String("first")) refresh();
-        else if (rawRead(contract::contractListStatement(list->selection())) != rows)
-            fail(QStringLiteral("the raw read lost rows"));
+        else rawRead(sent, rows);
         const double ms = double(first.nsecsElapsed()) / 1e6;
         if (what == QLatin1String("first")) checkShown();
         printf("%.1f\n", ms);
@@ -202,19 +215,28 @@ int child(const QString& what, const DbSettings& s, int rows)
         printf("%.1f %.1f\n", afterOpen, peakMegabytes());
         return 0;
     }
-    // Timing: raw and refresh alternately.
-    const contract::BoundStatement b = contract::contractListStatement(list->selection());
+    // Timing: raw and refresh alternately, after the statements of this
+    // process's first refresh and of a warm one are captured, untimed.
+    const std::vector<bench::SentStatement> firstSent =
+        bench::readsOnly("the first refresh", bench::statementsOf(refresh));
+    checkShown();
+    const std::vector<bench::SentStatement> sent = bench::readsOnly("the refresh", bench::statementsOf(refresh));
+    bench::saveStatements(statementsFile(folder, rows, "first"), firstSent);
+    bench::saveStatements(statementsFile(folder, rows, "warm"), sent);
+    fprintf(stderr, "contract-list-refresh: %d reads replayed as its raw, %d as its first's\n", bench::readsAmong(sent),
+            bench::readsAmong(firstSent));
     const int rounds = rows >= 1000000 ? 3 : 7;
-    std::vector<double> raw, refreshes, reads;
+    std::vector<double> raw, refreshes;
+    std::vector<bench::Reads> reads;
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i)
         for (int k = 0; k < 2; ++k) {
             if ((k == 0) == (i % 2 == 0)) {
                 t.start();
-                if (rawRead(b) != rows) fail(QStringLiteral("the raw read lost rows"));
+                rawRead(sent, rows);
                 raw.push_back(double(t.nsecsElapsed()) / 1e6);
             } else {
-                reads.push_back(bench::megabytesReadBy([&] {
+                reads.push_back(bench::readsBy([&] {
                     t.start();
                     refresh();
                     refreshes.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -240,10 +262,12 @@ int child(const QString& what, const DbSettings& s, int rows)
     list->List1->setCurrentRow(0);
     list->Command14_Click();
     const double search = double(t.nsecsElapsed()) / 1e6;
-    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f\n", median(raw), median(refreshes),
+    bench::Medians read;
+    bench::medianReads(read, reads);
+    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f\n", median(raw), median(refreshes),
            *std::min_element(raw.begin(), raw.end()), *std::max_element(raw.begin(), raw.end()),
            *std::min_element(refreshes.begin(), refreshes.end()), *std::max_element(refreshes.begin(), refreshes.end()),
-           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio(), median(reads));
+           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio(), read.readMb, read.diskMb);
     return 0;
 }
 
@@ -257,7 +281,7 @@ int main(int argc, char** argv)
     // bench_contract_list --child what folder rows
     if (args.size() == 4 && args[0] == QLatin1String("--child")) {
         const int rows = args[3].toInt();
-        const int status = child(args[1], settingsFor(args[2], rows), rows);
+        const int status = child(args[1], args[2], settingsFor(args[2], rows), rows);
         fflush(stdout);
         bench::endProcess(status);  // the peak is taken; tearing a million rows down is no part of it
     }
@@ -284,12 +308,12 @@ int main(int argc, char** argv)
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
         const QList<double> list = numbersOf(self, {"--child", "refresh", dir.path(), n});
-        if (time.size() < 10 || raw.isEmpty() || list.size() < 2)
+        if (time.size() < 11 || raw.isEmpty() || list.size() < 2)
             fail(QStringLiteral("a measuring process said nothing"));
         printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine),
                rows, time[0], time[1], time[8], time[2], time[3], time[4], time[5], raw[0], list[1], time[6], time[7]);
         fflush(stdout);
-        bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8], time[9]}, list[1]);
+        bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8], time[9], time[10]}, list[1]);
         // The first refresh in processes of their own, against its statement
         // read bare as the first work of one, which starts alternating.
         std::vector<double> firsts, raws;

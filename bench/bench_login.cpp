@@ -11,15 +11,18 @@
 // The payment tab is read when the clerk first turns to it. Each login is
 // the first of a program just started, as at a workstation: a process of its
 // own, timed from 确定 until the main window with its reminder is painted.
-// Its raw, in the same round: the demo's login plus the statements the
-// company's data adds to it, the start-up synchronisation's read of the
-// waiting contracts and their deciding documents and the reminder's own
-// (captured in the company's login process once it is done), replayed bare
-// as the first work of a process of its own that has opened the same
-// connection: cold against cold, as the login meets them; the two
-// processes alternate which starts. The program also prints the login's
-// ratio to the demo's alone. On SQLite or, when CORVANE_TEST_PG names a server
-// ("host:port"), on PostgreSQL.
+// Its raw, in the same round: the demo's whole login, timed as the company's
+// is (its windows built and painted, its writes: no bare statement), plus
+// the statements the company's data adds to it, the start-up
+// synchronisation's read of the waiting contracts and their deciding
+// documents and the reminder's own (captured in the company's login process
+// once it is done), replayed bare as the first work of a process of its own
+// that has opened the same connection: cold against cold, as the login
+// meets them; the two processes alternate which starts. Its ratio therefore
+// measures only what a company adds to the demo's login, not the login's
+// work against its own statements. The program also prints the login's
+// ratio to the demo's alone. On SQLite or, when CORVANE_TEST_PG names a
+// server ("host:port"), on PostgreSQL.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -228,7 +231,8 @@ int main(int argc, char** argv)
         const Medians m = paired(c.ms, c.raw), toDemo = paired(c.ms, demoMs);
         printf(
             "%s %s: login %.1f ms with %d contracts due; the demo's %.1f ms with %d; "
-            "demo + the company's statements bare %.1f ms; ratio %.2f (goal <= 1.3), to the demo's %.2f%s\n",
+            "the demo's login + the company's statements bare %.1f ms; ratio %.2f (goal <= 1.3: what the company "
+            "adds), to the demo's %.2f%s\n",
             onPostgres() ? "PostgreSQL" : "SQLite", c.name, m.ms, c.listed, demoMedian, listedDemo, m.rawMs, m.ratio(),
             toDemo.ratio(), c.settings.database == spread.database ? " (goal <= 1.5)" : "");
         reportCase(c.name, c.listed, m, c.peak);

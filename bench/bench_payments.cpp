@@ -86,7 +86,7 @@ void budgetCheck()
         if (!check || !check->fits) fail(QStringLiteral("budget check"));
     };
     // Its raw: every statement the check sends, replayed bare.
-    const std::vector<SentStatement> sent = statementsOf(run);
+    const std::vector<SentStatement> sent = readsOnly("the budget check", statementsOf(run));
     fprintf(stderr, "budget-check: %d reads replayed as its raw\n", readsAmong(sent));
     const auto raw = [&] {
         if (replayBare(sent) < 1) fail(QStringLiteral("the balance statement gave no line"));

@@ -1,7 +1,9 @@
-// The route editor's department tree over 20,000 departments in chains six
-// deep, filled as the window fills it at load (into an empty tree), against
-// the bare forward-only read of the same links, in alternating rounds
-// (case route-tree); on SQLite or, when CORVANE_TEST_PG names a
+// The route editor opened over 20,000 departments in chains six deep: its
+// first activation fills the department tree (into an empty tree), and the
+// case runs until the event loop has painted the window, against the
+// statements the opening sent (captured through the statement layer's trace
+// hook) replayed bare, in alternating rounds (case route-tree); on SQLite
+// or, when CORVANE_TEST_PG names a
 // server ("host:port"), on PostgreSQL. Codes sort
 // from the bottom of each chain up, so every chain is placed from its lowest
 // department and climbs to its root first.
@@ -15,7 +17,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "approval/ApprovalStore.h"
 #include "approval/frm合同流转路径修改.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
@@ -66,28 +67,34 @@ void prepare()
     if (!g_db) g_db = new Database;
 }
 
-qint64 rawLinks()
-{
-    qint64 rows = 0;
-    const DbError e = approval::readDepartmentLinks([&](const approval::DepartmentLink& link) {
-        benchmark::DoNotOptimize(link);
-        ++rows;
-    });
-    if (e.isValid()) fail(e.description);
-    return rows;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bench::BenchApplication app(argc, argv, bench::BenchApplication::WindowFace);
     prepare();
-    auto* f = Forms::get<frm合同流转路径修改>();
-    // The window fills its tree once, at load, when it is empty: the tree of
-    // the round before is cleared untimed.
+    // The clerk opens the route editor: made, shown, its first activation
+    // fills the department tree (hidden until the clerk asks for it) and
+    // shows the route; timed until the event loop has painted the window.
+    // Closing it is not timed.
+    const auto open = [] {
+        auto* f = Forms::get<frm合同流转路径修改>();
+        f->Show();
+        bench::paintWork(f);
+    };
+    const auto close = [] {
+        Forms::unload<frm合同流转路径修改>();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const std::vector<bench::SentStatement> sent = bench::readsOnly("the opening", bench::statementsOf(open));
+    close();
+    fprintf(stderr, "route-tree: %d reads replayed as its raw\n", bench::readsAmong(sent));
     const bench::Medians m = bench::alternate(
-        9, [] { rawLinks(); }, [f] { f->DataToTreeView(); }, [f] { f->TreeView1->clear(); });
+        9, [&] { bench::replayBare(sent); }, open, close);
+    close();
+    open();  // once more, untimed, for the tree it filled
+    auto* f = Forms::get<frm合同流转路径修改>();
     int nodes = 0;
     for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) ++nodes;
     if (nodes != kDepartments) fail(QStringLiteral("the tree holds %1 nodes").arg(nodes));

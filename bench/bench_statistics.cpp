@@ -11,12 +11,13 @@
 //     (statistics-summary-department, -counterparty, -type);
 //   - the instalment window's 统计 on both tabs, every department ticked,
 //     over one month and over one year (statistics-month-*, -year-*);
-// warm, against the window's own statements of that run read bare
-// (forward-only, every column), in alternating rounds; and each first
-// (<case>-first): the first 统计 of a program just started, against the
-// same statements read bare as the first work of another. The year cases
-// also against the engine's own client: warm against the client's second
-// run in one session (-client), first against its first (-client-first).
+// warm, against the statements the window sent in that run, captured
+// through the statement layer's trace hook and replayed bare (forward-only,
+// every column), in alternating rounds; and each first (<case>-first): the
+// first 统计 of a program just started, against the same statements
+// replayed bare as the first work of another. The year cases also against
+// the engine's own client: warm against the client's second run in one
+// session (-client), first against its first (-client-first).
 // On SQLite, or on PostgreSQL when CORVANE_TEST_PG names a server
 // ("host:port").
 //
@@ -187,9 +188,8 @@ void build(const DbSettings& s, int contracts)
 // the client itself reports for each run, its rows written to /dev/null.
 // The first is a new session's first, as a window's first 统计 in a program
 // just started; the second a warm one, as the window's next.
-std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, int times)
+std::vector<double> clientMs(const DbSettings& s, const bench::SentStatement& q, int times)
 {
-    if (!q.staged.empty()) fail(QStringLiteral("a staged list: the client cannot run the statement alone"));
     // Its server process held where the program's is (bench::holdServerSession).
     const int serverCpu = bench::serverSessionCpu();
     QProcess p;
@@ -236,39 +236,29 @@ std::vector<double> clientMs(const DbSettings& s, const statistics::SqlText& q, 
     return ms;
 }
 
-// A statement of the statistics store run bare; lists too long to bind
-// read from the staging table the window's last run filled.
-qint64 readBare(const statistics::SqlText& q, int columns)
-{
-    return bench::readBare(q.sql, q.values, columns, q.planEachRun);
-}
-
-// The staged lists of `q` put in the session's staging table, as the store
-// does before it runs the statement: for a bare read in a process of its own.
-void stage(const statistics::SqlText& q)
-{
-    if (q.staged.empty()) return;
-    const Dialect d = DbDialect();
-    Transaction tx;
-    run(dialect::createSessionValuesTable(d));
-    run(statistics::clearStagingTable(d));
-    for (int i = 0; i < int(q.staged.size()); ++i)
-        for (const QString& v : q.staged[size_t(i)]) {
-            Statement st(statistics::stageValue(d), {i, v});
-            if (!st.exec()) fail(st.error().description);
-        }
-    if (!tx.commit()) fail(tx.error().description);
-}
-
 struct Case {
     const char* name;
     // 统计 pressed, until the event loop has painted the grid.
     std::function<void()> run;
-    // The run's statements (the last run's criteria).
-    std::function<std::vector<statistics::SqlText>()> statements;
-    int columns;
     bool client;  // the year cases: also against the engine's own client
 };
+
+// What a run of the case sends, which its raw replays: captured, so the
+// raw never differs from what the window sends (a statement of the window
+// that writes, such as the staging of a long list, stops the program).
+std::vector<bench::SentStatement> statementsOf(const Case& c)
+{
+    std::vector<bench::SentStatement> sent = bench::statementsOf(c.run);
+    bench::readsOnly(c.name, sent);
+    return sent;
+}
+
+// The one statement of a case that the engine's own client runs alone.
+const bench::SentStatement& clientStatement(const Case& c, const std::vector<bench::SentStatement>& sent)
+{
+    if (sent.size() != 1) fail(QStringLiteral("%1 sends %2 statements, not one").arg(c.name).arg(sent.size()));
+    return sent.front();
+}
 
 // The two windows opened and shown as the clerk has them before 统计:
 // everything ticked on the summary, every department on the instalments'.
@@ -302,13 +292,6 @@ struct Windows {
                 if (summary->MSFlexGrid1->Rows() < 3) fail(QStringLiteral("the summary is empty"));
             };
         };
-        // The two category blocks of the last summary run.
-        auto summaryStatements = [this] {
-            std::vector<statistics::SqlText> out;
-            for (const QString& category : {statistics::kReceiptCategory, statistics::kPaymentCategory})
-                out.push_back(statistics::summaryQuery(DbDialect(), *summary->汇总条件, category));
-            return out;
-        };
         auto tab = [this](int index, QDate from, QDate to) {
             return [=, this] {
                 instalments->SSTab1->setCurrentIndex(index);
@@ -320,22 +303,16 @@ struct Windows {
                 if (g->Rows() < 2) fail(QStringLiteral("no instalments"));
             };
         };
-        auto tabStatement = [this](int index, QDate from, QDate to) {
-            return [=, this] {
-                return std::vector<statistics::SqlText>{statistics::instalmentQuery(
-                    DbDialect(), index == 0, statistics::tickedDepartments(instalments->TreeView1), from, to)};
-            };
-        };
         const QDate month(2023, 1, 1), monthEnd = month.addMonths(1).addDays(-1),
                                        yearEnd = month.addYears(1).addDays(-1);
         cases = {
-            {"statistics-summary-department", grouping(summary->Option1), summaryStatements, 4, false},
-            {"statistics-summary-counterparty", grouping(summary->Option2), summaryStatements, 4, false},
-            {"statistics-summary-type", grouping(summary->Option3), summaryStatements, 4, false},
-            {"statistics-month-receipts", tab(0, month, monthEnd), tabStatement(0, month, monthEnd), 12, false},
-            {"statistics-month-payments", tab(1, month, monthEnd), tabStatement(1, month, monthEnd), 12, false},
-            {"statistics-year-receipts", tab(0, month, yearEnd), tabStatement(0, month, yearEnd), 12, true},
-            {"statistics-year-payments", tab(1, month, yearEnd), tabStatement(1, month, yearEnd), 12, true},
+            {"statistics-summary-department", grouping(summary->Option1), false},
+            {"statistics-summary-counterparty", grouping(summary->Option2), false},
+            {"statistics-summary-type", grouping(summary->Option3), false},
+            {"statistics-month-receipts", tab(0, month, monthEnd), false},
+            {"statistics-month-payments", tab(1, month, monthEnd), false},
+            {"statistics-year-receipts", tab(0, month, yearEnd), true},
+            {"statistics-year-payments", tab(1, month, yearEnd), true},
         };
     }
 
@@ -355,46 +332,11 @@ struct Windows {
     }
 };
 
-// A case's statements kept in a file for a measuring process of its own.
-void saveStatements(const QString& path, const std::vector<statistics::SqlText>& qs)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) fail(QStringLiteral("cannot write ") + path);
-    QDataStream out(&f);
-    out << qint32(qs.size());
-    for (const statistics::SqlText& q : qs)
-        out << q.sql << q.values << QList<QStringList>(q.staged.begin(), q.staged.end()) << q.planEachRun;
-}
-
-std::vector<statistics::SqlText> loadStatements(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read ") + path);
-    QDataStream in(&f);
-    qint32 n = 0;
-    in >> n;
-    std::vector<statistics::SqlText> qs(size_t(std::max(0, n)));
-    for (statistics::SqlText& q : qs) {
-        QList<QStringList> staged;
-        in >> q.sql >> q.values >> staged >> q.planEachRun;
-        q.staged.assign(staged.begin(), staged.end());
-    }
-    return qs;
-}
-
-// The case's statements read bare, each of its columns touched.
-qint64 readAll(const std::vector<statistics::SqlText>& statements, int columns)
-{
-    qint64 rows = 0;
-    for (const statistics::SqlText& q : statements) rows += readBare(q, columns);
-    return rows;
-}
-
 // The measuring processes, each the first of a program just started on the
 // database (the login's connection open): "first" opens both windows and
-// times the case's first 统计 to its painted grid; "bare" reads the same
-// statements bare as that process's first work (the staged lists put in
-// place untimed). Each prints its ms and rows.
+// times the case's first 统计 to its painted grid; "bare" replays the
+// statements the parent's run of the case sent bare as that process's
+// first work. Each prints its ms and rows.
 int child(const QString& what, const QString& name, const DbSettings& s, const QString& file)
 {
     bench::openConnection(s);
@@ -405,11 +347,9 @@ int child(const QString& what, const QString& name, const DbSettings& s, const Q
         printf("%.1f %d\n", ms, w.rows(c));
         return 0;
     }
-    // The statements the parent's run of the case sent, from its file.
-    const std::vector<statistics::SqlText> qs = loadStatements(file);
-    for (const statistics::SqlText& q : qs) stage(q);
+    const std::vector<bench::SentStatement> sent = bench::loadStatements(file);
     qint64 rows = 0;
-    const double ms = bench::millisecondsOf([&] { rows = readAll(qs, c.columns); });
+    const double ms = bench::millisecondsOf([&] { rows = bench::replayBare(sent); });
     printf("%.1f %lld\n", ms, static_cast<long long>(rows));
     return 0;
 }
@@ -457,10 +397,10 @@ int main(int argc, char** argv)
         bench::openConnection(settings);
         Windows w;
         for (const Case& c : w.cases) {
-            c.run();  // the statements the bare reads and the client run
+            // The statements the bare replays and the client runs.
+            const std::vector<bench::SentStatement> sent = statementsOf(c);
             const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".statements"));
-            saveStatements(file, c.statements());
-            const statistics::SqlText clientStatement = c.statements().front();
+            bench::saveStatements(file, sent);
             std::vector<double> ms, bare, client;
             First f;
             for (int i = 0; i < rounds; ++i) {
@@ -473,7 +413,7 @@ int main(int argc, char** argv)
                     bare.push_back(bench::numbersOf(self, {"--child", "bare", c.name, folder, file}).value(0));
                 };
                 bench::inTurn(i, raw, window);
-                if (c.client) client.push_back(clientMs(settings, clientStatement, 1).front());
+                if (c.client) client.push_back(clientMs(settings, clientStatement(c, sent), 1).front());
             }
             f.bare = bench::paired(ms, bare);
             if (c.client) f.client = bench::paired(ms, client);
@@ -496,10 +436,10 @@ int main(int argc, char** argv)
         bench::reportCase(name.constData(), rows, m);
     };
     for (const Case& c : w.cases) {
-        c.run();  // the criteria and staged lists the raw statements read
+        const std::vector<bench::SentStatement> sent = statementsOf(c);
         int statements = 0;
         const bench::Medians m = bench::alternate(
-            rounds, [&] { readAll(c.statements(), c.columns); },
+            rounds, [&] { bench::replayBare(sent); },
             [&] {
                 const int before = statistics::statementsIssued();
                 c.run();
@@ -516,7 +456,7 @@ int main(int argc, char** argv)
         // next 统计 (case <name>-client: ms the window's, raw_ms the
         // client's own timing); and the window's first against the client's
         // first (<name>-client-first).
-        const statistics::SqlText q = c.statements().front();
+        const bench::SentStatement& q = clientStatement(c, sent);
         std::vector<double> clients, windows;
         for (int i = 0; i < rounds; ++i) {
             const auto client = [&] { clients.push_back(clientMs(settings, q, 2).back()); };

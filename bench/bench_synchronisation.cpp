@@ -163,7 +163,7 @@ void synchronisation()
         if (!documents) fail(documents.error().description);
         if (documents->size() != size_t(kDocuments / kFinishedEvery)) fail(QStringLiteral("the read lost documents"));
     };
-    const std::vector<SentStatement> sent = statementsOf(read);
+    const std::vector<SentStatement> sent = readsOnly("the synchronisation's read", statementsOf(read));
     fprintf(stderr, "synchronisation-read: %d reads replayed as its raw\n", readsAmong(sent));
     const Medians r = alternate(
         9, [&] { replayBare(sent); }, read);
@@ -264,7 +264,7 @@ void loadedAtOnce()
     };
     // The read writes nothing: its rounds share one load.
     LoadedAtOnce::load();
-    const std::vector<SentStatement> sent = statementsOf(read);
+    const std::vector<SentStatement> sent = readsOnly("the synchronisation's read", statementsOf(read));
     const Medians r = alternate(
         5, [&] { replayBare(sent); }, read);
     std::vector<double> runs;
