@@ -11,7 +11,8 @@ namespace {
 class CountersignWindow : public ApprovalTest {
 protected:
     // The window as the submission hands it over, after its first activation.
-    frm合同会签提交处理* open(const QString& mode = QStringLiteral("合同信息"))
+    // Shown, as the record window runs it, or only activated for its handlers.
+    frm合同会签提交处理* open(const QString& mode = QStringLiteral("合同信息"), bool shown = false)
     {
         openList();
         const auto departments = contract::departmentTree();
@@ -19,7 +20,8 @@ protected:
         auto* f = Forms::get<frm合同会签提交处理>();
         f->takeHandover({mode, QStringLiteral("HT-1"), QString::number(idOf("HT-1")), QStringLiteral("办公楼维修"),
                          QStringLiteral("工程合同"), QStringLiteral("T1"), departments.value_or({})});
-        f->activate();
+        if (shown) f->presentModal();
+        else f->activate();
         return f;
     }
     static void clickRow(frm合同会签提交处理& f, int row)
@@ -49,7 +51,7 @@ protected:
 TEST_F(CountersignWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 {
     setType(QStringLiteral("T1"), false, true);
-    auto* f = open();
+    auto* f = open(QStringLiteral("合同信息"), true);
     // The keyboard starts on the route, not on the contract's read-only number.
     QApplication::setActiveWindow(f->window());  // as the window system makes it active
     EXPECT_FALSE(keyboardOnReadOnlyBox(*f)) << keyboardAt(*f)->objectName().toStdString();

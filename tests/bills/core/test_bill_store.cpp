@@ -323,6 +323,7 @@ QStringList messagesWhile(const std::function<void()>& work)
 TEST_F(BillStore, StoresHandedAConnectionWriteTheirDatesThroughIt)
 {
     addBills(QStringLiteral("B1"), 1, 2);
+    addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
     const qint64 plan = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 10), QStringLiteral("300.00"));
     const QDateTime at(QDate(2026, 12, 10), QTime(9, 30, 15));
     const qint64 paper = billIdOf(QStringLiteral("B1"), QStringLiteral("00000002"));
