@@ -632,7 +632,23 @@ struct Body {
     QString name;
     qsizetype open = 0;
     qsizetype close = -1;
+    bool handsBack = false;  // declared to return something other than void or bool
 };
+
+// Whether the words before a function's name declare it to return a value a
+// caller could be handed a widget in: not void, not bool, not none (a
+// constructor).
+bool handsBackAValue(QString head)
+{
+    static const QRegularExpression qualifier(QStringLiteral(R"((?:\w+\s*(?:<[^<>;{}]*>)?\s*::\s*)+$)"));
+    static const QRegularExpression templateHead(QStringLiteral(R"(\btemplate\s*<[^{};]*>)"));
+    static const QRegularExpression specifiers(
+        QStringLiteral(R"(\b(?:inline|static|virtual|constexpr|explicit|friend|\[\[nodiscard\]\])\b)"));
+    static const QRegularExpression access(QStringLiteral(R"(\b(?:public|protected|private|Q_OBJECT)\b\s*:?(?!:))"));
+    head.remove(qualifier).remove(templateHead).remove(specifiers).remove(access);
+    head = head.simplified();
+    return !head.isEmpty() && head != QStringLiteral("void") && head != QStringLiteral("bool");
+}
 std::vector<Body> functionBodies(const QString& code)
 {
     static const QRegularExpression head(
@@ -651,7 +667,8 @@ std::vector<Body> functionBodies(const QString& code)
                 const auto m = head.match(code.mid(statementStart, i - statementStart));
                 if (m.hasMatch() && !statements.contains(m.captured(1))) {
                     bodyDepth = depth;
-                    out.push_back({m.captured(1), i});
+                    const QString before = code.mid(statementStart, i - statementStart).left(m.capturedStart(1));
+                    out.push_back({m.captured(1), i, -1, handsBackAValue(before)});
                 }
             }
             ++depth;
@@ -720,7 +737,9 @@ QRegularExpression callOf(const QSet<QString>& names)
 // outside platform/: such a look-up reaches another window's controls
 // without naming them, where the controls rule cannot see it. A function of
 // platform/ that looks widgets up (or calls one that does) is a look-up
-// where it is called.
+// where it is called, when it hands back what it found: the machinery that
+// walks a window's own controls for every window (its tab order, its
+// layout) and returns nothing, or only whether it acted, is no look-up.
 QStringList childLookups(const std::vector<Source>& sources, const QString& root)
 {
     std::vector<std::pair<QString, QString>> platformFunctions;  // name, body
@@ -728,7 +747,7 @@ QStringList childLookups(const std::vector<Source>& sources, const QString& root
         if (!s.path.mid(root.size() + 1).startsWith(QStringLiteral("platform/"))) continue;
         const QString code = scan(s.text).code;
         for (const Body& b : functionBodies(code))
-            platformFunctions.emplace_back(b.name, code.mid(b.open, b.close - b.open));
+            if (b.handsBack) platformFunctions.emplace_back(b.name, code.mid(b.open, b.close - b.open));
     }
     QSet<QString> helpers;
     for (bool grew = true; grew;) {
@@ -776,8 +795,14 @@ TEST(ControlsStayHome, CatchesLookUpsOfWidgets)
             // findChild would find it
             log(QStringLiteral("findChild"));
         })")};
-    const Source machinery{root + QStringLiteral("/platform/Forms.cpp"),
-                           QStringLiteral("void Form::f() { for (auto* w : findChildren<QWidget*>()) w->hide(); }")};
+    const Source machinery{root + QStringLiteral("/platform/Forms.cpp"), QStringLiteral(R"(
+        void Form::f() { for (auto* w : findChildren<QWidget*>()) w->hide(); }
+        bool Form::focusNextPrevChild(bool next) { return !findChildren<QWidget*>().isEmpty(); }
+        class Watch : public QObject {
+        protected:
+            bool eventFilter(QObject*, QEvent*) override { return findChild<QWidget*>(); }
+        };
+        void Form::Show() { f(); })")};
     // A look-up wrapped in a helper of platform/, or in a helper of that
     // helper, is a look-up where the helper is called.
     const Source helpers{root + QStringLiteral("/platform/Widgets.h"), QStringLiteral(R"(
@@ -790,6 +815,8 @@ TEST(ControlsStayHome, CatchesLookUpsOfWidgets)
         inline QLabel* named(QLabel* label, const QString& name) { label->setObjectName(name); return label; })")};
     const Source wrapped{root + QStringLiteral("/b/Wrapped.cpp"), QStringLiteral(R"(
         void fill(frmA& w) {
+            w.Show();
+            w.eventFilter(nullptr, nullptr);
             controlNamed<QLineEdit>(w, QStringLiteral("Text1_0"))->setText(x);
             boxNamed(w, QStringLiteral("Text1_1"))->clear();
             named(new QLabel(&w), QStringLiteral("Label1"));
