@@ -145,9 +145,10 @@ void DateBox::keyPressEvent(QKeyEvent* event)
 
 bool DateBox::focusNextPrevChild(bool next)
 {
-    // Qt's Tab walks the parts of the date; after a date typed whole it
-    // leaves the box, as from any other box.
-    if (!m_typing) return QDateEdit::focusNextPrevChild(next);
+    // Tab leaves the box as it leaves any other (Qt's would walk the parts
+    // of the date, and a whole date typed after a second Tab would land in
+    // its month); the arrows still step the part selected.
+    if (!m_typing) return QAbstractSpinBox::focusNextPrevChild(next);
     if (!takeTyped()) {
         refuse();
         return true;

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <functional>
+#include <tuple>
 
 #include "platform/DateBox.h"
 #include "platform/Dates.h"
@@ -184,6 +185,27 @@ TEST(DateBox, TheWholeDateIsSelectedHoweverTheKeyboardComesIn)
                 EXPECT_EQ(box->date(), afterUp);
             }
         }
+    }
+}
+
+// Tab leaves a date box as it leaves any other box, whether or not anything
+// was typed: a clerk passing over the date goes on to the next control, and
+// one who tabs on and types a whole date types it into that control, not
+// into the date's month.
+TEST(DateBox, TabLeavesTheBoxAtOnce)
+{
+    for (const auto& [entry, leave, then] :
+         {std::tuple{kTab, Qt::Key_Tab, "after"}, std::tuple{kBacktab, Qt::Key_Backtab, "before"}}) {
+        SCOPED_TRACE(entry.how);
+        resetServices();
+        QWidget window;
+        auto* box = betweenTwoButtons(window, new DateBox(nullptr, QStringLiteral("收款日期")));
+        box->setDate(QDate(2025, 12, 14));
+        entry.enter(window, *box);
+        ASSERT_EQ(keyboardAt(window), box);
+        pressKeysAtFocus(window, {leave});
+        EXPECT_EQ(keyboardAt(window)->objectName().toStdString(), then);
+        EXPECT_EQ(box->date(), QDate(2025, 12, 14));
     }
 }
 
