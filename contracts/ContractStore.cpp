@@ -212,9 +212,12 @@ ContractHold heldOrGone(Statement& held, DbError* error)
 
 ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error)
 {
-    Statement held(
-        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("id = ?")), {id});
-    return heldOrGone(held, error);
+    const auto held = holdContractRow(db, id, QStringLiteral("id"));
+    if (!held) {
+        *error = held.error();
+        return ContractHold::Failed;
+    }
+    return *held ? ContractHold::Held : ContractHold::Gone;
 }
 
 ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error)
