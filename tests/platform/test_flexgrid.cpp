@@ -11,6 +11,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "platform/RuntimeError.h"
 #include "platform/TextMeasure.h"
 #include "testsupport/KeyboardDrive.h"
@@ -381,6 +382,27 @@ TEST(FlexGrid, ArrangeRowsPutsRowsInTheOrderGiven)
     for (const std::vector<int>& bad : std::vector<std::vector<int>>{{0, 1}, {0, 1, 1}, {0, 1, 3}, {-1, 0, 1}})
         EXPECT_THROW(g.arrangeRows(1, bad), RuntimeError);
     EXPECT_EQ(column(g, 1), (QStringList{"c", "a", "b"}));
+}
+
+// A row's typed value stays with the row whatever order the rows take, and a
+// row that stands for nothing (fixed, added later, untied, past the end) finds none.
+TEST(FlexGrid, TypedRowsFollowTheirRowsAndOthersFindNone)
+{
+    FlexGrid g;
+    fill(g, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+    GridRows<qint64> ids(g);
+    for (int r = 1; r <= 3; ++r) ids.tie(r, 9'000'000'000LL + r);  // past an int: ids are not kept in RowData
+    g.setCol(1);
+    g.setSort(flexSortStringAscending);
+    EXPECT_EQ(*ids.find(1), 9'000'000'002LL);
+    g.arrangeRows(1, {2, 0, 1});
+    EXPECT_EQ(*ids.find(1), 9'000'000'001LL);
+
+    g.AddItem(QStringLiteral("\td"));
+    ids.untie(2);
+    for (int r : {0, 2, 4, 5, -1}) EXPECT_EQ(ids.find(r), nullptr) << r;
+    ids.clear();
+    EXPECT_EQ(ids.find(1), nullptr);
 }
 
 TEST(FlexGrid, AnyCellsAttributesAreReadWithoutMovingTheCursor)
