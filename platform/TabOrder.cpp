@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -87,13 +89,12 @@ std::vector<Places> cut(Places places, const Edge& start, const Edge& end)
     return parts;
 }
 
-// Command buttons one under another, and nothing else.
-bool commandColumn(const Places& column)
+bool commandButton(const Place* p)
 {
-    return column.size() > 1 && std::all_of(column.begin(), column.end(), [](const Place* p) {
-               return p->stop && p->inside.empty() && qobject_cast<const QPushButton*>(p->widget);
-           });
+    return p->stop && p->inside.empty() && qobject_cast<const QPushButton*>(p->widget);
 }
+
+bool onlyCommandButtons(const Places& places) { return std::all_of(places.begin(), places.end(), commandButton); }
 
 Places arrange(Places places);
 
@@ -107,11 +108,32 @@ Places joined(const std::vector<Places>& parts)
     return ordered;
 }
 
+// The command buttons standing in the columns at the right of the others,
+// with nothing else in those columns, apart from the places on their left:
+// {rest, block}, or nothing when there is no such block of two or more
+// buttons or nothing but buttons stands on its left.
+std::optional<std::pair<Places, Places>> commandBlockAtTheRight(const std::vector<Places>& columns)
+{
+    size_t first = columns.size();
+    while (first > 1 && onlyCommandButtons(columns[first - 1])) --first;
+    Places rest, block;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Places& into = i < first ? rest : block;
+        into.insert(into.end(), columns[i].begin(), columns[i].end());
+    }
+    if (block.size() < 2 || rest.empty() || std::all_of(rest.begin(), rest.end(), [](const Place* p) {
+            return qobject_cast<const QPushButton*>(p->widget) != nullptr;
+        }))
+        return std::nullopt;
+    return std::pair{rest, block};
+}
+
 // Rows top to bottom; a row that a tall control makes of several is read
 // column by column, left to right, each column again by its rows. Command
-// buttons standing one under another at the right of boxes (a dialog's
-// 确定 and 取消) are read after the boxes beside them, as a dialog is filled
-// in and then confirmed.
+// buttons standing at the right of boxes (a dialog's 确定 and 取消, or a
+// block of them two to a row) are read after the boxes beside them, as a
+// dialog is filled in and then confirmed, and a block by its rows, as its
+// captions are read.
 Places arrange(Places places)
 {
     if (places.size() < 2) return places;
@@ -119,13 +141,8 @@ Places arrange(Places places)
     const Edge bottom = [](const QRect& r) { return r.bottom() + 1; };
     const Edge left = [](const QRect& r) { return r.left(); };
     const Edge right = [](const QRect& r) { return r.right() + 1; };
-    if (std::vector<Places> columns = cut(places, left, right); columns.size() > 1 && commandColumn(columns.back())) {
-        Places rest;
-        for (size_t i = 0; i + 1 < columns.size(); ++i) rest.insert(rest.end(), columns[i].begin(), columns[i].end());
-        if (!std::all_of(rest.begin(), rest.end(),
-                         [](const Place* p) { return qobject_cast<const QPushButton*>(p->widget) != nullptr; }))
-            return joined({rest, columns.back()});
-    }
+    if (const auto split = commandBlockAtTheRight(cut(places, left, right)))
+        return joined({split->first, split->second});
     for (const auto& [start, end] : {std::pair{top, bottom}, std::pair{left, right}}) {
         const std::vector<Places> parts = cut(places, start, end);
         if (parts.size() > 1) return joined(parts);

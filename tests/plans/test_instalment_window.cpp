@@ -399,6 +399,27 @@ TEST_F(PlanTest, TheArrowsChooseTheGeneratorsModes)
     });
 }
 
+// The buttons beside the instalment's boxes stand two to a row and are read
+// by their rows, as their captions are, 关闭 last: from 新增计划 Tab goes to
+// 计划确定. Before, Tab went down the left column and then down the right.
+TEST_F(PlanTest, TabReadsTheButtonsByTheirRows)
+{
+    openPlan(kPayment, [&](Window& f) {
+        f.Show();
+        QStringList expected, walked;
+        for (QPushButton* b : {f.Command2, f.Command1, f.Command3, f.Command9, f.Command8, f.Command5, f.Command4})
+            if (b->isEnabled()) expected << b->text();
+        ASSERT_GT(expected.size(), 2);
+        f.Command2->setFocus(Qt::TabFocusReason);
+        walked << keyboardAt(f)->property("text").toString();
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            pressKeysAtFocus(f, {Qt::Key_Tab});
+            walked << keyboardAt(f)->property("text").toString();
+        }
+        EXPECT_EQ(walked.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    });
+}
+
 // On a 1024x768 screen both windows fit, the generator panel lies inside its
 // window and closes with Esc as with its 取消, and Esc closes each window as
 // the button that closes its face does.

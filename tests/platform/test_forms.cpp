@@ -15,6 +15,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Services.h"
+#include "platform/TabOrder.h"
 #include "platform/WidgetServices.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -529,6 +530,44 @@ TEST_F(FormLifecycle, TabFollowsTheScreenAndTheClosingButtonComesLast)
     w->options[2]->setChecked(true);
     EXPECT_EQ(w->walk(w->name, 4), (QStringList{"InBox", "R2", "Below", "OK"}));
     EXPECT_EQ(tabProblems(*w, w->close).join(u'\n').toStdString(), "");
+}
+
+// A block of command buttons beside a tall frame, two to a row, as the plan
+// window's: read after the frame, row by row as the captions are read, the
+// closing button under the block last. Before, Tab went down the block's
+// left column and then down its right one.
+class ButtonBlock : public Form {
+public:
+    ButtonBlock()
+    {
+        setObjectName(QStringLiteral("ButtonBlock"));
+        setFixedSize(400, 300);
+        auto* frame = new QGroupBox(QStringLiteral("Frame"), this);
+        frame->setGeometry(10, 10, 200, 250);
+        auto* inFrame = new QLineEdit(frame);
+        inFrame->setObjectName(QStringLiteral("InFrame"));
+        inFrame->setGeometry(10, 20, 150, 24);
+        const char* names[] = {"A1", "A2", "B1", "B2", "C1", "C2"};
+        for (int i = 0; i < 6; ++i) {
+            auto* b = new QPushButton(QString::fromLatin1(names[i]), this);
+            b->setObjectName(b->text());
+            b->setGeometry(220 + 90 * (i % 2), 10 + 50 * (i / 2), 80, 30);
+        }
+        close = new QPushButton(QStringLiteral("关闭"), this);
+        close->setObjectName(QStringLiteral("Close"));
+        close->setGeometry(310, 200, 80, 30);
+    }
+    QPushButton* close = nullptr;
+};
+
+TEST_F(FormLifecycle, TabReadsAButtonBlockByItsRows)
+{
+    auto* w = Forms::get<ButtonBlock>();
+    w->Show();
+    QApplication::setActiveWindow(w->frame()->window());
+    QStringList names;
+    for (QWidget* s : tabStops(*w, {{w, w->close}})) names << s->objectName();
+    EXPECT_EQ(names.join(u' ').toStdString(), "InFrame A1 A2 B1 B2 C1 C2 Close");
 }
 
 // The arrows choose within an option group as a click does, from an option
