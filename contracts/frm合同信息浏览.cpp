@@ -157,6 +157,9 @@ frm合同信息浏览::frm合同信息浏览()
     Text11->setObjectName(QStringLiteral("Text11"));
     Text11->setGeometry(px(900), onPage(2910), px(7485), px(2325));
     Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the next box, as in every box of the program, instead of
+    // going into the text.
+    Text11->setTabChangesFocus(true);
     Text11->installEventFilter(this);
     label(basic, QStringLiteral("对应续约合同编号"), 120, 5340);
     text(12, 1800, 5340, 2400);
@@ -186,13 +189,6 @@ frm合同信息浏览::frm合同信息浏览()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
-
-    // The order Tab walks the window in, the order its boxes are read.
-    QList<QWidget*> order = {Command4,    SSTab1,      Text[10],    Text11,     Text[9],  Text[6],     Text[5],
-                             Text[4],     Combo[4],    Combo[3],    Combo[2],   Text[3],  Text[2],     Combo[1],
-                             Text[1],     Check1,      Text[7],     Text[8],    Text[12], DTPicker[1], DTPicker[2],
-                             DTPicker[3], DTPicker[4], MSFlexGrid1, MSFlexGrid2};
-    for (int i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void frm合同信息浏览::Form_Activate()

@@ -155,6 +155,11 @@ TEST_F(WindowLayoutTest, TabFollowsTheScreenInEveryWindowTheClosingButtonLast)
         auto* f = openRecord(QString::fromUtf8(mode), QString::fromUtf8(mode) == "新增" ? QString() : "A");
         EXPECT_EQ(tabProblems(*f, f->Command6).join(u'\n').toStdString(), "") << mode;
     }
+    auto* view = Forms::get<frm合同信息浏览>();
+    view->Text1()->setText("A");
+    SetTag(view->Text10(), "D01");
+    view->Show();
+    EXPECT_EQ(tabProblems(*view, view->Command4).join(u'\n').toStdString(), "");
     auto* about = Forms::get<frmAbout>();
     about->Show();
     EXPECT_EQ(tabProblems(*about, nullptr).join(u'\n').toStdString(), "");
