@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/TextBox.h"
 
 namespace corvane {
 
@@ -48,10 +50,21 @@ bool takesTab(const QWidget& w)
     return (w.focusPolicy() & Qt::TabFocus) != 0;
 }
 
+// A one-line box that takes no typing (a value the picker beside it fills,
+// or one shown for reading) is passed over: keys typed there would go
+// nowhere, and the picker's button is the stop. A read-only text of several
+// lines stays a stop, to be scrolled.
+bool readOnlyLine(const QWidget& w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(&w)) return line->isReadOnly();
+    if (const auto* box = qobject_cast<const TextBox*>(&w)) return box->isReadOnly() && !box->multiLine();
+    return false;
+}
+
 bool isStop(const QWidget& window, const QWidget& w, const QWidget* also)
 {
     if (&w == also) return true;
-    if (w.focusProxy() || !w.isEnabled() || !takesTab(w)) return false;
+    if (w.focusProxy() || !w.isEnabled() || !takesTab(w) || readOnlyLine(w)) return false;
     return !liesUnderAnother(window, w);
 }
 

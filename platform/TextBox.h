@@ -15,6 +15,7 @@ public:
     explicit TextBox(QWidget* parent = nullptr, bool multiLine = false);
     QString text() const { return toPlainText(); }
     void setText(const QString& text);
+    bool multiLine() const { return m_multiLine; }
     bool Locked() const { return isReadOnly(); }
     void setLocked(bool locked) { setReadOnly(locked); }
     // The most characters a user may put in; 0 for no limit of ours.

@@ -1,5 +1,6 @@
 #include "testsupport/LayoutCheck.h"
 
+#include "platform/TextBox.h"
 #include "testsupport/KeyboardDrive.h"
 
 #include <QAbstractButton>
@@ -242,6 +243,9 @@ bool shouldStop(const Form& window, const QWidget* w)
 {
     if (!ownControl(window, w) || !w->isVisibleTo(&window) || !w->isEnabled() || w->focusProxy()) return false;
     if (optionGroup(w) ? w->focusPolicy() == Qt::NoFocus : !(w->focusPolicy() & Qt::TabFocus)) return false;
+    // A one-line box that takes no typing is no stop; a read-only text of several lines is.
+    if (const auto* line = qobject_cast<const QLineEdit*>(w); line && line->isReadOnly()) return false;
+    if (const auto* box = qobject_cast<const TextBox*>(w); box && box->isReadOnly() && !box->multiLine()) return false;
     const QWidget* top = window.childAt(w->mapTo(&window, w->rect().center()));
     return top && (top == w || w->isAncestorOf(top) || top->isAncestorOf(w));
 }

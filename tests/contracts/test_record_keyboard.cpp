@@ -147,3 +147,20 @@ TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsButton)
     tabTo(f->Text5[0]);
     EXPECT_EQ(f->Text5[3]->text(), "2021-12-31");
 }
+
+// Tab passes over the boxes that take no typing (对方单位 and 合同类型, which
+// their pickers fill) to the buttons that fill them, both ways. Before, Tab
+// stopped on each, where a name typed went nowhere.
+TEST_F(RecordTest, TabPassesOverTheBoxesThePickersFill)
+{
+    auto* f = openRecord("新增");
+    QWidget& w = *f;
+    tabTo(f->Check1);
+    pressKeysAtFocus(w, {Qt::Key_Tab});
+    EXPECT_EQ(keyboardAt(w), f->Command1);
+    tabTo(f->Command4);
+    pressKeysAtFocus(w, {Qt::Key_Tab});
+    EXPECT_EQ(keyboardAt(w), f->Command5);
+    pressKeysAtFocus(w, {Qt::Key_Backtab});
+    EXPECT_EQ(keyboardAt(w), f->Command4);
+}
