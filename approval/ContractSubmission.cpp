@@ -18,8 +18,8 @@ void openCountersign(const contract::ApprovalHandover& c)
     auto departments = contract::departmentTree();
     if (!departments) return showHandlerError(departments.error());
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry),
-                     codeOf(c.typeEntry), std::move(*departments)});
+    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id ? QString::number(*c.id) : QString(), c.name,
+                     nameAfterCode(c.typeEntry), codeOf(c.typeEntry), std::move(*departments)});
     f->ShowModal();
 }
 
@@ -34,7 +34,7 @@ AdministrativeRoad& administrativeRoad()
 ContractKey keyOf(const contract::ApprovalHandover& c)
 {
     ContractKey key;
-    if (!c.id.isEmpty()) key.id = c.id.toLongLong();
+    key.id = c.id;
     key.number = c.number;
     return key;
 }

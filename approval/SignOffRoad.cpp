@@ -4,6 +4,7 @@
 #include "approval/ContractSubmission.h"
 #include "approval/SignOffStore.h"
 #include "contracts/ContractStates.h"
+#include "platform/Dates.h"
 #include "platform/Services.h"
 
 namespace corvane::approval {
@@ -21,9 +22,9 @@ SignOffValues valuesOf(const contract::ApprovalHandover& c)
     v.编号 = c.number;
     v.合同部门 = c.departmentText;
     v.合同类型 = c.typeEntry;
-    v.起始日期 = c.start;
-    v.终止日期 = c.end;
-    v.合同金额 = c.amount;
+    v.起始日期 = c.start.isValid() ? dateText(c.start) : QString();
+    v.终止日期 = c.end.isValid() ? dateText(c.end) : QString();
+    v.合同金额 = c.amount ? c.amount->fixed(2) : QString();
     v.对方单位 = c.counterparty;
     v.供 = c.qualified ? QStringLiteral("是") : QString();
     v.合同主要条款或要点 = c.mainTerms;

@@ -103,13 +103,13 @@ void logIn()
 }
 
 // What the contract list hands over for HT-BENCH's row, whose id it read.
-contract::PaymentHandover benchHandover(const QString& id)
+contract::PaymentHandover benchHandover(qint64 id)
 {
     contract::PaymentHandover h;
     h.number = kBenchContract;
     h.id = id;
     h.name = QStringLiteral("基准合同");
-    h.amount = QStringLiteral("24000.00");
+    h.amount = Decimal::whole(24000);
     h.ownerDepartment = QStringLiteral("D9 第9管理处");
     h.budgetSubject = QStringLiteral("5501");
     h.userDepartmentText = QStringLiteral("D9 第9管理处");
@@ -127,8 +127,9 @@ void windowOpen(const DbSettings& s)
     logIn();
     const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
     if (!id) fail(id.error().description);
-    const contract::PaymentHandover h = benchHandover(id->value(0).toString());
-    reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments, s, {h.id}, [&] { openWindow(h); });
+    const contract::PaymentHandover h = benchHandover(id->value(0).toLongLong());
+    reportWindowOpen<frm合同付款处理>("payment-window-open", kBenchInstalments, s, {QString::number(h.id)},
+                                      [&] { openWindow(h); });
     // The window closes and reopens its connection at activation: what that
     // alone takes, beside the figure above.
     std::vector<double> reopens;
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
             logIn();
             payments::registerPaymentWindows();
             openListFirst();
-            handover = benchHandover(extra.value(0));
+            handover = benchHandover(extra.value(0).toLongLong());
         },
         [&] { openWindow(handover); });
     std::unique_ptr<Database> db;

@@ -105,7 +105,7 @@ void logIn()
 }
 
 // What the contract list hands over for HT-BENCH's row, whose id it read.
-contract::ReceiptHandover benchHandover(const QString& id)
+contract::ReceiptHandover benchHandover(qint64 id)
 {
     return {kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"), id};
 }
@@ -117,9 +117,9 @@ void windowOpen()
     logIn();
     const auto id = selectFirstQuiet(QStringLiteral("SELECT ID FROM 合同信息 WHERE 合同编号 = 'HT-BENCH'"));
     if (!id) fail(id.error().description);
-    const contract::ReceiptHandover h = benchHandover(id->value(0).toString());
-    reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments, database().settings, {h.id},
-                                  [&] { openWindow(h); });
+    const contract::ReceiptHandover h = benchHandover(id->value(0).toLongLong());
+    reportWindowOpen<frm合同收款>("receipt-window-open", kBenchInstalments, database().settings,
+                                  {QString::number(h.id)}, [&] { openWindow(h); });
     // Every second instalment holds one receipt of 500.
     const auto plan = receiptPlanOf(kBenchContract);
     if (!plan) fail(plan.error().description);
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
             logIn();
             receipts::registerReceiptWindows();
             openListFirst();
-            handover = benchHandover(extra.value(0));
+            handover = benchHandover(extra.value(0).toLongLong());
         },
         [&] { openWindow(handover); });
     const double built = millisecondsOf([] { database(); });

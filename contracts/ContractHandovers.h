@@ -2,60 +2,69 @@
 // The windows the contract list hands a contract to are built by later work
 // (the record window, receipts, payments, performance plan, expiry). Each one
 // registers its opener here; until it does, the list says the window is not
-// available yet. An opener sets its window's tag and boxes from the values
-// and shows the window (the record window modeless, the others modally).
+// available yet. An opener fills its window's boxes from the values (a box
+// that shows an amount or a date formats it then) and shows the window (the
+// record window modeless, the others modally).
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/Amounts.h"
 
 namespace corvane::contract {
 
-// Frm合同信息: mode "新增" or "修改".
+// What the record window lets the clerk do with the contract it shows.
+enum class RecordMode {
+    新增,  // a new contract typed into an empty sheet
+    修改,  // a stored contract, editable as its state allows
+    查看,  // a stored contract opened from a report, to read
+};
+
+// Frm合同信息
 struct RecordWindowHandover {
-    QString mode;            // window Tag
-    QString departmentCode;  // Text3's tag
-    QString departmentText;  // Text3 ("code name")
-    QString number;          // Text1(1), locked; empty for "新增"
-    QString id;              // Text1(1)'s tag
+    RecordMode mode = RecordMode::新增;
+    QString departmentCode;    // the department a new contract belongs to
+    QString departmentText;    // that department as shown, "code name"
+    QString number;            // the contract's number; empty when adding
+    std::optional<qint64> id;  // the contract's id; none when adding
 };
 
 // frm合同付款处理
 struct PaymentHandover {
-    QString number;              // Text3(0)
-    QString id;                  // Text3(0)'s tag
-    QString name;                // Text3(1)
-    QString amount;              // Text3(2), as shown
-    QString ownerDepartment;     // Text3(5): "code name", empty when not in the tree
-    QString budgetSubject;       // Text10
-    QString userDepartmentText;  // Text8: 当前部门编号 + " " + 当前部门名称
-    QString userDepartmentCode;  // Text8's tag
-    QString counterparty;        // Text5
-    QString bank;                // Text6
-    QString account;             // Text7
+    qint64 id = 0;  // the contract's id
+    QString number;
+    QString name;
+    std::optional<Decimal> amount;  // 合同金额; none when the contract has none
+    QString ownerDepartment;        // the contract's department, "code name"; empty when not in the tree
+    QString budgetSubject;          // 对应科目
+    QString userDepartmentCode;     // the clerk's department
+    QString userDepartmentText;     // that department as shown, "code name"
+    QString counterparty;
+    QString bank;
+    QString account;
 };
 
 // frm合同收款
 struct ReceiptHandover {
-    QString number;           // Text3(0)'s tag
-    QString name;             // Text3(0)
-    QString ownerDepartment;  // Text3(1)
-    QString id;               // the contract's id: what the window acts on
+    QString number;
+    QString name;
+    QString ownerDepartment;  // the contract's department, "code name"
+    qint64 id = 0;            // the contract's id: what the window acts on
 };
 
-// frm合同履行计划 in check mode
+// frm合同履行计划, to read the nodes and record their checks
 struct PerformancePlanHandover {
-    QString caption;  // "合同履行情况及检查记录"
-    QString number;   // Text4(0)
-    QString name;     // Text4(1)
-    QString mode;     // window Tag, "浏览"
-    QString id;       // the contract's id: what the window acts on
+    QString number;
+    QString name;
+    qint64 id = 0;  // the contract's id: what the window acts on
 };
 
-// frm合同到期处理; it writes columns 14 and 15 of the list's current row.
+// frm合同到期处理
 struct ExpiryHandover {
-    QString number;  // Text1(0)
-    QString name;    // Text1(1)
-    QString id;      // the contract's id: what the window acts on
+    QString number;
+    QString name;
+    qint64 id = 0;  // the contract's id: what the window acts on
 };
 
 struct ContractHandovers {

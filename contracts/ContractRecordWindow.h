@@ -10,42 +10,51 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Amounts.h"
+
 namespace corvane::contract {
 
 // Sets contractHandovers().Frm合同信息 to open the record window.
 void registerContractRecordWindow();
 
+// Which plan frm合同收付款计划设置 sets, by the category of the contract's type.
+enum class InstalmentSide { 收款, 付款 };
+
 // frm合同收付款计划设置, shown modally; nothing is read back.
 struct InstalmentPlanHandover {
-    QString Label1;     // number, one blank, name
-    QString Label13_1;  // the amount as shown
-    QDate DTPicker2;    // start; invalid when the box is empty
-    QDate DTPicker3;    // end; invalid when the box is empty
-    QString caption;    // "合同收款计划设置" or "合同付款计划设置"
+    QString number;  // the contract's number as typed, blanks around it dropped
+    QString name;    // the contract's name, as number
+    // The amount typed on the sheet; none when the box is empty or holds no amount.
+    std::optional<Decimal> amount;
+    QDate start;  // the term; invalid when its box holds no date
+    QDate end;
+    InstalmentSide side = InstalmentSide::付款;
 };
 
-// frm合同履行计划 in node editing, shown modally; nothing is read back.
+// frm合同履行计划 to add, change and delete the contract's nodes, shown
+// modally; nothing is read back.
 struct PerformancePlanEditHandover {
-    QString Text4_0;  // contract number
-    QString Text4_1;  // contract name
-    QString mode;     // window Tag, "编辑"
+    QString number;
+    QString name;
 };
 
 // The contract shown, as 提交 and 流转情况 take it: the sheet as typed.
 struct ApprovalHandover {
-    QString number;     // Text1(1)
-    QString id;         // Text1(1)'s tag
-    QString name;       // Text1(0)
-    QString typeEntry;  // Text1(3), "code name"
+    QString number;
+    std::optional<qint64> id;  // none before the contract is first saved
+    QString name;
+    QString typeEntry;  // the type as its list shows it, "code name"
     // 合同类别 of the type chosen in the type list; none while no type is chosen.
     std::optional<QString> category;
-    QString departmentText;        // Text3
-    QString counterparty;          // Text1(2)
-    bool qualified = false;        // Label1(16)'s tag is "1"
-    QString amount;                // Text1(4), as shown
-    QString start, end;            // Text1(5), Text1(6), as shown
-    QString mainTerms;             // Text1(7)
-    QString administrativeNumber;  // Command9's tag: 行政审批编号, empty on the own route
+    QString departmentText;  // the contract's department, "code name"
+    QString counterparty;
+    bool qualified = false;  // the counterparty is a qualified supplier
+    // The amount and the term typed on the sheet; none (or an invalid date)
+    // where the box is empty or holds no amount (no date).
+    std::optional<Decimal> amount;
+    QDate start, end;
+    QString mainTerms;
+    QString administrativeNumber;  // 行政审批编号 once submitted; empty on the own route
     // How the circulation list measures a reply: the window's font and the
     // reply column's width in twips.
     QFont font;

@@ -19,7 +19,6 @@
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -181,7 +180,7 @@ void Frm合同信息::Form_Load()
 
 void Frm合同信息::Form_Activate()
 {
-    if (Tag != QStringLiteral("新增")) {
+    if (m_mode != RecordMode::新增) {
         // Another workstation's changes show on every activation, but never
         // at the price of the clerk's own unsaved typing.
         if (!m_edited) 显示合同信息();
@@ -227,14 +226,6 @@ void Frm合同信息::Picture3_Resize()
 
 // ---------------------------------------------------------------- the hand-over every open starts from
 
-std::optional<qint64> Frm合同信息::contractId() const
-{
-    bool ok = false;
-    const qint64 id = TagOf(Text1[1]).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return id;
-}
-
 void Frm合同信息::清空界面()
 {
     for (TextBox* t : Text1) t->setText(QString());
@@ -257,10 +248,10 @@ void Frm合同信息::清空界面()
 void Frm合同信息::startAsCreated()
 {
     清空界面();
-    for (QWidget* w :
-         {static_cast<QWidget*>(Text1[1]), static_cast<QWidget*>(Text1[2]), static_cast<QWidget*>(Label1[16]),
-          static_cast<QWidget*>(Text2), static_cast<QWidget*>(Command9)})
-        SetTag(w, QString());
+    m_contractId.reset();
+    m_supplierCode.clear();
+    m_qualified = false;
+    m_administrativeNumber.clear();
     Label1[17]->clear();
     for (QWidget* w : {static_cast<QWidget*>(Picture6), static_cast<QWidget*>(Picture10),
                        static_cast<QWidget*>(MonthView2), static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
@@ -268,6 +259,7 @@ void Frm合同信息::startAsCreated()
     List1->setCurrentRow(-1);
     MSFlexGrid1->setRows(1);
     MSFlexGrid2->setRows(1);
+    m_attachments->clear();
 
     for (QPushButton* b : {Command2, Command31}) b->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command4),
@@ -301,8 +293,8 @@ void Frm合同信息::beginNewContract()
 
 void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
 {
-    const bool adding = h.mode == QStringLiteral("新增");
-    const bool sameContract = !adding && Tag != QStringLiteral("新增") && TagOf(Text1[1]) == h.id;
+    const bool adding = h.mode == RecordMode::新增;
+    const bool sameContract = !adding && m_mode != RecordMode::新增 && m_contractId == h.id;
     if (hasUnsavedEdits()) {
         // The typing in question is in front of the clerk when asked about,
         // not behind the list.
@@ -313,10 +305,10 @@ void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
     // state a fresh window has; its own row decides the rest.
     if (adding) beginNewContract();
     else startAsCreated();
-    Tag = h.mode;
-    SetTag(Text3, h.departmentCode);
+    m_mode = h.mode;
+    m_departmentCode = h.departmentCode;
     Text3->setText(h.departmentText);
-    if (!adding) showContract(h.number, h.id);
+    if (!adding && h.id) showContract(h.number, *h.id);
 
     // Showing a window that is already the active one activates nothing, yet
     // the hand-over must reach Form_Activate.
@@ -330,10 +322,10 @@ void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
     if (adding) Text1[0]->setFocus(Qt::OtherFocusReason);
 }
 
-void Frm合同信息::showContract(const QString& number, const QString& id)
+void Frm合同信息::showContract(const QString& number, qint64 id)
 {
     Text1[1]->setText(number);
-    SetTag(Text1[1], id);
+    m_contractId = id;
     Text1[1]->setLocked(true);
 }
 
@@ -365,7 +357,7 @@ void Frm合同信息::Command16_Click()
 {
     const auto& open = recordWindowSeams().frm合同履行计划;
     if (!open) return showMissing(QStringLiteral("设置履行计划"));
-    open({Text1[1]->text(), Text1[0]->text(), QStringLiteral("编辑")});
+    open({Text1[1]->text(), Text1[0]->text()});
 }
 
 void Frm合同信息::Command7_Click()
@@ -378,11 +370,12 @@ void Frm合同信息::Command7_Click()
     const auto& open = recordWindowSeams().frm合同收付款计划设置;
     if (!open) return showMissing(QStringLiteral("收付款计划"));
     InstalmentPlanHandover h;
-    h.Label1 = Text1[1]->text().trimmed() + QLatin1Char(' ') + Text1[0]->text().trimmed();
-    h.Label13_1 = Text1[4]->text();
-    if (!Text1[5]->text().isEmpty()) h.DTPicker2 = parseDateText(Text1[5]->text()).value_or(QDate());
-    if (!Text1[6]->text().isEmpty()) h.DTPicker3 = parseDateText(Text1[6]->text()).value_or(QDate());
-    h.caption = 类型类别[index] == 收款合同 ? QStringLiteral("合同收款计划设置") : QStringLiteral("合同付款计划设置");
+    h.number = Text1[1]->text().trimmed();
+    h.name = Text1[0]->text().trimmed();
+    h.amount = typedAmount();
+    h.start = typedDate(5);
+    h.end = typedDate(6);
+    h.side = 类型类别[index] == 收款合同 ? InstalmentSide::收款 : InstalmentSide::付款;
     open(h);
 }
 

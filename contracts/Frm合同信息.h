@@ -1,8 +1,8 @@
 #pragma once
 // The contract record window: one contract created, numbered, edited, viewed,
-// signed, suspended, voided, deleted, renewed and supplemented. The window's
-// Tag is its mode ("新增", "修改", "查看"); the number box Text1[1] holds the
-// contract number and its Tag the contract's id once the contract exists.
+// signed, suspended, voided, deleted, renewed and supplemented. It keeps its
+// mode (contract::RecordMode) and, once the contract exists, the contract's
+// id; the number box Text1[1] shows the contract's number.
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -21,10 +21,12 @@
 
 #include "app/LoginStatusBar.h"
 #include "contracts/ContractHandovers.h"
+#include "contracts/ContractLookups.h"
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/RecordSheet.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "platform/TextBox.h"
 
 namespace corvane {
@@ -51,7 +53,7 @@ public:
     QPushButton* Command2 = nullptr;       // 确定
     QPushButton* Command9 = nullptr;       // 提交 / 流转情况
     QPushButton* Command10 = nullptr;      // 作废
-    QLineEdit* Text3 = nullptr;            // department "code name"; Tag = code
+    QLineEdit* Text3 = nullptr;            // department "code name"
     LoginStatusBar* StatusBar1 = nullptr;  // who is working, date and time
 
     // ---- work area and contract sheet
@@ -137,35 +139,24 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+    // What the window lets the clerk do, and the contract it shows: none
+    // before the contract is first saved, or after it was deleted here.
+    contract::RecordMode mode() const { return m_mode; }
+    std::optional<qint64> contractId() const { return m_contractId; }
     // True while the sheet holds typing not saved yet.
     bool hasUnsavedEdits() const { return m_edited; }
-    // True when the clerk agrees to lose unsaved typing (or there is none).
-    bool discardEditsAllowed();
 
     // ---- operations other code uses
-    // The list's hand-overs: a new contract from an empty sheet, or the
-    // contract with this number and id.
-    void beginNewContract();
-    void showContract(const QString& number, const QString& id);
+    // The contract with this number and id, to be read by the next 显示合同信息.
+    void showContract(const QString& number, qint64 id);
     // The list's hand-over as a whole: the mode, the department and, unless
     // adding, the contract. Typing not saved yet is kept for its own
     // contract, and given up for another one only when the clerk agrees.
     void takeHandover(const contract::RecordWindowHandover& h);
     void 显示合同信息();
-    void 清空界面();
-    QString 获取字(const QString& typeName);
-    // False after a database error (shown).
-    bool 合同类型列表();
-    bool 供方列表(bool byName);
     // True when Form_Load could not read what the window needs.
     bool loadFailed() const { return m_loadFailed; }
-    // False when nothing was written (no contract yet, an error shown, or the row gone).
-    bool 保存对方资料();
-    void 附件列表(qint64 contractId);
-    bool 续签合同确定();
-    bool 补充合同确定();
     QString 月底日期(const QString& dateText) const;
-    static QString 文件名(const QString& path);
 
     // ---- handlers
     void Command6_Click();
@@ -183,7 +174,6 @@ public:
     void List1_Click();
     void Command1_Click();
     void Option1_Click(int index);
-    void Text2_Change();
     void MSFlexGrid3_Click();
     void Command24_Click();
     void Command25_Click();
@@ -196,7 +186,6 @@ public:
     void Command26_Click();
     void Command12_Click();
     void MonthView1_DateClick(const QDate& date);
-    void Text1_Change(int index);
     void Text1_GotFocus(int index);
     void Command17_Click();
     void Command29_Click();
@@ -213,10 +202,6 @@ public:
     void Command28_Click();
     void Command30_Click();
     void Image1_Click();
-    void Picture1_Resize();
-    void Picture2_Resize();
-    void Picture3_Resize();
-    void Form_Resize();
 
     // The path of the main-terms template for the department and type shown;
     // no value (after the standard error box) when their texts make no plain
@@ -228,6 +213,28 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Members only the window itself reaches: helpers, and handlers no test presses.
+    // True when the clerk agrees to lose unsaved typing (or there is none).
+    bool discardEditsAllowed();
+    // A new contract from an empty sheet.
+    void beginNewContract();
+    void 清空界面();
+    QString 获取字(const QString& typeName);
+    // False after a database error (shown).
+    bool 合同类型列表();
+    bool 供方列表(bool byName);
+    // False when nothing was written (no contract yet, an error shown, or the row gone).
+    bool 保存对方资料();
+    void 附件列表(qint64 contractId);
+    bool 续签合同确定();
+    bool 补充合同确定();
+    static QString 文件名(const QString& path);
+    void Text2_Change();
+    void Text1_Change(int index);
+    void Picture1_Resize();
+    void Picture2_Resize();
+    void Picture3_Resize();
+    void Form_Resize();
     void buildSheet();
     void buildStateFrame();
     void buildPickers();
@@ -240,8 +247,6 @@ private:
     void startAsCreated();
     void applyInputRules();
 
-    // The id in Text1[1]'s Tag; no value when the contract does not exist yet.
-    std::optional<qint64> contractId() const;
     // Texts of the counterparty columns the saves write.
     struct Counterparty {
         QString bank, account, taxNumber;
@@ -252,6 +257,10 @@ private:
     void placePanelCalendar(int index);
     void addAttachmentRow(qint64 id, const QString& name);
     void applyButtons(const contract::RecordButtons& buttons);
+    // The sheet's amount box as money: none when it is empty or holds no amount.
+    std::optional<Decimal> typedAmount() const;
+    // The date in box `index` of Text1; invalid when it holds none.
+    QDate typedDate(int index) const;
     // The contract shown, as the approval subsystem takes it.
     contract::ApprovalHandover approvalHandover() const;
     // The approval circulation in the panel over the sheet.
@@ -259,6 +268,18 @@ private:
     // The typed sheet as the saves write it.
     contract::RecordSheet sheet(const QString& name, const QString& typeEntry, std::optional<qint64> amount,
                                 const QDate& start, const QDate& end) const;
+    // The steps of 确定: the sheet's values checked (each refusal shown), the
+    // new contract inserted or the shown one updated (false when nothing was
+    // written, the reason shown), and the window of a stored contract.
+    struct SheetToSave {
+        QString name, number;
+        QDate start, end;
+        std::optional<qint64> amount;  // hundredths; none for an empty box
+    };
+    std::optional<SheetToSave> sheetToSave(bool adding);
+    bool insertSheet(const ColumnValues& columns, const QString& number);
+    bool updateSheet(const ColumnValues& columns);
+    void showSaved(bool added);
     // The numbering prefix of the type shown; no value after a database error (shown).
     std::optional<QString> numberingPrefix();
     bool 保存后续合同(bool renewal);
@@ -281,9 +302,27 @@ private:
     // contracts read them again, however this window is closed afterwards.
     static void announceWritten(const std::vector<qint64>& ids);
 
+    contract::RecordMode m_mode = contract::RecordMode::修改;
+    std::optional<qint64> m_contractId;
+    // The department a new contract, a renewal or a supplement belongs to.
+    QString m_departmentCode;
+    // The counterparty's 合格供方代码, as loaded or picked; empty when typed.
+    QString m_supplierCode;
+    // Whether the counterparty was loaded or picked as a qualified supplier.
+    bool m_qualified = false;
+    // 行政审批编号 of a submitted contract; empty on the own route.
+    QString m_administrativeNumber;
+    // The box of Text1 the sheet's calendar writes to, and the box of Text5
+    // the renewal panel's calendar writes to; -1 for none.
+    int m_calendarBox = -1;
+    int m_panelCalendarBox = -1;
     // True once the picker's 确定 has filled 供方开户行 ... for the contract shown.
     bool m_supplierPicked = false;
     bool m_searching = false;
+    // The attachments' ids, by row of MSFlexGrid2.
+    std::optional<GridRows<qint64>> m_attachments;
+    // The supplier picker's rows.
+    std::optional<GridRows<contract::Supplier>> m_suppliers;
     bool m_loadFailed = false;
     // Typing not saved yet: an activation keeps it, leaving asks first.
     bool m_edited = false;

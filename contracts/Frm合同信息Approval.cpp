@@ -7,11 +7,11 @@
 #include <QFile>
 
 #include "app/FileColumns.h"
+#include "contracts/ContractRecordRules.h"
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -19,23 +19,32 @@ namespace corvane {
 using namespace contract;
 using namespace contract::record;
 
+std::optional<Decimal> Frm合同信息::typedAmount() const
+{
+    const auto cents = parseTypedCents(Text1[4]->text());
+    if (!cents) return std::nullopt;
+    return Decimal::fromCents(*cents);
+}
+
+QDate Frm合同信息::typedDate(int index) const { return parseDateText(Text1[size_t(index)]->text()).value_or(QDate()); }
+
 ApprovalHandover Frm合同信息::approvalHandover() const
 {
     ApprovalHandover h;
     h.number = Text1[1]->text();
-    h.id = TagOf(Text1[1]);
+    h.id = m_contractId;
     h.name = Text1[0]->text();
     h.typeEntry = Text1[3]->text();
     const int index = List1->currentRow();
     if (index >= 0 && index < 类型类别.size()) h.category = 类型类别[index];
     h.departmentText = Text3->text();
     h.counterparty = Text1[2]->text();
-    h.qualified = TagOf(Label1[16]) == QStringLiteral("1");
-    h.amount = Text1[4]->text();
-    h.start = Text1[5]->text();
-    h.end = Text1[6]->text();
+    h.qualified = m_qualified;
+    h.amount = typedAmount();
+    h.start = typedDate(5);
+    h.end = typedDate(6);
     h.mainTerms = Text1[7]->text();
-    h.administrativeNumber = TagOf(Command9);
+    h.administrativeNumber = m_administrativeNumber;
     h.font = font();
     h.replyColumnWidth = MSFlexGrid1->ColWidth(4);
     return h;
@@ -87,7 +96,7 @@ void Frm合同信息::addAttachmentRow(qint64 id, const QString& name)
 {
     FlexGrid& g = *MSFlexGrid2;
     g.appendRow({QString::number(g.Rows()), name, QStringLiteral("浏览")});
-    g.setRowData(g.Rows() - 1, int(id));
+    m_attachments->tie(g.Rows() - 1, id);
     g.setRow(g.Rows() - 1);
     // Blue marks 浏览 as what a click opens.
     g.setCol(2);
@@ -99,6 +108,7 @@ void Frm合同信息::附件列表(qint64 contractId)
     WaitCursor wait;
     MSFlexGrid2->hide();
     MSFlexGrid2->setRows(1);
+    m_attachments->clear();
     const auto attachments = attachmentsOf(contractId);
     if (!attachments) reportDbError(attachments.error());
     else
@@ -140,8 +150,9 @@ void Frm合同信息::MSFlexGrid2_Click()
     // approval keeps its papers.
     Command8->setEnabled(Command11->isEnabled());
     const int r = std::max(1, g.Row());
-    if (g.Col() == 2) {
-        const auto file = attachmentFile(g.RowData(r));
+    const qint64* id = m_attachments->find(r);
+    if (g.Col() == 2 && id) {
+        const auto file = attachmentFile(*id);
         if (!file) return reportDbError(file.error());
         if (!file->found) {
             ShowStandardError(0, QStringLiteral("附件已不存在"));
@@ -169,12 +180,14 @@ void Frm合同信息::Command8_Click()
     FlexGrid& g = *MSFlexGrid2;
     if (g.Rows() <= 1) return;
     const int r = std::max(1, g.Row());
+    const qint64* id = m_attachments->find(r);
+    if (!id) return;
     if (MsgBox(QStringLiteral("确认要删除 ") + g.TextMatrix(r, 1) + QStringLiteral(" 这个文件？"),
                vbYesNo + vbQuestion) != vbYes) {
         Command8->setEnabled(true);
         return;
     }
-    const AttachmentDeletion deletion = deleteAttachment(g.RowData(r));
+    const AttachmentDeletion deletion = deleteAttachment(*id);
     const WriteOutcome& out = deletion.write;
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
     if (deletion.locked) {

@@ -10,7 +10,6 @@
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 
@@ -31,7 +30,7 @@ void Frm合同信息::openCalendar(int index)
         MonthView1->move(Frame1->x() + box->x(), Frame1->y() + box->y() - MonthView1->height());
     }
     MonthView1->setVisible(MonthView1->isHidden());
-    SetTag(MonthView1, QString::number(index));
+    m_calendarBox = index;
     // Every calendar opens whole and in front, the 生效日期 one too, whose
     // place would leave it behind the frame and cut off at the sheet's edge.
     bringInside(MonthView1);
@@ -45,9 +44,7 @@ void Frm合同信息::Command12_Click() { openCalendar(12); }
 
 void Frm合同信息::MonthView1_DateClick(const QDate& date)
 {
-    bool ok = false;
-    const int index = TagOf(MonthView1).toInt(&ok);
-    if (ok && index >= 0 && index < int(Text1.size())) Text1[size_t(index)]->setText(dateText(date));
+    if (m_calendarBox >= 0 && m_calendarBox < int(Text1.size())) Text1[size_t(m_calendarBox)]->setText(dateText(date));
     MonthView1->hide();
 }
 
@@ -67,7 +64,7 @@ void Frm合同信息::Text1_GotFocus(int index)
     Command13->setVisible(index == 5);
     Command14->setVisible(index == 6);
     // The placeholder of automatic numbering stays: the save needs it.
-    if (Tag == QStringLiteral("新增") && index == 1 && !Check1->isChecked()) Text1[1]->setText(QString());
+    if (m_mode == RecordMode::新增 && index == 1 && !Check1->isChecked()) Text1[1]->setText(QString());
 }
 
 // ---------------------------------------------------------------- main-terms templates

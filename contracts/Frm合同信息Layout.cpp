@@ -59,7 +59,9 @@ Frm合同信息::Frm合同信息()
     buildSheet();
     buildStateFrame();
     buildAttachments();
+    m_attachments.emplace(*MSFlexGrid2);
     buildPickers();
+    m_suppliers.emplace(*MSFlexGrid3);
     buildRenewalPanel();
     connectEvents();
     applyInputRules();

@@ -8,7 +8,6 @@
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 
 namespace corvane {
 
@@ -25,7 +24,7 @@ void Frm合同信息::显示合同信息()
         ShowNumberedError(found.error().number, found.error().description);
         return;
     }
-    const bool viewing = Tag == QStringLiteral("查看");
+    const bool viewing = m_mode == RecordMode::查看;
     if (!*found) {
         m_version = {};
         if (viewing) {
@@ -38,10 +37,10 @@ void Frm合同信息::显示合同信息()
     const ContractRecord& c = **found;
     m_version = c.version;
     Text1[0]->setText(fromStoredText(c.合同名称));
-    SetTag(Text1[1], QString::number(c.id));
+    m_contractId = c.id;
     Text1[1]->setLocked(true);
     Text1[2]->setText(c.对方单位);
-    SetTag(Text1[2], c.合格供方代码);
+    m_supplierCode = c.合格供方代码;
     Text1[4]->setText(centsText(c.合同金额.value_or(0)));
     Text1[5]->setText(dateText(c.合同起始日期));
     Text1[6]->setText(dateText(c.合同终止日期));
@@ -59,7 +58,7 @@ void Frm合同信息::显示合同信息()
     // The mark follows the row shown, not a contract shown earlier.
     const bool qualified = c.是否是合格供方;
     Label1[16]->setVisible(qualified);
-    SetTag(Label1[16], qualified ? QStringLiteral("1") : QString());
+    m_qualified = qualified;
     if (qualified) Text2->setText(Text1[2]->text());
     // The picker's bank data belong to the contract it was used for.
     m_supplierPicked = false;
@@ -88,11 +87,11 @@ void Frm合同信息::显示合同信息()
     progress.suspended = !Text1[12]->text().isEmpty();
     const auto end = parseDateText(Text1[6]->text());
     progress.pastEnd = end && *end <= Today();
-    if (progress.submitted) SetTag(Command9, c.行政审批编号);
+    if (progress.submitted) m_administrativeNumber = c.行政审批编号;
     applyButtons(recordButtonsFor(progress, viewing));
     m_edited = false;
 
-    附件列表(TagOf(Text1[1]).toLongLong());
+    附件列表(c.id);
 }
 
 void Frm合同信息::applyButtons(const RecordButtons& b)

@@ -8,7 +8,6 @@
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -59,7 +58,7 @@ void Frm合同信息::List1_Click()
     List1->hide();
     const QString category = index < 类型类别.size() ? 类型类别[index] : QString();
     Command7->setText(category == 付款合同 ? QStringLiteral("付款计划") : QStringLiteral("收款计划"));
-    if (Tag != QStringLiteral("新增")) Command7->setEnabled(true);
+    if (m_mode != RecordMode::新增) Command7->setEnabled(true);
 }
 
 // ---------------------------------------------------------------- supplier picker
@@ -68,6 +67,7 @@ bool Frm合同信息::供方列表(bool byName)
 {
     const auto suppliers = activeSuppliers(byName);
     MSFlexGrid3->setRows(1);
+    m_suppliers->clear();
     if (!suppliers) {
         ShowDescriptionError(suppliers.error().description);
         return false;
@@ -78,6 +78,7 @@ bool Frm合同信息::供方列表(bool byName)
         cells.push_back({QString::number(cells.size() + 1), sp.code, sp.name,
                          sp.qualified ? QStringLiteral("1") : QStringLiteral("0")});
     MSFlexGrid3->setRowsData(std::move(cells));
+    for (size_t i = 0; i < suppliers->size(); ++i) m_suppliers->tie(int(i) + 1, (*suppliers)[i]);
     return true;
 }
 
@@ -98,13 +99,13 @@ void Frm合同信息::Text2_Change()
     const int n = int(typed.size());
     FlexGrid& g = *MSFlexGrid3;
     int match = -1;
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (g.TextMatrix(r, 2).left(n) == typed) {
-            match = r;
-            break;
-        }
+    const Supplier* found = nullptr;
+    for (int r = 1; r < g.Rows() && !found; ++r) {
+        found = m_suppliers->find(r);
+        if (found && found->name.left(n) == typed) match = r;
+        else found = nullptr;
     }
-    if (match < 0) return;
+    if (!found) return;
     g.setRow(match);
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
@@ -113,22 +114,21 @@ void Frm合同信息::Text2_Change()
     if (match < g.TopRow() || match >= g.TopRow() + visible) g.setTopRow(std::max(1, match - 10));
 
     m_searching = true;
-    Text2->setText(g.TextMatrix(match, 2));
+    Text2->setText(found->name);
     m_searching = false;
-    SetTag(Text2, g.TextMatrix(match, 1));
     Text2->setSelection(n, int(Text2->text().size()) - n);
 }
 
 void Frm合同信息::MSFlexGrid3_Click()
 {
     FlexGrid& g = *MSFlexGrid3;
-    if (g.Rows() <= 1) return;
     // The row clicked is the row taken, even when a name above it begins the same way.
     const int r = std::max(1, g.Row());
+    const Supplier* clicked = m_suppliers->find(r);
+    if (!clicked) return;
     m_searching = true;
-    Text2->setText(g.TextMatrix(r, 2));
+    Text2->setText(clicked->name);
     m_searching = false;
-    SetTag(Text2, g.TextMatrix(r, 1));
     g.setRow(r);
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
@@ -136,13 +136,16 @@ void Frm合同信息::MSFlexGrid3_Click()
 
 void Frm合同信息::Command24_Click()
 {
-    FlexGrid& g = *MSFlexGrid3;
+    const FlexGrid& g = *MSFlexGrid3;
     const QString name = Text2->text();
-    int found = -1;
-    if (g.Row() >= 1 && g.Row() < g.Rows() && g.TextMatrix(g.Row(), 2) == name) found = g.Row();
-    for (int r = 1; found < 0 && r < g.Rows(); ++r)
-        if (g.TextMatrix(r, 2) == name) found = r;
-    if (found < 0) {
+    // The row chosen first, then the first of that name.
+    const Supplier* found = m_suppliers->find(g.Row());
+    if (found && found->name != name) found = nullptr;
+    for (int r = 1; !found && r < g.Rows(); ++r) {
+        found = m_suppliers->find(r);
+        if (found && found->name != name) found = nullptr;
+    }
+    if (!found) {
         MsgBox(QStringLiteral("未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确"), vbOKOnly);
         return;
     }
@@ -150,10 +153,10 @@ void Frm合同信息::Command24_Click()
     供方开户行.clear();
     供方帐号.clear();
     供方税号.clear();
-    const QString supplier = g.TextMatrix(found, 1);
-    SetTag(Text2, supplier);
+    const Supplier chosen = *found;
+    const QString& supplier = chosen.code;
     Text1[2]->setText(name);
-    SetTag(Text1[2], supplier);
+    m_supplierCode = supplier;
     const auto bank = supplierBank(supplier);
     if (!bank) return ShowStandardError(bank.error().number, bank.error().description);
     供方开户行 = bank->bank;
@@ -161,9 +164,8 @@ void Frm合同信息::Command24_Click()
     供方税号 = bank->taxNumber;
     m_supplierPicked = true;
     Picture9->hide();
-    const bool qualified = g.TextMatrix(found, g.Cols() - 1).toInt() == 1;
-    Label1[16]->setVisible(qualified);
-    SetTag(Label1[16], qualified ? QStringLiteral("1") : QString());
+    Label1[16]->setVisible(chosen.qualified);
+    m_qualified = chosen.qualified;
 }
 
 void Frm合同信息::Command25_Click() { Picture9->hide(); }

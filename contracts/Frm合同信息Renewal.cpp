@@ -11,7 +11,6 @@
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 
 namespace corvane {
@@ -123,7 +122,7 @@ void Frm合同信息::Command23_Click(int index)
     }
     const int box = index == 1 ? 2 : 3;
     placePanelCalendar(box);
-    SetTag(MonthView2, QString::number(box));
+    m_panelCalendarBox = box;
     MonthView2->setVisible(MonthView2->isHidden());
     bringInside(MonthView2);
 }
@@ -146,7 +145,7 @@ void Frm合同信息::Text5_GotFocus(int index)
     QPushButton* b = Command23[index == 2 ? 1 : 2];
     b->show();
     b->raise();
-    SetTag(MonthView2, QString::number(index));
+    m_panelCalendarBox = index;
     placePanelCalendar(index);
     MonthView2->show();
     bringInside(MonthView2);
@@ -154,9 +153,7 @@ void Frm合同信息::Text5_GotFocus(int index)
 
 void Frm合同信息::MonthView2_DateClick(const QDate& date)
 {
-    const QString tag = TagOf(MonthView2);
-    if (tag == QStringLiteral("2")) Text5[2]->setText(dateText(date));
-    else if (tag == QStringLiteral("3")) Text5[3]->setText(dateText(date));
+    if (m_panelCalendarBox == 2 || m_panelCalendarBox == 3) Text5[size_t(m_panelCalendarBox)]->setText(dateText(date));
     MonthView2->hide();
 }
 
@@ -216,7 +213,7 @@ std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(boo
             return std::nullopt;
         }
     }
-    if (TagOf(Text3).isEmpty()) {
+    if (m_departmentCode.isEmpty()) {
         MsgBox(kNoDepartment, vbOKOnly);
         return std::nullopt;
     }
@@ -268,7 +265,7 @@ std::optional<FollowUp> Frm合同信息::followUpToInsert(bool renewal, const Fo
     }
     c.columns = sheetColumns(
         sheet(Text5[0]->text(), renewal ? Text1[3]->text() : Text5[5]->text(), typed.amount, typed.start, typed.end));
-    c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
+    c.columns.emplace_back(QStringLiteral("对应部门"), m_departmentCode);
     if (!renewal) addSupplementColumns(c.columns, Text1[1]->text(), Check4->isChecked());
     return f;
 }
@@ -293,9 +290,9 @@ void Frm合同信息::showFollowUp(const FollowUpOutcome& out, bool automatic)
     // Its next save is held to the row as inserted.
     m_version = out.version;
     if (automatic) Text5[1]->setText(out.number);
-    SetTag(Text1[1], QString::number(out.id));
+    m_contractId = out.id;
     Text1[1]->setText(out.number);
-    Tag = QStringLiteral("修改");
+    m_mode = RecordMode::修改;
 }
 
 }  // namespace corvane

@@ -12,7 +12,6 @@
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Amounts.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 
 namespace corvane {
 
@@ -57,7 +56,7 @@ RecordSheet Frm合同信息::sheet(const QString& name, const QString& typeEntry
     s.account = cp.account;
     s.taxNumber = cp.taxNumber;
     s.qualified = cp.qualified;
-    s.supplierCode = TagOf(Text1[2]);
+    s.supplierCode = m_supplierCode;
     s.typeCode = codeOf(typeEntry);
     s.amount = amount;
     s.start = start;
@@ -101,106 +100,123 @@ bool Frm合同信息::savedAsHeld(const ContractSaveOutcome& out, void (*showErr
 
 void Frm合同信息::Command2_Click()
 {
-    const bool adding = Tag == QStringLiteral("新增");
+    const bool adding = m_mode == RecordMode::新增;
+    const auto typed = sheetToSave(adding);
+    if (!typed) return;
+    const ColumnValues columns =
+        savedColumns(sheet(typed->name, Text1[3]->text(), typed->amount, typed->start, typed->end), Login().当前工号);
+    if (!(adding ? insertSheet(columns, typed->number) : updateSheet(columns))) return;
+    showSaved(adding);
+}
+
+std::optional<Frm合同信息::SheetToSave> Frm合同信息::sheetToSave(bool adding)
+{
     const QString name = Text1[0]->text();
     if (name.isEmpty() || name == kAskName) {
         MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"));
-        return;
+        return std::nullopt;
     }
     // A blank typed after the number would make a second contract that
     // looks like the first.
     const QString number = Text1[1]->text().trimmed();
     if (number.isEmpty() || number == kAskNumber) {
         MsgBox(QStringLiteral("请输入合同编号"));
-        return;
+        return std::nullopt;
     }
     if (adding && !Check1->isChecked()) {
         if (const auto problem = typedNumberProblem(number)) {
             MsgBox(*problem);
-            return;
+            return std::nullopt;
         }
     }
     if (Text1[3]->text().isEmpty()) {
         MsgBox(kChooseType);
-        return;
+        return std::nullopt;
     }
-    if (adding && TagOf(Text3).isEmpty()) {
+    if (adding && m_departmentCode.isEmpty()) {
         MsgBox(kNoDepartment);
-        return;
+        return std::nullopt;
     }
     const auto start = parseDateText(Text1[5]->text());
     const auto end = parseDateText(Text1[6]->text());
     if (!start || !end) {
         MsgBox(kBadTerm);
-        return;
+        return std::nullopt;
     }
     if (*end < *start) {
         MsgBox(kEndBeforeStart);
-        return;
+        return std::nullopt;
     }
-    std::optional<qint64> amount;
+    SheetToSave typed{name, number, *start, *end, std::nullopt};
     if (!Text1[4]->text().trimmed().isEmpty()) {
-        amount = parseTypedCents(Text1[4]->text());
-        if (!amount) {
+        typed.amount = parseTypedCents(Text1[4]->text());
+        if (!typed.amount) {
             MsgBox(kBadAmount);
-            return;
+            return std::nullopt;
         }
     }
+    return typed;
+}
 
-    const ColumnValues columns = savedColumns(sheet(name, Text1[3]->text(), amount, *start, *end), Login().当前工号);
-
-    if (adding) {
-        NewContract c;
-        c.automatic = Check1->isChecked();
-        if (c.automatic) {
-            const auto prefix = numberingPrefix();
-            if (!prefix) return;
-            c.prefix = *prefix;
-        }
-        c.form = PrefixForm::DashAlways;
-        c.typedNumber = number;
-        c.columns = columns;
-        c.columns.emplace_back(QStringLiteral("对应部门"), TagOf(Text3));
-        const InsertedContract saved = insertContract(c);
-        if (saved.outcome == InsertedContract::NumberTaken) {
-            MsgBox(saved.number + kNumberTaken);
-            return;
-        }
-        if (saved.outcome != InsertedContract::Inserted) {
-            ShowNumberedError(saved.error.number, saved.error.description);
-            return;
-        }
-        // The next save is held to the row as it was stored now.
-        m_version = saved.version;
-        announceWritten({saved.id});
-        Label1[18]->setText(未提交);
-        Text1[1]->setText(saved.number);
-        SetTag(Text1[1], QString::number(saved.id));
-    } else {
-        const auto id = contractId();
-        if (!id) {
-            reportNoRow();
-            return;
-        }
-        const ContractSaveOutcome out = updateEditableContract(*id, columns, m_version);
-        if (!savedAsHeld(out, ShowNumberedError)) return;
-        m_version = out.version;
-        announceWritten({*id});
+bool Frm合同信息::insertSheet(const ColumnValues& columns, const QString& number)
+{
+    NewContract c;
+    c.automatic = Check1->isChecked();
+    if (c.automatic) {
+        const auto prefix = numberingPrefix();
+        if (!prefix) return false;
+        c.prefix = *prefix;
     }
+    c.form = PrefixForm::DashAlways;
+    c.typedNumber = number;
+    c.columns = columns;
+    c.columns.emplace_back(QStringLiteral("对应部门"), m_departmentCode);
+    const InsertedContract saved = insertContract(c);
+    if (saved.outcome == InsertedContract::NumberTaken) {
+        MsgBox(saved.number + kNumberTaken);
+        return false;
+    }
+    if (saved.outcome != InsertedContract::Inserted) {
+        ShowNumberedError(saved.error.number, saved.error.description);
+        return false;
+    }
+    // The next save is held to the row as it was stored now.
+    m_version = saved.version;
+    announceWritten({saved.id});
+    Label1[18]->setText(未提交);
+    Text1[1]->setText(saved.number);
+    m_contractId = saved.id;
+    return true;
+}
 
+bool Frm合同信息::updateSheet(const ColumnValues& columns)
+{
+    if (!m_contractId) {
+        reportNoRow();
+        return false;
+    }
+    const ContractSaveOutcome out = updateEditableContract(*m_contractId, columns, m_version);
+    if (!savedAsHeld(out, ShowNumberedError)) return false;
+    m_version = out.version;
+    announceWritten({*m_contractId});
+    return true;
+}
+
+void Frm合同信息::showSaved(bool added)
+{
     // The contract exists now: later saves address it by id, never by a
     // number typed into the box.
     Text1[1]->setLocked(true);
     Frame3->setEnabled(true);
     for (QPushButton* b : {Command11, Command7, Command16, Command5, Command3, Command10, Command9})
         b->setEnabled(true);
-    if (adding) Tag = QStringLiteral("修改");
+    if (added) m_mode = RecordMode::修改;
     m_edited = false;
 }
 
 void Frm合同信息::Check1_Click()
 {
-    if (Tag != QStringLiteral("新增")) return;
+    if (m_mode != RecordMode::新增) return;
     if (Check1->isChecked()) {
         Text1[1]->setText(kAutoNumber);
         Text1[1]->setLocked(true);

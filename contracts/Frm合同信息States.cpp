@@ -8,7 +8,6 @@
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 
 namespace corvane {
 
@@ -105,7 +104,7 @@ void Frm合同信息::Command3_Click()
     if (out.kind == WriteOutcome::NoRow) return reportNoRow();
     announceWritten({*id});
     // Nothing is open to a contract that is gone.
-    SetTag(Text1[1], QString());
+    m_contractId.reset();
     RecordButtons none;
     none.stateText = Label1[18]->text();
     applyButtons(none);

@@ -81,6 +81,7 @@ void DragPanel::mouseReleaseEvent(QMouseEvent* e)
 frmCorvane::frmCorvane()
 {
     buildLayout();
+    m_rows.emplace(*MSFlexGrid1);
     keepMaximised();
     connectEvents();
     // The initial panel state follows the option chosen at design.
@@ -89,6 +90,18 @@ frmCorvane::frmCorvane()
 }
 
 void frmCorvane::connectEvents()
+{
+    connectButtons();
+    connectPanels();
+    connectFilter();
+    connectTreeAndGrid();
+    // Rows of contracts changed elsewhere are read again where the list shows them.
+    connect(&changes(), &Changes::contractsEdited, this,
+            [this](const std::vector<qint64>& ids) { refreshContracts(ids); });
+    connect(&changes(), &Changes::contractProgressed, this, [this](qint64 id) { refreshRowInPlace(id); });
+}
+
+void frmCorvane::connectButtons()
 {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -106,6 +119,11 @@ void frmCorvane::connectEvents()
     connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
     connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
     connect(Image1[0], &QToolButton::clicked, this, [this] { Image1_Click(0); });
+}
+
+// The filter panel and the quick search over the list.
+void frmCorvane::connectPanels()
+{
     // Esc closes the panel on show as its 关闭 does.
     addClosablePanel(Picture2, Command11);
     addClosablePanel(Picture3, Command15);
@@ -115,6 +133,13 @@ void frmCorvane::connectEvents()
     m_searchPause->setInterval(kSearchPauseMs);
     connect(m_searchPause, &QTimer::timeout, this, [this] { Text3_Change(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { m_searchPause->start(); });
+    connect(Picture3, &DragPanel::MouseDown, this, &frmCorvane::Picture3_MouseDown);
+    connect(Picture3, &DragPanel::MouseMove, this, &frmCorvane::Picture3_MouseMove);
+    connect(Picture3, &DragPanel::MouseUp, this, &frmCorvane::Picture3_MouseUp);
+}
+
+void frmCorvane::connectFilter()
+{
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     for (int i = 0; i < 4; ++i)
         connect(Option3[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -130,6 +155,10 @@ void frmCorvane::connectEvents()
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Option2_Click();
     });
+}
+
+void frmCorvane::connectTreeAndGrid()
+{
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     chooseFromKeyboard(*TreeView1, KeyChoice::TakeOnly, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1_DblClick(); });
@@ -139,13 +168,6 @@ void frmCorvane::connectEvents()
     // A row reached with the keyboard must not leave Command7 naming the previous row's window.
     connect(MSFlexGrid1, &FlexGrid::RowColChange, this, [this] { followCurrentCategory(); });
     connect(MSFlexGrid1, &FlexGrid::MouseDown, this, &frmCorvane::MSFlexGrid1_MouseDown);
-    connect(Picture3, &DragPanel::MouseDown, this, &frmCorvane::Picture3_MouseDown);
-    connect(Picture3, &DragPanel::MouseMove, this, &frmCorvane::Picture3_MouseMove);
-    connect(Picture3, &DragPanel::MouseUp, this, &frmCorvane::Picture3_MouseUp);
-    // Rows of contracts changed elsewhere are read again where the list shows them.
-    connect(&changes(), &Changes::contractsEdited, this,
-            [this](const std::vector<qint64>& ids) { refreshContracts(ids); });
-    connect(&changes(), &Changes::contractProgressed, this, [this](qint64 id) { refreshRowInPlace(id); });
 }
 
 void frmCorvane::Form_Load()
@@ -165,24 +187,19 @@ void frmCorvane::Form_Activate()
     if (!加载部门树()) return;
 
     Text1->clear();
-    SetTag(Text1, QString());
+    m_departmentCode.clear();
     if (QTreeWidgetItem* own = nodeByKey(QStringLiteral("$") + Login().当前部门编号)) {
         TreeView1->setCurrentItem(own);
         Text1->setText(own->text(0));
-        SetTag(Text1, Login().当前部门编号);
+        m_departmentCode = Login().当前部门编号;
     }
 
     const auto company = hasCompanyScope(Login().当前部门编号, Login().当前岗位代号);
     if (!company) return reportDbError(company.error());
     TreeView1->setEnabled(true);
-    if (!*company) {
-        Check1->setChecked(false);
-        Check1->setEnabled(false);
-        Tag = QStringLiteral("0");
-    } else {
-        Check1->setEnabled(true);
-        Tag = QStringLiteral("1");
-    }
+    m_companyScope = *company;
+    if (!*company) Check1->setChecked(false);
+    Check1->setEnabled(*company);
 
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) MSFlexGrid1->setFixedAlignment(c, flexAlignCenterCenter);
     MSFlexGrid1->setRows(1);
@@ -278,12 +295,15 @@ void frmCorvane::合同列表()
     FlexGrid& g = *MSFlexGrid1;
     // Amounts and dates are kept as values and formatted only where a cell
     // is shown, read or exported; the row numbers are the rows' own.
+    m_rows->clear();
+    std::vector<ListedContract> contracts;
     FlexGridFill fill(g);
     const FillCell cell{fill};
     const DbError failed = readContractList(selection(), [&](const ContractListRow& r) {
         fill.row();
         eachCell(r, cell);
         fill.text(Col::id, QString::number(r.id));
+        contracts.push_back(listed(r));
     });
     fill.end();
     const int n = fill.rows();
@@ -293,19 +313,55 @@ void frmCorvane::合同列表()
         return reportDbError(failed);
     }
     if (n == 0) g.setRows(1);
+    for (int i = 0; i < n; ++i) m_rows->tie(i + 1, std::move(contracts[size_t(i)]));
     fitColumns(1, g.Rows() - 1);
     g.setRow(g.Rows() - 1);
     Label1[2]->setText(QStringLiteral("共有 ") + QString::number(n) + QStringLiteral(" 份合同"));
 }
 
-void frmCorvane::writeRow(int r, const ContractListRow& row) { eachCell(row, WriteCell{*MSFlexGrid1, r}); }
+void frmCorvane::writeRow(int r, const ContractListRow& row)
+{
+    eachCell(row, WriteCell{*MSFlexGrid1, r});
+    if (ListedContract* shown = m_rows->find(r)) *shown = listed(row);
+    else m_rows->tie(r, listed(row));
+}
+
+frmCorvane::ListedContract frmCorvane::listed(const ContractListRow& row)
+{
+    ListedContract c;
+    c.id = row.id;
+    c.number = row.合同编号.trimmed();
+    c.name = row.合同名称.trimmed();
+    c.category = row.合同类别;
+    if (row.合同金额) c.amount = Decimal::fromCents(*row.合同金额);
+    c.counterparty = row.对方单位;
+    c.bank = row.对方开户行;
+    c.account = row.对方帐号;
+    c.ownerDepartment = row.对应部门;
+    c.budgetSubject = row.对应科目;
+    c.state = row.合同状态;
+    c.submitted = !row.提交日期.isEmpty();
+    c.circulationEnded = !row.流转结束日期.isEmpty();
+    c.approved = row.流转通过;
+    return c;
+}
+
+const frmCorvane::ListedContract* frmCorvane::current() const { return m_rows->find(MSFlexGrid1->Row()); }
+
+int frmCorvane::rowOf(qint64 id) const
+{
+    const FlexGrid& g = *MSFlexGrid1;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const ListedContract* c = m_rows->find(r); c && c->id == id) return r;
+    return -1;
+}
 
 void frmCorvane::refreshContracts(const std::vector<qint64>& ids)
 {
     FlexGrid& g = *MSFlexGrid1;
     std::vector<int> rows;
     for (qint64 id : ids) {
-        const int r = g.FindRow(Col::id, QString::number(id), g.FixedRows());
+        const int r = rowOf(id);
         if (r < 0) return Command1_Click();
         rows.push_back(r);
     }
@@ -339,8 +395,7 @@ void frmCorvane::refreshContracts(const std::vector<qint64>& ids)
 
 void frmCorvane::refreshRowInPlace(qint64 id)
 {
-    FlexGrid& g = *MSFlexGrid1;
-    const int r = g.FindRow(Col::id, QString::number(id), g.FixedRows());
+    const int r = rowOf(id);
     if (r < 0) return;
     // The row is read whatever the filter selects: the list keeps what the
     // user listed until they list again.
@@ -378,7 +433,7 @@ ListSelection frmCorvane::selection() const
 {
     ListSelection s;
     s.companyScope = Check1->isChecked();
-    s.department = TagOf(Text1);
+    s.department = m_departmentCode;
     if (Option3[0]->isChecked()) s.filter = ListFilter::全部履行中合同;
     else if (Option3[1]->isChecked()) s.filter = ListFilter::应付到期合同;
     else if (Option3[2]->isChecked()) s.filter = ListFilter::应收到期合同;
@@ -446,9 +501,9 @@ bool frmCorvane::加载部门树()
 
 void frmCorvane::TreeView1_NodeClick(QTreeWidgetItem* node)
 {
-    if (Tag.isEmpty() || !node) return;
+    if (!m_companyScope || !node) return;
     const QString own = QStringLiteral("$") + Login().当前部门编号;
-    if (Tag.toInt() == 0 && nodeKey(node) != own) {
+    if (!*m_companyScope && nodeKey(node) != own) {
         bool below = false;
         for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
             if (nodeKey(up) == own) below = true;
@@ -459,7 +514,7 @@ void frmCorvane::TreeView1_NodeClick(QTreeWidgetItem* node)
         }
     }
     Text1->setText(node->text(0));
-    SetTag(Text1, nodeKey(node).mid(1));
+    m_departmentCode = nodeKey(node).mid(1);
 }
 
 void frmCorvane::TreeView1_DblClick() { 合同列表(); }
@@ -528,16 +583,16 @@ void frmCorvane::Option2_Click() { Frame2->setEnabled(false); }
 
 void frmCorvane::MSFlexGrid1_Click()
 {
-    if (!hasContractRow()) return;
+    const ListedContract* c = current();
+    if (!c) return;
     FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
     followCurrentCategory();
-    if (g.TextMatrix(r, Col::合同状态) == 签约中) {
-        QString text = g.TextMatrix(r, Col::合同编号) + QLatin1Char(' ') + g.TextMatrix(r, Col::合同名称);
-        if (g.TextMatrix(r, Col::流转结束日期).isEmpty()) text += QStringLiteral("会签之中，请等待会签结果");
-        else if (g.TextMatrix(r, Col::流转通过) == QLatin1String("False")) text += QStringLiteral("会签没有通过");
+    if (c->state == 签约中) {
+        QString text = c->number + QLatin1Char(' ') + c->name;
+        if (!c->circulationEnded) text += QStringLiteral("会签之中，请等待会签结果");
+        else if (c->approved == false) text += QStringLiteral("会签没有通过");
         else text += QStringLiteral("会签通过，你可以修改合同状态。");
         MsgBox(text, vbOKOnly);
     }
@@ -545,78 +600,70 @@ void frmCorvane::MSFlexGrid1_Click()
 
 void frmCorvane::followCurrentCategory()
 {
-    const FlexGrid& g = *MSFlexGrid1;
-    if (!hasContractRow() || g.Row() < g.FixedRows()) return;
-    Command7->setText(g.TextMatrix(g.Row(), Col::合同类别) == 付款合同 ? QStringLiteral("合同付款处理")
-                                                                       : QStringLiteral("合同收款处理"));
+    const ListedContract* c = current();
+    if (!c) return;
+    Command7->setText(c->category == 付款合同 ? QStringLiteral("合同付款处理") : QStringLiteral("合同收款处理"));
 }
 
 void frmCorvane::Command3_Click()
 {
     const auto& open = contractHandovers().Frm合同信息;
     if (!open) return showMissing(QStringLiteral("合同信息"));
-    open({QStringLiteral("新增"), TagOf(Text1), Text1->text(), QString(), QString()});
+    open({RecordMode::新增, m_departmentCode, Text1->text(), QString(), std::nullopt});
 }
 
 void frmCorvane::Command2_Click()
 {
-    if (!hasContractRow()) return;
+    const ListedContract* c = current();
+    if (!c) return;
     const auto& open = contractHandovers().Frm合同信息;
     if (!open) return showMissing(QStringLiteral("合同信息"));
-    const FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
-    open({QStringLiteral("修改"), TagOf(Text1), Text1->text(), g.TextMatrix(r, Col::合同编号),
-          g.TextMatrix(r, Col::id)});
+    open({RecordMode::修改, m_departmentCode, Text1->text(), c->number, c->id});
 }
 
 void frmCorvane::Command7_Click()
 {
-    if (!hasContractRow()) return;
-    const FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
+    const ListedContract* c = current();
+    if (!c) return;
     if (Command7->text() == QStringLiteral("合同付款处理")) {
         const auto& open = contractHandovers().frm合同付款处理;
         if (!open) return showMissing(QStringLiteral("合同付款处理"));
         PaymentHandover h;
-        h.number = g.TextMatrix(r, Col::合同编号);
-        h.id = g.TextMatrix(r, Col::id);
-        h.name = g.TextMatrix(r, Col::合同名称);
-        h.amount = g.TextMatrix(r, Col::合同金额);
-        h.ownerDepartment = 显示部门(g.TextMatrix(r, Col::对应部门));
-        h.budgetSubject = g.TextMatrix(r, Col::对应科目);
-        h.userDepartmentText = Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称;
+        h.id = c->id;
+        h.number = c->number;
+        h.name = c->name;
+        h.amount = c->amount;
+        h.ownerDepartment = 显示部门(c->ownerDepartment);
+        h.budgetSubject = c->budgetSubject;
         h.userDepartmentCode = Login().当前部门编号;
-        h.counterparty = g.TextMatrix(r, Col::对方单位);
-        h.bank = g.TextMatrix(r, Col::对方开户行);
-        h.account = g.TextMatrix(r, Col::对方帐号);
+        h.userDepartmentText = Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称;
+        h.counterparty = c->counterparty;
+        h.bank = c->bank;
+        h.account = c->account;
         open(h);
     } else {
         const auto& open = contractHandovers().frm合同收款;
         if (!open) return showMissing(QStringLiteral("合同收款处理"));
-        open({g.TextMatrix(r, Col::合同编号), g.TextMatrix(r, Col::合同名称), 显示部门(g.TextMatrix(r, Col::对应部门)),
-              g.TextMatrix(r, Col::id)});
+        open({c->number, c->name, 显示部门(c->ownerDepartment), c->id});
     }
 }
 
 void frmCorvane::Command8_Click()
 {
-    if (!hasContractRow()) return;
+    const ListedContract* c = current();
+    if (!c) return;
     const auto& open = contractHandovers().frm合同履行计划;
     if (!open) return showMissing(QStringLiteral("合同履行计划"));
-    const FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
-    open({QStringLiteral("合同履行情况及检查记录"), g.TextMatrix(r, Col::合同编号), g.TextMatrix(r, Col::合同名称),
-          QStringLiteral("浏览"), g.TextMatrix(r, Col::id)});
+    open({c->number, c->name, c->id});
 }
 
 void frmCorvane::Command9_Click()
 {
-    if (!hasContractRow()) return;
+    const ListedContract* c = current();
+    if (!c) return;
     const auto& open = contractHandovers().frm合同到期处理;
     if (!open) return showMissing(QStringLiteral("合同到期/中止处理"));
-    const FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
-    open({g.TextMatrix(r, Col::合同编号), g.TextMatrix(r, Col::合同名称), g.TextMatrix(r, Col::id)});
+    open({c->number, c->name, c->id});
 }
 
 void frmCorvane::Command10_Click()
@@ -630,20 +677,19 @@ void frmCorvane::Command4_Click() { Unload(); }
 
 void frmCorvane::Command5_Click()
 {
-    if (!hasContractRow()) return;
-    const FlexGrid& g = *MSFlexGrid1;
-    const int r = g.Row();
-    if (MsgBox(QStringLiteral("您确定要删除合同 ") + g.TextMatrix(r, Col::合同编号) + QStringLiteral(" 吗？"),
-               vbYesNo + vbInformation, QStringLiteral("删除合同")) == vbYes) {
+    if (!current()) return;
+    // A copy: the list may be read again before the question is answered.
+    const ListedContract c = *current();
+    if (MsgBox(QStringLiteral("您确定要删除合同 ") + c.number + QStringLiteral(" 吗？"), vbYesNo + vbInformation,
+               QStringLiteral("删除合同")) == vbYes) {
         const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
-        if (!g.TextMatrix(r, Col::流转结束日期).isEmpty() || !g.TextMatrix(r, Col::提交日期).isEmpty()) {
+        if (c.circulationEnded || c.submitted) {
             MsgBox(refused, vbOKOnly);
             return;
         }
         // The grid may be stale: the delete itself requires the row to be
         // still unsubmitted, and nothing deleted means it no longer is.
-        const WriteOutcome outcome =
-            deleteContract(g.TextMatrix(r, Col::id).toLongLong(), DeletableWhile::NeverSubmitted);
+        const WriteOutcome outcome = deleteContract(c.id, DeletableWhile::NeverSubmitted);
         if (outcome.kind == WriteOutcome::Failed) {
             ShowNumberedError(outcome.error.number, outcome.error.description);
             return;

@@ -24,8 +24,10 @@
 
 #include "app/LoginStatusBar.h"
 #include "contracts/ContractLookups.h"
+#include "platform/Amounts.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane::contract {
 struct ListSelection;
@@ -110,7 +112,7 @@ public:
 
     QFrame* Picture2 = nullptr;  // filter panel
     QLabel* Label5 = nullptr;
-    QLineEdit* Text1 = nullptr;  // department; its Tag holds the code
+    QLineEdit* Text1 = nullptr;  // the department listed, "code name"
     QTreeWidget* TreeView1 = nullptr;
     QPushButton* Command1 = nullptr;   // 确定: lists by the filter
     QPushButton* Command11 = nullptr;  // 关闭 (the filter panel)
@@ -142,15 +144,6 @@ public:
 
     void Command1_Click();
     QString 显示部门(const QString& departmentCode) const;
-    void 合同列表();
-    // After these contracts were created, edited or deleted: their rows read
-    // again where the list shows them (a row the list no longer selects
-    // leaves it); the whole list when one of them is not in it.
-    void refreshContracts(const std::vector<qint64>& ids);
-    // After a contract moved on: its row, where the list shows it, shows the
-    // stored values again and stays, whether or not the list's filter still
-    // selects it. An unlisted contract reads nothing.
-    void refreshRowInPlace(qint64 id);
 
     // The tree node of a department ("$" + code), nullptr when not in the tree.
     QTreeWidgetItem* nodeByKey(const QString& key) const;
@@ -159,10 +152,8 @@ public:
     const std::vector<QTreeWidgetItem*>& nodes() const { return m_nodes; }
 
     // Handlers.
-    bool 加载部门树();  // false when a statement failed
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_DblClick();
-    void Check1_Click();
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
@@ -173,10 +164,6 @@ public:
     void Command9_Click();
     void Command10_Click();
     void Command11_Click();
-    void Option3_Click(int index);
-    void Option1_Click(int index);
-    void Option4_Click();
-    void Option2_Click();
     void MSFlexGrid1_Click();
     void MSFlexGrid1_MouseDown(int Button, int Shift, float x, float y);
     // Sorts the list by the column, ascending first and then the other way
@@ -184,10 +171,8 @@ public:
     // on a cell of the column.
     void sortByColumn(int column);
     void Command13_Click();
-    void Text3_Change();
     // Runs a quick search still waiting for typing to pause.
     void flushQuickSearch();
-    static constexpr int kSearchPauseMs = 250;
     void Command14_Click();
     void Command16_Click();
     void Command15_Click();
@@ -195,7 +180,6 @@ public:
     void Picture3_MouseDown(int Button, int Shift, float x, float y);
     void Picture3_MouseMove(int Button, int Shift, float x, float y);
     void Picture3_MouseUp(int Button, int Shift, float x, float y);
-    void Picture1_Resize();
 
     // The filter selection the controls hold now.
     contract::ListSelection selection() const;
@@ -204,10 +188,54 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Members only the window itself reaches: helpers, and handlers no test presses.
+    void 合同列表();
+    // After these contracts were created, edited or deleted: their rows read
+    // again where the list shows them (a row the list no longer selects
+    // leaves it); the whole list when one of them is not in it.
+    void refreshContracts(const std::vector<qint64>& ids);
+    // After a contract moved on: its row, where the list shows it, shows the
+    // stored values again and stays, whether or not the list's filter still
+    // selects it. An unlisted contract reads nothing.
+    void refreshRowInPlace(qint64 id);
+    bool 加载部门树();  // false when a statement failed
+    void Check1_Click();
+    void Option3_Click(int index);
+    void Option1_Click(int index);
+    void Option4_Click();
+    void Option2_Click();
+    void Text3_Change();
+    static constexpr int kSearchPauseMs = 250;
+    void Picture1_Resize();
     using DepartmentNode = contract::DepartmentNode;
+    // What a row of the list stands for: the values its buttons hand over
+    // and act on, whatever its cells show.
+    struct ListedContract {
+        qint64 id = 0;
+        QString number, name;  // blanks around them dropped, as shown
+        QString category;      // 合同类别
+        std::optional<Decimal> amount;
+        QString counterparty, bank, account;
+        QString ownerDepartment;        // 对应部门, the code
+        QString budgetSubject;          // 对应科目
+        QString state;                  // 合同状态
+        bool submitted = false;         // 提交日期 is set
+        bool circulationEnded = false;  // 流转结束日期 is set
+        std::optional<bool> approved;   // 流转通过
+    };
+    static ListedContract listed(const contract::ContractListRow& row);
+    // The contract of the grid's current row; null on an empty list.
+    const ListedContract* current() const;
+    // The grid row of the contract; -1 when the list does not show it.
+    int rowOf(qint64 id) const;
     void buildLayout();
+    // The window's events, in four groups.
     void connectEvents();
-    // The cells of row r from a row of the list.
+    void connectButtons();
+    void connectPanels();
+    void connectFilter();
+    void connectTreeAndGrid();
+    // The cells of row r from a row of the list, and what it stands for.
     void writeRow(int r, const contract::ContractListRow& row);
     void 清空列表();
     void fitColumns(int firstRow, int lastRow);
@@ -220,6 +248,13 @@ private:
     void 查找自(int firstRow);
     void layoutBar();
 
+    // The rows' contracts, by grid row.
+    std::optional<GridRows<ListedContract>> m_rows;
+    // The department listed: its code.
+    QString m_departmentCode;
+    // Whether the clerk may list every department's contracts; none until
+    // the first activation has read it.
+    std::optional<bool> m_companyScope;
     bool m_activated = false;
     QIcon m_picture;  // the first picture of ImageList1, on every node
     std::vector<QTreeWidgetItem*> m_nodes;

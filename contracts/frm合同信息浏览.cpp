@@ -191,6 +191,12 @@ frm合同信息浏览::frm合同信息浏览()
     connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
 }
 
+void frm合同信息浏览::takeHandover(const QString& number, const QString& departmentCode)
+{
+    Text[1]->setText(number);
+    m_departmentCode = departmentCode;
+}
+
 void frm合同信息浏览::Form_Activate()
 {
     if (!m_centred && isWindow()) {
@@ -215,7 +221,7 @@ bool frm合同信息浏览::加载选择列表()
     // A refilled list has no choice until the contract's type makes one.
     Combo[1]->setCurrentIndex(-1);
 
-    const auto suppliers = suppliersOfDepartment(TagOf(Text[10]));
+    const auto suppliers = suppliersOfDepartment(m_departmentCode);
     if (!suppliers) {
         reportDbError(suppliers.error());
         return false;

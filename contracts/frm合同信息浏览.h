@@ -45,16 +45,14 @@ public:
     QLineEdit* Text1() const { return Text[1]; }
     QLineEdit* Text10() const { return Text[10]; }
 
+    // The contract shown, by its number, and the department whose suppliers
+    // the supplier list offers.
+    void takeHandover(const QString& number, const QString& departmentCode);
+
     void Form_Activate() override;
 
-    // False when a statement failed (the error box has been shown).
-    bool 加载选择列表();
-    void 读取合同资料();
-
-    void Check1_Click();
     void Combo2_Click();
     void DTPicker_DblClick(int index);
-    void Command4_Click();
     // KeyAscii 0 drops the key.
     void Text_KeyPress(int index, int& KeyAscii);
 
@@ -62,9 +60,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // False when a statement failed (the error box has been shown).
+    bool 加载选择列表();
+    void 读取合同资料();
+    void Check1_Click();
+    void Command4_Click();
     bool 读取收付款计划(bool payment, const QString& number);
     bool 读取节点计划(const QString& number);
     bool m_centred = false;
+    QString m_departmentCode;
 };
 
 }  // namespace corvane

@@ -72,9 +72,9 @@ frm合同付款处理::frm合同付款处理()
 void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)
 {
     Text3[0]->setText(h.number);
-    Text3_0_Tag = h.id;
+    Text3_0_Tag = QString::number(h.id);
     Text3[1]->setText(h.name);
-    Text3[2]->setText(h.amount);
+    Text3[2]->setText(h.amount ? h.amount->fixed(2) : QString());
     Text3[5]->setText(h.ownerDepartment);
     Text10->setText(h.budgetSubject);
     Text8->setText(h.userDepartmentText);

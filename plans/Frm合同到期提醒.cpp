@@ -272,11 +272,11 @@ void Frm合同到期提醒::打开合同(const FlexGrid& list)
         return;
     }
     contract::RecordWindowHandover h;
-    h.mode = QStringLiteral("查看");
+    h.mode = contract::RecordMode::查看;
     h.departmentCode = department.section(u' ', 0, 0).trimmed();
     h.departmentText = department.trimmed();
     h.number = list.TextMatrix(r, 2).trimmed();
-    h.id = QString::number(list.RowData(r));
+    h.id = list.RowData(r);
     open(h);
 }
 

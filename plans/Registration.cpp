@@ -19,14 +19,15 @@ void openInstalmentPlan(const contract::InstalmentPlanHandover& h)
 
 void openPerformancePlanEditing(const contract::PerformancePlanEditHandover& h)
 {
-    Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) { w.takeHandover(h.Text4_0, h.Text4_1, h.mode); });
+    Forms::showFresh<frm合同履行计划>(
+        [&h](frm合同履行计划& w) { w.takeHandover(h.number, h.name, frm合同履行计划::kEditMode); });
 }
 
 void openPerformancePlanChecks(const contract::PerformancePlanHandover& h)
 {
     Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) {
-        w.setCaption(h.caption);
-        w.takeHandover(h.number, h.name, h.mode);
+        w.setCaption(QStringLiteral("合同履行情况及检查记录"));
+        w.takeHandover(h.number, h.name, QStringLiteral("浏览"));
     });
 }
 

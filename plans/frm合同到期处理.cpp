@@ -35,11 +35,11 @@ frm合同到期处理::frm合同到期处理()
     connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
 }
 
-void frm合同到期处理::takeHandover(const QString& number, const QString& name, const QString& id)
+void frm合同到期处理::takeHandover(const QString& number, const QString& name, qint64 id)
 {
     Text1[0]->setText(number);
     Text1[1]->setText(name);
-    m_id = id.toLongLong();
+    m_id = id;
 }
 
 void frm合同到期处理::Form_Activate()

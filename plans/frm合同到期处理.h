@@ -40,7 +40,7 @@ public:
     QPushButton* Command2 = nullptr;  // 退出
 
     // The contract the list handed over; loading and writes act on it.
-    void takeHandover(const QString& number, const QString& name, const QString& id);
+    void takeHandover(const QString& number, const QString& name, qint64 id);
 
     void Form_Activate() override;
     void Command1_Click();

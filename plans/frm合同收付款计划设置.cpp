@@ -52,11 +52,11 @@ frm合同收付款计划设置::frm合同收付款计划设置()
 
 void frm合同收付款计划设置::takeHandover(const contract::InstalmentPlanHandover& h)
 {
-    Label1->setText(h.Label1);
-    Label13[1]->setText(h.Label13_1);
-    if (h.DTPicker2.isValid()) DTPicker2->setDate(h.DTPicker2);
-    if (h.DTPicker3.isValid()) DTPicker3->setDate(h.DTPicker3);
-    setCaption(h.caption);
+    Label1->setText(h.number + QLatin1Char(' ') + h.name);
+    Label13[1]->setText(h.amount ? h.amount->fixed(2) : QString());
+    if (h.start.isValid()) DTPicker2->setDate(h.start);
+    if (h.end.isValid()) DTPicker3->setDate(h.end);
+    setCaption(h.side == contract::InstalmentSide::收款 ? kReceiptCaption : QStringLiteral("合同付款计划设置"));
 }
 
 QString frm合同收付款计划设置::contractNumber() const { return Label1->text().section(QLatin1Char(' '), 0, 0); }

@@ -529,11 +529,11 @@ void frm合同汇总统计::查看()
     }
     const QString department = g.TextMatrix(r, 2);
     contract::RecordWindowHandover h;
-    h.mode = QStringLiteral("查看");
+    h.mode = contract::RecordMode::查看;
     h.departmentCode = department.section(QLatin1Char(' '), 0, 0).trimmed();
     h.departmentText = department.trimmed();
     h.number = g.TextMatrix(r, 3).trimmed();
-    h.id = QString::number(g.RowData(r));
+    h.id = g.RowData(r);
     open(h);
 }
 

@@ -15,7 +15,7 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
     auto* w = shown();
     w->Command9_Click();
     ASSERT_EQ(lastText(), "提交完成");
-    const QString number = TagOf(w->Command9);
+    const QString number = contractRow(QStringLiteral("HT-1")).text("行政审批编号");
     ASSERT_EQ(number, "HTHQ-00000001");
 
     // The program circulates the document: step 1 answers, step 2 is
@@ -66,7 +66,7 @@ TEST_F(RoundTrip, ARefusalComesBackAsNotApproved)
 {
     auto* w = shown();
     w->Command9_Click();
-    const QString number = TagOf(w->Command9);
+    const QString number = contractRow(QStringLiteral("HT-1")).text("行政审批编号");
     ApprovalProgram p = program();
     ASSERT_TRUE(p.reply(number, QStringLiteral("P02"), QStringLiteral("金额过高"), QDateTime(kToday, QTime(11, 0)),
                         false, QStringLiteral("E002")));

@@ -94,7 +94,17 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
     EXPECT_EQ(contract.text("行政审批编号"), "HTHQ-00000001");
     EXPECT_EQ(toDateTime(contract.value("提交日期")), kNow);
     EXPECT_EQ(w->Command9->text(), "流转情况");
-    EXPECT_EQ(TagOf(w->Command9), "HTHQ-00000001");
+    // The window asks for the administrative route's circulation from now on.
+    auto& seams = contract::recordWindowSeams();
+    const auto listing = seams.流转情况;
+    QString asked;
+    seams.流转情况 = [&](const contract::ApprovalHandover& c) {
+        asked = c.administrativeNumber;
+        return std::optional<contract::CirculationList>();
+    };
+    w->Command9_Click();
+    seams.流转情况 = listing;
+    EXPECT_EQ(asked, "HTHQ-00000001");
 }
 
 TEST_F(SignOffTest, ASingleLevelRouteReachesEveryStepAtOnceWithOrderZero)

@@ -284,7 +284,9 @@ TEST_F(Submission, ProgressButtonShowsTheListOfItsRoadAndPlacesThePanel)
     EXPECT_EQ(pixelsToTwips(w->Picture10->y()), pixelsToTwips(px(pixelsToTwips(w->Picture3->contentsRect().height()) -
                                                                  pixelsToTwips(w->Picture10->height()) - 45)));
 
-    SetTag(w->Command9, QStringLiteral("HTHQ-00000001"));
+    // The contract is on the administrative route once its row says so.
+    exec(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = 'HTHQ-00000001'"));
+    w->显示合同信息();
     w->Command9_Click();
     EXPECT_EQ(gridRows(*w->MSFlexGrid1),
               (QList<QStringList>{{"1", "财务部 会计", "王芳", "", "", ""},

@@ -117,7 +117,7 @@ TEST_F(BillQuery, OpensClearOfTheReceiptWindowsButtonsAndClosesWithEsc)
         w.Command3_Click();
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     EXPECT_TRUE(ran);
 }
 

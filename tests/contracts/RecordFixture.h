@@ -33,12 +33,17 @@ protected:
         ContractTest::TearDown();
     }
 
-    // The window as the list's 新增 / 修改 hand it over (department D01).
+    // The window as the list's 新增 / 修改 (or a report's 查看) hand it over
+    // (department D01).
     Frm合同信息* openRecord(const QString& mode, const QString& number = QString())
     {
-        const QString id = number.isEmpty() ? QString() : QString::number(idOf(number));
-        contract::contractHandovers().Frm合同信息(
-            {mode, QStringLiteral("D01"), QStringLiteral("D01 财务部"), number, id});
+        using contract::RecordMode;
+        const RecordMode m = mode == QStringLiteral("新增")   ? RecordMode::新增
+                             : mode == QStringLiteral("查看") ? RecordMode::查看
+                                                              : RecordMode::修改;
+        std::optional<qint64> id;
+        if (!number.isEmpty()) id = idOf(number);
+        contract::contractHandovers().Frm合同信息({m, QStringLiteral("D01"), QStringLiteral("D01 财务部"), number, id});
         return Forms::find<Frm合同信息>();
     }
 

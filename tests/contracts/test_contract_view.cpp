@@ -17,8 +17,7 @@ protected:
     frm合同信息浏览* open(const QString& number, const QString& dept = QStringLiteral("D01"))
     {
         auto* f = Forms::get<frm合同信息浏览>();
-        f->Text1()->setText(number);
-        SetTag(f->Text10(), dept);
+        f->takeHandover(number, dept);
         f->Show();
         return f;
     }

@@ -14,6 +14,7 @@
 #include "app/Changes.h"
 #include "app/MainWindowHooks.h"
 #include "app/frmToExcel.h"
+#include "contracts/ContractListQuery.h"
 #include "contracts/ContractRecordWindow.h"
 #include "contracts/Frm合同信息.h"
 #include "contracts/Registration.h"
@@ -127,6 +128,44 @@ TEST_F(ContractTest, NoticesReadOnlyTheAnnouncedRowsAgain)
     EXPECT_EQ(f->Label1[2]->text(), "共有 1 份合同");
 }
 
+// A button hands over what its row stands for: after a sort the row's own
+// contract, after a row is read again its new values.
+TEST_F(ContractTest, TheHandOverFollowsItsRowThroughSortingAndRereading)
+{
+    addContract("GC-1", "D01", "T1", "履行中", {{"合同名称", "乙"}, {"合同金额", "10"}});
+    addContract("GC-2", "D01", "T1", "履行中", {{"合同名称", "甲"}, {"合同金额", "20"}});
+    auto* f = openList();
+    contract::PaymentHandover payment;
+    contract::contractHandovers().frm合同付款处理 = [&](const auto& v) { payment = v; };
+    const auto id = [](const char* number) {
+        return selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = ?", {QString::fromUtf8(number)})
+            ->value(0)
+            .toLongLong();
+    };
+    FlexGrid& g = *f->MSFlexGrid1;
+    for (int pass = 0; pass < 2; ++pass) {
+        f->sortByColumn(frmCorvane::Col::合同名称);
+        for (const char* number : {"GC-1", "GC-2"}) {
+            g.setRow(rowOf(*f, number));
+            f->Command7_Click();
+            EXPECT_EQ(payment.id, id(number)) << number << " pass " << pass;
+            EXPECT_EQ(payment.number, QString::fromUtf8(number));
+        }
+    }
+
+    exec("UPDATE 合同信息 SET 合同金额 = 30, 合同名称 = '丙' WHERE 合同编号 = 'GC-1'");
+    emit changes().contractProgressed(id("GC-1"));
+    g.setRow(rowOf(*f, "GC-1"));
+    f->Command7_Click();
+    EXPECT_EQ(payment.amount, Decimal::fromCents(3000));
+    EXPECT_EQ(payment.name, "丙");
+    exec("UPDATE 合同信息 SET 合同金额 = NULL WHERE 合同编号 = 'GC-1'");
+    emit changes().contractsEdited({id("GC-1")});
+    g.setRow(rowOf(*f, "GC-1"));
+    f->Command7_Click();
+    EXPECT_FALSE(payment.amount);
+}
+
 TEST_F(ContractTest, AnEmptyListShowsTheHeaderRowAndZero)
 {
     auto* f = openList();
@@ -183,7 +222,6 @@ TEST_F(ContractTest, DepartmentScopeRefusesOtherDepartments)
     addContract("A", "D01", "T1", "未提交");
     addContract("B", "D02", "T1", "未提交");
     auto* f = openList();
-    EXPECT_EQ(f->Tag, QStringLiteral("0"));
     EXPECT_FALSE(f->Check1->isEnabled());
     ASSERT_EQ(listed(*f), QSet<QString>({"A"}));
 
@@ -191,7 +229,7 @@ TEST_F(ContractTest, DepartmentScopeRefusesOtherDepartments)
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("不属于您的部门，无法显示相关合同信息"));
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
-    EXPECT_EQ(TagOf(f->Text1), QStringLiteral("D01"));
+    EXPECT_EQ(f->selection().department, QStringLiteral("D01"));
 
     f->TreeView1_NodeClick(f->nodeByKey("$D02"));  // below the own department
     EXPECT_EQ(f->Text1->text(), QStringLiteral("D02 工程部"));
@@ -206,11 +244,10 @@ TEST_F(ContractTest, CompanyScopeMayChooseAnyDepartmentAndListAll)
     addContract("A", "D01", "T1", "未提交");
     addContract("C", "D03", "T1", "未提交");
     auto* f = openList();
-    EXPECT_EQ(f->Tag, QStringLiteral("1"));
     ASSERT_TRUE(f->Check1->isEnabled());
     f->TreeView1_NodeClick(f->nodeByKey("$D03"));
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_EQ(TagOf(f->Text1), QStringLiteral("D03"));
+    EXPECT_EQ(f->selection().department, QStringLiteral("D03"));
 
     f->Check1->setChecked(true);
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
@@ -236,17 +273,27 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
     struct Case {
         const char* name;
         int answer;
-        std::map<QString, QVariant> stored;  // columns in the database
-        std::map<int, QString> staleCells;   // grid cells overwritten after the refresh
+        std::map<QString, QVariant> listed;  // columns in the database when the list reads them
+        std::map<QString, QVariant> stored;  // columns in the database after that
         bool refused;
         bool remains;
     } cases[] = {
         {"never submitted", vbYes, {}, {}, false, false},
         {"answered no", vbNo, {}, {}, false, true},
-        {"submitted per grid", vbYes, {}, {{19, "2026-12-01 10:00:00"}}, true, true},
-        {"approval ended per grid", vbYes, {}, {{20, "2026-12-01"}}, true, true},
-        {"submitted meanwhile", vbYes, {{"提交日期", QDateTime(kToday, QTime(9, 0))}}, {{19, ""}}, true, true},
-        {"approved meanwhile", vbYes, {{"流转通过", 1}}, {}, true, true},
+        {"submitted per list",
+         vbYes,
+         {{"提交日期", QDateTime(QDate(2026, 12, 1), QTime(10, 0))}},
+         {{"提交日期", QVariant()}},
+         true,
+         true},
+        {"approval ended per list",
+         vbYes,
+         {{"流转结束日期", QDate(2026, 12, 1)}},
+         {{"流转结束日期", QVariant()}},
+         true,
+         true},
+        {"submitted meanwhile", vbYes, {}, {{"提交日期", QDateTime(kToday, QTime(9, 0))}}, true, true},
+        {"approved meanwhile", vbYes, {}, {{"流转通过", 1}}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,14 +301,17 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
         exec("DELETE FROM 合同付款计划表");
         addContract("K1", "D01", "T1", "未提交");
         addPayment("K1", kToday, "10", "10");
+        const auto update = [this](const std::map<QString, QVariant>& columns) {
+            for (const auto& [k, v] : columns)
+                exec(QStringLiteral("UPDATE 合同信息 SET %1 = ? WHERE 合同编号 = 'K1'").arg(k), {v});
+        };
+        update(c.listed);
         auto* f = openList();
         f->Command1_Click();
-        for (const auto& [k, v] : c.stored)
-            exec(QStringLiteral("UPDATE 合同信息 SET %1 = ? WHERE 合同编号 = 'K1'").arg(k), {v});
+        update(c.stored);
         const int r = rowOf(*f, "K1");
         ASSERT_GT(r, 0);
         f->MSFlexGrid1->setRow(r);
-        for (const auto& [col, text] : c.staleCells) f->MSFlexGrid1->setTextMatrix(r, col, text);
         boxes().clear();
         doubles().boxes->answers = {c.answer};
 
@@ -355,34 +405,38 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     f->MSFlexGrid1->setRow(r);
     f->MSFlexGrid1_Click();
     f->Command2_Click();
-    EXPECT_EQ(record.mode, QStringLiteral("修改"));
+    const qint64 id = selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'GC-1'")->value(0).toLongLong();
+    EXPECT_EQ(record.mode, contract::RecordMode::修改);
     EXPECT_EQ(record.departmentCode, QStringLiteral("D01"));
     EXPECT_EQ(record.departmentText, QStringLiteral("D01 财务部"));
     EXPECT_EQ(record.number, QStringLiteral("GC-1"));
-    EXPECT_EQ(record.id, f->MSFlexGrid1->TextMatrix(r, frmCorvane::Col::id));
+    EXPECT_EQ(record.id, id);
     f->Command7_Click();
+    EXPECT_EQ(payment.id, id);
     EXPECT_EQ(payment.number, QStringLiteral("GC-1"));
-    EXPECT_EQ(payment.amount, QStringLiteral("10.00"));
+    EXPECT_EQ(payment.amount, Decimal::fromCents(1000));
     EXPECT_EQ(payment.ownerDepartment, QStringLiteral("D01 财务部"));
     EXPECT_EQ(payment.budgetSubject, QStringLiteral("5001"));
     EXPECT_EQ(payment.userDepartmentText, QStringLiteral("D01 部门D01"));
     EXPECT_EQ(payment.userDepartmentCode, QStringLiteral("D01"));
     EXPECT_EQ(payment.counterparty + payment.bank + payment.account, QStringLiteral("甲行号"));
     f->Command8_Click();
-    EXPECT_EQ(plan.caption, QStringLiteral("合同履行情况及检查记录"));
-    EXPECT_EQ(plan.mode, QStringLiteral("浏览"));
     EXPECT_EQ(plan.name, QStringLiteral("维修"));
+    EXPECT_EQ(plan.id, id);
     f->Command9_Click();
     EXPECT_EQ(expiry.number, QStringLiteral("GC-1"));
+    EXPECT_EQ(expiry.id, id);
 
     f->MSFlexGrid1->setRow(rowOf(*f, "WY-1"));
     f->MSFlexGrid1_Click();
     f->Command7_Click();
     EXPECT_EQ(receipt.number, QStringLiteral("WY-1"));
     EXPECT_EQ(receipt.name, QStringLiteral("服务"));
+    EXPECT_EQ(receipt.id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'WY-1'")->value(0).toLongLong());
     f->Command3_Click();
-    EXPECT_EQ(record.mode, QStringLiteral("新增"));
+    EXPECT_EQ(record.mode, contract::RecordMode::新增);
     EXPECT_TRUE(record.number.isEmpty());
+    EXPECT_FALSE(record.id);
 
     f->Command10_Click();
     auto* excel = Forms::find<frmToExcel>();
@@ -709,8 +763,9 @@ TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
     EXPECT_TRUE(recordInFront());
 
     // 取消 of the panel, and Esc, leave the record in front too.
-    record->showContract(QStringLiteral("S"),
-                         selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->text(0));
+    record->showContract(
+        QStringLiteral("S"),
+        selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->value(0).toLongLong());
     record->显示合同信息();
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         record->Command31->setFocus(Qt::TabFocusReason);

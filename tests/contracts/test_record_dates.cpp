@@ -38,11 +38,9 @@ TEST_F(RecordTest, OneCalendarServesTheBoxThatOpenedItLast)
     auto* f = openRecord("新增");
     f->Command13_Click();
     EXPECT_TRUE(shown(f->MonthView1));
-    EXPECT_EQ(TagOf(f->MonthView1), "5");
     EXPECT_EQ(f->MonthView1->selectedDate(), kToday);
     f->Command14_Click();  // retargeted and closed
     EXPECT_FALSE(shown(f->MonthView1));
-    EXPECT_EQ(TagOf(f->MonthView1), "6");
     f->Command14_Click();
     EXPECT_TRUE(shown(f->MonthView1));
     EXPECT_EQ(f->MonthView1->y(), f->Shape1[6]->y() + f->Shape1[6]->height());

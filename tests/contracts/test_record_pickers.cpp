@@ -103,11 +103,9 @@ TEST_F(SupplierPickerTest, TypingCompletesTheFirstMatchingName)
     EXPECT_EQ(f->Text2->text(), "ABC");
     EXPECT_EQ(f->Text2->selectionStart(), 1);
     EXPECT_EQ(f->Text2->selectedText(), "BC");
-    EXPECT_EQ(TagOf(f->Text2), "S01");
     EXPECT_EQ(f->MSFlexGrid3->Row(), rowNamed("ABC"));
 
     f->Text2->setText("X");  // nothing begins so: the last match stays
-    EXPECT_EQ(TagOf(f->Text2), "S01");
     EXPECT_EQ(f->MSFlexGrid3->Row(), rowNamed("ABC"));
     f->Command24_Click();
     EXPECT_EQ(lastText(), "未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确");
@@ -119,10 +117,8 @@ TEST_F(SupplierPickerTest, AClickTakesTheClickedRowEvenBelowALongerName)
     f->MSFlexGrid3->setRow(rowNamed("AB"));
     f->MSFlexGrid3_Click();
     EXPECT_EQ(f->Text2->text(), "AB");
-    EXPECT_EQ(TagOf(f->Text2), "S02");
     f->Command24_Click();
     EXPECT_EQ(f->Text1[2]->text(), "AB");
-    EXPECT_EQ(TagOf(f->Text1[2]), "S02");
     EXPECT_FALSE(shown(f->Label1[16]));  // not qualified
     EXPECT_FALSE(shown(f->Picture9));
     EXPECT_EQ(f->供方开户行 + f->供方帐号 + f->供方税号, "");  // no bank row
@@ -133,7 +129,6 @@ TEST_F(SupplierPickerTest, QualifiedSupplierBringsItsBankDataIntoTheSave)
     f->Text2->setText("ABC");
     f->Command24_Click();
     EXPECT_TRUE(shown(f->Label1[16]));
-    EXPECT_EQ(TagOf(f->Label1[16]), "1");
     f->Command1_Click();
     f->Text2->setText("X");  // names no supplier: refused, the pick stays
     f->Command24_Click();

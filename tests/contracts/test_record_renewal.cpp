@@ -76,12 +76,12 @@ TEST_F(RecordTest, RenewalInsertsTheNewContractAndLinksTheOldOne)
 
     // The window shows the new contract as a never-submitted one.
     EXPECT_EQ(f->Text1[1]->text(), "GC-00000008");
-    EXPECT_EQ(f->Tag, "修改");
+    EXPECT_EQ(f->mode(), contract::RecordMode::修改);
     EXPECT_EQ(f->Command9->text(), "提交");
     EXPECT_TRUE(on(f->Command2));
 
     // Back on the old contract a second renewal is refused.
-    f->showContract("GC-00000007", QString::number(idOf("GC-00000007")));
+    f->showContract("GC-00000007", idOf("GC-00000007"));
     f->显示合同信息();
     f->Command20_Click();
     EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
@@ -144,13 +144,13 @@ TEST_F(RecordTest, RenewalOfAContractMadeAtExpiryKeepsItsPredecessorsLink)
 
     // Each is renewed once: neither window renews either again.
     for (const char* number : {"GC-00000001", "2019-0000001"}) {
-        f->showContract(number, QString::number(idOf(number)));
+        f->showContract(number, idOf(number));
         f->显示合同信息();
         f->Command20_Click();
         EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同") << number;
     }
     // The new one is not renewed yet.
-    f->showContract("GC-00000002", QString::number(idOf("GC-00000002")));
+    f->showContract("GC-00000002", idOf("GC-00000002"));
     f->显示合同信息();
     EXPECT_FALSE(contract::renewalLinksOf(idOf("GC-00000002"))->renewal.has_value());
 }

@@ -44,7 +44,7 @@ TEST_F(RecordTest, SaveRefusesIncompleteInputWithItsMessages)
         f->Command2_Click();
         ASSERT_EQ(boxes().size(), 1) << c.box;
         EXPECT_EQ(boxes()[0].text, QString::fromUtf8(c.message)) << c.box;
-        EXPECT_EQ(f->Tag, "新增") << c.box;
+        EXPECT_EQ(f->mode(), contract::RecordMode::新增) << c.box;
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 0);
 }
@@ -75,8 +75,8 @@ TEST_F(RecordTest, AutomaticNumbersShareOneSerialAndStepPastTakenNumbers)
         EXPECT_EQ(f->Text1[1]->text(), QString::fromUtf8(s.number));
         const Row r = contractRow(s.number);
         EXPECT_EQ(r.value("流水号").toInt(), s.serial) << s.number;
-        EXPECT_EQ(TagOf(f->Text1[1]).toLongLong(), idOf(s.number));
-        EXPECT_EQ(f->Tag, "修改");
+        EXPECT_EQ(f->contractId(), idOf(s.number));
+        EXPECT_EQ(f->mode(), contract::RecordMode::修改);
         EXPECT_EQ(f->Label1[18]->text(), "未提交");  // the state of the row just made
     }
     const Row r = contractRow("GC-00000001");
@@ -227,8 +227,10 @@ TEST_F(RecordTest, ATypedNumberIsTrimmedAndAnOpenedContractIsTheOneChosen)
 
 TEST_F(RecordTest, AContractNeedsADepartment)
 {
-    auto* f = openRecord("新增");
-    SetTag(f->Text3, QString());  // the built-in super user has none
+    // The built-in super user has no department.
+    contract::contractHandovers().Frm合同信息(
+        {contract::RecordMode::新增, QString(), QString(), QString(), std::nullopt});
+    auto* f = Forms::find<Frm合同信息>();
     fillNew(*f);
     f->Text1[1]->setText("HT-1");
     f->Command2_Click();

@@ -40,8 +40,7 @@ TEST_F(RecordTest, LoadingFillsTheBoxesFromTheRow)
     const QStringList expected = {"办公楼维修", "GC-00000001", "甲公司",         "T1 工程合同", "1234.57",
                                   "2026-01-01", "2026-12-31",  "第一条\n第二条", "李四",        "张三"};
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(f->Text1[size_t(i)]->text(), expected[i]) << "Text1 " << i;
-    EXPECT_EQ(TagOf(f->Text1[1]).toLongLong(), idOf("GC-00000001"));
-    EXPECT_EQ(TagOf(f->Text1[2]), "S01");
+    EXPECT_EQ(f->contractId(), idOf("GC-00000001"));
     EXPECT_TRUE(shown(f->Label1[16]));
     EXPECT_EQ(f->Text2->text(), "甲公司");
     EXPECT_EQ(f->Text4[1]->text() + f->Text4[2]->text() + f->Text4[3]->text(), "工行622291X");
@@ -50,7 +49,7 @@ TEST_F(RecordTest, LoadingFillsTheBoxesFromTheRow)
 
     // Another contract in the same window: an empty amount shows 0.00, and the
     // qualified-supplier mark does not stay from the contract before.
-    f->showContract("WY-00000002", QString::number(idOf("WY-00000002")));
+    f->showContract("WY-00000002", idOf("WY-00000002"));
     f->显示合同信息();
     EXPECT_EQ(f->Text1[4]->text(), "0.00");
     EXPECT_FALSE(shown(f->Label1[16]));
@@ -193,7 +192,7 @@ TEST_F(RecordTest, LeavingWithUnsavedTypingAsksFirst)
     doubles().boxes->answers = {vbNo};
     openRecord("修改", "B");
     EXPECT_EQ(f->Text1[0]->text(), typed);
-    EXPECT_EQ(TagOf(f->Text1[1]).toLongLong(), idOf("A"));
+    EXPECT_EQ(f->contractId(), idOf("A"));
 
     // Yes gives it up and the window goes.
     doubles().boxes->answers = {vbYes};
@@ -387,7 +386,7 @@ TEST_F(RecordTest, NewModeForgetsTheContractShownBefore)
     auto* f = openRecord("修改", "A");
     f->Check1->setChecked(false);
     openRecord("新增");
-    EXPECT_EQ(TagOf(f->Text1[1]), "");
+    EXPECT_FALSE(f->contractId());
     EXPECT_FALSE(f->Text1[1]->Locked());
     // An empty sheet: none of A's texts or state, the department of the hand-over.
     EXPECT_EQ(f->Text1[1]->text(), "<请输入合同编号>");
@@ -604,18 +603,18 @@ TEST_F(RecordTest, PlanButtonsHandOverTheContract)
     contract::InstalmentPlanHandover plan;
     contract::recordWindowSeams().frm合同收付款计划设置 = [&](const contract::InstalmentPlanHandover& h) { plan = h; };
     f->Command7_Click();
-    EXPECT_EQ(plan.Label1, "A 保洁");
-    EXPECT_EQ(plan.Label13_1, "100.00");
-    EXPECT_EQ(plan.DTPicker2, QDate(2026, 1, 1));
-    EXPECT_FALSE(plan.DTPicker3.isValid());
-    EXPECT_EQ(plan.caption, "合同收款计划设置");
+    EXPECT_EQ(plan.number, "A");
+    EXPECT_EQ(plan.name, "保洁");
+    EXPECT_EQ(plan.amount, Decimal::fromCents(10000));
+    EXPECT_EQ(plan.start, QDate(2026, 1, 1));
+    EXPECT_FALSE(plan.end.isValid());
+    EXPECT_EQ(plan.side, contract::InstalmentSide::收款);
 
     contract::PerformancePlanEditHandover node;
     contract::recordWindowSeams().frm合同履行计划 = [&](const contract::PerformancePlanEditHandover& h) { node = h; };
     f->Command16_Click();
-    EXPECT_EQ(node.Text4_0, "A");
-    EXPECT_EQ(node.Text4_1, " 保洁 ");
-    EXPECT_EQ(node.mode, "编辑");
+    EXPECT_EQ(node.number, "A");
+    EXPECT_EQ(node.name, " 保洁 ");
 
     const int before = int(boxes().size());
     f->Command9_Click();

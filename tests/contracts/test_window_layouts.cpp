@@ -137,8 +137,7 @@ TEST_F(WindowLayoutTest, TheReadOnlyViewShowsEveryValueWhole)
 {
     addContract("A", "D01", "T2", "履行中", {{"合同名称", "保洁服务"}});
     auto* f = Forms::get<frm合同信息浏览>();
-    f->Text1()->setText("A");
-    SetTag(f->Text10(), "D01");
+    f->takeHandover("A", "D01");
     f->Show();
     expectWhole(f, {QStringLiteral("MSFlexGrid1"), QStringLiteral("MSFlexGrid2")});
 }

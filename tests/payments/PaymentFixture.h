@@ -169,9 +169,9 @@ protected:
     {
         contract::PaymentHandover h;
         h.number = number;
-        h.id = QStringLiteral("1");
+        h.id = 1;
         h.name = QStringLiteral(" 电梯维修 ");
-        h.amount = amount;
+        h.amount = plainDecimal(amount);
         h.ownerDepartment = QStringLiteral("D03 物业部");
         h.budgetSubject = QStringLiteral("5501");
         h.userDepartmentText = QStringLiteral("D01 财务部");

@@ -104,7 +104,7 @@ protected:
     {
         onModal<frm合同到期处理>(script);
         const qint64 id = idOf(number);
-        contract::contractHandovers().frm合同到期处理({number, name, id ? QString::number(id) : QString()});
+        contract::contractHandovers().frm合同到期处理({number, name, id});
     }
     // The reminder window as the main window opens it.
     static Frm合同到期提醒* openReminder()

@@ -74,18 +74,23 @@ protected:
                   const QString& amount = QStringLiteral("10000"), const QString& number = QStringLiteral("HT-1"))
     {
         onModal<frm合同收付款计划设置>(script);
-        contract::recordWindowSeams().frm合同收付款计划设置(
-            {number + QStringLiteral(" 办公楼维修"), amount, QDate(2009, 1, 8), QDate(2009, 12, 18), caption});
+        contract::InstalmentPlanHandover h;
+        h.number = number;
+        h.name = QStringLiteral("办公楼维修");
+        h.amount = plainDecimal(amount);
+        h.start = QDate(2009, 1, 8);
+        h.end = QDate(2009, 12, 18);
+        h.side = caption == frm合同收付款计划设置::kReceiptCaption ? contract::InstalmentSide::收款
+                                                                   : contract::InstalmentSide::付款;
+        contract::recordWindowSeams().frm合同收付款计划设置(h);
     }
     void openNodes(const QString& mode, const std::function<void(frm合同履行计划&)>& script,
                    const QString& number = QStringLiteral("HT-1"))
     {
         onModal<frm合同履行计划>(script);
         if (mode == frm合同履行计划::kEditMode)
-            contract::recordWindowSeams().frm合同履行计划({number, QStringLiteral("办公楼维修"), mode});
-        else
-            contract::contractHandovers().frm合同履行计划({QStringLiteral("合同履行情况及检查记录"), number,
-                                                           QStringLiteral("办公楼维修"), mode, QStringLiteral("1")});
+            contract::recordWindowSeams().frm合同履行计划({number, QStringLiteral("办公楼维修")});
+        else contract::contractHandovers().frm合同履行计划({number, QStringLiteral("办公楼维修"), 1});
     }
 
     static QStringList row(const FlexGrid& g, int r, int lastCol)

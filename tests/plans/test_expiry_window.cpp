@@ -133,8 +133,7 @@ TEST_F(ExpiryTest, AContractNotFoundLoadsNothing)
         EXPECT_FALSE(f.Command1->isEnabled());
         EXPECT_EQ(f.Text1[3]->text(), QString());
     });
-    contract::contractHandovers().frm合同到期处理(
-        {QStringLiteral("HT-404"), QStringLiteral("无"), QStringLiteral("999")});
+    contract::contractHandovers().frm合同到期处理({QStringLiteral("HT-404"), QStringLiteral("无"), 999});
 }
 
 TEST_F(ExpiryTest, RefusalsWriteNothing)
@@ -199,8 +198,8 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
     const qint64 id = idOf(kNumber);
     // The list shows the contract in its current row.
     auto* list = Forms::get<frmCorvane>();
-    list->MSFlexGrid1->setRows(2);
-    list->MSFlexGrid1->setTextMatrix(1, frmCorvane::Col::id, QString::number(id));
+    list->Show();
+    ASSERT_EQ(list->MSFlexGrid1->Rows(), 2);
     list->MSFlexGrid1->setRow(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);

@@ -43,7 +43,7 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
                       QString::fromUtf8(k.heading).left(2) + QStringLiteral("条件"));
             EXPECT_EQ(f.Frame1->title(), QString::fromUtf8(k.frame));
             EXPECT_EQ(f.MSFlexGrid1->ColWidth(6), 0);
-            EXPECT_EQ(f.Label13[1]->text(), QStringLiteral("10000"));
+            EXPECT_EQ(f.Label13[1]->text(), QStringLiteral("10000.00"));
             f.Command1_Click();
             ASSERT_EQ(doubles().boxes->shown.size(), 1);
             EXPECT_EQ(doubles().boxes->shown[0].text, QString::fromUtf8(k.refusal));
@@ -299,7 +299,7 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
         EXPECT_TRUE(ownEnabled(f.Option1[3]));
         f.Command5_Click();
         EXPECT_FALSE(f.Picture1->isHidden());
-        EXPECT_EQ(f.Text8->text(), QStringLiteral("10000"));
+        EXPECT_EQ(f.Text8->text(), QStringLiteral("10000.00"));
         EXPECT_TRUE(f.Option4[0]->isEnabled());
         EXPECT_TRUE(f.Option4[1]->isChecked());
 

@@ -412,9 +412,9 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
     g.setRow(3);
     doubleClick(body, 3);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].mode, QStringLiteral("查看"));
+    EXPECT_EQ(opened[0].mode, contract::RecordMode::查看);
     EXPECT_EQ(opened[0].number, QStringLiteral("A-1"));
-    EXPECT_EQ(opened[0].id, QString::number(idOf(QStringLiteral("A-1"))));
+    EXPECT_EQ(opened[0].id, idOf(QStringLiteral("A-1")));
     EXPECT_EQ(opened[0].departmentCode, QStringLiteral("D01"));
     EXPECT_EQ(opened[0].departmentText, QStringLiteral("D01 物业一部"));
 }
@@ -458,7 +458,7 @@ TEST_F(ReminderTest, APaymentContractOpensOnAClick)
     f->MSFlexGrid3_Click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].number, QStringLiteral("P-1"));
-    EXPECT_EQ(opened[0].id, QString::number(idOf(QStringLiteral("P-1"))));
+    EXPECT_EQ(opened[0].id, idOf(QStringLiteral("P-1")));
     // A receipt row opens only on a double click, not on a click.
 }
 

@@ -45,7 +45,7 @@ protected:
     frm合同收款* open(const QString& number = QStringLiteral("HT-1"))
     {
         auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), QString()});
+        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), 0});
         w->Form_Activate();
         return w;
     }

@@ -775,7 +775,7 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
         ran = true;
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen.tag, "前台收款");
     EXPECT_EQ(seen.statusPanel6, "ZG 管理处收据");
@@ -797,7 +797,7 @@ TEST_F(ReceiptWindow, OpensWithTheKeyboardOffItsReadOnlyBoxes)
         EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     EXPECT_TRUE(ran);
 }
 
@@ -989,7 +989,7 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 4), "20.00");
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     EXPECT_TRUE(ran);
 }
 
@@ -1073,7 +1073,7 @@ TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
         EXPECT_EQ(layoutProblems(&w), QStringList());
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }
@@ -1122,7 +1122,7 @@ TEST_F(ReceiptWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_EQ(escapeProblems(w, w.Command4), QStringList());
     });
     contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), QString()});
+        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }

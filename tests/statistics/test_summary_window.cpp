@@ -218,11 +218,11 @@ TEST_F(SummaryWindowTest, ViewOpensTheContractWindowInViewMode)
     EXPECT_FALSE(w->Command7->isHidden());
     w->Command7->click();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].mode, QStringLiteral("查看"));
+    EXPECT_EQ(opened[0].mode, contract::RecordMode::查看);
     EXPECT_EQ(opened[0].departmentCode, QStringLiteral("D01"));
     EXPECT_EQ(opened[0].departmentText, QStringLiteral("D01 总部"));
     EXPECT_EQ(opened[0].number, QStringLiteral("HT-01"));
-    EXPECT_EQ(opened[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-01'")->value(0).toString());
+    EXPECT_EQ(opened[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-01'")->value(0).toLongLong());
 }
 
 TEST_F(SummaryWindowTest, LinkedTickingGoesDownOnly)
