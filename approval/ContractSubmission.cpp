@@ -18,7 +18,10 @@ void openCountersign(const contract::ApprovalHandover& c)
     auto departments = contract::departmentTree();
     if (!departments) return showHandlerError(departments.error());
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id, c.name, nameAfterCode(c.typeEntry),
+    bool numeric = false;
+    const qint64 id = c.id.toLongLong(&numeric);
+    f->takeHandover({CountersignHandover::Opener::RecordWindow, c.number,
+                     numeric ? std::optional<qint64>(id) : std::nullopt, c.name, nameAfterCode(c.typeEntry),
                      codeOf(c.typeEntry), std::move(*departments)});
     f->ShowModal();
 }
