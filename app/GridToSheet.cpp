@@ -45,22 +45,23 @@ QDate dateOfCell(const QString& text)
     return d.isValid() && d >= QDate(1900, 3, 1) ? d : QDate();
 }
 
-// One pass over the grid into one sheet.
+// One pass over the table into one sheet.
 class GridSheetFill {
 public:
-    GridSheetFill(const FlexGrid& grid, const GridSheetLayout& layout) : grid_(grid), layout_(layout)
+    GridSheetFill(const ExportTable& table, const GridSheetLayout& layout) : table_(table), layout_(layout)
     {
         if (layout.columns.empty()) {
-            for (int j = 0; j < grid.Cols(); ++j) columns_.push_back(j);
+            for (int j = 0; j < table.columnCount(); ++j) columns_.push_back(j);
         } else {
-            columns_ = layout.columns;
+            for (int j : layout.columns)
+                if (j >= 0 && j < table.columnCount()) columns_.push_back(j);
         }
         const size_t k = columns_.size();
         amount_.resize(k);
         numbers_.resize(k);
         appended_.resize(k);
         for (size_t n = 0; n < k; ++n) {
-            amount_[n] = layout.amountColumns && grid.ColAlignment(columns_[n]) >= flexAlignRightTop;
+            amount_[n] = layout.amountColumns && table.columns[size_t(columns_[n])].alignment >= flexAlignRightTop;
             numbers_[n] = !layout.amountColumns || amount_[n];
             if (n < layout.appended.size()) appended_[n] = layout.appended[n];
         }
@@ -73,7 +74,7 @@ public:
         w_ = &w;
         const int k = columnCount();
         const int titles = int(layout_.titles.size());
-        const int rows = grid_.Rows();
+        const int rows = table_.rowCount();
 
         // A workbook that already exists gets a style for every format added,
         // in the order added: the titles', the heading row's, then the cells'.
@@ -104,8 +105,7 @@ public:
         // A workbook column is at most 255 characters wide; a wider grid
         // column is not a reason to lose the export.
         if (layout_.widthsFromGrid)
-            for (int n = 0; n < k; ++n)
-                w.setColumn(n, std::min(255.0, xlsx::columnWidthFromTwips(grid_.ColWidth(columns_[size_t(n)]))));
+            for (int n = 0; n < k; ++n) w.setColumn(n, std::min(255.0, xlsx::columnWidthFromTwips(column(n).width)));
 
         cells_.resize(size_t(k));
         for (int r = 0; r < titles; ++r) {
@@ -119,7 +119,7 @@ public:
         if (!layout_.widthsFromGrid) w.autoFitColumns(0, k - 1, titles);
 
         int first = 0;
-        if (layout_.headingRows && grid_.FixedRows() == 2 && rows >= 2) {
+        if (layout_.headingRows && table_.fixedRows == 2 && rows >= 2) {
             // Runs of equal texts in the upper heading become one cell; a
             // column whose two headings are equal becomes one cell over both
             // rows. A run's columns are not merged downwards as well: the two
@@ -152,6 +152,14 @@ public:
     }
 
 private:
+    const ExportColumn& column(int n) const { return table_.columns[size_t(columns_[size_t(n)])]; }
+    ExportCellLook lookOf(int i, int j) const
+    {
+        if (!layout_.cellAttributes || size_t(i) >= table_.looks.size()) return {};
+        const auto& row = table_.looks[size_t(i)];
+        return size_t(j) < row.size() ? row[size_t(j)] : ExportCellLook{};
+    }
+
     FormatId formatOf(bool amount, bool heading, bool italic, const QColor& back, bool date = false)
     {
         // A cell colour 0 means "no colour of its own" to the grids, and black
@@ -178,30 +186,29 @@ private:
     {
         const bool heading = layout_.headingRows && i == 0;
         const int k = columnCount();
+        const std::vector<QString>& texts = table_.rows[size_t(i)];
         for (int n = 0; n < k; ++n) {
             const int j = columns_[size_t(n)];
-            const FormatId f = layout_.cellAttributes ? formatOf(amount_[size_t(n)], heading,
-                                                                 grid_.CellFontItalic(i, j), grid_.CellBackColor(i, j))
+            const ExportCellLook look = lookOf(i, j);
+            const FormatId f = layout_.cellAttributes ? formatOf(amount_[size_t(n)], heading, look.italic, look.back)
                                                       : columnFormats_[heading][size_t(n)];
-            QString text = grid_.TextMatrix(i, j);
+            QString text = size_t(j) < texts.size() ? texts[size_t(j)] : QString();
             // A heading's blanks only widened the grid's column.
-            if (i < grid_.FixedRows()) text = text.trimmed();
+            if (i < table_.fixedRows) text = text.trimmed();
             if (!appended_[size_t(n)].isEmpty()) text += appended_[size_t(n)];
             double value;
             QDate date;
             if (text.isEmpty()) out[size_t(n)] = Cell::blank(f);
-            else if (amount_[size_t(n)] && i >= grid_.FixedRows() && (date = dateOfCell(text)).isValid())
+            else if (amount_[size_t(n)] && i >= table_.fixedRows && (date = dateOfCell(text)).isValid())
                 // A date in an amount column would read as a number of days.
-                out[size_t(n)] =
-                    Cell::fromNumber(double(kSerialDayZero.daysTo(date)),
-                                     formatOf(true, false, layout_.cellAttributes && grid_.CellFontItalic(i, j),
-                                              layout_.cellAttributes ? grid_.CellBackColor(i, j) : QColor(), true));
+                out[size_t(n)] = Cell::fromNumber(double(kSerialDayZero.daysTo(date)),
+                                                  formatOf(true, false, look.italic, look.back, true));
             else if (numbers_[size_t(n)] && parsePlainNumber(text, &value)) out[size_t(n)] = Cell::fromNumber(value, f);
             else out[size_t(n)] = Cell::fromText(std::move(text), f);
         }
     }
 
-    const FlexGrid& grid_;
+    const ExportTable& table_;
     const GridSheetLayout& layout_;
     xlsx::SheetWriter* w_ = nullptr;
     std::vector<int> columns_;
@@ -260,10 +267,39 @@ bool parsePlainNumber(const QString& text, double* value)
     return true;
 }
 
-bool writeGridToSheet(const FlexGrid& grid, const QString& path, const QString& sheetName,
-                      const GridSheetLayout& layout, QString* error)
+ExportTable exportTableOf(const FlexGrid& grid, CellLooks looks)
 {
-    GridSheetFill fill(grid, layout);
+    ExportTable table;
+    const int cols = grid.Cols();
+    const int rows = grid.Rows();
+    table.fixedRows = grid.FixedRows();
+    table.columns.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c)
+        table.columns.push_back({.heading = rows > 0 ? grid.TextMatrix(0, c) : QString(),
+                                 .width = grid.ColWidth(c),
+                                 .alignment = grid.ColAlignment(c),
+                                 .fixedAlignment = grid.FixedAlignment(c)});
+    table.rows.resize(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
+        auto& texts = table.rows[size_t(r)];
+        texts.reserve(size_t(cols));
+        for (int c = 0; c < cols; ++c) texts.push_back(grid.TextMatrix(r, c));
+    }
+    if (looks == CellLooks::Kept) {
+        table.looks.resize(size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            auto& row = table.looks[size_t(r)];
+            row.reserve(size_t(cols));
+            for (int c = 0; c < cols; ++c) row.push_back({grid.CellFontItalic(r, c), grid.CellBackColor(r, c)});
+        }
+    }
+    return table;
+}
+
+bool writeTableToSheet(const ExportTable& table, const QString& path, const QString& sheetName,
+                       const GridSheetLayout& layout, QString* error)
+{
+    GridSheetFill fill(table, layout);
     if (fill.columnCount() == 0) {
         if (error) *error = QStringLiteral("没有要输出的列");
         return false;

@@ -5,8 +5,8 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
+#include "app/ExportColumnList.h"
 #include "app/Helpers.h"
-#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "platform/Xlsx.h"
@@ -104,13 +104,7 @@ frmToExcel::frmToExcel()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Grid1, &FlexGrid::Click, this, [this] { Grid1_Click(); });
-    chooseFromKeyboard(*Grid1, KeyChoice::TakeOnly, [this] { Grid1_Click(); });
-    toggleFromKeyboard(*Grid1, [this] {
-        if (Grid1->TextMatrix(1, Grid1->Col()).isEmpty()) Grid1_Click();
-        else Grid1_DblClick();
-    });
-    connect(Grid1, &FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
+    markColumnsByClick(*Grid1);
 }
 
 void frmToExcel::Form_Load() { CenterForm(*this); }
@@ -124,19 +118,10 @@ void frmToExcel::Form_Activate()
     if (subWindow()) CenterForm(*this);
 }
 
-void frmToExcel::takeColumns(FlexGrid* MGrid)
+void frmToExcel::takeColumns(ExportTable table)
 {
-    setGrid(MGrid);
-    const int cols = MGrid->Cols();
-    // Columns an earlier export left beyond this grid's go.
-    Grid1->setCols(2);
-    Grid1->setCols(cols);
-    for (int c = 0; c < cols; ++c) {
-        Grid1->setTextMatrix(0, c, MGrid->TextMatrix(0, c));
-        Grid1->setFixedAlignment(c, MGrid->FixedAlignment(c));
-        Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-        Grid1->setColWidth(c, MGrid->ColWidth(c));
-    }
+    m_table = std::move(table);
+    listTableColumns(*Grid1, m_table);
 }
 
 void frmToExcel::setTitles(const QString& Title, const QString& TableName)
@@ -145,13 +130,13 @@ void frmToExcel::setTitles(const QString& Title, const QString& TableName)
     Text1[2]->setText(TableName);
 }
 
-void frmToExcel::Config(FlexGrid* MGrid, const QString& TableName, const QString& Title)
+void frmToExcel::Config(ExportTable table, const QString& TableName, const QString& Title)
 {
-    takeColumns(MGrid);
-    const int cols = MGrid->Cols();
-    if (MGrid->FixedRows() == 2) {
+    takeColumns(std::move(table));
+    const int cols = m_table.columnCount();
+    if (m_table.fixedRows == 2 && m_table.rowCount() >= 2) {
         for (int c = 0; c < cols; ++c) {
-            const QString lower = MGrid->TextMatrix(1, c);
+            const QString lower = m_table.rows[1][size_t(c)];
             if (lower.trimmed() != Grid1->TextMatrix(0, c).trimmed())
                 Grid1->setTextMatrix(0, c, Grid1->TextMatrix(0, c) + u'(' + lower + u')');
         }
@@ -175,22 +160,14 @@ QString frmToExcel::RangeNom(int C, int J)
     return letters + QString::number(J);
 }
 
-bool frmToExcel::To_Execl(FlexGrid* Grid, QString* error)
+bool frmToExcel::To_Execl(QString* error)
 {
     if (error) error->clear();
-    if (Text1[0]->text().isEmpty()) {
-        MsgBox(QStringLiteral("请确定输出的文件名"), vbOKOnly, ExeName());
-        return false;
-    }
-    const QString path = workbookFileName(Text1[0]->text());
-    Text1[0]->setText(path);
-    if (!Grid) return failWith(error, QStringLiteral("没有要输出的表格"));
+    const QString path = workbookNameFrom(*Text1[0]);
+    if (path.isEmpty()) return false;
 
     // Checked before anything is written, so a refused export leaves no file.
-    std::vector<int> marked;
-    const int sourceCols = Grid->Cols();
-    for (int j = 0; j < sourceCols && j < Grid1->Cols(); ++j)
-        if (!Grid1->TextMatrix(1, j).isEmpty()) marked.push_back(j);
+    std::vector<int> marked = markedColumns(*Grid1, m_table.columnCount());
     const int k = int(marked.size());
     if (k == 0) return failWith(error, QStringLiteral("没有选择要输出的列（单击列表中的列打上“√”）"));
     if (k > kMaxExportColumns)
@@ -212,7 +189,7 @@ bool frmToExcel::To_Execl(FlexGrid* Grid, QString* error)
 
     WaitCursor wait;
     QString failure;
-    if (!writeGridToSheet(*Grid, path, Text1[2]->text(), layout, &failure)) return failWith(error, failure);
+    if (!writeTableToSheet(m_table, path, Text1[2]->text(), layout, &failure)) return failWith(error, failure);
 
     announceWrittenWorkbook(path, Check1->isChecked());
     return true;
@@ -236,24 +213,10 @@ void frmToExcel::Command2_Click()
         return;
     }
     QString error;
-    if (To_Execl(Grid(), &error)) Unload();
+    if (To_Execl(&error)) Unload();
     else MsgBox(QStringLiteral("输出到Execl失败: ") + error, vbInformation);
 }
 
 void frmToExcel::Command3_Click() { Unload(); }
-
-void frmToExcel::Grid1_Click()
-{
-    if (Grid1->Cols() == 0) return;
-    const int c = Grid1->Col();
-    Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-    Grid1->setColAlignment(c, flexAlignCenterCenter);
-}
-
-void frmToExcel::Grid1_DblClick()
-{
-    if (Grid1->Cols() == 0) return;
-    Grid1->setTextMatrix(1, Grid1->Col(), QString());
-}
 
 }  // namespace corvane

@@ -1,12 +1,11 @@
 #pragma once
-// The export window: the marked columns of a grid, every row, into a named
-// sheet of a workbook, under a title, a subtitle (the window's tag) and the
-// print date.
+// The export window: the marked columns of a table taken from a grid, every
+// row, into a named sheet of a workbook, under a title, a subtitle (the
+// window's tag) and the print date.
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -39,36 +38,34 @@ public:
     QPushButton* Command3 = nullptr;  // 退出
     QStatusBar* StatusBar1 = nullptr;
 
-    // The source grid; the window never changes it.
-    FlexGrid* Grid() const { return m_grid; }
-    void setGrid(FlexGrid* grid) { m_grid = grid; }
+    // What the export writes, as the opener took it from its grid.
+    const ExportTable& table() const { return m_table; }
 
-    // Offers every column of MGrid, each ticked, under its own heading and width.
-    void takeColumns(FlexGrid* MGrid);
+    // Takes the table to export and offers its every column, each ticked,
+    // under its own heading and width.
+    void takeColumns(ExportTable table);
     // The document title (Text1(1)) and the sheet name (Text1(2)).
     void setTitles(const QString& Title, const QString& TableName);
     // The subtitle written under the title (the window's tag).
     void setSubtitle(const QString& subtitle) { Tag = subtitle; }
     // takeColumns, with two heading rows joined, widths fitted to the
     // headings and headless columns left out, then setTitles.
-    void Config(FlexGrid* MGrid, const QString& TableName, const QString& Title);
-    // Writes Grid to the file of Text1(0) under the title of Text1(1), on the
-    // sheet Text1(2). The reason of a failure goes to *error ("" when a
-    // message box already told it).
-    bool To_Execl(FlexGrid* Grid, QString* error = nullptr);
+    void Config(ExportTable table, const QString& TableName, const QString& Title);
+    // Writes the table's marked columns to the file of Text1(0) under the
+    // title of Text1(1), on the sheet Text1(2). The reason of a failure goes
+    // to *error ("" when a message box already told it).
+    bool To_Execl(QString* error = nullptr);
     static QString RangeNom(int C, int J);
 
     void Form_Load() override;
     void Form_Activate() override;
 
+private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void Grid1_Click();
-    void Grid1_DblClick();
 
-private:
-    QPointer<FlexGrid> m_grid;
+    ExportTable m_table;
     bool m_placed = false;
 };
 

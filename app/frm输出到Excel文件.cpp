@@ -4,19 +4,15 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "app/ExportColumnList.h"
 #include "app/GridToSheet.h"
 #include "app/frmToExcel.h"
 #include "platform/Dates.h"
-#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "platform/Xlsx.h"
 
 namespace corvane {
-
-namespace {
-
-}  // namespace
 
 frm输出到Excel文件::frm输出到Excel文件()
 {
@@ -79,13 +75,7 @@ frm输出到Excel文件::frm输出到Excel文件()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Grid1, &FlexGrid::Click, this, [this] { Grid1_Click(); });
-    chooseFromKeyboard(*Grid1, KeyChoice::TakeOnly, [this] { Grid1_Click(); });
-    toggleFromKeyboard(*Grid1, [this] {
-        if (Grid1->TextMatrix(1, Grid1->Col()).isEmpty()) Grid1_Click();
-        else Grid1_DblClick();
-    });
-    connect(Grid1, &FlexGrid::DblClick, this, [this] { Grid1_DblClick(); });
+    markColumnsByClick(*Grid1);
 }
 
 void frm输出到Excel文件::showNow()
@@ -95,15 +85,10 @@ void frm输出到Excel文件::showNow()
     Panel2->setText(now.time().toString(QStringLiteral("HH:mm")));
 }
 
-bool frm输出到Excel文件::To_Execl(FlexGrid* Grid)
+bool frm输出到Excel文件::To_Execl()
 {
-    if (Text1[0]->text().isEmpty()) {
-        MsgBox(QStringLiteral("请确定输出的文件名"), vbOKOnly, ExeName());
-        return false;
-    }
-    const QString path = workbookFileName(Text1[0]->text());
-    Text1[0]->setText(path);
-    if (!Grid || Grid->Cols() == 0) return false;
+    const QString path = workbookNameFrom(*Text1[0]);
+    if (path.isEmpty() || m_table.columnCount() == 0) return false;
 
     const auto title = [](const QString& text, double size) {
         return SheetTitle{
@@ -111,16 +96,10 @@ bool frm输出到Excel文件::To_Execl(FlexGrid* Grid)
     };
     GridSheetLayout layout{.titles = {title(Text1[1]->text(), 18), title(Text1[3]->text(), 12)},
                            .cellAttributes = true};
-    if (Tag == QStringLiteral("维修养护项目设置")) layout.appended = {QString(), QString(QChar(kAnsiCharacter255))};
+    if (m_source == Source::MaintenanceItemSettings) layout.appended = {QString(), QString(QChar(kAnsiCharacter255))};
 
     WaitCursor wait;
-    if (!writeGridToSheet(*Grid, path, Text1[2]->text(), layout)) return false;
-    // Callers find their grid on its last cell after an export; it is put
-    // there once, not walked there cell by cell.
-    if (Grid->Rows() > 0) {
-        Grid->setRow(Grid->Rows() - 1);
-        Grid->setCol(Grid->Cols() - 1);
-    }
+    if (!writeTableToSheet(m_table, path, Text1[2]->text(), layout)) return false;
     announceWrittenWorkbook(path, Check1->isChecked());
     return true;
 }
@@ -135,24 +114,10 @@ void frm输出到Excel文件::Command1_Click()
 
 void frm输出到Excel文件::Command2_Click()
 {
-    if (To_Execl(Grid())) Unload();
+    if (To_Execl()) Unload();
     else MsgBox(QStringLiteral("输出到Execl失败"), vbOKOnly, ExeName());
 }
 
 void frm输出到Excel文件::Command3_Click() { Unload(); }
-
-void frm输出到Excel文件::Grid1_Click()
-{
-    if (Grid1->Cols() == 0) return;
-    const int c = Grid1->Col();
-    Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-    Grid1->setColAlignment(c, flexAlignCenterCenter);
-}
-
-void frm输出到Excel文件::Grid1_DblClick()
-{
-    if (Grid1->Cols() == 0) return;
-    Grid1->setTextMatrix(1, Grid1->Col(), QString());
-}
 
 }  // namespace corvane

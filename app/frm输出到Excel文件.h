@@ -1,15 +1,16 @@
 #pragma once
-// The simpler export window: every column and row of a grid into a named
-// sheet, under a main title and a subtitle, with each cell's italic state
-// and background colour, the columns fitted to their contents.
+// The simpler export window: every column and row of a table taken from a
+// grid into a named sheet, under a main title and a subtitle, with each
+// cell's italic state and background colour, the columns fitted to their
+// contents.
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "app/GridToSheet.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 
@@ -40,24 +41,29 @@ public:
     QLabel* Panel1 = nullptr;  // date
     QLabel* Panel2 = nullptr;  // time
 
-    FlexGrid* Grid() const { return m_grid; }
-    void setGrid(FlexGrid* grid) { m_grid = grid; }
+    // What is exported: a table taken with its cells' looks
+    // (exportTableOf(grid, CellLooks::Kept)).
+    void takeTable(ExportTable table) { m_table = std::move(table); }
+    const ExportTable& table() const { return m_table; }
 
-    // Writes Grid to the file of Text1(0) under the titles of Text1(1) and
-    // Text1(3), on the sheet Text1(2).
-    bool To_Execl(FlexGrid* Grid);
+    // What the export is of: the maintenance-item settings' list has the
+    // character 255 of the Chinese code page added to its second column.
+    enum class Source { Other, MaintenanceItemSettings };
+    void setSource(Source source) { m_source = source; }
 
+    // Writes the table to the file of Text1(0) under the titles of Text1(1)
+    // and Text1(3), on the sheet Text1(2).
+    bool To_Execl();
+
+private:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void Grid1_Click();
-    void Grid1_DblClick();
-
     // The status bar's date and time, from the clock service.
     void showNow();
 
-private:
-    QPointer<FlexGrid> m_grid;
+    ExportTable m_table;
+    Source m_source = Source::Other;
 };
 
 }  // namespace corvane

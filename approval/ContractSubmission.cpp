@@ -18,8 +18,8 @@ void openCountersign(const contract::ApprovalHandover& c)
     auto departments = contract::departmentTree();
     if (!departments) return showHandlerError(departments.error());
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover({QStringLiteral("合同信息"), c.number, c.id ? QString::number(*c.id) : QString(), c.name,
-                     nameAfterCode(c.typeEntry), codeOf(c.typeEntry), std::move(*departments)});
+    f->takeHandover({CountersignHandover::Opener::RecordWindow, c.number, c.id, c.name, nameAfterCode(c.typeEntry),
+                     codeOf(c.typeEntry), std::move(*departments)});
     f->ShowModal();
 }
 

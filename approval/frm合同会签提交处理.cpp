@@ -11,7 +11,6 @@
 #include "approval/ApprovalStore.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextMeasure.h"
 
 namespace corvane {
@@ -53,12 +52,12 @@ QTreeWidgetItem* frm合同会签提交处理::nodeByKey(const QString& key) cons
 
 void frm合同会签提交处理::takeHandover(const CountersignHandover& h)
 {
-    Tag = h.mode;
+    m_opener = h.opener;
+    m_contractId = h.id;
+    m_typeCode = h.typeCode;
     Text1[0]->setText(h.number);
-    SetTag(Text1[0], h.id);
     Text1[1]->setText(h.name);
     Text1[2]->setText(h.typeName);
-    SetTag(Text1[2], h.typeCode);
     // A long name shows from its beginning, not its end.
     for (QLineEdit* box : Text1) box->setCursorPosition(0);
 
@@ -91,11 +90,21 @@ void frm合同会签提交处理::Form_Activate()
     建议路径();
 }
 
+// A row at the grid's end standing for step; its number in 序 by the route's kind.
+void frm合同会签提交处理::appendStep(const QString& department, const QString& post, const QString& name, Step step)
+{
+    const int row = MSFlexGrid1->Rows();
+    MSFlexGrid1->appendRow({Check2->isChecked() ? QStringLiteral("0") : QString::number(row), department, post, name,
+                            step.decision ? QStringLiteral("有") : QString()});
+    m_steps->tie(row, std::move(step));
+}
+
 void frm合同会签提交处理::建议路径()
 {
     MSFlexGrid1->setRows(1);
+    m_steps->clear();
     MSFlexGrid1->hide();
-    const QString typeCode = TagOf(Text1[2]);
+    const QString& typeCode = m_typeCode;
     const auto settings = typeSettings(typeCode);
     if (!settings) {
         MSFlexGrid1->show();
@@ -114,9 +123,9 @@ void frm合同会签提交处理::建议路径()
         }
         if (*head) {
             const HeadPost& h = **head;
-            MSFlexGrid1->appendRow({Check2->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
-                                    Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称,
-                                    h.岗位代号 + QLatin1Char(' ') + h.岗位名称, h.姓名 + kHead, QStringLiteral("有")});
+            appendStep(Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称,
+                       h.岗位代号 + QLatin1Char(' ') + h.岗位名称, h.姓名 + kHead,
+                       {Login().当前部门编号, h.岗位代号, true, true});
         }
     }
     const auto steps = proposedSteps(typeCode);
@@ -124,13 +133,9 @@ void frm合同会签提交处理::建议路径()
         MSFlexGrid1->show();
         return reportDbError(steps.error());
     }
-    for (const ProposedStep& s : *steps) {
-        const int row = MSFlexGrid1->Rows();
-        MSFlexGrid1->appendRow({Check2->isChecked() ? QStringLiteral("0") : QString::number(row),
-                                s.部门编号 + QLatin1Char(' ') + s.职能部门名称,
-                                s.岗位编号 + QLatin1Char(' ') + s.岗位名称, s.姓名,
-                                s.决策权 ? QStringLiteral("有") : QString()});
-    }
+    for (const ProposedStep& s : *steps)
+        appendStep(s.部门编号 + QLatin1Char(' ') + s.职能部门名称, s.岗位编号 + QLatin1Char(' ') + s.岗位名称, s.姓名,
+                   {s.部门编号, s.岗位编号, false, s.决策权});
     if (!hasSteps()) {
         MsgBox(QStringLiteral("没有设置") + Text1[2]->text() +
                QStringLiteral("的会签环节路径，您可以手动添加会签环节（至少一个）"));
@@ -189,10 +194,11 @@ void frm合同会签提交处理::MSFlexGrid1_Click()
 {
     if (!hasSteps()) return;
     const int row = MSFlexGrid1->Row();
-    if (row < 1) return;
-    const QString department = codeOf(MSFlexGrid1->TextMatrix(row, 1));
-    const QString post = codeOf(MSFlexGrid1->TextMatrix(row, 2));
-    Check1->setChecked(!MSFlexGrid1->TextMatrix(row, 4).isEmpty());
+    const Step* step = m_steps->find(row);
+    if (!step) return;
+    const QString department = step->department;
+    const QString post = step->post;
+    Check1->setChecked(step->decision);
     selectWholeRow(row);
     岗位列表(department);
     for (int i = 0; i < Combo1->count(); ++i) {
@@ -214,15 +220,18 @@ void frm合同会签提交处理::Command1_Click()
     const QString entry = Combo1->currentText();
     if (Command1->text() != kAdd) {
         const int row = MSFlexGrid1->Row();
-        if (row < 1) return;
-        if (MSFlexGrid1->TextMatrix(row, 3).endsWith(kHead)) {
+        Step* step = m_steps->find(row);
+        if (!step) return;
+        if (step->head) {
             MsgBox(QStringLiteral("主管流程不能修改，如需更改，请在合同类型设置中取消部门主管审核设置！"));
             return;
         }
         const qsizetype open = entry.indexOf(QLatin1Char('['));
-        MSFlexGrid1->setTextMatrix(row, 2, entry);
-        MSFlexGrid1->setTextMatrix(row, 3, open < 0 ? QString() : entry.mid(open + 1).chopped(1));
-        MSFlexGrid1->setTextMatrix(row, 4, Check1->isChecked() ? QStringLiteral("有") : QString());
+        step->post = codeOf(entry);
+        step->decision = Check1->isChecked();
+        MSFlexGrid1->setTextMatrix(row, Col::岗位, entry);
+        MSFlexGrid1->setTextMatrix(row, Col::姓名, open < 0 ? QString() : entry.mid(open + 1).chopped(1));
+        MSFlexGrid1->setTextMatrix(row, Col::决策权, step->decision ? QStringLiteral("有") : QString());
         widenToFit();
         return;
     }
@@ -232,8 +241,7 @@ void frm合同会签提交处理::Command1_Click()
         return;
     }
     const int row = MSFlexGrid1->Rows();
-    MSFlexGrid1->appendRow({Check2->isChecked() ? QStringLiteral("0") : QString::number(row), node->text(0), entry,
-                            QString(), Check1->isChecked() ? QStringLiteral("有") : QString()});
+    appendStep(node->text(0), entry, QString(), {nodeKey(node).mid(1), codeOf(entry), false, Check1->isChecked()});
     MSFlexGrid1->setRow(row);
     widenToFit();
     Command3->setEnabled(true);
@@ -243,29 +251,36 @@ void frm合同会签提交处理::Command2_Click()
 {
     if (!hasSteps()) return;
     const int row = MSFlexGrid1->Row();
-    if (row < 1) return;
-    if (MSFlexGrid1->TextMatrix(row, 3).endsWith(kHead)) {
+    const Step* step = m_steps->find(row);
+    if (!step) return;
+    if (step->head) {
         MsgBox(QStringLiteral("主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"));
         return;
     }
-    if (MsgBox(QStringLiteral("确认要删除") + MSFlexGrid1->TextMatrix(row, 1) + QStringLiteral("会签环节?"), vbYesNo) !=
-        vbYes)
+    if (MsgBox(QStringLiteral("确认要删除") + MSFlexGrid1->TextMatrix(row, Col::部门) + QStringLiteral("会签环节?"),
+               vbYesNo) != vbYes)
         return;
     if (MSFlexGrid1->Rows() == 2) {
         MSFlexGrid1->setRows(1);
+        m_steps->clear();
         Command3->setEnabled(false);
         MsgBox(QStringLiteral("如果要提交会签，必须设置一个以上会签环节"));
         return;
     }
+    // The other rows, texts and steps, in their order.
     std::vector<std::vector<QString>> kept;
+    std::vector<Step> steps;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         if (r == row) continue;
         std::vector<QString> cells;
         for (int c = 0; c < MSFlexGrid1->Cols(); ++c) cells.push_back(MSFlexGrid1->TextMatrix(r, c));
-        if (!Check2->isChecked()) cells[0] = QString::number(kept.size() + 1);
+        if (!Check2->isChecked()) cells[Col::序] = QString::number(kept.size() + 1);
         kept.push_back(std::move(cells));
+        steps.push_back(*m_steps->find(r));
     }
+    m_steps->clear();
     MSFlexGrid1->setRowsData(std::move(kept));
+    for (int i = 0; i < int(steps.size()); ++i) m_steps->tie(i + 1, std::move(steps[size_t(i)]));
     MSFlexGrid1->setRow(std::min(row, MSFlexGrid1->Rows() - 1));
 }
 
@@ -275,12 +290,15 @@ void frm合同会签提交处理::Command5_Click(int index)
     const int row = MSFlexGrid1->Row();
     const int other = index == 1 ? row + 1 : row - 1;
     if (row < 1 || other < 1 || other >= MSFlexGrid1->Rows()) return;
-    // The contents move; the numbers in 序 stay where they are.
-    for (int c = 1; c <= 4; ++c) {
+    // The contents and their steps move; the numbers in 序 stay where they are.
+    for (int c = Col::部门; c <= Col::决策权; ++c) {
         const QString here = MSFlexGrid1->TextMatrix(row, c);
         MSFlexGrid1->setTextMatrix(row, c, MSFlexGrid1->TextMatrix(other, c));
         MSFlexGrid1->setTextMatrix(other, c, here);
     }
+    const int step = MSFlexGrid1->RowData(row);
+    MSFlexGrid1->setRowData(row, MSFlexGrid1->RowData(other));
+    MSFlexGrid1->setRowData(other, step);
     selectWholeRow(other);
 }
 
@@ -288,7 +306,7 @@ void frm合同会签提交处理::Check2_Click()
 {
     const bool parallel = Check2->isChecked();
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        MSFlexGrid1->setTextMatrix(r, 0, parallel ? QStringLiteral("0") : QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, Col::序, parallel ? QStringLiteral("0") : QString::number(r));
     setArrows(!parallel);
 }
 
@@ -296,14 +314,15 @@ void frm合同会签提交处理::Command3_Click()
 {
     if (!hasSteps()) return;
     CountersignSubmission s;
-    const QString id = TagOf(Text1[0]);
-    if (!id.isEmpty()) s.contract.id = id.toLongLong();
+    s.contract.id = m_contractId;
     s.contract.number = Text1[0]->text();
     s.parallel = Check2->isChecked();
     s.now = Now();
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        s.steps.push_back({codeOf(MSFlexGrid1->TextMatrix(r, 1)), codeOf(MSFlexGrid1->TextMatrix(r, 2)),
-                           MSFlexGrid1->TextMatrix(r, 4).isEmpty() ? 0 : 1, MSFlexGrid1->TextMatrix(r, 0).toInt()});
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        const Step* step = m_steps->find(r);
+        if (!step) continue;
+        s.steps.push_back({step->department, step->post, step->decision ? 1 : 0, s.parallel ? 0 : r});
+    }
     const WriteOutcome out = submitCountersign(s);
     if (out.kind == WriteOutcome::Failed) return ShowStandardError(out.error.number, out.error.description);
 

@@ -64,6 +64,7 @@ frm合同会签提交处理::frm合同会签提交处理()
 
     Command5[0]->setEnabled(false);
     Command5[1]->setEnabled(false);
+    m_steps.emplace(*MSFlexGrid1);
     connectEvents();
 }
 

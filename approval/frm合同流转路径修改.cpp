@@ -7,7 +7,6 @@
 #include "db/TextLength.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextMeasure.h"
 
 namespace corvane {
@@ -16,8 +15,15 @@ using namespace approval;
 
 namespace {
 const QString kChanged = QStringLiteral("流转路径已被修改，请重新操作！");
-constexpr int kIdColumn = 7;
+const QString kSingle = QStringLiteral("单级流转");
+const QString kMulti = QStringLiteral("多级流转");
 }  // namespace
+
+void frm合同流转路径修改::takeRoute(const QString& contractNumber, int circulated)
+{
+    Tag = contractNumber;
+    m_circulated = circulated;
+}
 
 void frm合同流转路径修改::connectEvents()
 {
@@ -204,7 +210,7 @@ void frm合同流转路径修改::Text13_Change()
 
 // ---- route list
 
-int frm合同流转路径修改::circulatedCount() const { return TagOf(Text13).toInt(); }
+int frm合同流转路径修改::circulatedCount() const { return m_circulated; }
 
 void frm合同流转路径修改::widenFor(int row)
 {
@@ -228,16 +234,18 @@ bool frm合同流转路径修改::currentCellCirculated() const { return MSFlexG
 void frm合同流转路径修改::显示流转路径()
 {
     MSFlexGrid1->setRows(1);
+    m_steps->clear();
     const auto route = routeOf(Tag);
     if (!route) return reportDbError(route.error());
     const int circulated = circulatedCount();
     for (const RouteRow& step : *route) {
         const int r = MSFlexGrid1->Rows();
-        MSFlexGrid1->appendRow(
-            {QString::number(r), Tag, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
-             step.岗位编号 + QLatin1Char(' ') + step.岗位名称,
-             step.决策权 ? QStringLiteral("有") : QStringLiteral("无"), QString::number(step.环节序号),
-             step.单级流转 ? QStringLiteral("单级流转") : QStringLiteral("多级流转"), QString::number(step.id)});
+        MSFlexGrid1->appendRow({QString::number(r), Tag, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
+                                step.岗位编号 + QLatin1Char(' ') + step.岗位名称,
+                                step.决策权 ? QStringLiteral("有") : QStringLiteral("无"),
+                                QString::number(step.环节序号), step.单级流转 ? kSingle : kMulti,
+                                QString::number(step.id)});
+        m_steps->tie(r, {step.id, step.岗位编号, step.环节序号, bool(step.单级流转)});
         widenFor(r);
         if (circulated >= r) paintRow(r);
     }
@@ -263,16 +271,22 @@ void frm合同流转路径修改::removeRow(int row)
 {
     std::vector<std::vector<QString>> kept;
     std::vector<bool> painted;
+    std::vector<Step> steps;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         if (r == row) continue;
         std::vector<QString> cells;
         for (int c = 0; c < MSFlexGrid1->Cols(); ++c) cells.push_back(MSFlexGrid1->TextMatrix(r, c));
         kept.push_back(std::move(cells));
         painted.push_back(MSFlexGrid1->CellBackColor(r, 0) == kCirculated);
+        const Step* step = m_steps->find(r);
+        steps.push_back(step ? *step : Step{});
     }
+    m_steps->clear();
     MSFlexGrid1->setRowsData(std::move(kept));
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        m_steps->tie(r, steps[size_t(r - 1)]);
         if (painted[size_t(r - 1)]) paintRow(r);
+    }
     if (MSFlexGrid1->Rows() > 1) MSFlexGrid1->setRow(std::min(row, MSFlexGrid1->Rows() - 1));
     MSFlexGrid1->setCol(0);
 }
@@ -288,7 +302,7 @@ void frm合同流转路径修改::Command6_Click()
     if (post.isEmpty() || codeOf(post).size() > schema::textLength(table, QStringLiteral("岗位编号")))
         return message(QStringLiteral("请选择岗位！"));
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (MSFlexGrid1->TextMatrix(r, 3) == Combo5->currentText())
+        if (const Step* step = m_steps->find(r); step && step->post == codeOf(post))
             return message(QStringLiteral("此岗位信息已存在！"));
 
     const bool parallel = Check1->isChecked();
@@ -297,12 +311,14 @@ void frm合同流转路径修改::Command6_Click()
     if (added.outcome.kind != WriteOutcome::Done) return reportDbError(added.outcome.error);
 
     const int r = MSFlexGrid1->Rows();
-    const QString kind =
-        r == 1 ? (parallel ? QStringLiteral("单级流转") : QStringLiteral("多级流转")) : MSFlexGrid1->TextMatrix(1, 6);
+    // A step joins the route as the route's first step is kept.
+    const Step* first = m_steps->find(1);
+    const bool single = first ? first->single : parallel;
+    const int order = single ? 0 : added.环节序号;
     MSFlexGrid1->appendRow({QString::number(r), Tag, department, post,
-                            Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"),
-                            kind == QStringLiteral("单级流转") ? QStringLiteral("0") : QString::number(added.环节序号),
-                            kind, QString::number(added.id)});
+                            Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"), QString::number(order),
+                            single ? kSingle : kMulti, QString::number(added.id)});
+    m_steps->tie(r, {added.id, codeOf(post), order, single});
     widenFor(r);
     MSFlexGrid1->setRow(r);
     MSFlexGrid1->setCol(0);
@@ -311,23 +327,23 @@ void frm合同流转路径修改::Command6_Click()
 void frm合同流转路径修改::Command8_Click()
 {
     const int row = MSFlexGrid1->Row();
-    bool numeric = false;
-    const qint64 id = row >= 1 ? MSFlexGrid1->TextMatrix(row, kIdColumn).toLongLong(&numeric) : 0;
-    if (!numeric) return;
+    const Step* step = m_steps->find(row);
+    if (!step) return;
+    const qint64 id = step->id;
 
     if (Check1->isChecked()) {
-        const WriteOutcome out = deleteParallelStep(id, Tag, codeOf(MSFlexGrid1->TextMatrix(row, 3)));
+        const WriteOutcome out = deleteParallelStep(id, Tag, step->post);
         if (out.kind == WriteOutcome::Failed) return reportDbError(out.error);
         if (out.kind == WriteOutcome::NoRow) {
             message(kChanged);
             return 显示流转路径();
         }
         removeRow(row);
-        for (int r = 1; r < MSFlexGrid1->Rows(); ++r) MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+        for (int r = 1; r < MSFlexGrid1->Rows(); ++r) MSFlexGrid1->setTextMatrix(r, Col::序, QString::number(r));
         return;
     }
     if (currentCellCirculated()) return message(QStringLiteral("已经流转不能删除！"));
-    const WriteOutcome out = deleteSequentialStep(id, Tag, MSFlexGrid1->TextMatrix(row, 5).toInt());
+    const WriteOutcome out = deleteSequentialStep(id, Tag, step->order);
     if (out.kind == WriteOutcome::Failed) return reportDbError(out.error);
     if (out.kind == WriteOutcome::NoRow) {
         message(kChanged);
@@ -335,17 +351,19 @@ void frm合同流转路径修改::Command8_Click()
     }
     removeRow(row);
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, 5, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, Col::序, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, Col::环节序号, QString::number(r));
+        if (Step* kept = m_steps->find(r)) kept->order = r;
     }
 }
 
 void frm合同流转路径修改::Command32_Click(int index)
 {
     const int r = MSFlexGrid1->Row();
-    if (r < 1 || !Command32[index]->isEnabled()) return;
+    const Step* step = m_steps->find(r);
+    if (!step || !Command32[index]->isEnabled()) return;
     if (currentCellCirculated()) return message(QStringLiteral("已经流转不能改变环节序号！"));
-    const int s = MSFlexGrid1->TextMatrix(r, 5).toInt();
+    const int s = step->order;
     const int dataRows = MSFlexGrid1->Rows() - 1;
     const bool up = index == 0;
     int target = 0;
@@ -358,8 +376,9 @@ void frm合同流转路径修改::Command32_Click(int index)
         else other = target = r + 1;
     }
     if (other > 0) {
-        const WriteOutcome out = swapSteps(MSFlexGrid1->TextMatrix(r, kIdColumn).toLongLong(), s,
-                                           MSFlexGrid1->TextMatrix(other, kIdColumn).toLongLong(), up ? s - 1 : s + 1);
+        const Step* neighbour = m_steps->find(other);
+        if (!neighbour) return;
+        const WriteOutcome out = swapSteps(step->id, s, neighbour->id, up ? s - 1 : s + 1);
         if (out.kind == WriteOutcome::Failed) return reportDbError(out.error);
         if (out.kind == WriteOutcome::NoRow) {
             message(kChanged);

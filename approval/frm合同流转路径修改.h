@@ -1,8 +1,7 @@
 #pragma once
 // Editing the actual approval route of one submitted contract: steps added,
 // deleted and, in a sequential route, moved. The window's Tag is the
-// contract number and the tag of Text13 the number of leading steps that
-// have already circulated.
+// contract number.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,16 +13,27 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane {
 
 class frm合同流转路径修改 : public Form {
 public:
     frm合同流转路径修改();
+
+    // The route grid's columns (MSFlexGrid1).
+    struct Col {
+        enum : int { 序, 合同编号, 部门, 岗位, 决策权, 环节序号, 流转方式, id };
+    };
+
+    // The contract whose route is edited, and how many of its leading steps
+    // have already circulated.
+    void takeRoute(const QString& contractNumber, int circulated);
 
     // The mark of a step that has already circulated.
     static inline const QColor kCirculated = QColor(200, 190, 250);
@@ -45,11 +55,13 @@ public:
 
     void Form_Activate() override;
 
-    void DataToTreeView();
+    // Places the department under its chain of superiors in the tree.
     void 寻找上级(const QString& departmentCode);
     // The tree node of a department ("B" + code), nullptr when not in the tree.
     QTreeWidgetItem* nodeByKey(const QString& key) const;
 
+private:
+    void DataToTreeView();
     void Command3_Click();
     void TreeView1_DblClick();
     void Text13_Change();
@@ -58,7 +70,13 @@ public:
     void Command8_Click();
     void Command32_Click(int index);
 
-private:
+    // A stored step of the route as its row stands for it.
+    struct Step {
+        qint64 id = 0;
+        QString post;         // 岗位编号
+        int order = 0;        // 环节序号
+        bool single = false;  // 单级流转
+    };
     // A department with its first open link, and its node once in the tree.
     struct Department {
         QString code, name, superior;
@@ -91,6 +109,8 @@ private:
     QList<QTreeWidgetItem*> m_pendingRoots;
     QIcon m_picture;
     bool m_linksRead = false;
+    int m_circulated = 0;
+    std::optional<GridRows<Step>> m_steps;  // made with the grid
 };
 
 }  // namespace corvane

@@ -75,6 +75,7 @@ frm合同流转路径修改::frm合同流转路径修改()
     // Picture 1 of ImageList1, which every node shows.
     m_picture = style()->standardIcon(QStyle::SP_DirIcon);
 
+    m_steps.emplace(*MSFlexGrid1);
     connectEvents();
 }
 

@@ -77,12 +77,7 @@ std::unique_ptr<FlexGrid> makeGrid(int rows)
 frmToExcel* preparedWindow(FlexGrid& grid, const QString& file)
 {
     auto* f = Forms::get<frmToExcel>();
-    f->Grid1->setCols(grid.Cols());
-    for (int c = 0; c < grid.Cols(); ++c) {
-        f->Grid1->setTextMatrix(0, c, grid.TextMatrix(0, c));
-        f->Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-    }
-    f->setGrid(&grid);
+    f->takeColumns(exportTableOf(grid));
     f->Text1[0]->setText(file);
     f->Text1[1]->setText(QStringLiteral("合同信息"));
     f->Text1[2]->setText(QStringLiteral("合同列表"));
@@ -95,7 +90,7 @@ bool exportGrid(FlexGrid& grid, const QString& file)
     QFile::remove(file);
     frmToExcel* f = preparedWindow(grid, file);
     QString error;
-    const bool ok = f->To_Execl(&grid, &error);
+    const bool ok = f->To_Execl(&error);
     if (!ok) std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
     return ok;
 }
@@ -135,11 +130,11 @@ void BM_SecondExportWindow(benchmark::State& state)
     for (auto _ : state) {
         QFile::remove(file);
         auto* f = Forms::get<frm输出到Excel文件>();
-        f->setGrid(&grid);
+        f->takeTable(exportTableOf(grid, CellLooks::Kept));
         f->Text1[0]->setText(file);
         f->Text1[2]->setText(QStringLiteral("合同列表"));
         f->Check1->setChecked(false);
-        if (!f->To_Execl(&grid)) state.SkipWithError("export failed");
+        if (!f->To_Execl()) state.SkipWithError("export failed");
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -669,7 +669,7 @@ void frmCorvane::Command9_Click()
 void frmCorvane::Command10_Click()
 {
     auto* excel = Forms::get<frmToExcel>();
-    excel->Config(MSFlexGrid1, QStringLiteral("合同列表"), Text1->text() + QStringLiteral("合同信息"));
+    excel->Config(exportTableOf(*MSFlexGrid1), QStringLiteral("合同列表"), Text1->text() + QStringLiteral("合同信息"));
     excel->Show();
 }
 

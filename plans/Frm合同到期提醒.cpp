@@ -315,7 +315,7 @@ void Frm合同到期提醒::Command1_Click()
     FlexGrid* list = receipts ? MSFlexGrid2 : MSFlexGrid3;
     const QString sheet = receipts ? QStringLiteral("收款到期合同") : QStringLiteral("付款到期合同");
     auto* excel = Forms::get<frmToExcel>();
-    excel->takeColumns(list);
+    excel->takeColumns(exportTableOf(*list));
     excel->setTitles(dateText(到期截止日期) + QStringLiteral("到期合同"), sheet);
     excel->ShowModal();
 }

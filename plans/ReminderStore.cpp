@@ -143,9 +143,6 @@ DbError readRows(const BoundQuery& query, const std::function<void(const Stateme
     return st.error();
 }
 
-// The day of a stored date or date-time text.
-QString dayOf(const QVariant& stored) { return stored.toString().left(10); }
-
 // Each value's place in the engine's own order, by the value.
 DbError readRanks(const BoundQuery& query, QHash<QString, qint64>& ranks)
 {
@@ -183,8 +180,8 @@ DbError readDueContracts(ContractCategory category, const ReminderScope& scope, 
         }
         first = false;
         c.departmentName = st.value(dc职能部门名称).toString();
-        c.start = dayOf(st.value(dc合同起始日期));
-        c.end = dayOf(st.value(dc合同终止日期));
+        c.start = dayText(st.value(dc合同起始日期));
+        c.end = dayText(st.value(dc合同终止日期));
         c.place.id = c.id;
         each(c);
     });

@@ -90,8 +90,28 @@ QString dateText(const QVariant& value)
 QString dayText(const QVariant& value)
 {
     if (value.isNull()) return QString();
+    // The two forms the engines give most, without a round trip through
+    // QDate's own formatting: a date value, and the stored text.
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate day = value.toDate();
+        if (!day.isValid()) return QString();
+        CellTextBuffer buf;
+        return writeDateTime(packDateTime(day), buf).toString();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (packStoredDate(QStringView(text).trimmed())) return storedDayText(text);
+    }
     const QDate day = toDate(value);
     return day.isValid() ? dateText(day) : value.toString();
+}
+
+QStringView storedDayView(QStringView stored) { return stored.trimmed().left(10); }
+
+QString storedDayText(const QString& stored)
+{
+    const QStringView day = storedDayView(stored);
+    return day.size() == stored.size() ? stored : day.toString();
 }
 
 QString storedDateTimeText(const QDateTime& moment)

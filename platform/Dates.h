@@ -49,6 +49,11 @@ QString dateText(const QVariant& value);
 // The day of a stored date or date-time, its time dropped: "yyyy-MM-dd"; ""
 // for NULL; a text that is no date as it stands.
 QString dayText(const QVariant& value);
+// The day of a date or date-time stored as text ("yyyy-MM-dd" and what may
+// follow): its first ten characters, the blanks around it dropped. A day
+// stored as it is shares the stored text.
+QStringView storedDayView(QStringView stored);
+QString storedDayText(const QString& stored);
 
 // The stored form, always with the time: "yyyy-MM-dd HH:mm:ss"; "" for none.
 QString storedDateTimeText(const QDateTime& moment);

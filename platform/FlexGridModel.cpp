@@ -445,81 +445,46 @@ void FlexGridModel::showSlotsFrom(quint32 first)
 }
 // --- sorting ----------------------------------------------------------------------
 
-void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
-{
-    const int n = last - first + 1, keys = c1 - c0 + 1;
+namespace {
 
-    const bool generic = sortOrder <= flexSortGenericDescending;
-    const bool numeric = sortOrder == flexSortNumericAscending || sortOrder == flexSortNumericDescending;
-    const bool caseSensitive = sortOrder >= flexSortStringAscending;
-    const bool descending = sortOrder % 2 == 0;
-
-    // Values sort by value where that is the order of their texts: amounts
-    // as the numbers they show, dates and flags in the order of their texts
-    // (fixed-width digits), empty cells first. Any other cell (a text, a
-    // value column holding texts, a case-sensitive or text order) sorts by
-    // its text.
-    struct Key {
-        bool isNumber = false;
-        bool empty = false;
-        double number = 0;
-        qint64 ordinal = 0;
-        std::optional<QCollatorSortKey> text;
-    };
-    std::vector<Key> k(size_t(n) * size_t(keys));
-    QCollator& coll = collator(caseSensitive);
-    for (int j = 0; j < keys; ++j) {
-        const int c = c0 + j;
-        const GridCol& col = cols[size_t(c)];
-        bool byValue = (generic || numeric) && isValueKind(col.kind);
-        for (int i = 0; byValue && !col.texts.empty() && i < n; ++i)
-            if (col.texts.count(order[size_t(first + i)])) byValue = false;
-        if (byValue) {
-            for (int i = 0; i < n; ++i) {
-                Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
-                const qint64 v = col.values[order[size_t(first + i)]];
-                key.empty = v == kNoValue;
-                if (key.empty) continue;
-                if (col.kind == flexKindAmount) {
-                    key.isNumber = true;
-                    key.number = double(v) / 100.0;
-                } else {
-                    key.ordinal = v;
-                }
-            }
-            continue;
-        }
-        // Equal texts (often one stored copy) share one collation key.
-        QHash<QStringView, int> seen;
-        CellTextBuffer buf;
-        bool textsNeeded = !generic && !numeric;
-        for (int i = 0; i < n; ++i) {
-            Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
-            const QStringView s = view(first + i, c, buf);
-            key.empty = s.isEmpty();
-            key.isNumber = numberOf(s, &key.number);
-            if (numeric && !key.isNumber) key.number = 0;
-            if (generic && !key.isNumber && !key.empty) textsNeeded = true;
-        }
-        // Numbers meet texts only when the column holds texts that are no numbers.
-        for (int i = 0; textsNeeded && i < n; ++i) {
-            Key& key = k[size_t(i) * size_t(keys) + size_t(j)];
-            const QStringView s = view(first + i, c, buf);
-            const auto it = seen.constFind(s);
-            if (it != seen.constEnd()) {
-                key.text = k[size_t(*it) * size_t(keys) + size_t(j)].text;
-                continue;
-            }
-            key.text = coll.sortKey(s.toString());
-            if (col.kind == flexKindText) seen.insert(s, i);
-        }
+// What a sort order (FlexSort) asks of the comparison.
+struct SortRule {
+    bool generic, numeric, caseSensitive, descending;
+    static SortRule of(int sortOrder)
+    {
+        return {sortOrder <= flexSortGenericDescending,
+                sortOrder == flexSortNumericAscending || sortOrder == flexSortNumericDescending,
+                sortOrder >= flexSortStringAscending, sortOrder % 2 == 0};
     }
-    auto compare = [&](int a, int b) {
-        for (int j = 0; j < keys; ++j) {
-            const Key& x = k[size_t(a) * size_t(keys) + size_t(j)];
-            const Key& y = k[size_t(b) * size_t(keys) + size_t(j)];
+};
+
+// Values sort by value where that is the order of their texts: amounts as
+// the numbers they show, dates and flags in the order of their texts
+// (fixed-width digits), empty cells first. Any other cell (a text, a value
+// column holding texts, a case-sensitive or text order) sorts by its text.
+struct SortKey {
+    bool isNumber = false;
+    bool empty = false;
+    double number = 0;
+    qint64 ordinal = 0;
+    std::optional<QCollatorSortKey> text;
+};
+
+// The keys of n rows, one per sort column, row by row.
+class SortKeys {
+public:
+    SortKeys(int rows, int columns) : m_columns(columns), m_keys(size_t(rows) * size_t(columns)) {}
+    SortKey& at(int i, int j) { return m_keys[size_t(i) * size_t(m_columns) + size_t(j)]; }
+    const SortKey& at(int i, int j) const { return m_keys[size_t(i) * size_t(m_columns) + size_t(j)]; }
+
+    // Rows a and b compared column by column: below 0 when a comes first.
+    int compare(int a, int b, const SortRule& rule) const
+    {
+        for (int j = 0; j < m_columns; ++j) {
+            const SortKey& x = at(a, j);
+            const SortKey& y = at(b, j);
             int r = 0;
-            if (numeric || (generic && x.isNumber && y.isNumber))
+            if (rule.numeric || (rule.generic && x.isNumber && y.isNumber))
                 r = x.number < y.number ? -1 : (y.number < x.number ? 1 : 0);
             else if (x.empty || y.empty) r = int(y.empty) - int(x.empty);
             else if (!x.text || !y.text) r = x.ordinal < y.ordinal ? -1 : (y.ordinal < x.ordinal ? 1 : 0);
@@ -527,10 +492,86 @@ void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
             if (r != 0) return r;
         }
         return 0;
-    };
+    }
+
+private:
+    int m_columns;
+    std::vector<SortKey> m_keys;
+};
+
+// Whether the column's rows first..first + n - 1 sort by their stored
+// values: a value column none of whose rows holds a text instead.
+bool sortsByValue(const FlexGridModel& m, const flexgrid::GridCol& col, int first, int n, const SortRule& rule)
+{
+    if (!(rule.generic || rule.numeric) || !isValueKind(col.kind)) return false;
+    for (int i = 0; !col.texts.empty() && i < n; ++i)
+        if (col.texts.count(m.order[size_t(first + i)])) return false;
+    return true;
+}
+
+void valueKeys(const FlexGridModel& m, const flexgrid::GridCol& col, int first, int n, int j, SortKeys& keys)
+{
+    for (int i = 0; i < n; ++i) {
+        SortKey& key = keys.at(i, j);
+        const qint64 v = col.values[m.order[size_t(first + i)]];
+        key.empty = v == kNoValue;
+        if (key.empty) continue;
+        if (col.kind == flexKindAmount) {
+            key.isNumber = true;
+            key.number = double(v) / 100.0;
+        } else {
+            key.ordinal = v;
+        }
+    }
+}
+
+void textKeys(const FlexGridModel& m, int c, int first, int n, int j, const SortRule& rule, SortKeys& keys)
+{
+    // Equal texts (often one stored copy) share one collation key.
+    QHash<QStringView, int> seen;
+    CellTextBuffer buf;
+    bool textsNeeded = !rule.generic && !rule.numeric;
+    for (int i = 0; i < n; ++i) {
+        SortKey& key = keys.at(i, j);
+        const QStringView s = m.view(first + i, c, buf);
+        key.empty = s.isEmpty();
+        key.isNumber = numberOf(s, &key.number);
+        if (rule.numeric && !key.isNumber) key.number = 0;
+        if (rule.generic && !key.isNumber && !key.empty) textsNeeded = true;
+    }
+    // Numbers meet texts only when the column holds texts that are no numbers.
+    QCollator& coll = collator(rule.caseSensitive);
+    for (int i = 0; textsNeeded && i < n; ++i) {
+        SortKey& key = keys.at(i, j);
+        const QStringView s = m.view(first + i, c, buf);
+        const auto it = seen.constFind(s);
+        if (it != seen.constEnd()) {
+            key.text = keys.at(*it, j).text;
+            continue;
+        }
+        key.text = coll.sortKey(s.toString());
+        if (m.cols[size_t(c)].kind == flexKindText) seen.insert(s, i);
+    }
+}
+
+}  // namespace
+
+void FlexGridModel::sortRows(int first, int last, int c0, int c1, int sortOrder)
+{
+    const int n = last - first + 1;
+    const SortRule rule = SortRule::of(sortOrder);
+    SortKeys keys(n, c1 - c0 + 1);
+    for (int c = c0; c <= c1; ++c) {
+        const GridCol& col = cols[size_t(c)];
+        if (sortsByValue(*this, col, first, n, rule)) valueKeys(*this, col, first, n, c - c0, keys);
+        else textKeys(*this, c, first, n, c - c0, rule, keys);
+    }
     std::vector<int> perm(static_cast<size_t>(n));
     std::iota(perm.begin(), perm.end(), 0);
-    stableSort(perm, [&](int a, int b) { return descending ? compare(a, b) > 0 : compare(a, b) < 0; });
+    stableSort(perm, [&](int a, int b) {
+        const int r = keys.compare(a, b, rule);
+        return rule.descending ? r > 0 : r < 0;
+    });
     arrangeRows(first, perm);
 }
 

@@ -93,7 +93,7 @@ QStringList tickedDepartments(QTreeWidget* tree)
 void handGridToExcel(FlexGrid* grid, const QString& title, const QString& tag)
 {
     auto* excel = Forms::get<frmToExcel>();
-    excel->takeColumns(grid);
+    excel->takeColumns(exportTableOf(*grid));
     excel->setTitles(title, title);
     excel->setSubtitle(tag);
     excel->ShowModal();

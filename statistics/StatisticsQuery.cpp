@@ -189,107 +189,152 @@ SqlText detailQuery(Dialect d, const SummaryCriteria& c, const DetailGroup& grou
     return q;
 }
 
+namespace {
+
+// The tables and columns of one tab's instalments and their records.
+struct InstalmentTables {
+    QString plan, record, planId, date, amount;
+    QString valid;    // the condition a counted record meets besides its instalment
+    QString settled;  // the sum of the records' amounts
+};
+
+InstalmentTables instalmentTables(Dialect d, bool receipt)
+{
+    InstalmentTables t;
+    t.plan = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
+    t.record = receipt ? QStringLiteral("合同收款记录") : QStringLiteral("合同付款记录");
+    t.planId = receipt ? QStringLiteral("合同收款计划ID") : QStringLiteral("合同付款计划ID");
+    t.date = receipt ? QStringLiteral("收款日期") : QStringLiteral("付款日期");
+    t.amount = receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
+    // A void payment settles nothing; receipts cannot be voided.
+    t.valid = receipt ? QString() : QStringLiteral(" AND (r.作废 IS NULL OR r.作废 = 0)");
+    t.settled = dialect::moneySum(d, QStringLiteral("r.") + t.amount);
+    return t;
+}
+
+// An instalment's date within the range, for an alias of the plan table.
+struct InstalmentRange {
+    QString date;
+    QString end;  // " AND %1.<date> < ?", or none for a range without end
+    QString of(const QString& alias) const
+    {
+        const QString column = alias + QLatin1Char('.') + date;
+        return column + QStringLiteral(" >= ?") + (end.isEmpty() ? QString() : end.arg(alias));
+    }
+};
+
+// Only the receipt tab reads an instalment's own settled sum (its balance is
+// worked out from it), looked up through the index of the records: on
+// PostgreSQL that ran faster than one sum over the range's records joined;
+// the payment tab shows the stored balance and reads none.
+QString ownSettledColumn(const InstalmentTables& t, bool receipt)
+{
+    if (!receipt) return QStringLiteral("NULL AS 计划已结算");
+    return QStringLiteral("(SELECT ") + t.settled + QStringLiteral(" FROM ") + t.record +
+           QStringLiteral(" r WHERE r.") + t.planId + QStringLiteral(" = p.ID) AS 计划已结算");
+}
+
+// The settled total of the contract numbered `key`.
+QString contractSumOf(const InstalmentTables& t, const QString& key)
+{
+    return QStringLiteral("(SELECT ") + t.settled + QStringLiteral(" FROM ") + t.plan +
+           QStringLiteral(" pp INNER JOIN ") + t.record + QStringLiteral(" r ON r.") + t.planId +
+           QStringLiteral(" = pp.ID WHERE pp.合同编号 = ") + key + t.valid + QLatin1Char(')');
+}
+
+// No instalment of the contract in the range lists before this one.
+QString firstListed(const InstalmentTables& t)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + t.plan +
+           QStringLiteral(" e WHERE e.合同编号 = p.合同编号 AND e.") + t.date + QStringLiteral(" >= ? AND (e.") +
+           t.date + QStringLiteral(" < p.") + t.date + QStringLiteral(" OR (e.") + t.date + QStringLiteral(" = p.") +
+           t.date + QStringLiteral(" AND e.ID < p.ID)))");
+}
+
+// A contract's settled total spans all its instalments: it is summed once
+// per contract with an instalment in the range, not once per listed
+// instalment. SQL Server sums the records of those contracts' instalments in
+// one aggregate. On PostgreSQL that aggregate hashed every record and every
+// instalment of the table; each contract's sum read through the indexes of
+// its instalments and their records is little more than half the work.
+// SQLite sums each contract's records on its first listed instalment, the
+// store keeping it for the others: the pages of that contract's instalments
+// have just been read for the listing, where the one aggregate read all
+// those contracts' instalments before the listing read them again, and at a
+// million contracts they no longer stay in the page cache between the two
+// (a month: 181,365 pages read again against 113,258; 1.33 s against 1.05,
+// and 4.6 s against 3.8 for a year).
+//
+// The table of the contracts' totals joined to the listing; none when each
+// total is summed on its contract's first listed row.
+QString contractSettledTable(Dialect d, const InstalmentTables& t, const InstalmentRange& range)
+{
+    if (dialect::sumsEachKeyOnItsFirstListedRow(d)) return QString();
+    if (dialect::sumsEachKeyThroughItsIndexes(d))
+        return QStringLiteral("(SELECT k.合同编号 AS 合同编号, ") + contractSumOf(t, QStringLiteral("k.合同编号")) +
+               QStringLiteral(" AS 已结算 FROM (SELECT DISTINCT pr.合同编号 AS 合同编号 FROM ") + t.plan +
+               QStringLiteral(" pr WHERE ") + range.of(QStringLiteral("pr")) + QStringLiteral(") k)");
+    return QStringLiteral("(SELECT pp.合同编号 AS 合同编号, ") + t.settled + QStringLiteral(" AS 已结算 FROM ") +
+           t.plan + QStringLiteral(" pp INNER JOIN ") + t.record + QStringLiteral(" r ON r.") + t.planId +
+           QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + t.plan +
+           QStringLiteral(" pr WHERE ") + range.of(QStringLiteral("pr")) + QStringLiteral(")") + t.valid +
+           QStringLiteral(" GROUP BY pp.合同编号)");
+}
+
+// The listing's column of the contract's settled total.
+QString contractSettledColumn(Dialect d, const InstalmentTables& t)
+{
+    if (!dialect::sumsEachKeyOnItsFirstListedRow(d)) return QStringLiteral("cs.已结算");
+    return QStringLiteral("CASE WHEN ") + firstListed(t) + QStringLiteral(" THEN ") +
+           contractSumOf(t, QStringLiteral("c.合同编号")) + QStringLiteral(" END");
+}
+
+// SQLite read the range's instalments in the order of their dates and looked
+// up each one's contract and records: rows all over those tables, read again
+// and again once a company's tables outgrow the page cache (at a million
+// contracts 170 times the page reads of 100,000, the whole 16 to 19 times as
+// long). Given the contracts with an instalment in the range, it reads them
+// in their numbers' order, each contract's instalments from its index in
+// that order, and their records by the instalments' ids, which follow the
+// same order: each page read once, and the rows come in the order listed,
+// unsorted.
+QString contractsInRange(Dialect d, const InstalmentTables& t, const InstalmentRange& range)
+{
+    if (d == Dialect::PostgreSQL) return QString();
+    return QStringLiteral(" AND c.合同编号 IN (SELECT pr.合同编号 FROM ") + t.plan + QStringLiteral(" pr WHERE ") +
+           range.of(QStringLiteral("pr")) + QLatin1Char(')');
+}
+
+}  // namespace
+
 SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments, const QDate& from, const QDate& to)
 {
-    const QString plan = receipt ? QStringLiteral("合同收款计划表") : QStringLiteral("合同付款计划表");
-    const QString record = receipt ? QStringLiteral("合同收款记录") : QStringLiteral("合同付款记录");
-    const QString planId = receipt ? QStringLiteral("合同收款计划ID") : QStringLiteral("合同付款计划ID");
-    const QString date = receipt ? QStringLiteral("收款日期") : QStringLiteral("付款日期");
-    const QString amount = receipt ? QStringLiteral("收款金额") : QStringLiteral("付款金额");
-    // A void payment settles nothing; receipts cannot be voided.
-    const QString valid = receipt ? QString() : QStringLiteral(" AND (r.作废 IS NULL OR r.作废 = 0)");
-    const QString settled = dialect::moneySum(d, QStringLiteral("r.") + amount);
-
-    // A contract's settled total spans all its instalments: it is summed
-    // once per contract with an instalment in the range, not once per listed
-    // instalment. SQL Server sums the records of those contracts'
-    // instalments in one aggregate. On PostgreSQL that aggregate hashed every
-    // record and every instalment of the table; each contract's sum read
-    // through the indexes of its instalments and their records is little
-    // more than half the work. SQLite sums each contract's records on its
-    // first listed instalment, the store keeping it for the others: the
-    // pages of that contract's instalments have just been read for the
-    // listing, where the one aggregate read all those contracts' instalments
-    // before the listing read them again, and at a million contracts they no
-    // longer stay in the page cache between the two (a month: 181,365 pages
-    // read again against 113,258; 1.33 s against 1.05, and 4.6 s against 3.8
-    // for a year). Only the receipt tab reads an instalment's own settled sum
-    // (its balance is worked out from it), looked up through the index of
-    // the records: on PostgreSQL that ran faster than one sum over the
-    // range's records joined; the payment tab shows the stored balance and
-    // reads none.
+    const InstalmentTables t = instalmentTables(d, receipt);
     SqlText q;
     q.planEachRun = true;
     q.values << (receipt ? kReceiptCategory : kPaymentCategory);
     const QString inDepartments = inList(d, q, QStringLiteral("c.对应部门"), departments);
     // Its values bind as `rangeValues` below.
     QVariantList rangeValues{dateValue(d, from)};
-    const QString rangeEnd = beforeDayAfter(d, QStringLiteral("%1.") + date, to, rangeValues);
-    const auto inRange = [&](const QString& alias) {
-        const QString column = alias + QLatin1Char('.') + date;
-        return column + QStringLiteral(" >= ?") + (rangeEnd.isEmpty() ? QString() : rangeEnd.arg(alias));
-    };
+    const InstalmentRange range{t.date, beforeDayAfter(d, QStringLiteral("%1.") + t.date, to, rangeValues)};
     // The store writes the dates as text, whichever way they come.
     const auto day = [&](const QString& column) { return dialect::plainDate(d, column); };
-    const QString ownSettled = receipt ? QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + record +
-                                             QStringLiteral(" r WHERE r.") + planId +
-                                             QStringLiteral(" = p.ID) AS 计划已结算")
-                                       : QStringLiteral("NULL AS 计划已结算");
-    // The settled total of the contract numbered `key`.
-    const auto contractSumOf = [&](const QString& key) {
-        return QStringLiteral("(SELECT ") + settled + QStringLiteral(" FROM ") + plan +
-               QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
-               QStringLiteral(" = pp.ID WHERE pp.合同编号 = ") + key + valid + QLatin1Char(')');
-    };
     const bool onFirstRow = dialect::sumsEachKeyOnItsFirstListedRow(d);
-    // No instalment of the contract in the range lists before this one.
-    const QString firstListed = QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + plan +
-                                QStringLiteral(" e WHERE e.合同编号 = p.合同编号 AND e.") + date +
-                                QStringLiteral(" >= ? AND (e.") + date + QStringLiteral(" < p.") + date +
-                                QStringLiteral(" OR (e.") + date + QStringLiteral(" = p.") + date +
-                                QStringLiteral(" AND e.ID < p.ID)))");
-    const QString contractSettled =
-        onFirstRow ? QString()
-        : dialect::sumsEachKeyThroughItsIndexes(d)
-            ? QStringLiteral("(SELECT k.合同编号 AS 合同编号, ") + contractSumOf(QStringLiteral("k.合同编号")) +
-                  QStringLiteral(" AS 已结算 FROM (SELECT DISTINCT pr.合同编号 AS 合同编号 FROM ") + plan +
-                  QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(") k)")
-            : QStringLiteral("(SELECT pp.合同编号 AS 合同编号, ") + settled + QStringLiteral(" AS 已结算 FROM ") +
-                  plan + QStringLiteral(" pp INNER JOIN ") + record + QStringLiteral(" r ON r.") + planId +
-                  QStringLiteral(" = pp.ID WHERE pp.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
-                  QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QStringLiteral(")") + valid +
-                  QStringLiteral(" GROUP BY pp.合同编号)");
-    const QString contractSettledColumn = onFirstRow
-                                              ? QStringLiteral("CASE WHEN ") + firstListed + QStringLiteral(" THEN ") +
-                                                    contractSumOf(QStringLiteral("c.合同编号")) + QStringLiteral(" END")
-                                              : QStringLiteral("cs.已结算");
-    // SQLite read the range's instalments in the order of their dates and
-    // looked up each one's contract and records: rows all over those tables,
-    // read again and again once a company's tables outgrow the page cache
-    // (at a million contracts 170 times the page reads of 100,000, the whole
-    // 16 to 19 times as long). Given the contracts with an instalment in the
-    // range, it reads them in their numbers' order, each contract's
-    // instalments from its index in that order, and their records by the
-    // instalments' ids, which follow the same order: each page read once,
-    // and the rows come in the order listed, unsorted.
-    const QString contractsInRange =
-        d == Dialect::PostgreSQL ? QString()
-                                 : QStringLiteral(" AND c.合同编号 IN (SELECT pr.合同编号 FROM ") + plan +
-                                       QStringLiteral(" pr WHERE ") + inRange(QStringLiteral("pr")) + QLatin1Char(')');
+    const QString inRangeContracts = contractsInRange(d, t, range);
     q.sql = QStringLiteral("SELECT c.合同编号, c.合同名称, t.合同类型, c.合同状态, ") +
             day(QStringLiteral("c.合同生效日期")) + QStringLiteral(" AS 合同生效日期, ") +
             day(QStringLiteral("c.合同终止日期")) + QStringLiteral(" AS 合同终止日期, c.合同金额, ") +
-            contractSettledColumn + QStringLiteral(" AS 合同已结算, ") + day(QStringLiteral("p.") + date) +
-            QStringLiteral(" AS 计划日期, p.") + amount + QStringLiteral(" AS 计划金额, p.余额, ") + ownSettled +
-            QStringLiteral(" FROM ") + plan +
+            contractSettledColumn(d, t) + QStringLiteral(" AS 合同已结算, ") + day(QStringLiteral("p.") + t.date) +
+            QStringLiteral(" AS 计划日期, p.") + t.amount + QStringLiteral(" AS 计划金额, p.余额, ") +
+            ownSettledColumn(t, receipt) + QStringLiteral(" FROM ") + t.plan +
             QStringLiteral(
                 " p INNER JOIN 合同信息 c ON c.合同编号 = p.合同编号"
                 " INNER JOIN 合同类型 t ON c.合同类型 = t.合同类型编号") +
             (onFirstRow ? QString()
-                        : QStringLiteral(" LEFT JOIN ") + contractSettled +
+                        : QStringLiteral(" LEFT JOIN ") + contractSettledTable(d, t, range) +
                               QStringLiteral(" cs ON cs.合同编号 = c.合同编号")) +
             QStringLiteral(" WHERE t.合同类别 = ? AND ") + inDepartments + QStringLiteral(" AND ") +
-            inRange(QStringLiteral("p")) + contractsInRange + QStringLiteral(" ORDER BY c.合同编号, p.") + date +
+            range.of(QStringLiteral("p")) + inRangeContracts + QStringLiteral(" ORDER BY c.合同编号, p.") + t.date +
             QStringLiteral(", p.ID");
     // The range binds first in the contracts' totals (only its start, on
     // the first listed row), then in the listing; the category and the
@@ -297,7 +342,7 @@ SqlText instalmentQuery(Dialect d, bool receipt, const QStringList& departments,
     QVariantList first = onFirstRow ? QVariantList{dateValue(d, from)} : rangeValues;
     q.values = first + q.values;
     q.values += rangeValues;
-    if (!contractsInRange.isEmpty()) q.values += rangeValues;
+    if (!inRangeContracts.isEmpty()) q.values += rangeValues;
     return q;
 }
 

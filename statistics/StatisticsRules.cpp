@@ -4,6 +4,7 @@
 
 #include "platform/Amounts.h"
 #include "platform/CellText.h"
+#include "platform/Dates.h"
 
 namespace corvane::statistics {
 
@@ -17,6 +18,7 @@ std::vector<SummaryLine> summaryBlock(const QString& category, bool receipt, con
         SummaryLine line;
         line.cells[0] = QString::number(++number);
         line.cells[1] = category;
+        line.category = category;
         line.cells[2] = g.name;
         line.cells[3] = QString::number(g.count);
         line.cells[4] = amountText(g.amountCents);
@@ -30,6 +32,7 @@ std::vector<SummaryLine> summaryBlock(const QString& category, bool receipt, con
         SummaryLine total;
         total.total = true;
         total.cells[1] = category;
+        total.category = category;
         total.cells[2] = kTotalText;
         total.cells[3] = QString::number(count);
         total.cells[4] = amountText(amount);
@@ -55,15 +58,6 @@ QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer)
     while (t.endsWith(u'0')) t.chop(1);
     if (t.endsWith(u'.')) t.chop(1);
     return t;
-}
-
-QStringView dayView(QStringView stored) { return stored.trimmed().left(10); }
-
-QString dayText(const QString& stored)
-{
-    // A stored day as it is shares the stored text.
-    const QStringView day = dayView(stored);
-    return day.size() == stored.size() ? stored : day.toString();
 }
 
 QString dateDefaultText(const QString& stored)
@@ -100,8 +94,8 @@ std::array<QString, 8> instalmentContractTexts(const InstalmentValues& v)
             v.name,
             v.typeName,
             v.state,
-            dayText(v.effective),
-            dayText(v.ending),
+            storedDayText(v.effective),
+            storedDayText(v.ending),
             plainAmountText(v.contractAmount),
             plainAmountText(v.contractSettled)};
 }
@@ -113,7 +107,8 @@ std::array<QStringView, 3> instalmentOwnViews(bool receipt, const InstalmentValu
     if (receipt)
         balance =
             v.plannedAmount ? std::optional<qint64>(*v.plannedAmount - v.instalmentSettled.value_or(0)) : std::nullopt;
-    return {dayView(v.planned), plainAmountView(v.plannedAmount, buffers[0]), plainAmountView(balance, buffers[1])};
+    return {storedDayView(v.planned), plainAmountView(v.plannedAmount, buffers[0]),
+            plainAmountView(balance, buffers[1])};
 }
 
 }  // namespace corvane::statistics

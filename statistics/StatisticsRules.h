@@ -26,6 +26,7 @@ struct SummaryGroup {
 // A row of the summary grid: columns 0 to 5.
 struct SummaryLine {
     std::array<QString, 6> cells;
+    QString category;    // kReceiptCategory or kPaymentCategory
     bool total = false;  // a "合计 " row
     QString value;       // the group's value, for the drill-down
     bool valueNull = false;
@@ -45,10 +46,6 @@ QString amountText(std::optional<qint64> cents);
 QString plainAmountText(std::optional<qint64> cents);
 // The same written into `buffer`, for a list that shows many.
 QStringView plainAmountView(std::optional<qint64> cents, CellTextBuffer& buffer);
-// A stored date ("yyyy-MM-dd" or with a time of day) as its day; "" for none.
-QString dayText(const QString& stored);
-// The same as a view of `stored`.
-QStringView dayView(QStringView stored);
 // A stored date as its default text: the day, with the time of day only
 // when it is not midnight.
 QString dateDefaultText(const QString& stored);

@@ -4,6 +4,7 @@
 #include "db/Sql.h"
 #include "platform/Amounts.h"
 #include "platform/CellText.h"
+#include "platform/Dates.h"
 
 namespace corvane::statistics {
 
@@ -56,18 +57,6 @@ DbError run(const SqlText& q, const std::function<void(Statement&, const ColumnP
 }
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// A date value as the day text: PostgreSQL's dates come as QDate, whose
-// toString (through asprintf) showed in the profile of a year's
-// instalments; text comes as it is.
-QString dayOf(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::QDate || v.isNull()) return textOf(v);
-    const QDate date = v.toDate();
-    if (!date.isValid()) return {};
-    CellTextBuffer text;
-    return writeDateTime(packDateTime(date), text).toString();
-}
 
 const QString kLease = QStringLiteral("租赁合同");
 
@@ -252,12 +241,12 @@ DbError readInstalments(bool receipt, const QStringList& departments, const QDat
                 v.name = textOf(st.value(name));
                 v.typeName = textOf(st.value(typeName));
                 v.state = textOf(st.value(state));
-                v.effective = dayOf(st.value(effective));
-                v.ending = dayOf(st.value(ending));
+                v.effective = dayText(st.value(effective));
+                v.ending = dayText(st.value(ending));
                 v.contractAmount = centsOf(st.value(contractAmount));
                 v.contractSettled = dialect::moneySumCents(d, st.value(contractSettled));
             }
-            v.planned = dayOf(st.value(planned));
+            v.planned = dayText(st.value(planned));
             v.plannedAmount = centsOf(st.value(plannedAmount));
             v.storedBalance = centsOf(st.value(storedBalance));
             v.instalmentSettled = dialect::moneySumCents(d, st.value(instalmentSettled));

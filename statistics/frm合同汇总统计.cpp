@@ -50,6 +50,8 @@ void fillList(QListWidget* list, const QStringList& values)
 frm合同汇总统计::frm合同汇总统计()
 {
     buildLayout();
+    m_lines.emplace(*MSFlexGrid1);
+    m_details.emplace(*MSFlexGrid2);
     keepMaximised();
 
     connect(Command10, &QPushButton::clicked, this, [this] { 统计(); });
@@ -362,8 +364,8 @@ void frm合同汇总统计::统计()
     WaitCursor wait;
     StatusBar1_Panels[0]->setText(kRunning);
     MSFlexGrid1->setRows(1);
-    m_lines.clear();
-    MSFlexGrid1->setTextMatrix(0, 2, groupingHeader(c.grouping));
+    m_lines->clear();
+    MSFlexGrid1->setTextMatrix(0, SumCol::分组, groupingHeader(c.grouping));
     汇总条件 = c;
 
     std::vector<SummaryLine> lines;
@@ -392,12 +394,13 @@ void frm合同汇总统计::fillSummary(const std::vector<SummaryLine>& lines)
             for (int c = 0; c < 6; ++c) fill.text(c, l.cells[size_t(c)]);
         }
     }
-    m_lines = lines;
+    m_lines->clear();
     for (int i = 0; i < int(lines.size()); ++i) {
-        if (!lines[size_t(i)].total) continue;
         const int r = i + 1;
+        m_lines->tie(r, lines[size_t(i)]);
+        if (!lines[size_t(i)].total) continue;
         MSFlexGrid1->setRow(r);
-        for (int c = 2; c < MSFlexGrid1->Cols(); ++c) {
+        for (int c = SumCol::分组; c < MSFlexGrid1->Cols(); ++c) {
             MSFlexGrid1->setCol(c);
             MSFlexGrid1->setCellBackColor(kTotalColour);
         }
@@ -433,56 +436,58 @@ void frm合同汇总统计::明细()
 {
     Command7->hide();
     if (MSFlexGrid1->Rows() <= 1 || !汇总条件) return;
-    const int r = MSFlexGrid1->Row();
-    if (r < 1 || r > int(m_lines.size())) return;
-    const SummaryLine& line = m_lines[size_t(r - 1)];
+    const SummaryLine* found = m_lines->find(MSFlexGrid1->Row());
+    if (!found) return;
+    const SummaryLine line = *found;
 
     WaitCursor wait;
     StatusBar1_Panels[0]->setText(kRunning);
     MSFlexGrid2->setRows(1);
+    m_details->clear();
 
-    const QString category =
-        MSFlexGrid1->TextMatrix(r, 1).trimmed() == kPaymentCategory ? kPaymentCategory : kReceiptCategory;
+    const QString& category = line.category;
     DetailGroup group;
     group.wholeCategory = line.total;
     group.value = line.value;
     group.isNull = line.valueNull;
 
     qint64 total = 0;
-    std::vector<int> ids;
+    std::vector<DetailRow> contracts;
     DbError error;
     {
         FlexGridFill fill(*MSFlexGrid2);
         int number = 0;
         error = readDetail(*汇总条件, group, category, [&](const DetailValues& v) {
+            using C = DetailCol;
+            const QString department = v.departmentCode + QLatin1Char(' ') + v.departmentName;
             fill.row();
-            fill.text(0, QString::number(++number));
-            fill.text(1, v.category);
-            fill.text(2, v.departmentCode + QLatin1Char(' ') + v.departmentName);
-            fill.text(3, v.number);
-            fill.text(4, v.name);
-            fill.text(5, v.typeName);
-            fill.text(6, v.counterparty);
-            fill.text(7, dayText(v.start));
-            fill.text(8, dateDefaultText(v.signing));
-            fill.text(9, dateDefaultText(v.ending));
-            fill.text(10, v.state);
-            fill.text(11, v.amountCents ? plainAmountText(v.amountCents) : QStringLiteral("0.00"));
+            fill.text(C::序, QString::number(++number));
+            fill.text(C::合同类别, v.category);
+            fill.text(C::职能部门, department);
+            fill.text(C::合同编号, v.number);
+            fill.text(C::合同名称, v.name);
+            fill.text(C::合同类型, v.typeName);
+            fill.text(C::对方单位, v.counterparty);
+            fill.text(C::合同起始日期, storedDayText(v.start));
+            fill.text(C::合同签订日期, dateDefaultText(v.signing));
+            fill.text(C::合同终止日期, dateDefaultText(v.ending));
+            fill.text(C::合同状态, v.state);
+            fill.text(C::合同金额, v.amountCents ? plainAmountText(v.amountCents) : QStringLiteral("0.00"));
             total += v.amountCents.value_or(0);
-            // The grid keeps a 32-bit row value; an id beyond it cannot be opened.
-            ids.push_back(v.id > 0 && v.id <= std::numeric_limits<int>::max() ? int(v.id) : 0);
+            contracts.push_back({v.id, v.departmentCode.trimmed(), department.trimmed(), v.number.trimmed()});
         });
     }
-    for (int i = 0; i < int(ids.size()); ++i) MSFlexGrid2->setRowData(i + 1, ids[size_t(i)]);
+    for (int i = 0; i < int(contracts.size()); ++i) m_details->tie(i + 1, std::move(contracts[size_t(i)]));
     if (error.isValid()) {
         ShowStandardError(error.number, error.description);
         return;
     }
-    if (!ids.empty() && total != 0) {
+    if (!contracts.empty() && total != 0) {
         const int t = MSFlexGrid2->Rows();
         MSFlexGrid2->setRows(t + 1);
-        MSFlexGrid2->setTextMatrix(t, 10, kTotalText);
-        MSFlexGrid2->setTextMatrix(t, 11, amountText(total));
+        m_details->untie(t);
+        MSFlexGrid2->setTextMatrix(t, DetailCol::合同状态, kTotalText);
+        MSFlexGrid2->setTextMatrix(t, DetailCol::合同金额, amountText(total));
         MSFlexGrid2->setRow(t);
         for (int c = 0; c < MSFlexGrid2->Cols(); ++c) {
             MSFlexGrid2->setCol(c);
@@ -504,7 +509,7 @@ void frm合同汇总统计::MSFlexGrid2_Click()
 {
     Command7->hide();
     FlexGrid& g = *MSFlexGrid2;
-    if (g.Rows() > 1 && g.Col() > 1 && !g.TextMatrix(g.Row(), 0).isEmpty() && g.Col() == g.Cols() - 1) {
+    if (g.Rows() > 1 && g.Col() > DetailCol::合同类别 && m_details->find(g.Row()) && g.Col() == g.Cols() - 1) {
         Command7->setGeometry(g.x() + px(g.CellLeft()), g.y() + px(g.CellTop()), px(g.CellWidth()), px(g.CellHeight()));
         Command7->show();
         Command7->raise();
@@ -514,26 +519,24 @@ void frm合同汇总统计::MSFlexGrid2_Click()
 void frm合同汇总统计::MSFlexGrid2_DblClick()
 {
     FlexGrid& g = *MSFlexGrid2;
-    if (g.Rows() > 1 && g.Col() > 1 && !g.TextMatrix(g.Row(), 0).isEmpty()) 查看();
+    if (g.Rows() > 1 && g.Col() > DetailCol::合同类别 && m_details->find(g.Row())) 查看();
 }
 
 void frm合同汇总统计::查看()
 {
-    const FlexGrid& g = *MSFlexGrid2;
-    const int r = g.Row();
-    if (r < 1 || g.TextMatrix(r, 0).isEmpty()) return;
+    const DetailRow* row = m_details->find(MSFlexGrid2->Row());
+    if (!row) return;
     const auto& open = contract::contractHandovers().Frm合同信息;
     if (!open) {
         MsgBox(contract::windowNotAvailableText(QStringLiteral("合同信息")), vbInformation);
         return;
     }
-    const QString department = g.TextMatrix(r, 2);
     contract::RecordWindowHandover h;
     h.mode = contract::RecordMode::查看;
-    h.departmentCode = department.section(QLatin1Char(' '), 0, 0).trimmed();
-    h.departmentText = department.trimmed();
-    h.number = g.TextMatrix(r, 3).trimmed();
-    h.id = g.RowData(r);
+    h.departmentCode = row->departmentCode;
+    h.departmentText = row->departmentText;
+    h.number = row->number;
+    h.id = row->id;
     open(h);
 }
 

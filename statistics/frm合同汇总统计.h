@@ -23,6 +23,7 @@
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsRules.h"
 
@@ -31,6 +32,29 @@ namespace corvane {
 class frm合同汇总统计 : public Form {
 public:
     frm合同汇总统计();
+
+    // The summary grid's columns (MSFlexGrid1).
+    struct SumCol {
+        enum : int { 序, 合同类别, 分组, 合同数量, 合同金额, 明细 };
+    };
+    // The detail grid's columns (MSFlexGrid2).
+    struct DetailCol {
+        enum : int {
+            序,
+            合同类别,
+            职能部门,
+            合同编号,
+            合同名称,
+            合同类型,
+            对方单位,
+            合同起始日期,
+            合同签订日期,
+            合同终止日期,
+            合同状态,
+            合同金额,
+            明细,
+        };
+    };
 
     FlexGrid* MSFlexGrid1 = nullptr;
     QFrame* Frame3 = nullptr;         // button bar
@@ -94,6 +118,15 @@ public:
 
     void Form_Load() override;
 
+    // The tree node of a key ("$" + department code, "T" + type code).
+    QTreeWidgetItem* departmentNode(const QString& key) const { return m_departmentNodes.value(key); }
+    QTreeWidgetItem* typeNode(const QString& key) const { return m_typeNodes.value(key); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Handlers.
     void 统计();  // Command10 "确定"
     void AdjustColWidth(const QWidget& window, FlexGrid& grid, double margin);
@@ -125,15 +158,6 @@ public:
     void Check9_Click();
     void 合同类型列表();
 
-    // The tree node of a key ("$" + department code, "T" + type code).
-    QTreeWidgetItem* departmentNode(const QString& key) const { return m_departmentNodes.value(key); }
-    QTreeWidgetItem* typeNode(const QString& key) const { return m_typeNodes.value(key); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildLayout();
     void Form_Resize();
     void Picture2_Resize();
@@ -144,8 +168,15 @@ private:
 
     QHash<QString, QTreeWidgetItem*> m_departmentNodes;
     QHash<QString, QTreeWidgetItem*> m_typeNodes;
-    // The summary grid's rows after its header, as the last run filled them.
-    std::vector<statistics::SummaryLine> m_lines;
+    // A detail row's contract, as the drill-down read it.
+    struct DetailRow {
+        qint64 id = 0;
+        QString departmentCode, departmentText, number;
+    };
+    // The summary grid's rows and the detail grid's contracts; the total
+    // rows of the detail grid stand for nothing.
+    std::optional<GridRows<statistics::SummaryLine>> m_lines;  // made with the grids
+    std::optional<GridRows<DetailRow>> m_details;
     bool m_settingTicks = false;
 };
 

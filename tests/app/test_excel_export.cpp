@@ -73,12 +73,7 @@ protected:
     frmToExcel* prepared(FlexGrid& source, const QString& file, const QString& sheet = QStringLiteral("合同列表"))
     {
         auto* f = Forms::get<frmToExcel>();
-        f->Grid1->setCols(source.Cols());
-        for (int c = 0; c < source.Cols(); ++c) {
-            f->Grid1->setTextMatrix(0, c, source.TextMatrix(0, c));
-            f->Grid1->setTextMatrix(1, c, QStringLiteral("√"));
-        }
-        f->setGrid(&source);
+        f->takeColumns(exportTableOf(source));
         f->Text1[0]->setText(file);
         f->Text1[1]->setText(QStringLiteral("财务部合同信息"));
         f->Text1[2]->setText(sheet);
@@ -228,9 +223,9 @@ TEST_F(ToExcel, ConfigListsTheColumnsAndHidesHeadingLessOnes)
     source->setColWidth(4, 2345);
 
     auto* f = Forms::get<frmToExcel>();
-    f->Config(source.get(), QStringLiteral("合同列表"), QStringLiteral("D01 财务部合同信息"));
+    f->Config(exportTableOf(*source), QStringLiteral("合同列表"), QStringLiteral("D01 财务部合同信息"));
 
-    EXPECT_EQ(f->Grid(), source.get());
+    EXPECT_EQ(f->table(), exportTableOf(*source));
     EXPECT_EQ(f->Text1[1]->text(), QStringLiteral("D01 财务部合同信息"));
     EXPECT_EQ(f->Text1[2]->text(), QStringLiteral("合同列表"));
     ASSERT_EQ(f->Grid1->Cols(), 5);
@@ -404,7 +399,7 @@ TEST_F(ToExcel, RewritingAnExistingSheetLeavesTheOtherSheetsAlone)
     auto* f = prepared(*source, file);
     f->Check1->setChecked(false);
     QString error;
-    ASSERT_TRUE(f->To_Execl(source.get(), &error)) << error.toStdString();
+    ASSERT_TRUE(f->To_Execl(&error)) << error.toStdString();
 
     EXPECT_TRUE(doubles().shell->opened.isEmpty());
     EXPECT_EQ(sheetNames(file),
@@ -423,7 +418,7 @@ TEST_F(ToExcel, RewritingAnExistingSheetLeavesTheOtherSheetsAlone)
     // Sheet names are compared exactly: "List" is another sheet, and one whose
     // name differs only in case cannot be added.
     f->Text1[2]->setText(QStringLiteral("List"));
-    EXPECT_FALSE(f->To_Execl(source.get(), &error));
+    EXPECT_FALSE(f->To_Execl(&error));
     EXPECT_FALSE(error.isEmpty());
     WorkbookReader r2;
     ASSERT_TRUE(r2.open(file));

@@ -54,7 +54,8 @@ TEST(GridToSheet, ReadsTheGridWithoutMovingItsCursor)
 
     const QString file = dir.filePath(QStringLiteral("a.xlsx"));
     QString error;
-    ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("S"), {.cellAttributes = true}, &error))
+    ASSERT_TRUE(writeTableToSheet(exportTableOf(*g, CellLooks::Kept), file, QStringLiteral("S"),
+                                  {.cellAttributes = true}, &error))
         << error.toStdString();
 
     EXPECT_EQ(cursorEvents, 0);
@@ -89,7 +90,7 @@ TEST(GridToSheet, AmountColumnsDecideWhatBecomesANumber)
         SCOPED_TRACE(tc.name);
         const QString file = dir.filePath(QString::fromLatin1(tc.name) + ".xlsx");
         const GridSheetLayout layout{.titles = {{QStringLiteral("标题"), kTitle}}, .amountColumns = tc.amountColumns};
-        ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("S"), layout));
+        ASSERT_TRUE(writeTableToSheet(exportTableOf(*g), file, QStringLiteral("S"), layout));
         const ReadSheet s = readSheet(file, QStringLiteral("S"));
         EXPECT_EQ(s.text(0, 0), QStringLiteral("标题"));
         EXPECT_EQ(s.merges, (std::vector<Range>{{0, 0, 0, 2}}));
@@ -113,7 +114,7 @@ TEST(GridToSheet, ChosenColumnsInTheirOrderWithAppendedTextAndGridWidths)
     g->setColWidth(0, 40000);  // wider than a workbook column may be
     const QString file = dir.filePath(QStringLiteral("c.xlsx"));
     const GridSheetLayout layout{.columns = {2, 0}, .widthsFromGrid = true, .appended = {QStringLiteral("!")}};
-    ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("S"), layout));
+    ASSERT_TRUE(writeTableToSheet(exportTableOf(*g), file, QStringLiteral("S"), layout));
 
     const ReadSheet s = readSheet(file, QStringLiteral("S"));
     const QStringList a = {"备注!", "!", "x!"};  // an empty cell gets the text too
@@ -133,7 +134,8 @@ TEST(GridToSheet, NoColumnsWritesNothing)
     FlexGrid g;
     g.setCols(0);
     QString error;
-    EXPECT_FALSE(writeGridToSheet(g, dir.filePath(QStringLiteral("n.xlsx")), QStringLiteral("S"), {}, &error));
+    EXPECT_FALSE(
+        writeTableToSheet(exportTableOf(g), dir.filePath(QStringLiteral("n.xlsx")), QStringLiteral("S"), {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -148,8 +150,9 @@ TEST(GridToSheet, ASpreadsheetProgramShowsTheListAsWritten)
     auto g = smallGrid();
     const QString file = dir.filePath(QStringLiteral("合同列表.xlsx"));
     QString error;
-    ASSERT_TRUE(writeGridToSheet(*g, file, QStringLiteral("合同列表"),
-                                 {.titles = {{QStringLiteral("合同汇总统计"), kTitle}}, .amountColumns = true}, &error))
+    ASSERT_TRUE(writeTableToSheet(exportTableOf(*g), file, QStringLiteral("合同列表"),
+                                  {.titles = {{QStringLiteral("合同汇总统计"), kTitle}}, .amountColumns = true},
+                                  &error))
         << error.toStdString();
     const QString csv = test::sheetAsSpreadsheetProgramShowsIt(file, QStringLiteral("合同列表"), &error);
     ASSERT_FALSE(csv.isEmpty()) << error.toStdString();

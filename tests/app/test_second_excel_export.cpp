@@ -35,7 +35,7 @@ protected:
     frm输出到Excel文件* prepared(FlexGrid& source, const QString& file)
     {
         auto* f = Forms::get<frm输出到Excel文件>();
-        f->setGrid(&source);
+        f->takeTable(exportTableOf(source, CellLooks::Kept));
         f->Text1[0]->setText(file);
         f->Text1[1]->setText(QStringLiteral("养护项目"));
         f->Text1[3]->setText(QStringLiteral("2026年"));
@@ -119,8 +119,6 @@ TEST_F(SecondExport, EveryColumnWithItalicAndFillUnderTwoTitles)
     EXPECT_FALSE(Forms::isLoaded<frm输出到Excel文件>());
     const QString file = dir.filePath(QStringLiteral("项目.xlsx"));
     EXPECT_EQ(doubles().shell->opened, QStringList{file});
-    EXPECT_EQ(source->Row(), 2);  // left on the last cell
-    EXPECT_EQ(source->Col(), 2);
 
     const ReadSheet s = read(file);
     const CellFormat title{.fontSize = 18, .horizontal = HAlign::Center, .vertical = VAlign::Distributed};
@@ -157,9 +155,9 @@ TEST_F(SecondExport, MaintenanceItemsGetCharacter255OfTheChineseCodePageInTheSec
 
     auto source = sourceGrid();
     auto* f = prepared(*source, dir.filePath(QStringLiteral("m.xlsx")));
-    f->Tag = QStringLiteral("维修养护项目设置");
+    f->setSource(frm输出到Excel文件::Source::MaintenanceItemSettings);
     f->Check1->setChecked(false);
-    ASSERT_TRUE(f->To_Execl(source.get()));
+    ASSERT_TRUE(f->To_Execl());
 
     const ReadSheet s = read(dir.filePath(QStringLiteral("m.xlsx")));
     const QString mark = QChar(kAnsiCharacter255);

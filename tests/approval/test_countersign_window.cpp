@@ -12,14 +12,15 @@ class CountersignWindow : public ApprovalTest {
 protected:
     // The window as the submission hands it over, after its first activation.
     // Shown, as the record window runs it, or only activated for its handlers.
-    frm合同会签提交处理* open(const QString& mode = QStringLiteral("合同信息"), bool shown = false)
+    frm合同会签提交处理* open(bool shown = false)
     {
         openList();
         const auto departments = contract::departmentTree();
         EXPECT_TRUE(departments);
         auto* f = Forms::get<frm合同会签提交处理>();
-        f->takeHandover({mode, QStringLiteral("HT-1"), QString::number(idOf("HT-1")), QStringLiteral("办公楼维修"),
-                         QStringLiteral("工程合同"), QStringLiteral("T1"), departments.value_or({})});
+        f->takeHandover({CountersignHandover::Opener::RecordWindow, QStringLiteral("HT-1"), qint64(idOf("HT-1")),
+                         QStringLiteral("办公楼维修"), QStringLiteral("工程合同"), QStringLiteral("T1"),
+                         departments.value_or({})});
         if (shown) f->presentModal();
         else f->activate();
         return f;
@@ -27,7 +28,7 @@ protected:
     static void clickRow(frm合同会签提交处理& f, int row)
     {
         f.MSFlexGrid1->setRow(row);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
     }
     // A click on the department's tree node; the node, or null when the tree has none.
     static QTreeWidgetItem* clickDepartment(frm合同会签提交处理& f, const QString& code)
@@ -37,7 +38,7 @@ protected:
             if (frm合同会签提交处理::nodeKey(*it) == QStringLiteral("$") + code) node = *it;
         if (!node) return nullptr;
         f.TreeView1->setCurrentItem(node);
-        f.TreeView1_NodeClick(node);
+        emit f.TreeView1->itemClicked(node, 0);
         return node;
     }
     static void pickPost(frm合同会签提交处理& f, const QString& code)
@@ -51,7 +52,7 @@ protected:
 TEST_F(CountersignWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 {
     setType(QStringLiteral("T1"), false, true);
-    auto* f = open(QStringLiteral("合同信息"), true);
+    auto* f = open(true);
     // The keyboard starts on the route, not on the contract's read-only number.
     QApplication::setActiveWindow(f->window());  // as the window system makes it active
     EXPECT_FALSE(keyboardOnReadOnlyBox(*f)) << keyboardAt(*f)->objectName().toStdString();
@@ -77,16 +78,16 @@ TEST_F(CountersignWindow, ProposesTheHeadThenTheTemplateAndKeepsTheHeadStep)
     EXPECT_EQ(f->Command1->text(), "修改确定");
     EXPECT_EQ(f->Combo1->currentText(), "P01 财务经理 [张伟]");
     EXPECT_TRUE(f->Command5[1]->isEnabled());
-    f->Command1_Click();
-    f->Command2_Click();
+    f->Command1->click();
+    f->Command2->click();
     EXPECT_EQ(texts(), (QStringList{"主管流程不能修改，如需更改，请在合同类型设置中取消部门主管审核设置！",
                                     "主管流程不能删除，如需删除，请在合同类型设置中取消部门主管审核设置！"}));
     // The head moves like any other step; the numbers stay.
-    f->Command5_Click(1);
+    f->Command5[1]->click();
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 2), (QStringList{"2", "D01 部门D01", "P01 财务经理", "张伟[主管]", "有"}));
     EXPECT_EQ(f->MSFlexGrid1->Row(), 2);
 
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(storedRoute(), (QStringList{"D01/P02/1/1/0", "D01/P01/1/2/0", "D02/P03/0/3/0", "D01/P01/0/4/0"}));
     EXPECT_EQ(storedCirculation(), QStringList{"D01/P02/1/1"});
     EXPECT_EQ(contractRow("HT-1").text("合同状态"), "审批中");
@@ -101,44 +102,44 @@ TEST_F(CountersignWindow, ParallelSubmissionSendsEveryStepAtOnce)
     auto* f = open();
     EXPECT_TRUE(f->Check2->isChecked());
     EXPECT_FALSE(f->Command5[0]->isEnabled());
-    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(3, 0), "0");
-    f->Command3_Click();
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(3, frm合同会签提交处理::Col::序), "0");
+    f->Command3->click();
     EXPECT_EQ(storedRoute(), (QStringList{"D01/P02/1/0/1", "D02/P03/0/0/1", "D01/P01/0/0/1"}));
     EXPECT_EQ(storedCirculation(), (QStringList{"D01/P02/1/0", "D02/P03/0/0", "D01/P01/0/0"}));
 }
 
 TEST_F(CountersignWindow, AnEmptyProposalIsFilledByHandAndEmptiedAgain)
 {
-    auto* f = open(QStringLiteral("其它"));
+    auto* f = open();
     EXPECT_EQ(texts(), QStringList{"没有设置工程合同的会签环节路径，您可以手动添加会签环节（至少一个）"});
     EXPECT_FALSE(f->Command3->isEnabled());
     EXPECT_FALSE(f->Check2->isChecked());
 
     doubles().boxes->shown.clear();
-    f->Command1_Click();  // no post
+    f->Command1->click();  // no post
     f->TreeView1->setCurrentItem(nullptr);
     f->岗位列表(QStringLiteral("D02"));
     pickPost(*f, QStringLiteral("P03"));
-    f->Command1_Click();  // no department
+    f->Command1->click();  // no department
     EXPECT_EQ(texts(), (QStringList{"请选择岗位", "请选择部门"}));
 
     ASSERT_NE(clickDepartment(*f, QStringLiteral("D02")), nullptr);
     EXPECT_EQ(f->Combo1->currentIndex(), -1);
     pickPost(*f, QStringLiteral("P03"));
     f->Check1->setChecked(true);
-    f->Command1_Click();
+    f->Command1->click();
     EXPECT_EQ(gridRows(*f->MSFlexGrid1), (QList<QStringList>{{"1", "D02 工程部", "P03 工程师 []", "", "有"}}));
     EXPECT_TRUE(f->Command3->isEnabled());
 
     // 修改确定 takes 决策权 from Check1 both ways.
     clickRow(*f, 1);
     f->Check1->setChecked(false);
-    f->Command1_Click();
-    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(1, 4), "");
+    f->Command1->click();
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(1, frm合同会签提交处理::Col::决策权), "");
 
     doubles().boxes->shown.clear();
     doubles().boxes->answers = {vbYes};
-    f->Command2_Click();
+    f->Command2->click();
     EXPECT_EQ(texts(), (QStringList{"确认要删除D02 工程部会签环节?", "如果要提交会签，必须设置一个以上会签环节"}));
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
     EXPECT_FALSE(f->Command3->isEnabled());
@@ -157,7 +158,7 @@ TEST_F(CountersignWindow, AStepAddedByHandIsStoredWithTheProposedOnesAndShownWho
     ASSERT_NE(d01, nullptr);
     pickPost(*f, QStringLiteral("P01"));
     f->Check1->setChecked(false);
-    f->Command1_Click();
+    f->Command1->click();
     EXPECT_EQ(gridRows(*f->MSFlexGrid1),
               (QList<QStringList>{{"1", "D01 财务部", "P02 会计", "王芳", "有"},
                                   {"2", d01->text(0), "P01 财务经理兼合同与预算审核负责人 [张伟]", "", ""}}));
@@ -167,7 +168,7 @@ TEST_F(CountersignWindow, AStepAddedByHandIsStoredWithTheProposedOnesAndShownWho
                       TextWidthTwips(f->MSFlexGrid1->font(), f->MSFlexGrid1->TextMatrix(r, c)))
                 << f->MSFlexGrid1->TextMatrix(r, c).toStdString();
 
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(storedRoute(), (QStringList{"D01/P02/1/1/0", "D01/P01/0/2/0"}));
     EXPECT_EQ(storedCirculation(), QStringList{"D01/P02/1/1"});
 }
@@ -181,8 +182,8 @@ TEST_F(CountersignWindow, SubmissionWritesTheListRowOfItsOwnContract)
     const int own = rowOf(*list, "HT-1"), other = rowOf(*list, "HT-0");
     ASSERT_GT(own, 0);
     list->MSFlexGrid1->setRow(other);
-    auto* f = open(QStringLiteral("其它"));
-    f->Command3_Click();
+    auto* f = open();
+    f->Command3->click();
     using Col = frmCorvane::Col;
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(own, Col::提交日期), "2026-12-10 09:30:00");
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(own, Col::合同状态), "审批中");
@@ -201,7 +202,7 @@ TEST_F(CountersignWindow, ASubmissionLeavesTheRecordWindowInTheSubmittedState)
     ASSERT_EQ(w->Command9->text(), "提交");
     ASSERT_TRUE(w->Command2->isEnabled());
     auto* f = open();
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_FALSE(Forms::isLoaded<frm合同会签提交处理>());
     EXPECT_EQ(w->Command9->text(), "流转情况");
     for (const QPushButton* b : {w->Command2, w->Command3, w->Command10})
@@ -215,7 +216,7 @@ TEST_F(CountersignWindow, AContractSubmittedElsewhereIsNotSubmittedTwice)
     auto* w = record();
     auto* f = open();
     exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中'"), {QDateTime(kToday, QTime(8, 0))});
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(lastText(), "该合同已经提交，不能重复提交！");
     EXPECT_EQ(storedRoute(), QStringList());
     EXPECT_FALSE(Forms::isLoaded<frm合同会签提交处理>());
@@ -227,7 +228,7 @@ TEST_F(CountersignWindow, AFailedSubmissionStoresNothingAndStaysOpen)
     threeSteps();
     auto* f = open();
     exec(QStringLiteral("DROP TABLE 合同流转信息表"));
-    f->Command3_Click();
+    f->Command3->click();
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().last().title, "提示");
     EXPECT_EQ(storedRoute(), QStringList());

@@ -9,6 +9,8 @@
 namespace corvane::test {
 namespace {
 
+using Col = frm合同流转路径修改::Col;
+
 class RouteEditor : public ApprovalTest {
 protected:
     void SetUp() override
@@ -34,8 +36,7 @@ protected:
     frm合同流转路径修改* open(int circulated = 2)
     {
         auto* f = Forms::get<frm合同流转路径修改>();
-        f->Tag = QStringLiteral("HT-1");
-        SetTag(f->Text13, QString::number(circulated));
+        f->takeRoute(QStringLiteral("HT-1"), circulated);
         f->activate();
         return f;
     }
@@ -57,8 +58,8 @@ protected:
     static void select(frm合同流转路径修改& f, int row)
     {
         f.MSFlexGrid1->setRow(row);
-        f.MSFlexGrid1->setCol(3);
-        f.MSFlexGrid1_Click();
+        f.MSFlexGrid1->setCol(Col::岗位);
+        emit f.MSFlexGrid1->Click();
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(RouteEditor, ListsTheRouteAndMarksCirculatedSteps)
     for (int r = 1; r <= 5; ++r)
         for (int c = 0; c <= 6; ++c)
             EXPECT_EQ(g.CellBackColor(r, c) == frm合同流转路径修改::kCirculated, r <= 2) << r << "," << c;
-    EXPECT_NE(g.CellBackColor(1, 7), frm合同流转路径修改::kCirculated);
+    EXPECT_NE(g.CellBackColor(1, Col::id), frm合同流转路径修改::kCirculated);
     EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_TRUE(f->Command32[0]->isEnabled());
     EXPECT_EQ(problemsOf(f), QStringList());
@@ -108,7 +109,7 @@ TEST_F(RouteEditor, MovesSwapTwoStepsWithinTheUncirculatedOnes)
         doubles().boxes->shown.clear();
         auto* f = open(2);
         select(*f, c.row);
-        f->Command32_Click(c.button);
+        f->Command32[c.button]->click();
         EXPECT_EQ(order(), c.stored) << c.button << " on " << c.row;
         EXPECT_EQ(f->MSFlexGrid1->Row(), c.selected) << c.button << " on " << c.row;
         EXPECT_EQ(texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -126,10 +127,10 @@ TEST_F(RouteEditor, AMoveOnAChangedRouteChangesNothing)
     select(*f, 4);
     // Someone renumbered step 3 meanwhile: the second update would miss.
     exec(QStringLiteral("UPDATE 合同实际流转路径设置 SET 环节序号 = 9 WHERE 岗位编号 = 'P03'"));
-    f->Command32_Click(0);
+    f->Command32[0]->click();
     EXPECT_EQ(lastText(), "流转路径已被修改，请重新操作！");
     EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2", "P04/4", "P05/5", "P03/9"}));
-    EXPECT_EQ(column(*f->MSFlexGrid1, 3).size(), 5);
+    EXPECT_EQ(column(*f->MSFlexGrid1, Col::岗位).size(), 5);
 }
 
 TEST_F(RouteEditor, SequentialDeleteClosesTheGap)
@@ -139,20 +140,20 @@ TEST_F(RouteEditor, SequentialDeleteClosesTheGap)
         "INSERT INTO 合同流转信息表 (合同编号, 环节序号, 部门编号, 岗位编号) VALUES ('HT-1', 1, 'D01', 'P01')"));
     auto* f = open(2);
     select(*f, 2);
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_EQ(texts(), QStringList{"已经流转不能删除！"});
     select(*f, 3);
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2", "P04/3", "P05/4"}));
-    EXPECT_EQ(column(*f->MSFlexGrid1, 0), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(column(*f->MSFlexGrid1, 5), (QStringList{"1", "2", "3", "4"}));
-    EXPECT_EQ(f->MSFlexGrid1->CellBackColor(2, 0), frm合同流转路径修改::kCirculated);
+    EXPECT_EQ(column(*f->MSFlexGrid1, Col::序), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(*f->MSFlexGrid1, Col::环节序号), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(f->MSFlexGrid1->CellBackColor(2, Col::序), frm合同流转路径修改::kCirculated);
     EXPECT_EQ(storedCirculation().size(), 1);
 
     seedRoute(false, 1);
     f = open(0);
     select(*f, 1);
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
 }
 
@@ -167,11 +168,11 @@ TEST_F(RouteEditor, ParallelDeleteKeepsDecidedRecords)
     EXPECT_TRUE(f->Check1->isChecked());
     EXPECT_FALSE(f->Command32[0]->isEnabled());
     select(*f, 2);
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_EQ(order(), (QStringList{"P01/0", "P03/0"}));
     EXPECT_EQ(storedCirculation(), (QStringList{"D01/P02//0", "D01/P01//0"}));
-    EXPECT_EQ(column(*f->MSFlexGrid1, 0), (QStringList{"1", "2"}));
-    EXPECT_EQ(column(*f->MSFlexGrid1, 5), (QStringList{"0", "0"}));
+    EXPECT_EQ(column(*f->MSFlexGrid1, Col::序), (QStringList{"1", "2"}));
+    EXPECT_EQ(column(*f->MSFlexGrid1, Col::环节序号), (QStringList{"0", "0"}));
 }
 
 TEST_F(RouteEditor, AddingAStep)
@@ -182,17 +183,17 @@ TEST_F(RouteEditor, AddingAStep)
         QStringLiteral("INSERT INTO 合同实际流转路径设置 (合同编号, 部门编号, 岗位编号, 决策权, 环节序号, 单级流转)"
                        " VALUES ('HT-1', 'D01', 'PX', 0, 5, 0)"));
     auto* f = open(0);
-    f->Command6_Click();
+    f->Command6->click();
     f->Text13->setText(QStringLiteral("D03 物业部"));
     EXPECT_EQ(f->Combo5->count(), 1);
-    f->Command6_Click();
+    f->Command6->click();
     f->Combo5->setCurrentText(QStringLiteral("P02 会计"));  // listed under another department
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_EQ(texts(), (QStringList{"请选择部门！", "请选择岗位！", "此岗位信息已存在！"}));
 
     f->Combo5->setCurrentIndex(0);
     f->Check2->setChecked(true);
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 5).mid(0, 7),
               (QStringList{"5", "HT-1", "D03 物业部", "P05 主管", "有", "6", "多级流转"}));
     EXPECT_EQ(order().last(), "P05/6");
@@ -204,7 +205,7 @@ TEST_F(RouteEditor, AddingAStep)
     f->Check2->setChecked(false);
     f->Text13->setText(QStringLiteral("D02"));  // a code alone is its own code
     f->Combo5->setCurrentIndex(0);
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 2).mid(4, 3), (QStringList{"无", "0", "单级流转"}));
     EXPECT_EQ(storedCirculation(), QStringList{"D02/P03/0/0"});
 
@@ -215,7 +216,7 @@ TEST_F(RouteEditor, AddingAStep)
     EXPECT_TRUE(f->Command32[1]->isEnabled());
     f->Text13->setText(QStringLiteral("D02 工程部"));
     f->Combo5->setCurrentIndex(0);
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 1).mid(5, 2), (QStringList{"1", "多级流转"}));
 }
 
@@ -231,7 +232,7 @@ TEST_F(RouteEditor, NoStepIsAddedForAContractDeletedMeanwhile)
     }
     f->Text13->setText(QStringLiteral("D03 物业部"));
     f->Combo5->setCurrentIndex(0);
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_EQ(texts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 3);
     EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2"}));
@@ -280,10 +281,10 @@ TEST_F(RouteEditor, TheDepartmentTree)
                                "    M1 双管", "D03 物业部", "L2 环二",     "  L1 环一"};
     EXPECT_EQ(shown, expected) << shown.join(QLatin1Char('\n')).toStdString();
 
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_FALSE(f->TreeView1->isHidden());
     f->TreeView1->setCurrentItem(f->nodeByKey("BD01"));
-    f->TreeView1_DblClick();
+    emit f->TreeView1->itemDoubleClicked(f->TreeView1->currentItem(), 0);
     EXPECT_TRUE(f->TreeView1->isHidden());
     EXPECT_EQ(f->Text13->text(), "D01 财务部");
     QStringList posts;
@@ -331,7 +332,7 @@ TEST_F(RouteEditor, TypedTextNeverOutgrowsTheRoutesColumns)
         boxes().clear();
         f->Text13->setText(c.department);
         f->Combo5->setCurrentText(c.post);
-        f->Command6_Click();
+        f->Command6->click();
         EXPECT_EQ(texts(), QStringList{c.message});
         EXPECT_EQ(order(), QStringList{"P01/1"});
     }

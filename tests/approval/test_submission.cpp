@@ -31,11 +31,11 @@ Opened* watchCountersign()
     seen = Opened();
     onModal<frm合同会签提交处理>([](frm合同会签提交处理& f) {
         seen.opened = true;
-        seen.mode = f.Tag;
+        seen.mode = f.opener() == CountersignHandover::Opener::RecordWindow ? QStringLiteral("合同信息") : QString();
         seen.number = f.Text1[0]->text();
-        seen.id = TagOf(f.Text1[0]);
+        seen.id = f.contractId() ? QString::number(*f.contractId()) : QString();
         seen.typeName = f.Text1[2]->text();
-        seen.typeCode = TagOf(f.Text1[2]);
+        seen.typeCode = f.typeCode();
         for (int r = 1; r < f.MSFlexGrid1->Rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < 5; ++c) cells << f.MSFlexGrid1->TextMatrix(r, c);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include "contracts/Registration.h"
 #include "db/Dialect.h"
 #include "platform/TextMeasure.h"
+#include "platform/Xlsx.h"
 #include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
@@ -441,7 +443,7 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     f->Command10_Click();
     auto* excel = Forms::find<frmToExcel>();
     ASSERT_TRUE(excel);
-    EXPECT_EQ(excel->Grid(), f->MSFlexGrid1);
+    EXPECT_EQ(excel->table(), exportTableOf(*f->MSFlexGrid1));
     EXPECT_EQ(excel->Text1[1]->text(), QStringLiteral("D01 财务部合同信息"));
     EXPECT_EQ(excel->Text1[2]->text(), QStringLiteral("合同列表"));
     EXPECT_FALSE(excel->isShownModal());
@@ -926,4 +928,36 @@ TEST_F(ContractTest, TheListAndTheRecordStayMaximisedHoweverRestoredOrActivated)
 
     FormRegistry::instance().unloadAll();
     FormRegistry::instance().setMdiArea(nullptr);
+}
+
+// The export the list opens stays open beside it: the list may be refreshed
+// or closed meanwhile, and the export writes the rows the list showed when
+// the export was opened.
+TEST_F(ContractTest, TheExportWritesTheListAsItStoodWhenOpened)
+{
+    addContract("GC-1", "D01", "T1", "履行中", {{"合同名称", "维修"}});
+    auto* f = openList();
+    f->Command10->click();
+    auto* excel = Forms::find<frmToExcel>();
+    ASSERT_TRUE(excel);
+    addContract("GC-2", "D01", "T1", "履行中", {{"合同名称", "保洁"}});
+    f->Command1_Click();  // the list refreshed: two rows now
+    ASSERT_EQ(f->MSFlexGrid1->Rows(), 3);
+
+    const QString file = QDir(programFolder()).filePath(QStringLiteral("列表.xlsx"));
+    excel->Text1[0]->setText(file);
+    excel->Check1->setChecked(false);
+    excel->Command2->click();
+    EXPECT_FALSE(Forms::isLoaded<frmToExcel>());
+    xlsx::WorkbookReader book;
+    ASSERT_TRUE(book.open(file));
+    const auto sheet = book.sheet(QStringLiteral("合同列表"));
+    ASSERT_TRUE(sheet);
+    QStringList firstRow, secondRow;
+    for (int c = 0; c < 4; ++c) {
+        firstRow << sheet->text(4, c);
+        secondRow << sheet->text(5, c);
+    }
+    EXPECT_TRUE(firstRow.contains(QStringLiteral("GC-1"))) << firstRow.join(u'|').toStdString();
+    EXPECT_EQ(secondRow.join(QString()), QString()) << secondRow.join(u'|').toStdString();
 }

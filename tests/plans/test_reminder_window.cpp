@@ -510,7 +510,7 @@ TEST_F(ReminderTest, OutputHandsTheListOnShowToTheExportWindow)
         bool shown = false;
         onModal<frmToExcel>([&](frmToExcel& x) {
             shown = true;
-            EXPECT_EQ(x.Grid(), list);
+            EXPECT_EQ(x.table(), exportTableOf(*list));
             EXPECT_EQ(x.Text1[1]->text(), QStringLiteral("2027-02-08到期合同"));
             EXPECT_EQ(x.Text1[2]->text(), tab == 0 ? QStringLiteral("收款到期合同") : QStringLiteral("付款到期合同"));
             ASSERT_EQ(x.Grid1->Cols(), 8);
@@ -639,7 +639,7 @@ TEST_F(ReminderTest, ExportedListReadsAsTheGridShowsIt)
         x.Text1[0]->setText(file);
         x.Check1->setChecked(false);
         QString error;
-        EXPECT_TRUE(x.To_Execl(x.Grid(), &error)) << error.toStdString();
+        EXPECT_TRUE(x.To_Execl(&error)) << error.toStdString();
     });
     f->Command1_Click();
     xlsx::WorkbookReader book;

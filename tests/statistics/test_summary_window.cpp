@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frmToExcel.h"
+#include "db/Dialect.h"
 #include "statistics/DepartmentTreeView.h"
 #include "statistics/Registration.h"
 #include "statistics/StatisticsStore.h"
@@ -55,7 +56,22 @@ protected:
         return out;
     }
     const ShownBox& lastBox() const { return doubles().boxes->shown.last(); }
+    // From now on the contract windows the drill-down opens are kept in `views`.
+    void watchViews()
+    {
+        contract::contractHandovers().Frm合同信息 = [this](const contract::RecordWindowHandover& h) {
+            views.push_back(h);
+        };
+    }
+    // A double click on the 明细 cell of detail row `row`.
+    void viewDetail(int row)
+    {
+        w->MSFlexGrid2->setRow(row);
+        w->MSFlexGrid2->setCol(frm合同汇总统计::DetailCol::明细);
+        emit w->MSFlexGrid2->DblClick();
+    }
     frm合同汇总统计* w = nullptr;
+    std::vector<contract::RecordWindowHandover> views;
 };
 
 TEST_F(SummaryWindowTest, OpensWithItsCriteriaAtRest)
@@ -177,7 +193,7 @@ TEST_F(SummaryWindowTest, DrillDownUsesTheLastRunAndTheRowsGroup)
     w->Option1->setChecked(true);
     w->MSFlexGrid1->setRow(nullRow);
     w->MSFlexGrid1->setCol(5);
-    w->MSFlexGrid1_Click();
+    emit w->MSFlexGrid1->Click();
     EXPECT_FALSE(w->Command5->isHidden());
     w->Command5->click();
     EXPECT_EQ(rows(w->MSFlexGrid2, 4),
@@ -192,8 +208,10 @@ TEST_F(SummaryWindowTest, DrillDownUsesTheLastRunAndTheRowsGroup)
     w->MSFlexGrid1->setRow(w->MSFlexGrid1->Rows() - 1);
     w->Command5->click();
     EXPECT_EQ(rows(w->MSFlexGrid2, 4), QStringList({"1|付款合同|D03 工程一组|HT-04", "|||"}));
-    EXPECT_EQ(w->MSFlexGrid2->RowData(1),
-              selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-04'")->value(0).toInt());
+    watchViews();
+    viewDetail(1);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-04'")->value(0).toString());
 }
 
 TEST_F(SummaryWindowTest, ViewOpensTheContractWindowInViewMode)
@@ -207,14 +225,14 @@ TEST_F(SummaryWindowTest, ViewOpensTheContractWindowInViewMode)
     // Column 0 or 1, or the 合计 row, opens nothing.
     w->MSFlexGrid2->setRow(1);
     w->MSFlexGrid2->setCol(1);
-    w->MSFlexGrid2_DblClick();
+    emit w->MSFlexGrid2->DblClick();
     w->MSFlexGrid2->setRow(2);
     w->MSFlexGrid2->setCol(4);
-    w->MSFlexGrid2_DblClick();
+    emit w->MSFlexGrid2->DblClick();
     EXPECT_TRUE(opened.empty());
     w->MSFlexGrid2->setRow(1);
     w->MSFlexGrid2->setCol(12);
-    w->MSFlexGrid2_Click();
+    emit w->MSFlexGrid2->Click();
     EXPECT_FALSE(w->Command7->isHidden());
     w->Command7->click();
     ASSERT_EQ(opened.size(), 1u);
@@ -223,6 +241,24 @@ TEST_F(SummaryWindowTest, ViewOpensTheContractWindowInViewMode)
     EXPECT_EQ(opened[0].departmentText, QStringLiteral("D01 总部"));
     EXPECT_EQ(opened[0].number, QStringLiteral("HT-01"));
     EXPECT_EQ(opened[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-01'")->value(0).toLongLong());
+}
+
+// A contract is opened by its own id, whatever its size: the grid's row
+// value is 32 bits wide and used to hand over 0 for an id beyond it. Only
+// SQLite's ids grow that far here.
+TEST_F(SummaryWindowTest, ViewHandsOverAnIdBeyond32Bits)
+{
+    if (DbDialect() != Dialect::SQLite) GTEST_SKIP() << "合同信息.id is a 32-bit integer on PostgreSQL";
+    exec(QStringLiteral("UPDATE 合同信息 SET id = 3000000000 WHERE 合同编号 = 'HT-01'"));
+    watchViews();
+    criteria();
+    w->Command10->click();
+    w->MSFlexGrid1->setRow(1);
+    w->Command5->click();
+    ASSERT_EQ(w->MSFlexGrid2->TextMatrix(1, frm合同汇总统计::DetailCol::合同编号), QStringLiteral("HT-01"));
+    viewDetail(1);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].id, QStringLiteral("3000000000"));
 }
 
 TEST_F(SummaryWindowTest, LinkedTickingGoesDownOnly)
@@ -284,7 +320,7 @@ TEST_F(SummaryWindowTest, ExportsMarkEveryColumn)
     onModal<frmToExcel>([&](frmToExcel& x) {
         seen << x.Text1[1]->text() << x.Text1[2]->text() << QString::number(x.Grid1->Cols())
              << x.Grid1->TextMatrix(0, 2) << x.Grid1->TextMatrix(1, 0) << x.Grid1->TextMatrix(1, 5);
-        EXPECT_EQ(x.Grid(), w->MSFlexGrid1);
+        EXPECT_EQ(x.table(), exportTableOf(*w->MSFlexGrid1));
     });
     w->Command3->click();
     EXPECT_EQ(seen, QStringList({"合同汇总统计", "合同汇总统计", "6", "职能部门名称", "√", "√"}));
@@ -357,7 +393,7 @@ TEST_F(SummaryWindowTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton
     ASSERT_GT(w->MSFlexGrid1->Rows(), 1);
     w->MSFlexGrid1->setRow(1);
     w->MSFlexGrid1->setCol(5);
-    w->MSFlexGrid1_Click();
+    emit w->MSFlexGrid1->Click();
     w->Command5->click();
     ASSERT_FALSE(w->Picture2->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture2, w->Command4), QStringList());

@@ -32,6 +32,18 @@ TEST(Dates, TextsOfDaysAndMoments)
                 {day, "2026-01-02"},
                 {"not a date", "not a date"}};
     for (const Case& c : days) EXPECT_EQ(dayText(c.in), QString::fromUtf8(c.day)) << c.in.toString().toStdString();
+
+    // The day of a date stored as text, cut from the text as it stands.
+    const std::pair<const char*, const char*> stored[] = {{"2026-01-02", "2026-01-02"},
+                                                          {"2026-01-02 08:05:06", "2026-01-02"},
+                                                          {" 2026-01-02T08:05:06", "2026-01-02"},
+                                                          {"", ""}};
+    for (const auto& [in, day] : stored) {
+        EXPECT_EQ(storedDayText(QString::fromUtf8(in)), QString::fromUtf8(day)) << in;
+        EXPECT_EQ(storedDayView(QString::fromUtf8(in)), QString::fromUtf8(day)) << in;
+    }
+    const QString whole = QString::fromLatin1("2026-01-02");
+    EXPECT_EQ(storedDayText(whole).constData(), whole.constData());  // the stored text itself
 }
 
 // Read back only in exactly the form written: a text that merely begins

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/Dialect.h"
+#include "platform/Dates.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsStore.h"
 #include "tests/statistics/core/StatisticsData.h"
@@ -221,7 +222,7 @@ TEST_F(StoreTest, DrillDownListsExactlyTheGroupsContracts)
     EXPECT_EQ(seen.departmentName, QStringLiteral("工程部"));
     EXPECT_EQ(seen.typeName, QStringLiteral("工程合同"));
     EXPECT_EQ(seen.amountCents, 100000);
-    EXPECT_EQ(dayText(seen.start), QStringLiteral("2026-01-01"));
+    EXPECT_EQ(storedDayText(seen.start), QStringLiteral("2026-01-01"));
     EXPECT_EQ(dateDefaultText(seen.signing), QStringLiteral("2026-01-01"));
     EXPECT_GT(seen.id, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "platform/Amounts.h"
+#include "platform/Dates.h"
 #include "statistics/StatisticsQuery.h"
 #include "statistics/StatisticsRules.h"
 
@@ -61,7 +62,7 @@ TEST(Texts, AmountsDatesAndChosenLists)
     EXPECT_EQ(plainAmountText(-1), QStringLiteral("-0.01"));
     EXPECT_EQ(plainAmountText(std::nullopt), QString());
     EXPECT_EQ(amountText(5), QStringLiteral("0.05"));
-    EXPECT_EQ(dayText("2026-03-01 12:30:00"), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(storedDayText("2026-03-01 12:30:00"), QStringLiteral("2026-03-01"));
     EXPECT_EQ(dateDefaultText("2026-03-01 00:00:00"), QStringLiteral("2026-03-01"));
     EXPECT_EQ(dateDefaultText("2026-03-01 12:30:00"), QStringLiteral("2026-03-01 12:30:00"));
     EXPECT_EQ(chosenList({"履行中", "签约完成"}).boxText, QStringLiteral("履行中,签约完成   "));
