@@ -62,16 +62,16 @@ protected:
     // without printing on the first free bill of the first book.
     static void recordNoPrint(frm合同收款* w)
     {
-    w->Command5->click();
-    w->MSFlexGrid2->setRow(1);
-    pick(w, QStringLiteral("XWY01"));
-    w->Combo1->setCurrentIndex(0);
-    chosen(w->Combo1);
-    w->Check6->setChecked(true);
-    clickedAsSet(w->Check6);
-    w->Combo5->setCurrentIndex(0);
-    chosen(w->Combo5);
-    w->Command1->click();
+        w->Command5->click();
+        w->MSFlexGrid2->setRow(1);
+        pick(w, QStringLiteral("XWY01"));
+        w->Combo1->setCurrentIndex(0);
+        chosen(w->Combo1);
+        w->Check6->setChecked(true);
+        clickedAsSet(w->Check6);
+        w->Combo5->setCurrentIndex(0);
+        chosen(w->Combo5);
+        w->Command1->click();
     }
     static QStringList itemTexts(const QComboBox* list)
     {
