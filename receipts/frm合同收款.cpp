@@ -317,7 +317,10 @@ void frm合同收款::setTicked(int row, bool on)
 
 void frm合同收款::setShare(int row, Decimal amount, const QString& shown)
 {
-    if (PlanLine* plan = m_plan->find(row)) plan->share = amount;
+    if (PlanLine* plan = m_plan->find(row)) {
+        plan->share = amount;
+        plan->shareShown = shown;
+    }
     MSFlexGrid1->setTextMatrix(row, PlanCol::本次收款, shown);
 }
 
@@ -331,14 +334,9 @@ void frm合同收款::刷新收款计划()
 
 void frm合同收款::rereadPlanKeepingChoice()
 {
-    struct Choice {
-        Decimal share;
-        QString shown;  // as the clerk typed it
-    };
-    std::map<qint64, Choice> chosen;
+    std::map<qint64, PlanLine> chosen;
     for (int r = 1; r <= planRows(); ++r)
-        if (const PlanLine* plan = m_plan->find(r); plan && plan->ticked)
-            chosen[plan->id] = {plan->share, MSFlexGrid1->TextMatrix(r, PlanCol::本次收款)};
+        if (const PlanLine* plan = m_plan->find(r); plan && plan->ticked) chosen[plan->id] = *plan;
     readPlan();
     size_t kept = 0;
     for (int r = 1; r <= planRows(); ++r) {
@@ -346,7 +344,7 @@ void frm合同收款::rereadPlanKeepingChoice()
         const auto it = plan ? chosen.find(plan->id) : chosen.end();
         if (it == chosen.end()) continue;
         setTicked(r, true);
-        setShare(r, it->second.share, it->second.shown);
+        setShare(r, it->second.share, it->second.shareShown);
         ++kept;
     }
     // An instalment deleted meanwhile no longer counts in the totals.
@@ -371,7 +369,8 @@ void frm合同收款::readPlan()
         // The amounts as shown, to the cent: the balance is what those two show.
         const Decimal planned = p.planned.rounded(2, Rounding::HalfAwayFromZero);
         const Decimal received = p.received.rounded(2, Rounding::HalfAwayFromZero);
-        const PlanLine& plan = m_plan->tie(r, {p.id, planned, received, planned - received, false, Decimal()});
+        const PlanLine& plan =
+            m_plan->tie(r, {p.id, planned, received, planned - received, false, Decimal(), QString()});
         MSFlexGrid1->setTextMatrix(r, PlanCol::序, QString::number(r));
         MSFlexGrid1->setTextMatrix(r, PlanCol::收款日期, dateText(p.date));
         MSFlexGrid1->setTextMatrix(r, PlanCol::计划金额, plan.planned.fixed(2));
@@ -398,7 +397,7 @@ void frm合同收款::openPlanEditor(int row)
     if (!plan) return;
     // No amount yet: the balance is offered, and counts until another is typed.
     if (plan->share.isZero()) setShare(row, plan->balance, plan->balance.fixed(2));
-    Text2->setText(MSFlexGrid1->TextMatrix(row, PlanCol::本次收款));  // as the clerk typed it
+    Text2->setText(plan->shareShown);  // as the clerk typed it
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(PlanCol::本次收款);
     placeOverCell(Text2, MSFlexGrid1);
@@ -680,7 +679,7 @@ void frm合同收款::Command22_Click()
     if (!seam) return contract::showMissing(QStringLiteral("开票项目设置"));
     seam(Combo3->currentText());
     收费项目设置刷新();
-    if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, 0).isEmpty()) return;
+    if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, col::项目).isEmpty()) return;
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         m_current.当前税率 = 查找当前税率(MSFlexGrid2->TextMatrix(r, col::收费项目));
         MSFlexGrid2->setTextMatrix(r, col::应税科目, m_current.当前应税科目);

@@ -127,6 +127,7 @@ private:
         bool ticked = false;
         // 本次收款: what the clerk typed (read once, where typed) or 分摊 gave; 0 for none.
         Decimal share;
+        QString shareShown;  // the share as its cell shows it: as typed
     };
 
     void buildLayout();
