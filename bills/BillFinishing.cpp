@@ -1,5 +1,7 @@
 #include "bills/BillFinishing.h"
 
+#include <QWidget>
+
 #include "app/LoginContext.h"
 #include "bills/BillIssueStore.h"
 #include "bills/ElectronicInvoice.h"
@@ -10,7 +12,6 @@
 #include "platform/Services.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/ReceiptRules.h"
-#include "receipts/frm合同收款.h"
 
 namespace corvane::receipts {
 
@@ -27,11 +28,17 @@ std::vector<InvoiceLine> linesWithItem(const BillPanel& p)
 }
 
 // The window takes no input while the request waits; enabled again on every
-// way out.
+// way out. Nothing to disable without a window.
 class DisabledWhile {
 public:
-    explicit DisabledWhile(QWidget* w) : m_w(w), m_was(w->isEnabled()) { m_w->setEnabled(false); }
-    ~DisabledWhile() { m_w->setEnabled(m_was); }
+    explicit DisabledWhile(QWidget* w) : m_w(w), m_was(w && w->isEnabled())
+    {
+        if (m_w) m_w->setEnabled(false);
+    }
+    ~DisabledWhile()
+    {
+        if (m_w) m_w->setEnabled(m_was);
+    }
     DisabledWhile(const DisabledWhile&) = delete;
     DisabledWhile& operator=(const DisabledWhile&) = delete;
 
@@ -53,10 +60,8 @@ int& eInvoiceTimeoutMs()
     return ms;
 }
 
-void 票据最终处理(frm合同收款& w)
+BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p)
 {
-    const BillHandBack& bill = w.handBack();
-    const BillPanel p = w.billPanel();
     PrintedBill b;
     b.book = bill.book;
     b.number = bill.number;
@@ -86,18 +91,22 @@ void 票据最终处理(frm合同收款& w)
         WaitCursor wait;
         // The write runs on a fresh connection, as the printing may have
         // taken long enough for the server to drop the one it had.
-        if (const DbError closed = ReopenInPlace(); closed.isValid()) return reportDbError(closed);
+        if (const DbError closed = ReopenInPlace(); closed.isValid()) {
+            reportDbError(closed);
+            return {};
+        }
         done = finishPrintedBill(b);
     }
     switch (done.kind) {
-    case IssueOutcome::Failed: return reportDbError(done.error);
+    case IssueOutcome::Failed: reportDbError(done.error); return {};
     case IssueOutcome::NoRow:
         MsgBox(QStringLiteral("票据") + b.book + QLatin1Char(' ') + b.number +
                    QStringLiteral("已被使用或作废，收款未记录"),
                vbInformation, kTitle);
-        return;
-    case IssueOutcome::Done: w.resetBillPanel(); return;
+        return {};
+    case IssueOutcome::Done: return {true, std::nullopt};
     }
+    return {};
 }
 
 void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick)
@@ -128,12 +137,12 @@ void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick)
     grid.show();
 }
 
-bool 电子发票处理(frm合同收款& w)
+BillOutcome 电子发票处理(const EInvoiceOrder& order)
 {
-    const BillPanel p = w.billPanel();
+    const BillPanel& p = order.panel;
     if (p.office.isEmpty()) {
         MsgBox(QStringLiteral("请选择对应管理处"), vbInformation, kTitle);
-        return false;
+        return {};
     }
     EInvoiceRequest r;
     r.税号 = p.taxNumber;
@@ -152,37 +161,36 @@ bool 电子发票处理(frm合同收款& w)
 
     // A setting row without an address enables the choice but names no
     // service: say so, instead of a bare "地址无效" and a server that "did not work".
-    if (w.eInvoiceAddress().trimmed().isEmpty()) {
+    if (order.address.trimmed().isEmpty()) {
         MsgBox(kEInvoiceNoAddressText);
-        return false;
+        return {};
     }
     QString reply;
     {
-        DisabledWhile waiting(&w);
-        reply = HttpPost(w.eInvoiceAddress(), eInvoiceRequestBody(r), 1, eInvoiceTimeoutMs(), kEInvoiceTimeoutText)
-                    .toString();
+        DisabledWhile waiting(order.waiting);
+        reply =
+            HttpPost(order.address, eInvoiceRequestBody(r), 1, eInvoiceTimeoutMs(), kEInvoiceTimeoutText).toString();
     }
     if (reply.isEmpty()) {
         MsgBox(QStringLiteral("电子发票开具失败，可能是服务器没有工作，请改用纸质发票开具"));
-        return false;
+        return {};
     }
     if (!isIssued(reply, parseIssuedInvoice(reply))) {
         MsgBox(QStringLiteral("电子发票开具失败，可能是设置参数不正确，请改用纸质发票开具"));
-        return false;
+        return {};
     }
-    return 电子发票开具成功处理(w, reply);
+    return 电子发票开具成功处理(p, reply);
 }
 
-bool 电子发票开具成功处理(frm合同收款& w, const QString& reply)
+BillOutcome 电子发票开具成功处理(const BillPanel& p, const QString& reply)
 {
     const IssuedInvoice invoice = parseIssuedInvoice(reply);
-    return 保存电子发票信息(w, invoice.code, invoice.number, invoice.pdfUrl, invoice.spUrl);
+    return 保存电子发票信息(p, invoice.code, invoice.number, invoice.pdfUrl, invoice.spUrl);
 }
 
-bool 保存电子发票信息(frm合同收款& w, const QString& code, const QString& number, const QString& pdfUrl,
-                      const QString& spUrl)
+BillOutcome 保存电子发票信息(const BillPanel& p, const QString& code, const QString& number, const QString& pdfUrl,
+                             const QString& spUrl)
 {
-    const BillPanel p = w.billPanel();
     ElectronicBill b;
     b.code = code;
     b.number = number;
@@ -212,7 +220,7 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
         MsgBox(QStringLiteral("发票代码") + code + QStringLiteral("、发票号码") + number +
                    QStringLiteral("的电子发票已经保存过，不能重复保存，本次收款未记录"),
                vbExclamation, kTitle);
-        return false;
+        return {};
     }
     if (done.kind != IssueOutcome::Done) {
         reportDbError(done.error);
@@ -220,18 +228,16 @@ bool 保存电子发票信息(frm合同收款& w, const QString& code, const QSt
         MsgBox(QStringLiteral("电子发票已开具但未能保存，请记录：发票代码") + code + QStringLiteral("，发票号码") +
                    number + QStringLiteral("，") + pdfUrl,
                vbExclamation, kTitle);
-        return false;
+        return {};
     }
-    w.setHandBack({code, number, std::nullopt});
-    w.resetBillPanel();
-    return true;
+    return {true, BillHandBack{code, number, std::nullopt}};
 }
 
 void registerBillFinishing()
 {
     auto& seams = billWindowSeams();
-    seams.票据最终处理 = [](frm合同收款& w) { 票据最终处理(w); };
-    seams.电子发票处理 = [](frm合同收款& w) { return 电子发票处理(w); };
+    seams.票据最终处理 = [](const BillHandBack& bill, const BillPanel& p) { return 票据最终处理(bill, p); };
+    seams.电子发票处理 = [](const EInvoiceOrder& order) { return 电子发票处理(order); };
     seams.frm票据查询 = openBillQuery;
 }
 

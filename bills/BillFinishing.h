@@ -2,39 +2,42 @@
 // The receipt window's procedures for a bill after the receipt: the final
 // processing of a printed VAT invoice, the electronic invoice requested from
 // the service and stored, and the plan grid's removal of ticked rows. They
-// fill the receipt window's bill seams (registerBillFinishing).
+// fill the receipt window's bill seams (registerBillFinishing): each takes
+// the bill panel as a value and returns what the receipt window is to do.
 
 #include <QPixmap>
 #include <QString>
 
+#include "receipts/BillPanel.h"
+#include "receipts/BillWindowSeams.h"
+
 namespace corvane {
-class frm合同收款;
 class FlexGrid;
 }  // namespace corvane
 
 namespace corvane::receipts {
 
-// Completes the bill of the window's last hand-back (book, number, id): its
-// lines, its data and the receipt records at once, then resets the bill
+// Completes the printed bill (book, number, id) with the panel's lines, its
+// data and the receipt records at once; done, the window resets its bill
 // panel. A bill another workstation issued or voided meanwhile is refused
 // and nothing is written.
-void 票据最终处理(frm合同收款& w);
+BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p);
 
 // Removes the ticked rows of a plan grid (keeping its heading row) and
 // numbers the rest from 1. Nothing calls it.
 void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick);
 
 // Asks the service for an electronic invoice of the bill panel and stores
-// it; true when the invoice was issued and stored. The window is disabled
-// while the request waits.
-bool 电子发票处理(frm合同收款& w);
-// The reply of an issue: its invoice stored; true when it was.
-bool 电子发票开具成功处理(frm合同收款& w, const QString& reply);
-// Stores an issued invoice with its book, lines and receipt records and
-// resets the bill panel; false (after saying what to note down) when it
-// could not be stored.
-bool 保存电子发票信息(frm合同收款& w, const QString& code, const QString& number, const QString& pdfUrl,
-                      const QString& spUrl);
+// it; done when the invoice was issued and stored. The order's waiting
+// widget is disabled while the request waits.
+BillOutcome 电子发票处理(const EInvoiceOrder& order);
+// The reply of an issue: its invoice stored; done when it was.
+BillOutcome 电子发票开具成功处理(const BillPanel& p, const QString& reply);
+// Stores an issued invoice with its book, lines and receipt records; done,
+// with the invoice (code, number) as the window's hand-back; not done (after
+// saying what to note down) when it could not be stored.
+BillOutcome 保存电子发票信息(const BillPanel& p, const QString& code, const QString& number, const QString& pdfUrl,
+                             const QString& spUrl);
 
 // How long the service may take to answer, in milliseconds.
 int& eInvoiceTimeoutMs();

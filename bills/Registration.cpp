@@ -5,14 +5,13 @@
 #include "bills/frm开票项目设置.h"
 #include "bills/frm自定义票据打印.h"
 #include "receipts/BillWindowSeams.h"
-#include "receipts/frm合同收款.h"
 
 namespace corvane::receipts {
 
 namespace {
 
 // A fresh VAT invoice window for every invoice: each opening starts from its load.
-std::optional<BillHandBack> openVatInvoiceWindow(frm合同收款&, const VatInvoiceHandover& h)
+std::optional<BillHandBack> openVatInvoiceWindow(const VatInvoiceHandover& h)
 {
     std::optional<BillHandBack> printed;
     Forms::showFresh<frm增值税发票打印>([&](frm增值税发票打印& w) {

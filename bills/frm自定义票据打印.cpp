@@ -409,7 +409,7 @@ void frm自定义票据打印::Form_Unload(int& Cancel)
 namespace {
 
 // A fresh window for every bill, gone when its modal run ends.
-std::optional<BillHandBack> openCustomBillWindow(frm合同收款&, const ReceiptBillContext& context)
+std::optional<BillHandBack> openCustomBillWindow(const ReceiptBillContext& context)
 {
     std::optional<BillHandBack> printed;
     Forms::showFresh<frm自定义票据打印>([&](frm自定义票据打印& w) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the finishing of a bill (bills/BillFinishing) takes from the receipt
-// window, as values: it never reads the window's boxes.
+// window, as values: it never reads the window's boxes nor calls it.
 
 #include <QDate>
 #include <QString>
@@ -8,6 +8,8 @@
 
 #include "receipts/ReceiptRules.h"
 #include "receipts/ReceiptStore.h"
+
+class QWidget;
 
 namespace corvane::receipts {
 
@@ -24,6 +26,15 @@ struct BillPanel {
     bool preIssued = false;
     std::vector<InvoiceLine> lines;
     std::vector<Collected> collected;
+};
+
+// What an electronic invoice is requested with: the bill panel, the
+// service's address, and the widget that takes no input while the request
+// waits.
+struct EInvoiceOrder {
+    BillPanel panel;
+    QString address;
+    QWidget* waiting = nullptr;
 };
 
 }  // namespace corvane::receipts

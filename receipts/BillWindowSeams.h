@@ -2,8 +2,9 @@
 // The bill windows and procedures the receipt window hands a bill to, built
 // with bill and invoice printing. Each registers itself here; until it does,
 // the receipt window says the window is not available and writes nothing.
-// A print window hands its bill back as a value (BillHandBack), never by
-// writing the receipt window's controls.
+// Every seam takes values and returns one: a print window hands its bill
+// back (BillHandBack), the finishing of a bill returns what the receipt
+// window is to do (BillOutcome); none of them sees the receipt window.
 
 #include <QDate>
 #include <QString>
@@ -12,11 +13,10 @@
 #include <optional>
 #include <vector>
 
-namespace corvane {
-class frm合同收款;
-}
-
 namespace corvane::receipts {
+
+struct BillPanel;      // receipts/BillPanel.h
+struct EInvoiceOrder;  // receipts/BillPanel.h
 
 // The bill a print window printed, handed back to the receipt window: its
 // book (入库单编号), its number (票据编号) and, on the VAT road, its 票据ID
@@ -65,15 +65,24 @@ struct ReceiptBillContext {
     std::vector<Line> lines;
 };
 
+// What finishing a bill came to, for the receipt window to apply: once the
+// bill is issued and the receipt recorded (done), the window keeps the bill
+// given as its last hand-back and resets its bill panel. Whatever went wrong
+// has been said.
+struct BillOutcome {
+    bool done = false;
+    std::optional<BillHandBack> handBack;
+};
+
 struct BillWindowSeams {
     // Shown modally; both return the bill printed, none when nothing was.
-    std::function<std::optional<BillHandBack>(frm合同收款&, const VatInvoiceHandover&)> frm增值税发票打印;
-    std::function<std::optional<BillHandBack>(frm合同收款&, const ReceiptBillContext&)> frm自定义票据打印;
-    // Finishes a printed VAT invoice from the window's last hand-back: its
-    // lines and bill data, the receipt records (处理收款计划) and the reset.
-    std::function<void(frm合同收款&)> 票据最终处理;
-    // Requests, stores and records an electronic invoice; true when issued.
-    std::function<bool(frm合同收款&)> 电子发票处理;
+    std::function<std::optional<BillHandBack>(const VatInvoiceHandover&)> frm增值税发票打印;
+    std::function<std::optional<BillHandBack>(const ReceiptBillContext&)> frm自定义票据打印;
+    // Finishes the printed VAT invoice handed back: its lines and bill data
+    // from the bill panel and the receipt records at once.
+    std::function<BillOutcome(const BillHandBack& printed, const BillPanel& panel)> 票据最终处理;
+    // Requests, stores and records an electronic invoice; done when issued and stored.
+    std::function<BillOutcome(const EInvoiceOrder& order)> 电子发票处理;
     // The invoicing item settings window, shown modally on the receipt's 管理处
     // (its list entry, code blank name).
     std::function<void(const QString& office)> frm开票项目设置;

@@ -164,10 +164,10 @@ std::vector<Spread> spreadTotal(Decimal total, const std::vector<Decimal>& balan
         if (b.isZero()) continue;
         out[i].marked = true;
         if (rest > b) {
-            out[i].amount = b.fixed(2);
+            out[i].amount = b;
             rest -= b;
         } else {
-            out[i].amount = rest.fixed(2);
+            out[i].amount = rest;
             break;
         }
     }

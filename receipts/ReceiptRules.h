@@ -99,11 +99,11 @@ int displayWidth(const QString& text);
 QString 规格型号处理(const QString& text);
 
 // 分摊: the remainder spread over the instalments in order. For each
-// balance: the amount given ("" for a row that is neither marked nor given
-// one).
+// balance: whether it is marked and the amount given (0 for a row that is
+// neither marked nor given one).
 struct Spread {
     bool marked = false;
-    QString amount;
+    Decimal amount;
 };
 std::vector<Spread> spreadTotal(Decimal total, const std::vector<Decimal>& balances);
 

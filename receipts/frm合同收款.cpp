@@ -14,7 +14,6 @@
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "receipts/BillStore.h"
@@ -60,6 +59,7 @@ void placeOverCell(QWidget* editor, FlexGrid* grid)
 frm合同收款::frm合同收款()
 {
     buildLayout();
+    m_plan.emplace(*MSFlexGrid1);
     // Esc in an amount or line being edited, or in the fee-item tree, drops
     // that only: the bill panel and the window stay.
     addFloatingControl(Text2);
@@ -70,11 +70,9 @@ frm合同收款::frm合同收款()
 void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
 {
     Text3[0]->setText(h.name);
-    SetTag(Text3[0], h.number);
+    m_contractNumber = h.number;
     Text3[1]->setText(h.ownerDepartment);
 }
-
-QString frm合同收款::contractNumber() const { return TagOf(Text3[0]); }
 
 // ---- Loading and activation
 
@@ -85,7 +83,7 @@ void frm合同收款::Form_Load()
     panels[1]->setText(Login().当前部门名称 + QLatin1Char(' '));
     panels[3]->setText(Login().当前岗位名称 + QLatin1Char(' '));
     初始化收款窗口();
-    MSFlexGrid1->setColWidth(7, 0);
+    MSFlexGrid1->setColWidth(PlanCol::本次收款 + 1, 0);
     获取电子发票接口设置();
     获取扫码支付接口设置();
 }
@@ -302,24 +300,28 @@ void frm合同收款::增值税计算(int row)
 
 bool frm合同收款::ticked(int row) const
 {
-    auto* grid = MSFlexGrid1;
-    const int r = grid->Row(), c = grid->Col();
-    grid->setRow(row);
-    grid->setCol(1);
-    const bool on = !grid->CellPicture().isNull();
-    grid->setRow(r);
-    grid->setCol(c);
-    return on;
+    const PlanLine* plan = m_plan->find(row);
+    return plan && plan->ticked;
 }
 
 void frm合同收款::setTicked(int row, bool on)
 {
+    if (PlanLine* plan = m_plan->find(row)) plan->ticked = on;
     const int r = MSFlexGrid1->Row(), c = MSFlexGrid1->Col();
     MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(1);
+    MSFlexGrid1->setCol(PlanCol::选择);
     MSFlexGrid1->setCellPicture(on ? Image1[0] : Image1[1]);
     MSFlexGrid1->setRow(r);
     MSFlexGrid1->setCol(c);
+}
+
+void frm合同收款::setShare(int row, Decimal amount, const QString& shown)
+{
+    if (PlanLine* plan = m_plan->find(row)) {
+        plan->share = amount;
+        plan->shareShown = shown;
+    }
+    MSFlexGrid1->setTextMatrix(row, PlanCol::本次收款, shown);
 }
 
 void frm合同收款::刷新收款计划()
@@ -332,16 +334,17 @@ void frm合同收款::刷新收款计划()
 
 void frm合同收款::rereadPlanKeepingChoice()
 {
-    std::map<int, QString> chosen;
+    std::map<qint64, PlanLine> chosen;
     for (int r = 1; r <= planRows(); ++r)
-        if (ticked(r)) chosen[MSFlexGrid1->RowData(r)] = MSFlexGrid1->TextMatrix(r, 6);
+        if (const PlanLine* plan = m_plan->find(r); plan && plan->ticked) chosen[plan->id] = *plan;
     readPlan();
     size_t kept = 0;
     for (int r = 1; r <= planRows(); ++r) {
-        const auto it = chosen.find(MSFlexGrid1->RowData(r));
+        const PlanLine* plan = m_plan->find(r);
+        const auto it = plan ? chosen.find(plan->id) : chosen.end();
         if (it == chosen.end()) continue;
         setTicked(r, true);
-        MSFlexGrid1->setTextMatrix(r, 6, it->second);
+        setShare(r, it->second.share, it->second.shareShown);
         ++kept;
     }
     // An instalment deleted meanwhile no longer counts in the totals.
@@ -352,6 +355,7 @@ void frm合同收款::readPlan()
 {
     WaitCursor wait;
     MSFlexGrid1->setRows(1);
+    m_plan->clear();
     MSFlexGrid1->hide();
     const auto rows = receiptPlanOf(contractNumber());
     if (!rows) {
@@ -362,14 +366,17 @@ void frm合同收款::readPlan()
     for (const PlanRow& p : *rows) {
         ++r;
         MSFlexGrid1->setRows(r + 1);
-        MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, 2, dateText(p.date));
-        MSFlexGrid1->setTextMatrix(r, 3, p.planned.fixed(2));
-        MSFlexGrid1->setTextMatrix(r, 4, p.received.fixed(2));
-        MSFlexGrid1->setTextMatrix(r, 5,
-                                   (leadingAmount(p.planned.fixed(2)) - leadingAmount(p.received.fixed(2))).fixed(2));
-        MSFlexGrid1->setTextMatrix(r, 6, QString());
-        MSFlexGrid1->setRowData(r, int(p.id));
+        // The amounts as shown, to the cent: the balance is what those two show.
+        const Decimal planned = p.planned.rounded(2, Rounding::HalfAwayFromZero);
+        const Decimal received = p.received.rounded(2, Rounding::HalfAwayFromZero);
+        const PlanLine& plan =
+            m_plan->tie(r, {p.id, planned, received, planned - received, false, Decimal(), QString()});
+        MSFlexGrid1->setTextMatrix(r, PlanCol::序, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, PlanCol::收款日期, dateText(p.date));
+        MSFlexGrid1->setTextMatrix(r, PlanCol::计划金额, plan.planned.fixed(2));
+        MSFlexGrid1->setTextMatrix(r, PlanCol::已收金额, plan.received.fixed(2));
+        MSFlexGrid1->setTextMatrix(r, PlanCol::余额, plan.balance.fixed(2));
+        setShare(r, Decimal(), QString());
         setTicked(r, false);
     }
     MSFlexGrid1->show();
@@ -378,18 +385,21 @@ void frm合同收款::readPlan()
 void frm合同收款::showPlanTotals()
 {
     Decimal sum;
-    for (int r = 1; r <= planRows(); ++r) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, 6));
+    for (int r = 1; r <= planRows(); ++r)
+        if (const PlanLine* plan = m_plan->find(r)) sum += plan->share;
     Text3[2]->setText(sum.fixed(2));
     Text1[1]->setText(sum.fixed(2));
 }
 
 void frm合同收款::openPlanEditor(int row)
 {
-    const QString cell = MSFlexGrid1->TextMatrix(row, 6);
-    Text2->setText(leadingAmount(cell).isZero() ? MSFlexGrid1->TextMatrix(row, 5) : cell);
-    MSFlexGrid1->setTextMatrix(row, 6, Text2->text());
+    const PlanLine* plan = m_plan->find(row);
+    if (!plan) return;
+    // No amount yet: the balance is offered, and counts until another is typed.
+    if (plan->share.isZero()) setShare(row, plan->balance, plan->balance.fixed(2));
+    Text2->setText(plan->shareShown);  // as the clerk typed it
     MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(6);
+    MSFlexGrid1->setCol(PlanCol::本次收款);
     placeOverCell(Text2, MSFlexGrid1);
     Text2->show();
     Text2->raise();
@@ -403,22 +413,23 @@ void frm合同收款::MSFlexGrid1_Click()
     Text2->hide();
     if (planRows() < 1) return;
     const int row = MSFlexGrid1->Row();
-    if (row < 1) return;
-    const bool open = !leadingAmount(MSFlexGrid1->TextMatrix(row, 5)).isZero();
+    const PlanLine* plan = m_plan->find(row);
+    if (!plan) return;
+    const bool open = !plan->balance.isZero();
     switch (MSFlexGrid1->Col()) {
-    case 1:
-        if (ticked(row)) {
+    case PlanCol::选择:
+        if (plan->ticked) {
             setTicked(row, false);
-            MSFlexGrid1->setTextMatrix(row, 6, QString());
+            setShare(row, Decimal(), QString());
         } else if (open) {
             setTicked(row, true);
-            MSFlexGrid1->setCol(6);
+            MSFlexGrid1->setCol(PlanCol::本次收款);
             openPlanEditor(row);
         }
         break;
-    case 6:
-        if (ticked(row) && open) openPlanEditor(row);
-        else if (!ticked(row)) MSFlexGrid1->setCol(1);
+    case PlanCol::本次收款:
+        if (plan->ticked && open) openPlanEditor(row);
+        else if (!plan->ticked) MSFlexGrid1->setCol(PlanCol::选择);
         break;
     default: break;
     }
@@ -430,11 +441,12 @@ void frm合同收款::MSFlexGrid1_Scroll() { Text2->hide(); }
 void frm合同收款::Text2_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter) return;
-    if (!leadingCents(Text2->text())) {
+    const std::optional<Decimal> amount = leadingCents(Text2->text());
+    if (!amount) {
         MsgBox(kNotCents, vbInformation, kTitle);
         return;
     }
-    MSFlexGrid1->setTextMatrix(MSFlexGrid1->Row(), MSFlexGrid1->Col(), Text2->text());
+    setShare(MSFlexGrid1->Row(), *amount, Text2->text());
     Text2->hide();
     showPlanTotals();
 }
@@ -448,15 +460,16 @@ void frm合同收款::Command2_Click()
     std::vector<Decimal> balances;
     for (int r = 1; r <= planRows(); ++r) {
         setTicked(r, false);
-        MSFlexGrid1->setTextMatrix(r, 6, QString());
-        balances.push_back(leadingAmount(MSFlexGrid1->TextMatrix(r, 5)));
+        setShare(r, Decimal(), QString());
+        const PlanLine* plan = m_plan->find(r);
+        balances.push_back(plan ? plan->balance : Decimal());
     }
     const std::vector<Spread> spread = spreadTotal(leadingAmount(Text3[2]->text()), balances);
     for (int r = 1; r <= planRows(); ++r) {
         const Spread& s = spread[size_t(r - 1)];
         if (!s.marked) continue;
         setTicked(r, true);
-        MSFlexGrid1->setTextMatrix(r, 6, s.amount);
+        setShare(r, s.amount, s.amount.fixed(2));
     }
     // The totals follow what was given out, so the bill never claims more
     // than the receipts record.
@@ -466,10 +479,9 @@ void frm合同收款::Command2_Click()
 std::vector<Collected> frm合同收款::collected() const
 {
     std::vector<Collected> out;
-    for (int r = 1; r <= planRows(); ++r) {
-        const Decimal amount = leadingAmount(MSFlexGrid1->TextMatrix(r, 6));
-        if (ticked(r) && !amount.isZero()) out.push_back({MSFlexGrid1->RowData(r), amount});
-    }
+    for (int r = 1; r <= planRows(); ++r)
+        if (const PlanLine* plan = m_plan->find(r); plan && plan->ticked && !plan->share.isZero())
+            out.push_back({plan->id, plan->share});
     return out;
 }
 
@@ -667,7 +679,7 @@ void frm合同收款::Command22_Click()
     if (!seam) return contract::showMissing(QStringLiteral("开票项目设置"));
     seam(Combo3->currentText());
     收费项目设置刷新();
-    if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, 0).isEmpty()) return;
+    if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, col::项目).isEmpty()) return;
     for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
         m_current.当前税率 = 查找当前税率(MSFlexGrid2->TextMatrix(r, col::收费项目));
         MSFlexGrid2->setTextMatrix(r, col::应税科目, m_current.当前应税科目);
@@ -846,7 +858,9 @@ void frm合同收款::Command1_Click()
         WaitCursor wait;
         auto& seam = billWindowSeams().电子发票处理;
         if (!seam) return contract::showMissing(QStringLiteral("电子发票"));
-        if (seam(*this)) MsgBox(QStringLiteral("收款处理完成,电子发票已开具!"), vbInformation, kTitle);
+        const BillOutcome issued = seam(EInvoiceOrder{billPanel(), m_eInvoiceUrl, this});
+        apply(issued);
+        if (issued.done) MsgBox(QStringLiteral("收款处理完成,电子发票已开具!"), vbInformation, kTitle);
         return;
     }
     if (Check6->isChecked()) return 无需打印票据收款();
@@ -861,14 +875,40 @@ void frm合同收款::无需打印票据收款()
         return;
     }
     WaitCursor wait;
-    NoPrintReceipt r;
-    r.generateNumber = own;
     if (own) {
         clearList(Combo5);
         clearList(Combo8);
-        r.book = firstWord(Combo2->currentText());
-        addItem(Combo5, r.book + QStringLiteral(" 自定义票据"));
+        addItem(Combo5, firstWord(Combo2->currentText()) + QStringLiteral(" 自定义票据"));
         Combo5->setCurrentIndex(0);
+    }
+    const RecordOutcome done = recordWithoutPrinting(noPrintReceipt(own));
+    if (done.kind == RecordOutcome::Failed) return reportDbError(done.error);
+    if (done.kind == RecordOutcome::BillTaken) {
+        MsgBox(QStringLiteral("该票据已被使用，请重新选择票据！"), vbInformation, kTitle);
+        获取可用票据();
+        return;
+    }
+    if (own) {
+        addItem(Combo8, done.number, done.billId);
+        Combo8->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker quiet(Combo8);
+        Combo8->removeItem(Combo8->findText(done.number, Qt::MatchExactly));
+        Combo8->setCurrentIndex(Combo8->count() > 0 ? 0 : -1);
+    }
+    MsgBox(QStringLiteral("收款记录处理完成！"), vbInformation, ExeName());
+    resetBillPanel();
+}
+
+// The receipt the road without printing records: a self-numbered bill
+// (`own`) is numbered as it is recorded, any other is the one chosen.
+NoPrintReceipt frm合同收款::noPrintReceipt(bool own) const
+{
+    NoPrintReceipt r;
+    r.generateNumber = own;
+    if (own) {
+        r.book = firstWord(Combo2->currentText());
     } else {
         r.book = firstWord(Combo5->currentText()).trimmed();
         r.number = Combo8->currentText();
@@ -894,25 +934,7 @@ void frm合同收款::无需打印票据收款()
         if (l.hasItem()) r.lines.push_back(storedLine(l));
     r.collected = collected();
     r.now = Now();
-
-    const RecordOutcome done = recordWithoutPrinting(r);
-    if (done.kind == RecordOutcome::Failed) return reportDbError(done.error);
-    if (done.kind == RecordOutcome::BillTaken) {
-        MsgBox(QStringLiteral("该票据已被使用，请重新选择票据！"), vbInformation, kTitle);
-        获取可用票据();
-        return;
-    }
-    if (own) {
-        addItem(Combo8, done.number, done.billId);
-        Combo8->setCurrentIndex(0);
-    }
-    {
-        const QSignalBlocker quiet(Combo8);
-        Combo8->removeItem(Combo8->findText(done.number, Qt::MatchExactly));
-        Combo8->setCurrentIndex(Combo8->count() > 0 ? 0 : -1);
-    }
-    MsgBox(QStringLiteral("收款记录处理完成！"), vbInformation, ExeName());
-    resetBillPanel();
+    return r;
 }
 
 // ---- Printing
@@ -999,31 +1021,42 @@ void frm合同收款::Command16_Click()
         return;
     }
     switch (chosenKind()) {
-    case BillKind::VatInvoice: {
-        const VatInvoiceHandover h = vatHandover();
-        m_handBack = BillHandBack();
-        auto& seam = billWindowSeams().frm增值税发票打印;
-        if (!seam) return contract::showMissing(QStringLiteral("增值税发票打印"));
-        const std::optional<BillHandBack> back = seam(*this, h);
-        if (!back) return;
-        m_handBack = *back;
-        if (!isPrinted(back, PrintRoad::Vat)) return;
-        auto& finish = billWindowSeams().票据最终处理;
-        if (!finish) return contract::showMissing(QStringLiteral("票据最终处理"));
-        finish(*this);
-        return;
-    }
+    case BillKind::VatInvoice: return printVatInvoice();
     case BillKind::OwnLayout:
-    case BillKind::LentLayout: {
-        auto& seam = billWindowSeams().frm自定义票据打印;
-        if (!seam) return contract::showMissing(QStringLiteral("自定义票据打印"));
-        const std::optional<BillHandBack> back = seam(*this, billContext());
-        if (!isPrinted(back, PrintRoad::Custom)) return;
-        if (处理收款计划(back->book, back->number)) resetBillPanel();
-        return;
-    }
+    case BillKind::LentLayout: return printCustomBill();
     default: return;  // printed through the print-file export
     }
+}
+
+void frm合同收款::printVatInvoice()
+{
+    const VatInvoiceHandover h = vatHandover();
+    m_handBack = BillHandBack();
+    auto& seam = billWindowSeams().frm增值税发票打印;
+    if (!seam) return contract::showMissing(QStringLiteral("增值税发票打印"));
+    const std::optional<BillHandBack> back = seam(h);
+    if (!back) return;
+    m_handBack = *back;
+    if (!isPrinted(back, PrintRoad::Vat)) return;
+    auto& finish = billWindowSeams().票据最终处理;
+    if (!finish) return contract::showMissing(QStringLiteral("票据最终处理"));
+    apply(finish(*back, billPanel()));
+}
+
+void frm合同收款::printCustomBill()
+{
+    auto& seam = billWindowSeams().frm自定义票据打印;
+    if (!seam) return contract::showMissing(QStringLiteral("自定义票据打印"));
+    const std::optional<BillHandBack> back = seam(billContext());
+    if (!isPrinted(back, PrintRoad::Custom)) return;
+    if (处理收款计划(back->book, back->number)) resetBillPanel();
+}
+
+void frm合同收款::apply(const BillOutcome& outcome)
+{
+    if (!outcome.done) return;
+    if (outcome.handBack) m_handBack = *outcome.handBack;
+    resetBillPanel();
 }
 
 }  // namespace corvane

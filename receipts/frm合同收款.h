@@ -21,11 +21,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "contracts/ContractHandovers.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "receipts/BillPanel.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/ReceiptRules.h"
@@ -39,9 +41,14 @@ public:
 
     static inline const QString kCaption = QStringLiteral("合同收款");
 
+    // The instalment grid's columns (MSFlexGrid1); the one after 本次收款 is hidden.
+    struct PlanCol {
+        enum : int { 序, 选择, 收款日期, 计划金额, 已收金额, 余额, 本次收款 };
+    };
+
     // ---- contract and instalments
     std::array<QLabel*, 4> Label1{};
-    std::array<QLineEdit*, 3> Text3{};  // 0 contract name (tag: number), 1 department, 2 合计收款
+    std::array<QLineEdit*, 3> Text3{};  // 0 contract name, 1 department, 2 合计收款
     QComboBox* Combo3 = nullptr;        // 对应管理处
     FlexGrid* MSFlexGrid1 = nullptr;
     QLineEdit* Text2 = nullptr;       // amount editor
@@ -92,6 +99,49 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
+    // 票据打印: its button is enabled only off the road without printing, and
+    // 收款确定 asks first; tests print through it directly.
+    void Command16_Click();
+
+    // ---- what tests read
+    QString contractNumber() const { return m_contractNumber; }
+    const std::vector<receipts::RateEntry>& rateTable() const { return m_rates; }
+    // The bill of the last VAT print or electronic invoice.
+    const receipts::BillHandBack& handBack() const { return m_handBack; }
+    // Whether instalment `row` is ticked.
+    bool ticked(int row) const;
+    // Takes a self-numbered bill for the chosen bill type into the book and
+    // bill lists; its 票据.ID as text, "" when the database refused.
+    QString 获取自定义编号();
+    Decimal 查找当前税率(const QString& code);
+
+protected:
+    // Text10 and Text4 select their whole text when they get the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // An instalment as its grid row stands for it.
+    struct PlanLine {
+        qint64 id = 0;
+        Decimal planned, received, balance;  // balance: planned − received
+        bool ticked = false;
+        // 本次收款: what the clerk typed (read once, where typed) or 分摊 gave; 0 for none.
+        Decimal share;
+        QString shareShown;  // the share as its cell shows it: as typed
+    };
+
+    void buildLayout();
+    void buildContractPanel();
+    void buildPlanGrid();
+    void buildStatusBar();
+    void buildBillPanel();
+    void buildBillChoice();
+    void buildBillLines();
+    void buildBillDetails();
+    void buildScanPanel();
+    void connectControls();
+    QLabel* billCaption(const QString& text, int left, int top, int width);
+
     // ---- procedures
     void 初始化收款窗口();
     void 获取扫码支付接口设置();
@@ -99,9 +149,7 @@ public:
     void 获取管理处();
     void 获取票据簿();
     void 获取可用票据();
-    QString 获取自定义编号();
     void 收费项目设置刷新();
-    Decimal 查找当前税率(const QString& code);
     void 增值税计算(int row);
     void 刷新收款计划();
     // Writes the receipt records of the ticked instalments; false when the
@@ -110,8 +158,10 @@ public:
     static QString 规格型号处理(const QString& text) { return receipts::规格型号处理(text); }
     // The bill panel back to empty, the instalments reloaded.
     void resetBillPanel();
+    // What a finishing seam came to: its hand-back kept, the panel reset when done.
+    void apply(const receipts::BillOutcome& outcome);
 
-    // ---- handlers
+    // ---- handlers, wired inside the window
     void Command5_Click();
     void Combo2_Click();
     void Check6_Click();
@@ -137,63 +187,46 @@ public:
     void Text4_KeyPress(int keyAscii);
     void Image4_Click();
     void Command1_Click();
-    void Command16_Click();
 
-    // ---- what other windows and tests read
-    QString contractNumber() const;
-    const QString& eInvoiceAddress() const { return m_eInvoiceUrl; }
-    const std::vector<receipts::RateEntry>& rateTable() const { return m_rates; }
-    const receipts::CurrentItem& currentItem() const { return m_current; }
-    // The bill of the last VAT print or electronic invoice.
-    const receipts::BillHandBack& handBack() const { return m_handBack; }
-    void setHandBack(const receipts::BillHandBack& bill) { m_handBack = bill; }
-    bool ticked(int row) const;
-    receipts::BillKind chosenKind() const;
-    receipts::InvoiceLine line(int row) const;
-    std::vector<receipts::InvoiceLine> lines() const;
-    // What the custom bill window reads from this window.
-    receipts::ReceiptBillContext billContext() const;
-    receipts::VatInvoiceHandover vatHandover() const;
-    // What the finishing of a VAT invoice or an electronic invoice reads.
-    receipts::BillPanel billPanel() const;
-    // The ticked instalments with a non-zero amount collected now.
-    std::vector<receipts::Collected> collected() const;
-    // The chosen 管理处's code, "" without one.
-    QString officeCode() const;
-
-protected:
-    // Text10 and Text4 select their whole text when they get the focus.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildLayout();
-    void buildContractPanel();
-    void buildPlanGrid();
-    void buildStatusBar();
-    void buildBillPanel();
-    void buildBillChoice();
-    void buildBillLines();
-    void buildBillDetails();
-    void buildScanPanel();
-    void connectControls();
-    QLabel* billCaption(const QString& text, int left, int top, int width);
+    // ---- instalment grid
     int planRows() const { return MSFlexGrid1->Rows() - 1; }
     void setTicked(int row, bool on);
+    // Instalment `row`'s 本次收款: `shown` in its cell, `amount` its value.
+    void setShare(int row, Decimal amount, const QString& shown);
     void openPlanEditor(int row);
     void showPlanTotals();
     // The instalments as the database holds them, unticked.
     void readPlan();
     // The instalments read again, each still listed keeping its tick and amount.
     void rereadPlanKeepingChoice();
+    // The ticked instalments with a non-zero amount collected now.
+    std::vector<receipts::Collected> collected() const;
+
+    // ---- bill panel
+    receipts::BillKind chosenKind() const;
+    // The chosen 管理处's code, "" without one.
+    QString officeCode() const;
+    receipts::InvoiceLine line(int row) const;
+    std::vector<receipts::InvoiceLine> lines() const;
     void writeLine(int row, const receipts::InvoiceLine& l);
     void showLineTotals();
     void showPrintMode();
     void openLineEditor(int row, int col);
     void placeItemButton();
     void 无需打印票据收款();
+    receipts::NoPrintReceipt noPrintReceipt(bool own) const;
+    void printVatInvoice();
+    void printCustomBill();
+    // What the custom bill window reads from this window.
+    receipts::ReceiptBillContext billContext() const;
+    receipts::VatInvoiceHandover vatHandover() const;
+    // What the finishing of a VAT invoice or an electronic invoice takes.
+    receipts::BillPanel billPanel() const;
 
+    QString m_contractNumber;  // the contract whose instalments are listed
     QString m_scanUrl, m_eInvoiceUrl;
     bool m_activated = false;
+    std::optional<GridRows<PlanLine>> m_plan;  // over MSFlexGrid1, once it is built
     std::vector<receipts::RateEntry> m_rates;
     receipts::CurrentItem m_current;
     receipts::BillHandBack m_handBack;

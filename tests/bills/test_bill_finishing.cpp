@@ -21,7 +21,7 @@ protected:
         BillAfterReceipt::SetUp();
         if (HasFatalFailure()) return;
         id11 = billId(QStringLiteral("B1"), QStringLiteral("00000011"));
-        billWindowSeams().frm增值税发票打印 = [this](frm合同收款&, const VatInvoiceHandover&) {
+        billWindowSeams().frm增值税发票打印 = [this](const VatInvoiceHandover&) {
             return std::optional(BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), id11});
         };
     }
@@ -79,7 +79,7 @@ TEST_F(BillFinishing, ThePrintedBillGetsItsLinesDataAndReceiptsAndThePanelIsRese
     EXPECT_EQ(w->Text1[1]->text(), "0");
     EXPECT_EQ(w->Text1[3]->text(), "0");
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 4), "300.00");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::已收金额), "300.00");
 }
 
 TEST_F(BillFinishing, APreIssuedBillLeavesTheReceiptColumnsButRecordsTheReceipts)
@@ -100,7 +100,7 @@ TEST_F(BillFinishing, CellsAreReadByTheirLeadingNumberAndEmptyAmountsStayNull)
     const QString second[16] = {"车位费", "", "", "2.5个", "", "", "", "", "", "", "", "", "", "", "abc", "1e3"};
     for (int c = 0; c < 16; ++c)
         if (c != 8) w->MSFlexGrid2->setTextMatrix(2, c, second[c]);
-    w->MSFlexGrid2->setTextMatrix(3, 1, QStringLiteral("no item, no line"));
+    w->MSFlexGrid2->setTextMatrix(3, col::摘要, QStringLiteral("no item, no line"));
     w->Command16_Click();
     ASSERT_EQ(boxTexts(), QStringList());
     const QStringList l = lines();
@@ -113,7 +113,7 @@ TEST_F(BillFinishing, CellsAreReadByTheirLeadingNumberAndEmptyAmountsStayNull)
 TEST_F(BillFinishing, AGridWithoutLinesStillCompletesTheBill)
 {
     auto* w = preparedBill();
-    w->MSFlexGrid2->setTextMatrix(1, 0, QString());
+    w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
     w->Command16_Click();
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(bill()[0], "D01");

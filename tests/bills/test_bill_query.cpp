@@ -61,7 +61,7 @@ protected:
             script(q);
             ran = true;
         });
-        open()->Command3_Click();
+        open()->Command3->click();
         ASSERT_TRUE(ran);
     }
     static QStringList items(const QListWidget* list)
@@ -114,7 +114,7 @@ TEST_F(BillQuery, OpensClearOfTheReceiptWindowsButtonsAndClosesWithEsc)
             EXPECT_EQ(screenProblems(q), QStringList());
             EXPECT_EQ(escapeProblems(q, q.Command4), QStringList());
         });
-        w.Command3_Click();
+        w.Command3->click();
     });
     contract::contractHandovers().frm合同收款(
         {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});

@@ -35,11 +35,11 @@ protected:
         ReceiptWindowTest::SetUp();
         if (HasFatalFailure()) return;
         // What the window hands back, as the receipt window receives it.
-        billWindowSeams().frm自定义票据打印 = [this, open = billWindowSeams().frm自定义票据打印](
-                                                  frm合同收款& receipt, const ReceiptBillContext& context) {
-            handedBack = open(receipt, context);
-            return handedBack;
-        };
+        billWindowSeams().frm自定义票据打印 =
+            [this, open = billWindowSeams().frm自定义票据打印](const ReceiptBillContext& context) {
+                handedBack = open(context);
+                return handedBack;
+            };
         printers = &installTestPrinters(dir.path());
         exec(QStringLiteral("INSERT INTO 收款方式列表 (收款方式) VALUES ('现金'), ('银行转账')"));
         own = addLayout(QStringLiteral("D01"), QStringLiteral("物业收费单"), QStringLiteral("ZD"), 0, 5);
@@ -107,7 +107,7 @@ protected:
         auto* w = preparedBill();
         w->Text5[0]->setText(QStringLiteral("O'Brien"));
         w->Combo2->setCurrentIndex(w->Combo2->findText(kind));
-        w->Combo2_Click();
+        chosen(w->Combo2);
         return w;
     }
     QStringList receipts() const
@@ -518,7 +518,7 @@ TEST_F(CustomBill, PrintingStaysBlockedWhenTheBillCannotBeShownWhole)
     exec(QStringLiteral("DELETE FROM 票据自定义格式内容 WHERE 格式ID = ? AND 内容 = '项目' AND 行 > 1"), {own});
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, 0, QStringLiteral("第二行"));
+    w->MSFlexGrid2->setTextMatrix(2, col::项目, QStringLiteral("第二行"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         EXPECT_TRUE(f.printBlocked());
         EXPECT_FALSE(f.Command1->isEnabled());

@@ -55,7 +55,7 @@ protected:
     {
         auto* w = preparedBill();
         w->Option2[0]->setChecked(true);
-        w->Option2_Click(0);
+        clickedAsSet(w->Option2[0]);
         return w;
     }
     void reply(const QByteArray& body, const QByteArray& type = "text/xml; charset=utf-8")
@@ -91,10 +91,10 @@ TEST_F(ElectronicInvoice, IssuedInvoiceIsRequestedExactlyAndStoredWithBookBillLi
     w->Text1[4]->setText(QStringLiteral("13800000000"));
     // A row without an item is sent but gets no line.
     w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, 1, QStringLiteral("2026年1月"));
+    w->MSFlexGrid2->setTextMatrix(2, col::摘要, QStringLiteral("2026年1月"));
     bool disabledWhileWaiting = false;
     server.onRequest = [&] { disabledWhileWaiting = !w->isEnabled(); };
-    w->Command1_Click();
+    w->Command1->click();
 
     ASSERT_EQ(server.received.size(), 1);
     const ReceivedRequest& r = server.received[0];
@@ -167,15 +167,15 @@ TEST_F(ElectronicInvoice, ASecondInvoiceOfTheSameCodeAddsNoBookAndWithoutATypeTh
     const QString second = QString(kInvoice).replace(QStringLiteral("12345678"), QStringLiteral("12345679"));
     reply(serviceReply(kIssuedText, kInvoice));
     reply(serviceReply(kIssuedText, second));
-    electronicBill()->Command1_Click();
+    electronicBill()->Command1->click();
     FormRegistry::instance().unloadAll();
     exec(QStringLiteral("DELETE FROM 合同收款记录"));  // the same instalments again
     auto* w = electronicBill();
     w->Text1[5]->setText(QStringLiteral("a@b.cn"));
     w->Text5[4]->setText(QStringLiteral("请开专票"));
-    w->MSFlexGrid2->setTextMatrix(1, 3, QStringLiteral("2.5件"));
-    w->MSFlexGrid2->setTextMatrix(1, 5, QString());
-    w->Command1_Click();
+    w->MSFlexGrid2->setTextMatrix(1, col::数量, QStringLiteral("2.5件"));
+    w->MSFlexGrid2->setTextMatrix(1, col::金额, QString());
+    w->Command1->click();
     ASSERT_EQ(server.received.size(), 2);
     EXPECT_TRUE(server.received[1].body.contains("<BZ>请开专票</BZ>"));
     EXPECT_TRUE(server.received[1].body.contains("<XMSL>2.5件</XMSL>"));
@@ -218,7 +218,7 @@ TEST_F(ElectronicInvoice, RepliesThatIssueNothingWriteNothing)
         if (!c.reply.answer) eInvoiceTimeoutMs() = 400;
         server.replies.push_back(c.reply);
         auto* w = electronicBill();
-        w->Command1_Click();
+        w->Command1->click();
         EXPECT_EQ(boxTexts(), c.boxes) << c.what;
         EXPECT_EQ(bills() + books(), 0) << c.what;
         EXPECT_TRUE(receipts().isEmpty()) << c.what;
@@ -236,7 +236,7 @@ TEST_F(ElectronicInvoice, AServiceThatIsNotThereIsReported)
 {
     exec(QStringLiteral("UPDATE 系统设置表 SET 值 = 'http://127.0.0.1:1/fpkj' WHERE 名称 = '电子发票接口URL'"));
     auto* w = electronicBill();
-    w->Command1_Click();
+    w->Command1->click();
     const QStringList shown = boxTexts();
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(shown[0].trimmed().isEmpty());
@@ -255,7 +255,7 @@ TEST_F(ElectronicInvoice, ASettingWithoutAnAddressIsNamed)
         exec(QStringLiteral("UPDATE 系统设置表 SET 值 = ? WHERE 名称 = '电子发票接口URL'"),
              {QString::fromUtf8(address)});
         auto* w = electronicBill();
-        w->Command1_Click();
+        w->Command1->click();
         EXPECT_EQ(boxTexts(), QStringList{kEInvoiceNoAddressText}) << '"' << address << '"';
         EXPECT_TRUE(server.received.isEmpty());
         EXPECT_EQ(bills() + books(), 0);
@@ -270,7 +270,7 @@ TEST_F(ElectronicInvoice, ASettingWithoutAnAddressIsNamed)
 TEST_F(ElectronicInvoice, ContentInLinesIsDecodedWhole)
 {
     reply(serviceReply(kIssuedText, kInvoice, 16), "text/xml");
-    electronicBill()->Command1_Click();
+    electronicBill()->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{kDone});
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号, PDFURL FROM 票据 WHERE 入库单编号 <> 'B1'")),
               QStringList{"044031900111/12345678/http://e.example/发票.pdf?id=7"});
@@ -280,7 +280,7 @@ TEST_F(ElectronicInvoice, NoOfficeSendsNothing)
 {
     auto* w = electronicBill();
     w->Combo3->clear();
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{"请选择对应管理处"});
     EXPECT_TRUE(server.received.isEmpty());
 }
@@ -291,7 +291,7 @@ TEST_F(ElectronicInvoice, AnInvoiceThatCannotBeStoredLeavesNothingAndIsNamedForT
     failEvery(QStringLiteral("INSERT"), QStringLiteral("票据开票数据"));
     reply(serviceReply(kIssuedText, kInvoice));
     auto* w = electronicBill();
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(doubles().boxes->shown.size(), 2);
     EXPECT_EQ(doubles().boxes->shown[0].title, "提示");
     EXPECT_EQ(
@@ -310,13 +310,13 @@ TEST_F(ElectronicInvoice, AnInvoiceStoredAlreadyIsToldSoAndWritesNothing)
 {
     reply(serviceReply(kIssuedText, kInvoice));
     reply(serviceReply(kIssuedText, kInvoice));
-    electronicBill()->Command1_Click();
+    electronicBill()->Command1->click();
     FormRegistry::instance().unloadAll();
     const int lines = count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据"));
     exec(QStringLiteral("DELETE FROM 合同收款记录"));  // the same instalments again
     doubles().boxes->shown.clear();
     auto* w = electronicBill();
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(server.received.size(), 2);
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral(

@@ -4,6 +4,8 @@
 // contract HT-1 with instalments a (300.00) and b (500.00). Each test set adds
 // its own payment methods, bill types and books.
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QTreeWidgetItemIterator>
 
 #include "ReceiptFixture.h"
@@ -16,6 +18,8 @@
 #include "testsupport/TestEnvironment.h"
 
 namespace corvane::test {
+
+using Plan = frm合同收款::PlanCol;
 
 class ReceiptWindowTest : public ReceiptTest {
 protected:
@@ -53,13 +57,20 @@ protected:
     {
         w->MSFlexGrid1->setRow(row);
         w->MSFlexGrid1->setCol(column);
-        w->MSFlexGrid1_Click();
+        emit w->MSFlexGrid1->Click();
     }
+    // The clerk's choice of a list's current entry.
+    static void chosen(QComboBox* list) { emit list->activated(list->currentIndex()); }
+    // The clerk's click on a box or an option that leaves it as it is now set.
+    static void clickedAsSet(QAbstractButton* box) { emit box->clicked(box->isChecked()); }
     // Clicks the fee item whose node has that key in the item tree.
     static void pick(frm合同收款* w, const QString& key)
     {
         for (QTreeWidgetItemIterator it(w->TreeView3); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == key) return w->TreeView3_NodeClick(*it);
+            if ((*it)->data(0, Qt::UserRole).toString() == key) {
+                emit w->TreeView3->itemClicked(*it, 0);
+                return;
+            }
         FAIL() << qPrintable(key);
     }
     // Ticks instalments a and b, opens the bill panel, picks WY01 for line 1
@@ -75,20 +86,20 @@ protected:
     {
         auto* w = preparedBill();
         w->Check6->setChecked(true);
-        w->Check6_Click();
+        clickedAsSet(w->Check6);
         w->Combo5->setCurrentIndex(0);
-        w->Combo5_Click();
+        chosen(w->Combo5);
         return w;
     }
     void prepareBill(frm合同收款* w)
     {
-        clickPlan(w, 1, 1);
-        clickPlan(w, 2, 1);
-        w->Command5_Click();
+        clickPlan(w, 1, Plan::选择);
+        clickPlan(w, 2, Plan::选择);
+        w->Command5->click();
         w->MSFlexGrid2->setRow(1);
         pick(w, QStringLiteral("XWY01"));
         w->Combo1->setCurrentIndex(0);
-        w->Combo1_Click();
+        chosen(w->Combo1);
     }
     QStringList boxTexts() const { return doubles().boxes->texts(); }
 

@@ -56,7 +56,22 @@ protected:
     static void chooseKind(frm合同收款* w, const QString& text)
     {
         w->Combo2->setCurrentIndex(w->Combo2->findText(text));
-        w->Combo2_Click();
+        chosen(w->Combo2);
+    }
+    // The bill panel opened on what is ticked, WY01 on its line, recorded
+    // without printing on the first free bill of the first book.
+    static void recordNoPrint(frm合同收款* w)
+    {
+        w->Command5->click();
+        w->MSFlexGrid2->setRow(1);
+        pick(w, QStringLiteral("XWY01"));
+        w->Combo1->setCurrentIndex(0);
+        chosen(w->Combo1);
+        w->Check6->setChecked(true);
+        clickedAsSet(w->Check6);
+        w->Combo5->setCurrentIndex(0);
+        chosen(w->Combo5);
+        w->Command1->click();
     }
     static QStringList itemTexts(const QComboBox* list)
     {
@@ -152,13 +167,12 @@ TEST_F(ReceiptWindow, ActivationReadsOfficeFeeItemsPayerAndInstalments)
     EXPECT_EQ(w->TreeView3->topLevelItem(1)->child(0)->data(0, Qt::UserRole + 1).toInt(), 3);  // JY01's entry
     QList<QStringList> rows;
     for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
-        rows << QStringList{w->MSFlexGrid1->TextMatrix(r, 0), w->MSFlexGrid1->TextMatrix(r, 2),
-                            w->MSFlexGrid1->TextMatrix(r, 3), w->MSFlexGrid1->TextMatrix(r, 4),
-                            w->MSFlexGrid1->TextMatrix(r, 5)};
+        rows << QStringList{w->MSFlexGrid1->TextMatrix(r, Plan::序), w->MSFlexGrid1->TextMatrix(r, Plan::收款日期),
+                            w->MSFlexGrid1->TextMatrix(r, Plan::计划金额),
+                            w->MSFlexGrid1->TextMatrix(r, Plan::已收金额), w->MSFlexGrid1->TextMatrix(r, Plan::余额)};
     EXPECT_EQ(rows, (QList<QStringList>{{"1", "2026-01-10", "300.00", "150.00", "150.00"},
                                         {"2", "2026-02-10", "500.00", "0.00", "500.00"},
                                         {"3", "2026-03-10", "400.00", "450.00", "-50.00"}}));
-    EXPECT_EQ(w->MSFlexGrid1->RowData(1), int(a));
 
     // Activated again with no bill open: the payer is read again, and a
     // 合计收款 typed for 分摊 stays.
@@ -178,7 +192,7 @@ TEST_F(ReceiptWindow, MergedSupplementsShareTheMainContractsInstalments)
     const auto planned = [&](const QString& number) {
         auto* w = open(number);
         QStringList out;
-        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) out << w->MSFlexGrid1->TextMatrix(r, 3);
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r) out << w->MSFlexGrid1->TextMatrix(r, Plan::计划金额);
         FormRegistry::instance().unloadAll();
         return out;
     };
@@ -191,26 +205,45 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
 {
     addReceipt(c, QStringLiteral("400.00"));  // settled
     auto* w = open();
-    clickPlan(w, 3, 1);  // a settled instalment cannot be ticked
+    clickPlan(w, 3, Plan::选择);  // a settled instalment cannot be ticked
     EXPECT_FALSE(w->ticked(3));
-    clickPlan(w, 2, 6);  // an unticked row opens nothing
+    clickPlan(w, 2, Plan::本次收款);  // an unticked row opens nothing
     EXPECT_FALSE(w->Text2->isVisibleTo(w));
-    EXPECT_EQ(w->MSFlexGrid1->Col(), 1);
+    EXPECT_EQ(w->MSFlexGrid1->Col(), Plan::选择);
 
-    clickPlan(w, 1, 1);
+    clickPlan(w, 1, Plan::选择);
     EXPECT_TRUE(w->ticked(1));
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "300.00");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
     EXPECT_EQ(w->Text3[2]->text(), "300.00");
     w->Text2->setText(QStringLiteral("120.5元"));
-    w->Text2_KeyPress(13);
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "120.5元");
+    emit w->Text2->returnPressed();
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "120.5元");
     EXPECT_EQ(w->Text3[2]->text(), "120.50");
     EXPECT_EQ(w->Text1[1]->text(), "120.50");
-    clickPlan(w, 1, 1);  // untick
+    clickPlan(w, 1, Plan::选择);  // untick
     EXPECT_FALSE(w->ticked(1));
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "");
     EXPECT_EQ(w->Text3[2]->text(), "0.00");
+}
+
+// An instalment's id travels with its row as a number: one past 32 bits
+// (SQLite's row ids are 64-bit; PostgreSQL's identity column cannot hold
+// one) is recorded against that very instalment.
+TEST_F(ReceiptWindow, AnInstalmentIdPastThirtyTwoBitsIsRecordedAgainstItself)
+{
+    if (testingOnPostgres()) GTEST_SKIP() << "PostgreSQL's instalment ids are 32-bit";
+    const qint64 big = (qint64(1) << 32) + 5;
+    exec(QStringLiteral("INSERT INTO 合同收款计划表 (ID, 合同编号, 收款日期, 收款金额, 余额) VALUES (?, 'HT-1', ?, "
+                        "'70.00', '70.00')"),
+         {big, QDate(2026, 4, 10)});
+    auto* w = open();
+    ASSERT_EQ(w->MSFlexGrid1->TextMatrix(4, Plan::计划金额), "70.00");
+    clickPlan(w, 4, Plan::选择);
+    emit w->Text2->returnPressed();
+    recordNoPrint(w);
+    EXPECT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
+    EXPECT_EQ(receipts(), QStringList{receipt(big, "7000", "00000011", "B1")});
 }
 
 // The editor over a ticked instalment opens on its balance selected: what
@@ -226,19 +259,19 @@ TEST_F(ReceiptWindow, TypingIntoTheInstalmentEditorReplacesTheBalance)
     EXPECT_EQ(w->Text2->selectedText(), "300.00");
     typeAtFocus(*w, QStringLiteral("100"));
     pressKeysAtFocus(*w, {Qt::Key_Return});
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "100");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "100");
 
-    clickPlan(w, 2, 1);  // a click opens it the same way
+    clickPlan(w, 2, Plan::选择);  // a click opens it the same way
     ASSERT_EQ(keyboardAt(*w), w->Text2);
     EXPECT_EQ(w->Text2->selectedText(), "500.00");
     pressKeysAtFocus(*w, {Qt::Key_Return});
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 6), "500.00");
-    clickPlan(w, 1, 6);  // and so does the amount's own cell, on what it holds
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, Plan::本次收款), "500.00");
+    clickPlan(w, 1, Plan::本次收款);  // and so does the amount's own cell, on what it holds
     ASSERT_EQ(keyboardAt(*w), w->Text2);
     EXPECT_EQ(w->Text2->selectedText(), "100");
     typeAtFocus(*w, QStringLiteral("250"));
     pressKeysAtFocus(*w, {Qt::Key_Return});
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "250");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "250");
     EXPECT_EQ(w->Text3[2]->text(), "750.00");
     EXPECT_EQ(boxTexts(), QStringList());
 }
@@ -252,16 +285,16 @@ TEST_F(ReceiptWindow, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
     const QString refusal = QStringLiteral("请输入正确的收款金额（数字，最多两位小数）");
     auto* w = open();
     const auto typeAmount = [&](int row, const char* text) {
-        if (!w->ticked(row)) clickPlan(w, row, 1);
-        else clickPlan(w, row, 6);
+        if (!w->ticked(row)) clickPlan(w, row, Plan::选择);
+        else clickPlan(w, row, Plan::本次收款);
         ASSERT_TRUE(w->Text2->isVisibleTo(w));
         w->Text2->setText(QString::fromUtf8(text));
-        w->Text2_KeyPress(13);
+        emit w->Text2->returnPressed();
     };
     typeAmount(1, "0.005");
     EXPECT_EQ(boxTexts(), QStringList{refusal});
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 6), "300.00");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
     typeAmount(1, "0.010");  // zeros past the cent change nothing
     EXPECT_FALSE(w->Text2->isVisibleTo(w));
     typeAmount(2, "10.005");
@@ -270,24 +303,15 @@ TEST_F(ReceiptWindow, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
     EXPECT_EQ(w->Text3[2]->text(), "10.02");
 
     w->Text3[2]->setText(QStringLiteral("10.015"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().value(2), refusal);
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 6), "10.01");
-    w->Command5_Click();
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, Plan::本次收款), "10.01");
+    w->Command5->click();
     EXPECT_EQ(boxTexts().value(3), refusal);
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
 
     w->Text3[2]->setText(QStringLiteral("10.02"));
-    w->Command5_Click();
-    w->MSFlexGrid2->setRow(1);
-    pick(w, QStringLiteral("XWY01"));
-    w->Combo1->setCurrentIndex(0);
-    w->Combo1_Click();
-    w->Check6->setChecked(true);
-    w->Check6_Click();
-    w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
-    w->Command1_Click();
+    recordNoPrint(w);
     EXPECT_EQ(boxTexts().value(4), "收款记录处理完成！");
     EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT 金额 FROM 票据 WHERE 开票日期 IS NOT NULL"))->value(0)), 1002);
     EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录"))->value(0)), 1002);
@@ -306,7 +330,7 @@ TEST_F(ReceiptWindow, TheInstalmentGridTabbedIntoTakesTheFirstSpace)
     w->MSFlexGrid1->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(keyboardAt(*w), w->MSFlexGrid1);
     EXPECT_EQ(w->MSFlexGrid1->Row(), 1);
-    EXPECT_EQ(w->MSFlexGrid1->Col(), 1);
+    EXPECT_EQ(w->MSFlexGrid1->Col(), Plan::选择);
     pressKeysAtFocus(*w, {Qt::Key_Space});
     EXPECT_TRUE(w->ticked(1));
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
@@ -333,9 +357,9 @@ TEST_F(ReceiptWindow, SpreadingSetsTheTotalsToWhatWasGivenOut)
          {Case{"1000", {"300.00", "500.00", "200.00"}, "1000.00"},
           Case{"5000", {"300.00", "500.00", "400.00"}, "1200.00"}, Case{"200", {"200.00", "", ""}, "200.00"}}) {
         w->Text3[2]->setText(QString::fromUtf8(c.total));
-        w->Command2_Click();
+        w->Command2->click();
         QStringList got;
-        for (int r = 1; r <= 3; ++r) got << w->MSFlexGrid1->TextMatrix(r, 6);
+        for (int r = 1; r <= 3; ++r) got << w->MSFlexGrid1->TextMatrix(r, Plan::本次收款);
         EXPECT_EQ(got, c.amounts) << c.total;
         EXPECT_EQ(w->ticked(3), !c.amounts[2].isEmpty()) << c.total;
         EXPECT_EQ(w->Text3[2]->text(), c.after) << c.total;
@@ -346,19 +370,19 @@ TEST_F(ReceiptWindow, SpreadingSetsTheTotalsToWhatWasGivenOut)
 TEST_F(ReceiptWindow, ReceiptHandlingOpensThePanelWithOneLine)
 {
     auto* w = open();
-    w->Command5_Click();
+    w->Command5->click();
     ASSERT_EQ(boxTexts(), QStringList{"请选择收款金额!"});
     EXPECT_EQ(doubles().boxes->shown[0].title, "系统提示");
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
 
-    clickPlan(w, 2, 1);
-    w->Command5_Click();
+    clickPlan(w, 2, Plan::选择);
+    w->Command5->click();
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(w->Picture4->pos(), QPoint(px(45), w->MSFlexGrid1->y()));
     ASSERT_EQ(w->MSFlexGrid2->Rows(), 2);
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 3), "1");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 4), "500.00");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 5), "500.00");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "1");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), "500.00");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "500.00");
     EXPECT_EQ(w->Command8->geometry().right() + 1,
               w->MSFlexGrid2->x() + px(w->MSFlexGrid2->CellLeft() + w->MSFlexGrid2->CellWidth()));
 }
@@ -367,7 +391,7 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
 {
     auto* w = open();
     w->Text3[2]->setText(QStringLiteral("100.00"));
-    w->Command5_Click();
+    w->Command5->click();
     w->MSFlexGrid2->setRow(1);
     auto press = [&](QTreeWidgetItem* at, Qt::Key key) {
         w->TreeView3->setCurrentItem(at);
@@ -381,8 +405,8 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
     };
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(int(key));
-        w->MSFlexGrid2->setTextMatrix(1, 0, QString());
-        w->Command8_Click();
+        w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
+        w->Command8->click();
         ASSERT_TRUE(w->TreeView3->isVisibleTo(w));
         // A category opens or closes and keeps the picker open.
         QTreeWidgetItem* category = node(QStringLiteral("L物业服务"));
@@ -391,12 +415,12 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
         press(category, key);
         EXPECT_NE(category->isExpanded(), expanded);
         EXPECT_TRUE(w->TreeView3->isVisibleTo(w));
-        EXPECT_TRUE(w->MSFlexGrid2->TextMatrix(1, 0).isEmpty());
+        EXPECT_TRUE(w->MSFlexGrid2->TextMatrix(1, col::项目).isEmpty());
         // An item is chosen as a click chooses it.
         press(node(QStringLiteral("XWY01")), key);
         EXPECT_FALSE(w->TreeView3->isVisibleTo(w));
-        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
-        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 7), "5.66");
+        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::项目), "物业服务费");
+        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税额), "5.66");
         EXPECT_EQ(w->Text1[3]->text(), "5.66");
     }
 }
@@ -409,7 +433,7 @@ TEST_F(ReceiptWindow, TheItemTreeItsButtonDropsTakesTheKeyboard)
     w->Show();
     QApplication::setActiveWindow(w->window());
     w->MSFlexGrid2->setRow(1);
-    w->MSFlexGrid2->setTextMatrix(1, 0, QString());
+    w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
     w->Command8->setFocus(Qt::TabFocusReason);
     pressKeysAtFocus(*w, {Qt::Key_Space});
     ASSERT_TRUE(w->TreeView3->isVisible());
@@ -421,7 +445,7 @@ TEST_F(ReceiptWindow, TheItemTreeItsButtonDropsTakesTheKeyboard)
     if (first->isExpanded()) pressKeysAtFocus(*w, {Qt::Key_Return});
     pressKeysAtFocus(*w, {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return});
     EXPECT_FALSE(w->TreeView3->isVisible());
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), first->child(0)->text(0));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::项目), first->child(0)->text(0));
     EXPECT_EQ(keyboardAt(*w), w->Command8);
 }
 
@@ -429,57 +453,57 @@ TEST_F(ReceiptWindow, PickingAndEditingALine)
 {
     auto* w = open();
     w->Text3[2]->setText(QStringLiteral("100.00"));
-    w->Command5_Click();
+    w->Command5->click();
     w->MSFlexGrid2->setRow(1);
-    w->Command8_Click();
+    w->Command8->click();
     EXPECT_TRUE(w->TreeView3->isVisibleTo(w));
     pick(w, QStringLiteral("L物业服务"));  // a category does nothing
     EXPECT_TRUE(w->TreeView3->isVisibleTo(w));
     pick(w, QStringLiteral("XWY01"));
     EXPECT_FALSE(w->TreeView3->isVisibleTo(w));
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 14), "94.339623");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 15), "94.34");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 7), "5.66");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::项目), "物业服务费");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::不含税单价), "94.339623");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::不含税金额), "94.34");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税额), "5.66");
     EXPECT_EQ(w->MSFlexGrid2->RowData(1), 1);
     EXPECT_EQ(w->MSFlexGrid2->CellBackColor(1, 8), QColor(255, 0, 0));
-    EXPECT_EQ(w->MSFlexGrid2->Col(), 2);
+    EXPECT_EQ(w->MSFlexGrid2->Col(), col::单位);
     EXPECT_EQ(w->Text1[3]->text(), "5.66");
     EXPECT_EQ(w->Text1[2]->text(), "94.34");
 
     // 金额 typed with 数量 emptied: the worked example.
-    w->MSFlexGrid2->setTextMatrix(1, 3, QString());
-    w->MSFlexGrid2->setCol(5);
-    w->MSFlexGrid2_Click();
+    w->MSFlexGrid2->setTextMatrix(1, col::数量, QString());
+    w->MSFlexGrid2->setCol(col::金额);
+    emit w->MSFlexGrid2->Click();
     ASSERT_TRUE(w->Text4->isVisibleTo(w));
     w->Text4->setText(QStringLiteral("100.00"));
-    w->Text4_KeyPress(13);
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 3), "1");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 4), "100.000000");
+    emit w->Text4->returnPressed();
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "1");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), "100.000000");
     EXPECT_EQ(w->Text1[1]->text(), "100.00");
     EXPECT_FALSE(w->Text4->isVisibleTo(w));  // the last line
 
     // 数量 with 单价 empty: nothing computed, on to 单价.
-    w->MSFlexGrid2->setTextMatrix(1, 4, QString());
-    w->MSFlexGrid2->setCol(3);
-    w->MSFlexGrid2_Click();
+    w->MSFlexGrid2->setTextMatrix(1, col::单价, QString());
+    w->MSFlexGrid2->setCol(col::数量);
+    emit w->MSFlexGrid2->Click();
     w->Text4->setText(QStringLiteral("2"));
-    w->Text4_KeyPress(13);
-    EXPECT_EQ(w->MSFlexGrid2->Col(), 4);
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 5), "100.00");
+    emit w->Text4->returnPressed();
+    EXPECT_EQ(w->MSFlexGrid2->Col(), col::单价);
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "100.00");
     w->Text4->setText(QStringLiteral("53"));
-    w->Text4_KeyPress(13);
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 5), "106.00");
+    emit w->Text4->returnPressed();
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "106.00");
     EXPECT_EQ(w->Text1[3]->text(), "6.00");
-    EXPECT_EQ(w->MSFlexGrid2->Col(), 5);
+    EXPECT_EQ(w->MSFlexGrid2->Col(), col::金额);
 
     // Columns that cannot be edited, and a line without an item.
     for (int col : {0, 6, 7}) {
         w->MSFlexGrid2->setCol(col);
-        w->MSFlexGrid2_Click();
+        emit w->MSFlexGrid2->Click();
         EXPECT_FALSE(w->Text4->isVisibleTo(w)) << col;
     }
-    w->Image4_Click();
+    w->Image4->click();
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
 }
 
@@ -489,7 +513,7 @@ TEST_F(ReceiptWindow, BillTypeNoPrintPaperAndMethodSwitches)
         "INSERT INTO 系统设置表 (名称, 值) VALUES ('扫码支付接口URL', 'http://pay'), ('电子发票接口URL', 'http://e')"));
     auto* w = open();
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     EXPECT_EQ(itemTexts(w->Combo5), QStringList{"B1 增值税普通发票"});
     EXPECT_EQ(w->Combo5->currentIndex(), -1);
     EXPECT_FALSE(w->Command16->isEnabled());
@@ -505,29 +529,29 @@ TEST_F(ReceiptWindow, BillTypeNoPrintPaperAndMethodSwitches)
     }
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     EXPECT_EQ(w->Combo5->count(), 0);
 
     w->Option2[0]->setChecked(true);
-    w->Option2_Click(0);
+    clickedAsSet(w->Option2[0]);
     EXPECT_FALSE(w->Check6->isChecked());
     EXPECT_FALSE(w->Check6->isEnabled());
     EXPECT_FALSE(w->Check2->isEnabled());
     w->Option2[1]->setChecked(true);
-    w->Option2_Click(1);
+    clickedAsSet(w->Option2[1]);
     EXPECT_TRUE(w->Check6->isEnabled());
     EXPECT_FALSE(w->Check6->isChecked());
 
     w->Combo1->setCurrentIndex(1);  // 微信支付
-    w->Combo1_Click();
+    chosen(w->Combo1);
     EXPECT_TRUE(w->Command26->isEnabled());
     EXPECT_FALSE(w->Command1->isEnabled());
     w->Text1[1]->setText(QStringLiteral("88.00"));
-    w->Command26_Click();
+    w->Command26->click();
     EXPECT_TRUE(w->Picture7->isVisibleTo(w));
     EXPECT_EQ(w->Text12[1]->text(), "88.00");
     w->Combo1->setCurrentIndex(0);
-    w->Combo1_Click();
+    chosen(w->Combo1);
     EXPECT_FALSE(w->Command26->isEnabled());
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_FALSE(w->Picture7->isVisibleTo(w));
@@ -537,17 +561,17 @@ TEST_F(ReceiptWindow, LocatingABillByItsNumber)
 {
     auto* w = open();
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000012'"),
          {QDateTime(kReceiptToday, QTime(8, 0))});
     w->Text10->setText(QStringLiteral(" 00000013 "));
-    w->Text10_KeyPress(13);
+    emit w->Text10->returnPressed();
     EXPECT_EQ(w->Combo5->currentText(), "B1 增值税普通发票");
     EXPECT_EQ(w->Combo8->currentText(), "00000013");
     EXPECT_TRUE(boxTexts().isEmpty());
     for (const char* missing : {"00000012", "99999999"}) {
         w->Text10->setText(QString::fromUtf8(missing));
-        w->Text10_KeyPress(13);
+        emit w->Text10->returnPressed();
         EXPECT_EQ(boxTexts().last(), "未找到匹配的票据本和票据，请核对！");
         EXPECT_EQ(doubles().boxes->shown.last().title, "提醒");
     }
@@ -556,19 +580,19 @@ TEST_F(ReceiptWindow, LocatingABillByItsNumber)
 TEST_F(ReceiptWindow, ConfirmationChecks)
 {
     auto* w = open();
-    clickPlan(w, 1, 1);
-    w->Command5_Click();
-    w->Command1_Click();
+    clickPlan(w, 1, Plan::选择);
+    w->Command5->click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请确定收费项目!");
     w->MSFlexGrid2->setRow(1);
     pick(w, QStringLiteral("XWY01"));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请选择收款方式!");
     EXPECT_EQ(doubles().boxes->shown.last().title, ExeName());
     w->Combo1->setCurrentIndex(0);
     w->Check6->setChecked(true);
-    w->Check6_Click();
-    w->Command1_Click();  // no book or number chosen
+    clickedAsSet(w->Check6);
+    w->Command1->click();  // no book or number chosen
     EXPECT_EQ(boxTexts().last(), "请选择票据簿和票据号码！");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")), 0);
 }
@@ -579,20 +603,20 @@ TEST_F(ReceiptWindow, NoPrintRoadRecordsLinesBillAndReceiptsTogether)
     // A second line without an item is not written; an instalment ticked
     // with 0 gets no record.
     w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, 5, QStringLiteral("10"));
-    clickPlan(w, 3, 1);
-    w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("0"));
-    clickPlan(w, 3, 2);  // the totals follow the grid: 800.00 again
+    w->MSFlexGrid2->setTextMatrix(2, col::金额, QStringLiteral("10"));
+    clickPlan(w, 3, Plan::选择);
+    w->Text2->setText(QStringLiteral("0"));
+    emit w->Text2->returnPressed();  // the totals follow the amounts: 800.00 again
     ASSERT_EQ(w->Text1[1]->text(), "800.00");
     w->Text5[1]->setText(QString());
     w->Text5[4]->setText(QStringLiteral("备'注"));
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
+    chosen(w->Combo5);
     ASSERT_EQ(w->Combo8->currentText(), "00000011");
     const qint64 billId = w->Combo8->currentData().toLongLong();
-    w->Command1_Click();
+    w->Command1->click();
 
     EXPECT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
     EXPECT_EQ(doubles().boxes->shown.last().title, ExeName());
@@ -632,7 +656,7 @@ TEST_F(ReceiptWindow, NoPrintRoadRecordsLinesBillAndReceiptsTogether)
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(w->MSFlexGrid2->Rows(), 1);
     EXPECT_EQ(w->Text1[1]->text(), "0");
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 4), "300.00");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::已收金额), "300.00");
     EXPECT_FALSE(w->ticked(1));
 }
 
@@ -642,10 +666,10 @@ TEST_F(ReceiptWindow, PreIssuedWithoutMethodKeepsTheReceiptColumns)
     w->Combo1->setCurrentIndex(-1);
     w->Check2->setChecked(true);
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
-    w->Command1_Click();
+    chosen(w->Combo5);
+    w->Command1->click();
     const Row bill = *selectFirst(QStringLiteral("SELECT * FROM 票据 WHERE 票据编号 = '00000011'"));
     EXPECT_EQ(bill.value("预开").toInt(), 1);
     EXPECT_TRUE(bill.isNull("收款日期"));
@@ -659,9 +683,9 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
     auto* w = preparedBill();
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('ZD', '00000001')"));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(
         column(QStringLiteral(
             "SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据 FROM 票据 WHERE 入库单编号 = 'ZD' ORDER BY ID")),
@@ -682,7 +706,7 @@ TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
                                  QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE 票据编号 = '00000011'"),
                                  {dateTimeValue(QDateTime(kReceiptToday, QTime(9, 0)))}));
     }
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{"该票据已被使用，请重新选择票据！"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
@@ -700,7 +724,7 @@ TEST_F(ReceiptWindow, NoReceiptIsRecordedForAContractDeletedMeanwhile)
         const auto other = openSecondConnection(QStringLiteral("deleting"));
         ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
     }
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(boxTexts().size(), 1);
     EXPECT_TRUE(boxTexts().front().contains(QStringLiteral("该合同已被删除，请重新打开本窗口！")))
         << boxTexts().front().toStdString();
@@ -714,7 +738,7 @@ TEST_F(ReceiptWindow, AFailingReceiptRecordLeavesNoGeneratedBillLinesOrBillData)
     auto* w = preparedBill();
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     if (testingOnPostgres()) {
         exec(
             QStringLiteral("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger AS $$ "
@@ -726,7 +750,7 @@ TEST_F(ReceiptWindow, AFailingReceiptRecordLeavesNoGeneratedBillLinesOrBillData)
             QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON 合同收款记录 BEGIN SELECT RAISE(ABORT, 'injected "
                            "failure'); END"));
     }
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(doubles().boxes->shown.size(), 1);
     EXPECT_EQ(doubles().boxes->shown[0].title, "提示");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
@@ -738,7 +762,7 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
 {
     // The custom bill window, shown modally, hands back a book and number.
     ReceiptBillContext seen;
-    billWindowSeams().frm自定义票据打印 = [&](frm合同收款&, const ReceiptBillContext& ctx) {
+    billWindowSeams().frm自定义票据打印 = [&](const ReceiptBillContext& ctx) {
         seen = ctx;
         std::optional<BillHandBack> printed;
         onModal<FakePrintWindow>([&printed](FakePrintWindow& f) {
@@ -753,23 +777,23 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
     // window's closing activates it again.
     bool ran = false;
     onModal<frm合同收款>([&](frm合同收款& w) {
-        clickPlan(&w, 1, 1);
-        clickPlan(&w, 2, 1);
-        w.Command5_Click();
+        clickPlan(&w, 1, Plan::选择);
+        clickPlan(&w, 2, Plan::选择);
+        w.Command5->click();
         w.MSFlexGrid2->setRow(1);
         pick(&w, QStringLiteral("XWY01"));
         w.Combo1->setCurrentIndex(0);
         chooseKind(&w, QStringLiteral("ZG 管理处收据"));
         w.Text5[0]->setText(QStringLiteral("临时付款人"));
         doubles().boxes->answers.push_back(vbYes);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_EQ(boxTexts(), QStringList{"是否要开始打印票据？"});
         EXPECT_EQ(seen.payer, "临时付款人");
         // Recorded with the ticks still in place, then the activation reloaded.
         EXPECT_EQ(receipts(),
                   (QStringList{receipt(a, "30000", "00000012", "B1"), receipt(b, "50000", "00000012", "B1")}));
         EXPECT_EQ(w.Text5[0]->text(), "O'Brien 物业");
-        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 4), "300.00");
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::已收金额), "300.00");
         EXPECT_FALSE(w.ticked(1));
         EXPECT_FALSE(w.Picture4->isVisibleTo(&w));
         ran = true;
@@ -806,7 +830,7 @@ TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
     const std::optional<BillHandBack> nothing[] = {std::nullopt, BillHandBack{"", "00000012", std::nullopt},
                                                    BillHandBack{"B1", "", std::nullopt}};
     for (const auto& back : nothing) {
-        billWindowSeams().frm自定义票据打印 = [&](frm合同收款&, const ReceiptBillContext&) { return back; };
+        billWindowSeams().frm自定义票据打印 = [&](const ReceiptBillContext&) { return back; };
         auto* w = preparedBill();
         chooseKind(w, QStringLiteral("ZD 物业收费单"));
         w->Command16_Click();
@@ -822,9 +846,7 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
 {
     // A print left without printing keeps the bill; closed and made again for
     // another instalment, it starts from its own line.
-    billWindowSeams().frm自定义票据打印 = [](frm合同收款&, const ReceiptBillContext&) {
-        return std::optional<BillHandBack>();
-    };
+    billWindowSeams().frm自定义票据打印 = [](const ReceiptBillContext&) { return std::optional<BillHandBack>(); };
     auto* w = preparedBill();
     ASSERT_EQ(w->Text1[3]->text(), "45.28");
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
@@ -832,25 +854,25 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
     w->Form_Activate();
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(w->Text1[3]->text(), "45.28");
-    w->Image4_Click();
-    clickPlan(w, 1, 1);
-    clickPlan(w, 2, 1);
-    clickPlan(w, 3, 1);
-    w->Command5_Click();
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), QString());
+    w->Image4->click();
+    clickPlan(w, 1, Plan::选择);
+    clickPlan(w, 2, Plan::选择);
+    clickPlan(w, 3, Plan::选择);
+    w->Command5->click();
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::项目), QString());
     EXPECT_EQ(QStringList({w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()}),
               QStringList({"400.00", "400.00", "0.00"}));
 
     // After a receipt nothing is ticked, so nothing is being collected.
     pick(w, QStringLiteral("XWY01"));
     w->Combo1->setCurrentIndex(0);
-    w->Combo1_Click();
+    chosen(w->Combo1);
     chooseKind(w, QStringLiteral("01 增值税普通发票"));
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     w->Combo5->setCurrentIndex(0);
-    w->Combo5_Click();
-    w->Command1_Click();
+    chosen(w->Combo5);
+    w->Command1->click();
     ASSERT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
     EXPECT_FALSE(w->ticked(3));
     EXPECT_EQ(w->Text3[2]->text(), QString());
@@ -860,10 +882,10 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
     chooseKind(w, QStringLiteral("ZG 管理处收据"));
     EXPECT_EQ(w->panels[4]->text(), lent);
     w->Check6->setChecked(true);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     EXPECT_EQ(w->panels[4]->text(), QString());
     w->Check6->setChecked(false);
-    w->Check6_Click();
+    clickedAsSet(w->Check6);
     EXPECT_EQ(w->panels[4]->text(), lent);
 }
 
@@ -871,17 +893,18 @@ TEST_F(ReceiptWindow, VatInvoiceWindowReceivesEveryLine)
 {
     VatInvoiceHandover seen;
     bool finished = false;
-    billWindowSeams().frm增值税发票打印 = [&](frm合同收款&, const VatInvoiceHandover& h) {
+    billWindowSeams().frm增值税发票打印 = [&](const VatInvoiceHandover& h) {
         seen = h;
         return std::optional(BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), 7});
     };
-    billWindowSeams().票据最终处理 = [&](frm合同收款& w) {
-        finished = w.handBack() == BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), 7};
+    billWindowSeams().票据最终处理 = [&](const BillHandBack& printed, const BillPanel&) {
+        finished = printed == BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), 7};
+        return BillOutcome();
     };
     auto* w = preparedBill();
     w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, 1, QStringLiteral("101,102,103,104,105,106,107,108,109,110,112"));
-    w->MSFlexGrid2->setTextMatrix(2, 5, QStringLiteral("10"));
+    w->MSFlexGrid2->setTextMatrix(2, col::摘要, QStringLiteral("101,102,103,104,105,106,107,108,109,110,112"));
+    w->MSFlexGrid2->setTextMatrix(2, col::金额, QStringLiteral("10"));
     w->Command16_Click();
     EXPECT_TRUE(finished);
     EXPECT_EQ(seen.Label1_0, "发票类型：01 增值税普通发票");
@@ -903,8 +926,8 @@ TEST_F(ReceiptWindow, WindowsWithoutASeamSayTheyAreNotAvailableAndKindFourDoesNo
     billWindowSeams().frm开票项目设置 = nullptr;
     auto* w = preparedBill();
     w->Command16_Click();  // kind 1, with no VAT window to open
-    w->Command3_Click();
-    w->Command22_Click();
+    w->Command3->click();
+    w->Command22->click();
     EXPECT_EQ(boxTexts(), (QStringList{contract::windowNotAvailableText("增值税发票打印"),
                                        contract::windowNotAvailableText("票据查询"),
                                        contract::windowNotAvailableText("开票项目设置")}));
@@ -923,7 +946,10 @@ TEST_F(ReceiptWindow, VatInvoiceHandBackReachesFinalProcessing)
 {
     exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 888, 起始编号 = 41 WHERE gyd_dh = 'GL01'"));
     BillHandBack handedBack;
-    billWindowSeams().票据最终处理 = [&](frm合同收款& w) { handedBack = w.handBack(); };
+    billWindowSeams().票据最终处理 = [&](const BillHandBack& printed, const BillPanel&) {
+        handedBack = printed;
+        return BillOutcome();
+    };
     onModal<frm增值税发票打印>([](frm增值税发票打印& v) {
         EXPECT_EQ(v.Tag, "前台收款");
         v.Combo1->setCurrentIndex(v.Combo1->findText(QStringLiteral("01 增值税普通发票")));
@@ -954,7 +980,7 @@ TEST_F(ReceiptWindow, InvoicingSettingsOpenOnTheReceiptsOffice)
     });
     auto* w = open();
     ASSERT_EQ(w->Combo3->currentText(), "GL01 翠湖管理处");
-    w->Command22_Click();
+    w->Command22->click();
     EXPECT_EQ(shown, "GL01 翠湖管理处");
     EXPECT_TRUE(savable);
 }
@@ -976,17 +1002,17 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
             addReceipt(b, QStringLiteral("20.00"));
             pressKeys(s, {Qt::Key_Escape});
         });
-        w.Command22_Click();
+        w.Command22->click();
         EXPECT_FALSE(Forms::isLoaded<frm开票项目设置>());
         EXPECT_TRUE(w.Picture4->isVisibleTo(&w));
-        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, col::项目), "物业服务费");
         EXPECT_EQ(w.Text5[0]->text(), "改过的");
         EXPECT_EQ(w.Text1[1]->text(), total);
         EXPECT_EQ(w.Text3[2]->text(), collecting);
-        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 6), "300.00");
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
         EXPECT_TRUE(w.ticked(1));
         EXPECT_TRUE(w.ticked(2));
-        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 4), "20.00");
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::已收金额), "20.00");
     });
     contract::contractHandovers().frm合同收款(
         {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
@@ -999,22 +1025,22 @@ TEST_F(ReceiptWindow, EscInWhatFloatsOverTheGridsClosesThatOnly)
 {
     auto* w = preparedBill();
     w->Show();
-    w->Command8_Click();
+    w->Command8->click();
     ASSERT_TRUE(w->TreeView3->isVisible());
     pressKeys(*w->TreeView3, {Qt::Key_Escape});
     EXPECT_FALSE(w->TreeView3->isVisible());
     EXPECT_TRUE(w->Picture4->isVisible());
     w->MSFlexGrid2->setRow(1);
-    w->MSFlexGrid2->setCol(1);
-    w->MSFlexGrid2_Click();
+    w->MSFlexGrid2->setCol(col::摘要);
+    emit w->MSFlexGrid2->Click();
     ASSERT_TRUE(w->Text4->isVisible());
     pressKeys(*w->Text4, {Qt::Key_Escape});
     EXPECT_FALSE(w->Text4->isVisible());
     EXPECT_TRUE(w->Picture4->isVisible());
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 0), "物业服务费");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::项目), "物业服务费");
     pressKeys(*w->MSFlexGrid2, {Qt::Key_Escape});  // the next Esc closes the panel
     EXPECT_FALSE(w->Picture4->isVisible());
-    clickPlan(w, 3, 1);
+    clickPlan(w, 3, Plan::选择);
     ASSERT_TRUE(w->Text2->isVisible());
     pressKeys(*w->Text2, {Qt::Key_Escape});
     EXPECT_FALSE(w->Text2->isVisible());
@@ -1028,10 +1054,10 @@ TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
         exec(QStringLiteral("UPDATE 税控盘收费项目设置 SET 税率 = 3, SKDH = 'NEW' WHERE DH = 'WY01'"));
     };
     auto* w = preparedBill();
-    w->Command22_Click();
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 6), "0.03");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 7), "23.30");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, 12), "NEW");
+    w->Command22->click();
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税率), "0.03");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税额), "23.30");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税控编号), "NEW");
     EXPECT_EQ(w->Text1[3]->text(), "23.30");
     EXPECT_EQ(w->Text1[2]->text(), "776.70");
     EXPECT_EQ(w->Text1[1]->text(), "800.00");
@@ -1093,7 +1119,7 @@ TEST_F(ReceiptWindow, EveryBoxTakesNoMoreThanItsColumnHolds)
     auto openLineEditor = [w](int column) {
         w->MSFlexGrid2->setRow(1);
         w->MSFlexGrid2->setCol(column);
-        w->MSFlexGrid2_Click();
+        emit w->MSFlexGrid2->Click();
     };
     openLineEditor(col::摘要);
     EXPECT_EQ(inputProblems(w, stored, unstored).join(u'\n').toStdString(), "");

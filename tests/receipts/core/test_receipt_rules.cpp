@@ -180,7 +180,7 @@ TEST(ReceiptRules, SpreadingATotal)
         for (const char* b : c.balances) balances.push_back(dec(b));
         QStringList got;
         for (const Spread& s : spreadTotal(dec(c.total), balances))
-            got << (s.marked ? QLatin1Char('*') + s.amount : QString());
+            got << (s.marked ? QLatin1Char('*') + s.amount.fixed(2) : QString());
         EXPECT_EQ(got, c.expected) << c.name;
     }
 }
