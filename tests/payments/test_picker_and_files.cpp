@@ -60,11 +60,11 @@ protected:
                 tree = treeTexts(p);
                 if (then) then(p);
             });
-            w.Command5_Click();
+            w.Command5->click();
             m_code = w.Text10->text();
             m_name = w.Text9->text();
             m_rowSubjects.clear();
-            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, 7);
+            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, frm合同付款处理::PlanCol::科目代号);
         });
         return tree;
     }
@@ -154,7 +154,7 @@ TEST_F(PickerTest, NoCategoryOpensNothing)
 {
     openPayment([](W& w) {
         w.Combo3->setCurrentIndex(-1);
-        w.Command5_Click();
+        w.Command5->click();
     });
     EXPECT_EQ(boxTexts(), QStringList{"请选择预算项目"});
     EXPECT_TRUE(doubles().runner->ran.filter("财务科目浏览").isEmpty());
@@ -188,25 +188,25 @@ TEST_F(FilesTest, PicturesAndDocumentsAreListedAndStoredWhole)
     const QString bmp = writePicture("扫描.1.bmp", {2048, 1000});
     const QString doc = writeFile("合同.Docx", "document bytes");
     openPayment([&](W& w) {
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_TRUE(w.Picture6->isVisible());
         doubles().dialogs->answers = {bmp, bmp, doc};
-        w.Command9_Click();
-        w.Command9_Click();  // the same name again gets a copy of its own
-        w.Command10_Click();
+        w.Command9->click();
+        w.Command9->click();  // the same name again gets a copy of its own
+        w.Command10->click();
         EXPECT_EQ(w.Label1[21]->text(), QStringLiteral("资料 3 份"));
-        const QString work = w.MSFlexGrid4->TextMatrix(1, 2);
+        const QString work = w.MSFlexGrid4->TextMatrix(1, W::FileCol::路径);
         EXPECT_TRUE(work.endsWith("MyPictureFile/扫描.Jpg")) << work.toStdString();
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(2, 2).endsWith("扫描_2.Jpg"));
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, 3).endsWith("扫描图标.Jpg"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(2, W::FileCol::路径).endsWith("扫描_2.Jpg"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, W::FileCol::图标).endsWith("扫描图标.Jpg"));
         EXPECT_EQ(QImage(work).size(), QSize(1024, 500));
-        EXPECT_EQ(QImage(w.MSFlexGrid4->TextMatrix(1, 3)).size(), QSize(75, 37));
-        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(3, 1), QStringLiteral("文件"));
+        EXPECT_EQ(QImage(w.MSFlexGrid4->TextMatrix(1, W::FileCol::图标)).size(), QSize(75, 37));
+        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(3, W::FileCol::类型), QStringLiteral("文件"));
         // Double click opens the listed file through the shell.
         w.MSFlexGrid4->setRow(3);
-        w.MSFlexGrid4_DblClick();
+        emit w.MSFlexGrid4->DblClick();
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join("|").toStdString();
     const auto rows = *selectRows("SELECT 附件ID, 后缀, J图片, J图标 FROM 报销附件图片 ORDER BY ID");
@@ -227,10 +227,10 @@ TEST_F(FilesTest, AFileThatCannotBeReadStopsTheRequestBeforeAnyWrite)
     const QString doc = writeFile("说明.pdf", "x");
     openPayment([&](W& w) {
         doubles().dialogs->answers = {doc};
-        w.Command10_Click();
+        w.Command10->click();
         QFile::remove(doc);
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     ASSERT_EQ(boxes().size(), 1);
@@ -243,19 +243,19 @@ TEST_F(FilesTest, RemovingRowsAsksAndRenumbers)
 {
     openPayment([&](W& w) {
         doubles().dialogs->answers = {writeFile("a.pdf", "a"), writeFile("b.pdf", "b"), writeFile("c.pdf", "c")};
-        w.Command10_Click();
-        w.Command10_Click();
-        w.Command10_Click();
+        w.Command10->click();
+        w.Command10->click();
+        w.Command10->click();
         w.MSFlexGrid4->setRow(1);
-        w.MSFlexGrid4_Click();
+        emit w.MSFlexGrid4->Click();
         EXPECT_TRUE(w.Command11->isEnabled());
         doubles().boxes->answers = {vbNo, vbYes};
-        w.Command11_Click();
+        w.Command11->click();
         EXPECT_EQ(w.MSFlexGrid4->Rows(), 4);
-        w.Command11_Click();
+        w.Command11->click();
         ASSERT_EQ(w.MSFlexGrid4->Rows(), 3);
-        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(1, 0), QStringLiteral("1"));
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, 2).endsWith("b.pdf"));
+        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(1, W::FileCol::序), QStringLiteral("1"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, W::FileCol::路径).endsWith("b.pdf"));
         EXPECT_EQ(w.Label1[21]->text(), QStringLiteral("资料 3 份"));  // kept until the next addition
     });
     EXPECT_TRUE(boxes()[0].text.startsWith("确认要删除 "));
@@ -272,10 +272,10 @@ TEST_F(PaymentTest, WindowsAreLaidOutWithoutCutCaptions)
     addInstalment("HT-1", QDate(2026, 1, 1), "123456789.00");
     openPayment([](frm合同付款处理& w) {
         EXPECT_EQ(layoutProblems(&w), QStringList());
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_EQ(layoutProblems(&w, {QStringLiteral("Frame3")}), QStringList());
         onModal<frm财务科目浏览>([](frm财务科目浏览& p) { EXPECT_EQ(layoutProblems(&p), QStringList()); });
-        w.Command5_Click();
+        w.Command5->click();
     });
 }
 
@@ -293,7 +293,7 @@ TEST_F(PaymentTest, ThePickerOpensClearOfThePaymentWindowsButtonsAndClosesWithEs
             EXPECT_EQ(coverProblems(p, w), QStringList());
             EXPECT_EQ(escapeProblems(p, p.Command2), QStringList());
         });
-        w.Command5_Click();
+        w.Command5->click();
     });
     EXPECT_TRUE(ran);
 }

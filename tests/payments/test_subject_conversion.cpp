@@ -270,8 +270,9 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     EXPECT_EQ(layoutProblems(browser), QStringList());
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    addPaymentOnForm(QStringLiteral("F-1"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+    voucher->takeHandover({.mode = payments::VoucherMode::报销单,
                            .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
                            .confirmation = {}});
     voucher->show();
@@ -279,12 +280,12 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     EXPECT_EQ(layoutProblems(voucher), QStringList());
     openPayment([&](frm合同付款处理& w) {
         w.show();
-        w.Command3_Click();
+        w.Command3->click();
         EXPECT_EQ(layoutProblems(w.Picture1), QStringList());
-        w.报销单显示(QStringLiteral("F-1"));
-        w.Label3_Click(1);
+        openHistoryLine(w, 1);
+        clickOn(*w.Label3[1]);
         EXPECT_EQ(layoutProblems(w.Picture2), QStringList());
-        w.Label3_Click(0);
+        clickOn(*w.Label3[0]);
         EXPECT_EQ(layoutProblems(w.Picture7), QStringList());
     });
 }
@@ -303,8 +304,9 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     EXPECT_EQ(escapeProblems(*browser, browser->Command2), QStringList());
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    addPaymentOnForm(QStringLiteral("F-1"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+    voucher->takeHandover({.mode = payments::VoucherMode::报销单,
                            .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
                            .confirmation = {}});
     EXPECT_EQ(screenProblems(*voucher), QStringList());
@@ -314,13 +316,13 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     openPayment([&](frm合同付款处理& w) {
         ran = true;
         EXPECT_EQ(screenProblems(w), QStringList());
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_EQ(panelProblems(w, w.Picture6, w.Command12), QStringList());
-        w.Command3_Click();
-        w.报销单显示(QStringLiteral("F-1"));
-        w.Label3_Click(0);
+        w.Command3->click();
+        openHistoryLine(w, 1);
+        clickOn(*w.Label3[0]);
         EXPECT_EQ(panelProblems(w, w.Picture7, w.Label3[5]), QStringList());
-        w.Label3_Click(1);
+        clickOn(*w.Label3[1]);
         EXPECT_EQ(panelProblems(w, w.Picture5, w.Label3[4]), QStringList());
         EXPECT_EQ(panelProblems(w, w.Picture2, w.Label3[3]), QStringList());
         EXPECT_EQ(panelProblems(w, w.Picture1, w.Command6), QStringList());
