@@ -169,9 +169,8 @@ std::optional<GridPage> measurePage(PrintSurface& printer, const FlexGrid& grid,
     GridPage page;
     page.cols = printedColumns(grid, omittedColumns);
     page.L = (printer.ScaleWidth() - page.cols.total) / 2;
-    if (page.L < 0 &&
-        MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"), vbYesNo) ==
-            vbYes) {
+    if (page.L < 0 && MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"),
+                             vbYesNo) == vbYes) {
         refused = GridPrintOutcome::Declined;
         return std::nullopt;
     }
@@ -198,10 +197,18 @@ class GridPrintout {
 public:
     GridPrintout(PrintSurface& printer, FlexGrid& grid, const GridPage& page, const QString& title,
                  const QString& subtitle, bool signatureLine, int omittedColumns)
-        : m_printer(printer), m_grid(grid), m_page(page), m_title(title), m_subtitle(subtitle),
-          m_signatureLine(signatureLine), m_omittedColumns(omittedColumns), m_N(grid.Rows() - 1),
-          m_m(GridPrintPageCount(m_N, page.C)), m_runs(size_t(page.cols.count)),
-          m_merges(size_t(page.cols.count)), m_rightAligned(size_t(page.cols.count))
+        : m_printer(printer),
+          m_grid(grid),
+          m_page(page),
+          m_title(title),
+          m_subtitle(subtitle),
+          m_signatureLine(signatureLine),
+          m_omittedColumns(omittedColumns),
+          m_N(grid.Rows() - 1),
+          m_m(GridPrintPageCount(m_N, page.C)),
+          m_runs(size_t(page.cols.count)),
+          m_merges(size_t(page.cols.count)),
+          m_rightAligned(size_t(page.cols.count))
     {
         for (int c = 0; c < page.cols.count; ++c) {
             m_merges[size_t(c)] = grid.MergeCol(c);

@@ -25,8 +25,8 @@
 #include "contracts/ContractHandovers.h"
 #include "payments/PaymentStore.h"
 #include "platform/FlexGrid.h"
-#include "platform/GridRows.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane {
 
@@ -215,8 +215,8 @@ private:
     payments::Card m_card;
     QString m_pathCode;
     std::vector<payments::PathStep> m_path;
-    QString m_departmentCategory;  // found by 获取部门类别
-    std::optional<qint64> m_shownForm;  // the 报销单ID of the form on show (Picture2)
+    QString m_departmentCategory;                          // found by 获取部门类别
+    std::optional<qint64> m_shownForm;                     // the 报销单ID of the form on show (Picture2)
     std::optional<GridRows<InstalmentRow>> m_instalments;  // MSFlexGrid1's rows
     std::optional<GridRows<ListedFile>> m_files;           // MSFlexGrid4's rows
     std::optional<GridRows<QString>> m_payments;           // MSFlexGrid2's rows: each line's 报销单编号

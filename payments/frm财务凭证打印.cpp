@@ -98,10 +98,7 @@ void frm财务凭证打印::showPreview()
         QPixmap::fromImage(m_canvas->image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void frm财务凭证打印::takeHandover(const VoucherHandover& h)
-{
-    m_handover = h;
-}
+void frm财务凭证打印::takeHandover(const VoucherHandover& h) { m_handover = h; }
 
 void frm财务凭证打印::Form_Activate()
 {

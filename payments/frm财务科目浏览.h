@@ -44,16 +44,15 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    void 预算科目列表();
-    void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void Command1_Click();
-    void Command2_Click();
-
     // The node of a key ("code K"), or none.
     QTreeWidgetItem* nodeOf(const QString& key) const;
 
 private:
     void buildLayout();
+    void 预算科目列表();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void Command1_Click();
+    void Command2_Click();
     payments::BudgetSubjectHandover m_handover;
     payments::SubjectHandBack m_handBack;
 };

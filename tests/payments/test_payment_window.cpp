@@ -83,7 +83,8 @@ TEST_F(PaymentTest, MergedSupplementsAreListedAndCounted)
     addRecord(b, "30.00");
     openPayment(
         [](W& w) {
-            EXPECT_EQ(gridColumn(w, W::PlanCol::计划付款金额), (QStringList{"80.00", "100.00"}));  // by due date, B2 not merged
+            EXPECT_EQ(gridColumn(w, W::PlanCol::计划付款金额),
+                      (QStringList{"80.00", "100.00"}));  // by due date, B2 not merged
             EXPECT_EQ(w.Text3[3]->text(), QStringLiteral("30.00"));
             EXPECT_EQ(w.Text3[4]->text(), QStringLiteral("170.00"));  // its own amount less all paid
         },
@@ -228,8 +229,10 @@ TEST_F(PaymentTest, ThePaymentIsMadeFromTheRowsValuesNotFromWhatTheCellsShow)
         w.Command1->click();
         EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
     });
-    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("40.00"));
-    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {b})), QStringLiteral("300.00"));
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})),
+              QStringLiteral("40.00"));
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {b})),
+              QStringLiteral("300.00"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("60.00"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b})), QStringLiteral("0.00"));
 }

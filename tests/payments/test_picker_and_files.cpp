@@ -64,7 +64,8 @@ protected:
             m_code = w.Text10->text();
             m_name = w.Text9->text();
             m_rowSubjects.clear();
-            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, frm合同付款处理::PlanCol::科目代号);
+            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+                m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, frm合同付款处理::PlanCol::科目代号);
         });
         return tree;
     }
@@ -89,15 +90,15 @@ TEST_F(PickerTest, PreselectsAndHandsTheChoiceBack)
         EXPECT_EQ(p.TreeView1->currentItem()->text(0), QStringLiteral("5501 维修费"));
         EXPECT_EQ(p.Text1[0]->text(), QStringLiteral("5501"));  // the opener's values until a click
         // A node with children empties the boxes and hands nothing back.
-        p.TreeView1_NodeClick(p.TreeView1->currentItem());
+        emit p.TreeView1->itemClicked(p.TreeView1->currentItem(), 0);
         EXPECT_EQ(p.Text1[0]->text(), QString());
-        p.Command1_Click();
+        p.Command1->click();
         EXPECT_TRUE(p.isLoaded());
         QTreeWidgetItem* leaf = p.nodeOf("550102 K");
         p.TreeView1->setCurrentItem(leaf);
-        p.TreeView1_NodeClick(leaf);
+        emit p.TreeView1->itemClicked(leaf, 0);
         EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
-        p.Command1_Click();
+        p.Command1->click();
     });
     EXPECT_EQ(m_code, QStringLiteral("550102"));
     EXPECT_EQ(m_name, QStringLiteral("办公 用品"));
@@ -121,13 +122,13 @@ TEST_F(PickerTest, TheKeyboardChoosesWhatAClickChooses)
         // Back up to the group: nothing to book on, and 选择 hands nothing back.
         pressKeys(*p.TreeView1, {Qt::Key_Up});
         EXPECT_EQ(p.Text1[0]->text(), QString());
-        p.Command1_Click();
+        p.Command1->click();
         EXPECT_TRUE(p.isLoaded());
         // A click elsewhere, then Enter on the highlighted leaf, takes the leaf.
         p.TreeView1->setCurrentItem(p.nodeOf("550102 K"));
         pressKeys(*p.TreeView1, {Qt::Key_Return});
         EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
-        p.Command1_Click();
+        p.Command1->click();
     });
     EXPECT_EQ(m_code, QStringLiteral("550102"));
 }

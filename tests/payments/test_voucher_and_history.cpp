@@ -230,7 +230,7 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
         EXPECT_EQ(t.TextMatrix(1, T::部门), QStringLiteral("财务部 会计"));
         EXPECT_EQ(t.TextMatrix(1, T::审批人), QStringLiteral("王五"));
         EXPECT_EQ(t.TextMatrix(1, T::同意), QStringLiteral("√"));
-        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));                   // two lines of opinion
+        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));                      // two lines of opinion
         EXPECT_EQ(t.TextMatrix(2, T::审批人), QStringLiteral("李四"));  // the holder while pending
         EXPECT_EQ(t.TextMatrix(2, T::审批日期), QStringLiteral("在审批中"));
         EXPECT_EQ(t.TextMatrix(2, T::同意), QString());
@@ -457,8 +457,8 @@ TEST_F(HistoryTest, ConfirmationModePagesThroughTheTickedForms)
     w->Command1->click();
     ASSERT_EQ(jobs->size(), 1u);
     EXPECT_EQ(jobs->at(0).pages, 2);  // one job, a page a voucher
-    const auto stamped = *selectRows(
-        QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 凭证打印日期 IS NOT NULL ORDER BY 报销单ID"));
+    const auto stamped =
+        *selectRows(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 凭证打印日期 IS NOT NULL ORDER BY 报销单ID"));
     ASSERT_EQ(stamped.size(), 2u);  // the ticked forms
     EXPECT_EQ(stamped[0].value(0).toLongLong(), ids[0]);
     EXPECT_EQ(stamped[1].value(0).toLongLong(), ids[2]);
