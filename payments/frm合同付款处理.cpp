@@ -406,7 +406,7 @@ void frm合同付款处理::Command5_Click()
     }
     Forms::showFresh<frm财务科目浏览>([this](frm财务科目浏览& picker) {
         picker.takeHandover({.department = contractDepartment(),
-                             .purpose = QStringLiteral("yusuan"),
+                             .purpose = SubjectPurpose::预算,
                              .fromPayment = true,
                              .reimbursementType = Combo2->currentText(),
                              .expenseCategory = Combo3->currentText(),

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "payments/PaymentStore.h"
 #include "payments/SubjectBrowserLayout.h"
 #include "platform/Forms.h"
 
@@ -18,8 +19,8 @@ namespace corvane {
 namespace payments {
 // What the budget subject picker is opened with.
 struct BudgetSubjectHandover {
-    QString department;         // the payment's department, whose subjects are offered
-    QString purpose;            // "yusuan" for a payment, or "分摊单"
+    QString department;  // the payment's department, whose subjects are offered
+    SubjectPurpose purpose = SubjectPurpose::预算;
     bool fromPayment = false;   // the payment window's subject is chosen in the tree
     QString reimbursementType;  // 报销类型
     QString expenseCategory;    // 费用类别
