@@ -716,14 +716,14 @@ FormSaveOutcome 保存报销单(const PaymentRequest& request) { return 保存�
 // ---------------------------------------------------------------- subjects
 
 DbResult<std::vector<SubjectRow>> allowedSubjects(const QString& department, const QString& 报销类型,
-                                                  const QString& 类别, const QString& mode, const QDate& today)
+                                                  const QString& 类别, SubjectPurpose purpose, const QDate& today)
 {
     const QString select = QStringLiteral(
         "SELECT DISTINCT k.科目代号, k.科目名称, k.上级科目代号 FROM 财务科目 k "
         "INNER JOIN 科目类别对应科目 c ON k.科目代号 = c.科目代号 ");
     QString sql;
     QVariantList values;
-    if (报销类型 == QStringLiteral("预算") && mode != QStringLiteral("分摊单")) {
+    if (报销类型 == QStringLiteral("预算") && purpose != SubjectPurpose::分摊单) {
         sql = select + QStringLiteral(
                            "INNER JOIN 预算体系明细表 s ON k.科目代号 = s.明细科目代号 "
                            "INNER JOIN 预算体系索引 x ON s.体系ID = x.ID "

@@ -199,10 +199,12 @@ FormSaveOutcome 保存报销单(const PaymentRequest& request);
 
 // ---- Subjects of the picker
 
-// The statement of the picker by 报销类型 and the mode of its 退出 tag
-// ("分摊单" or another text); an unknown 报销类型 lists nothing.
+// What the picker chooses a subject for: a payment, booked against the
+// department's budget scheme, or an apportionment form (分摊单), which is not.
+enum class SubjectPurpose { 预算, 分摊单 };
+// The statement of the picker by 报销类型 and its purpose; an unknown 报销类型 lists nothing.
 DbResult<std::vector<SubjectRow>> allowedSubjects(const QString& department, const QString& 报销类型,
-                                                  const QString& 类别, const QString& mode, const QDate& today);
+                                                  const QString& 类别, SubjectPurpose purpose, const QDate& today);
 DbResult<std::optional<SubjectRow>> subjectByCode(const QString& code);
 
 }  // namespace corvane::payments

@@ -148,93 +148,181 @@ void PrintPageFooter(PrintSurface& printer, double Wt, double L, bool signatureL
 
 // ---------------------------------------------------------------- the printout
 
+namespace {
+
+// What every page of the listing shares, worked out before the first one.
+struct GridPage {
+    Columns cols;
+    double L = 0;  // the left edge of the table, which stands in the middle
+    double R = 0;  // a row's height: the grid's head row's
+    double h = 0;  // a line of text in the grid's font
+    QString fontName;
+    double fontSize = 9;
+    int C = 0;  // the row positions a page holds, its head row included
+};
+
+// The page's measures, or why nothing is printed: a table wider than the
+// paper (when the user would rather change the paper) or a page too short.
+std::optional<GridPage> measurePage(PrintSurface& printer, const FlexGrid& grid, const QString& subtitle,
+                                    bool signatureLine, int omittedColumns, GridPrintOutcome& refused)
+{
+    GridPage page;
+    page.cols = printedColumns(grid, omittedColumns);
+    page.L = (printer.ScaleWidth() - page.cols.total) / 2;
+    if (page.L < 0 && MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"),
+                             vbYesNo) == vbYes) {
+        refused = GridPrintOutcome::Declined;
+        return std::nullopt;
+    }
+    page.R = grid.RowHeight(0);
+    page.fontName = grid.font().family();
+    page.fontSize = grid.font().pointSizeF() > 0 ? grid.font().pointSizeF() : 9;
+    const double HH = PrintHeaderHeight(printer, !subtitle.isEmpty(), page.fontName, page.fontSize);
+    const double FH = PrintFooterHeight(printer, signatureLine, page.fontName, page.fontSize);
+    setFont(printer, page.fontName, page.fontSize, false);
+    page.h = printer.TextHeight(QStringLiteral("的"));
+    page.C = GridPrintCapacity(printer.ScaleHeight(), HH, FH, page.h, page.R);
+    if (page.C < 2) {
+        MsgBox(QStringLiteral("纸张高度不够，无法打印清单"));
+        refused = GridPrintOutcome::PageTooShort;
+        return std::nullopt;
+    }
+    return page;
+}
+
+// The grid's data rows on pages of the measured size: a page header where a
+// page starts, a ruled box per cell (or per run of equal cells in a merge
+// column), a footer where a page ends.
+class GridPrintout {
+public:
+    GridPrintout(PrintSurface& printer, FlexGrid& grid, const GridPage& page, const QString& title,
+                 const QString& subtitle, bool signatureLine, int omittedColumns)
+        : m_printer(printer),
+          m_grid(grid),
+          m_page(page),
+          m_title(title),
+          m_subtitle(subtitle),
+          m_signatureLine(signatureLine),
+          m_omittedColumns(omittedColumns),
+          m_N(grid.Rows() - 1),
+          m_m(GridPrintPageCount(m_N, page.C)),
+          m_runs(size_t(page.cols.count)),
+          m_merges(size_t(page.cols.count)),
+          m_rightAligned(size_t(page.cols.count))
+    {
+        for (int c = 0; c < page.cols.count; ++c) {
+            m_merges[size_t(c)] = grid.MergeCol(c);
+            m_rightAligned[size_t(c)] = grid.ColAlignment(c) == flexAlignRightCenter;
+        }
+    }
+
+    GridPrintOutcome print()
+    {
+        for (int i = 1; i <= m_N; ++i) {
+            if ((i == 1 || m_p == m_page.C) && !startPage()) return GridPrintOutcome::Failed;
+            printRow(i);
+            ++m_p;
+            if (m_p == m_page.C) {
+                endPage();
+                if (i < m_N) m_printer.NewPage();
+            }
+        }
+        if (m_p != m_page.C) endPage();
+        leaveCursorOnLastCell();
+        if (failed()) return GridPrintOutcome::Failed;
+        if (!m_printer.EndDoc()) {
+            Printing::reportFault(m_printer.lastError());
+            return GridPrintOutcome::Failed;
+        }
+        return GridPrintOutcome::Printed;
+    }
+
+private:
+    bool startPage()
+    {
+        m_T = PrintPageHeader(m_printer, m_title, m_subtitle, m_page.fontName, m_page.fontSize, m_grid,
+                              m_omittedColumns, m_page.L);
+        if (failed()) return false;
+        setFont(m_printer, m_page.fontName, m_page.fontSize, false);
+        m_p = 1;
+        ++m_n;
+        for (GridPrintRun& r : m_runs) r.open = false;
+        return true;
+    }
+
+    void printRow(int i)
+    {
+        for (int c = 0; c < m_page.cols.count; ++c) {
+            const QString s = m_grid.TextMatrix(i, c);
+            if (!m_merges[size_t(c)]) {
+                box(c, m_p, m_p, s);
+                continue;
+            }
+            const bool continues = i < m_N && !s.isEmpty() && m_grid.TextMatrix(i + 1, c) == s;
+            if (const auto b = m_runs[size_t(c)].step(m_p, m_page.C, continues)) box(c, b->a, b->b, s);
+        }
+    }
+
+    // The box of column c over positions a..b of the page, its text in it.
+    void box(int c, int a, int b, const QString& s)
+    {
+        const double x0 = m_page.L + m_page.cols.left[size_t(c)], w = m_page.cols.width[size_t(c)];
+        const double R = m_page.R, top = m_T + R * (a - 1), bottom = m_T + R * b;
+        m_printer.Line(x0, top, x0 + w, top);
+        m_printer.Line(x0, top, x0, bottom);
+        const double x = m_rightAligned[size_t(c)] ? x0 + w - m_printer.TextWidth(s) - kGap : x0 + kGap;
+        printAt(m_printer, x, top + (R * (b - a + 1) - m_page.h) / 2, s);
+        if (c == m_page.cols.count - 1) m_printer.Line(x0 + w, top, x0 + w, bottom);
+    }
+
+    void endPage()
+    {
+        PrintPageFooter(m_printer, m_page.cols.total, m_page.L, m_signatureLine, m_n, m_m, m_T + m_page.R * (m_p - 1));
+    }
+
+    void leaveCursorOnLastCell()
+    {
+        if (m_page.cols.count < 1) return;
+        m_grid.setRow(m_N);
+        m_grid.setCol(m_page.cols.count - 1);
+    }
+
+    // A fault of the surface abandons the document, reported once.
+    bool failed()
+    {
+        if (m_printer.lastError().isEmpty()) return false;
+        const QString error = m_printer.lastError();
+        m_printer.KillDoc();
+        Printing::reportFault(error);
+        return true;
+    }
+
+    PrintSurface& m_printer;
+    FlexGrid& m_grid;
+    const GridPage& m_page;
+    const QString &m_title, &m_subtitle;
+    const bool m_signatureLine;
+    const int m_omittedColumns;
+    const int m_N;  // data rows
+    const int m_m;  // pages
+    std::vector<GridPrintRun> m_runs;
+    std::vector<char> m_merges, m_rightAligned;
+    double m_T = 0;  // the top of the page's first data row
+    int m_n = 0;     // the page being printed
+    int m_p = 0;     // the position on it of the row being printed
+};
+
+}  // namespace
+
 GridPrintOutcome PrintGrid(PrintSurface& printer, FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title,
                            const QString& subtitle, bool signatureLine, int omittedColumns)
 {
     printer.setScaleMode(unit);
-    const int N = grid.Rows() - 1;
-    if (N < 1) return GridPrintOutcome::NothingToPrint;
-    const double W = printer.ScaleWidth(), H = printer.ScaleHeight();
-    const Columns cols = printedColumns(grid, omittedColumns);
-    const double Wt = cols.total, L = (W - Wt) / 2;
-    if (L < 0 && MsgBox(QStringLiteral("纸张宽度不够，请设置更宽的纸张或把纸张改成横向打印\n是否要修改打印设置？"),
-                        vbYesNo) == vbYes)
-        return GridPrintOutcome::Declined;
-    const double R = grid.RowHeight(0);
-    const QString fontName = grid.font().family();
-    const double fontSize = grid.font().pointSizeF() > 0 ? grid.font().pointSizeF() : 9;
-    const double HH = PrintHeaderHeight(printer, !subtitle.isEmpty(), fontName, fontSize);
-    const double FH = PrintFooterHeight(printer, signatureLine, fontName, fontSize);
-    setFont(printer, fontName, fontSize, false);
-    const double h = printer.TextHeight(QStringLiteral("的"));
-    const int C = GridPrintCapacity(H, HH, FH, h, R);
-    if (C < 2) {
-        MsgBox(QStringLiteral("纸张高度不够，无法打印清单"));
-        return GridPrintOutcome::PageTooShort;
-    }
-    const int m = GridPrintPageCount(N, C);
-
-    std::vector<GridPrintRun> runs(size_t(cols.count));
-    std::vector<char> merges(size_t(cols.count));
-    std::vector<char> rightAligned(size_t(cols.count));
-    for (int c = 0; c < cols.count; ++c) {
-        merges[size_t(c)] = grid.MergeCol(c);
-        rightAligned[size_t(c)] = grid.ColAlignment(c) == flexAlignRightCenter;
-    }
-    double T = 0;
-    int n = 0, p = 0;
-    auto box = [&](int c, int a, int b, const QString& s) {
-        const double x0 = L + cols.left[size_t(c)], w = cols.width[size_t(c)];
-        const double top = T + R * (a - 1), bottom = T + R * b;
-        printer.Line(x0, top, x0 + w, top);
-        printer.Line(x0, top, x0, bottom);
-        const double x = rightAligned[size_t(c)] ? x0 + w - printer.TextWidth(s) - kGap : x0 + kGap;
-        printAt(printer, x, top + (R * (b - a + 1) - h) / 2, s);
-        if (c == cols.count - 1) printer.Line(x0 + w, top, x0 + w, bottom);
-    };
-    auto failed = [&]() {
-        if (printer.lastError().isEmpty()) return false;
-        const QString error = printer.lastError();
-        printer.KillDoc();
-        Printing::reportFault(error);
-        return true;
-    };
-
-    for (int i = 1; i <= N; ++i) {
-        if (i == 1 || p == C) {
-            T = PrintPageHeader(printer, title, subtitle, fontName, fontSize, grid, omittedColumns, L);
-            if (failed()) return GridPrintOutcome::Failed;
-            setFont(printer, fontName, fontSize, false);
-            p = 1;
-            ++n;
-            for (GridPrintRun& r : runs) r.open = false;
-        }
-        for (int c = 0; c < cols.count; ++c) {
-            const QString s = grid.TextMatrix(i, c);
-            if (!merges[size_t(c)]) {
-                box(c, p, p, s);
-                continue;
-            }
-            const bool continues = i < N && !s.isEmpty() && grid.TextMatrix(i + 1, c) == s;
-            if (const auto b = runs[size_t(c)].step(p, C, continues)) box(c, b->a, b->b, s);
-        }
-        ++p;
-        if (p == C) {
-            PrintPageFooter(printer, Wt, L, signatureLine, n, m, T + R * (p - 1));
-            if (i < N) printer.NewPage();
-        }
-    }
-    if (p != C) PrintPageFooter(printer, Wt, L, signatureLine, n, m, T + R * (p - 1));
-    if (cols.count > 0) {
-        grid.setRow(N);
-        grid.setCol(cols.count - 1);
-    }
-    if (failed()) return GridPrintOutcome::Failed;
-    if (!printer.EndDoc()) {
-        Printing::reportFault(printer.lastError());
-        return GridPrintOutcome::Failed;
-    }
-    return GridPrintOutcome::Printed;
+    if (grid.Rows() - 1 < 1) return GridPrintOutcome::NothingToPrint;
+    GridPrintOutcome refused = GridPrintOutcome::Failed;
+    const std::optional<GridPage> page = measurePage(printer, grid, subtitle, signatureLine, omittedColumns, refused);
+    if (!page) return refused;
+    return GridPrintout(printer, grid, *page, title, subtitle, signatureLine, omittedColumns).print();
 }
 
 GridPrintOutcome PrintGrid(FlexGrid& grid, PrintSurface::ScaleMode unit, const QString& title, const QString& subtitle,

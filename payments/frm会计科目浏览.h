@@ -27,16 +27,17 @@ public:
     void handBackTo(payments::SubjectHandBack handBack) { m_handBack = std::move(handBack); }
 
     void Form_Load() override;
+
+    // The node of a key ("$code"), or none.
+    QTreeWidgetItem* nodeOf(const QString& key) const;
+
+private:
+    void buildLayout();
     void 科目树加载();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void TreeView1_Expand(QTreeWidgetItem* node);
     void Command1_Click();
     void Command2_Click();
-
-    QTreeWidgetItem* nodeOf(const QString& key) const;
-
-private:
-    void buildLayout();
     payments::SubjectHandBack m_handBack;
 };
 

@@ -33,6 +33,9 @@ public:
     LoginStatusBar* StatusBar1 = nullptr;
 
     void Form_Load() override;
+
+private:
+    void buildLayout();
     void 转换列表();
     void List1_Click();
     void Command1_Click();
@@ -40,9 +43,6 @@ public:
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
-
-private:
-    void buildLayout();
     void clearBoxes();
     QString selectedCode() const;
 

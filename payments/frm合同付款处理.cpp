@@ -31,20 +31,21 @@ const QString kPlanFormat = QStringLiteral(
     "序  |^选|<计划付款日期   |>计划付款金额|>已付金额     |>余额        |>本次付款金额|<科目代号           |");
 const QString kFilesFormat =
     QStringLiteral("序  |^类型   |<路径及文件名") + QString(88, QLatin1Char(' ')) + QStringLiteral("|");
-constexpr int kChoiceCol = 1, kOutstandingCol = 5, kShareCol = 6, kSubjectCol = 7, kIdCol = 8;
+using PlanCol = frm合同付款处理::PlanCol;
+using FileCol = frm合同付款处理::FileCol;
+const QString kPicture = QStringLiteral("图片");
 const QString kOverBalance = QStringLiteral("输入的付款金额大于余额，请核对！");
 // A share or total past the cent: each share is recorded and lowers its
 // instalment as typed, so the form's amount must be their very sum.
 const QString kNotCents = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
-
-// The numeric value of a text, as the window reads amounts: its leading number, 0 when none.
-
 }  // namespace
 
 frm合同付款处理::frm合同付款处理()
 {
     buildLayout();
+    m_instalments.emplace(*MSFlexGrid1);
+    m_files.emplace(*MSFlexGrid4);
     // Esc in an amount being edited drops that edit, not the window.
     addFloatingControl(Text2);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -104,9 +105,10 @@ void frm合同付款处理::Form_Load()
     MSFlexGrid4->setCols(4);
     for (FlexGrid* g : {MSFlexGrid1, MSFlexGrid4})
         for (int c = 0; c < g->Cols(); ++c) g->setFixedAlignment(c, flexAlignCenterCenter);
-    MSFlexGrid1->setColWidth(kIdCol, 0);
-    MSFlexGrid4->setColWidth(3, 0);
+    MSFlexGrid1->setColWidth(PlanCol::id, 0);
+    MSFlexGrid4->setColWidth(FileCol::图标, 0);
     MSFlexGrid4->setRows(1);
+    m_files->clear();
     DTPicker1->setDate(Today());
     m_activated = false;
 }
@@ -214,7 +216,8 @@ void frm合同付款处理::刷新()
     Text1->setText(QStringLiteral("0"));
     Text2->hide();
     MSFlexGrid1->setRows(1);
-    MSFlexGrid1->setColWidth(kIdCol, 0);
+    m_instalments->clear();
+    MSFlexGrid1->setColWidth(PlanCol::id, 0);
     MSFlexGrid1->hide();
     const QDate today = Today();
     Decimal total, paid;
@@ -226,12 +229,17 @@ void frm合同付款处理::刷新()
         MSFlexGrid1->appendRow({QString::number(r), QString(), i.dateText, i.amount.fixed(2), i.paid.fixed(2),
                                 outstanding.fixed(2), due ? outstanding.fixed(2) : QString(), Text10->text(),
                                 QString::number(i.id)});
+        m_instalments->tie(r, {.id = i.id,
+                               .planned = i.amount,
+                               .outstanding = outstanding,
+                               .chosen = false,
+                               .share = due ? std::optional(outstanding) : std::nullopt});
         if (due) {
             setChosen(r, true);
             total += outstanding;
         }
         paid += i.paid;
-        widenToRow(*MSFlexGrid1, font(), r, 2, kSubjectCol);
+        widenToRow(*MSFlexGrid1, font(), r, PlanCol::计划付款日期, PlanCol::科目代号);
     }
     Text1->setText(total.fixed(2));
     Text3[3]->setText(paid.fixed(2));
@@ -245,35 +253,43 @@ void frm合同付款处理::刷新()
     }
 }
 
-bool frm合同付款处理::isChosen(int row)
+bool frm合同付款处理::isChosen(int row) const
 {
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(kChoiceCol);
-    return !MSFlexGrid1->CellPicture().isNull();
+    const InstalmentRow* i = m_instalments->find(row);
+    return i && i->chosen;
 }
 
 void frm合同付款处理::setChosen(int row, bool chosen)
 {
+    if (InstalmentRow* i = m_instalments->find(row)) i->chosen = chosen;
     const int keepRow = MSFlexGrid1->Row(), keepCol = MSFlexGrid1->Col();
     MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(kChoiceCol);
+    MSFlexGrid1->setCol(PlanCol::选);
     MSFlexGrid1->setCellPicture(chosen ? checkMark() : QPixmap());
     MSFlexGrid1->setRow(keepRow);
     MSFlexGrid1->setCol(keepCol);
 }
 
-Decimal frm合同付款处理::合计()
+// The share a row's cell shows is `shown`: as the clerk typed it, or as the window put it.
+void frm合同付款处理::setShare(int row, std::optional<Decimal> share, const QString& shown)
+{
+    if (InstalmentRow* i = m_instalments->find(row)) i->share = share;
+    MSFlexGrid1->setTextMatrix(row, PlanCol::本次付款金额, shown);
+}
+
+Decimal frm合同付款处理::合计() const
 {
     Decimal sum;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        if (isChosen(r)) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, kShareCol));
+        if (const InstalmentRow* i = m_instalments->find(r); i && i->chosen) sum += i->share.value_or(Decimal());
     return sum;
 }
 
 void frm合同付款处理::sumIntoText1()
 {
     Decimal sum;
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) sum += leadingAmount(MSFlexGrid1->TextMatrix(r, kShareCol));
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        if (const InstalmentRow* i = m_instalments->find(r)) sum += i->share.value_or(Decimal());
     Text1->setText(sum.fixed(2));
 }
 
@@ -281,20 +297,22 @@ void frm合同付款处理::MSFlexGrid1_Click()
 {
     Text2->hide();
     const int row = MSFlexGrid1->Row(), col = MSFlexGrid1->Col();
-    if (row < 1 || leadingAmount(MSFlexGrid1->TextMatrix(row, kOutstandingCol)).isZero()) return;
-    if (col == kChoiceCol) {
-        const bool chosen = isChosen(row);
+    const InstalmentRow* instalment = m_instalments->find(row);
+    if (!instalment || instalment->outstanding.isZero()) return;
+    if (col == PlanCol::选) {
+        const bool chosen = instalment->chosen;
         MSFlexGrid1->setRow(row);
         MSFlexGrid1->setCol(col);
         setChosen(row, !chosen);
-        MSFlexGrid1->setTextMatrix(row, kShareCol, chosen ? QString() : MSFlexGrid1->TextMatrix(row, kOutstandingCol));
+        if (chosen) setShare(row, std::nullopt, QString());
+        else setShare(row, instalment->outstanding, instalment->outstanding.fixed(2));
         sumIntoText1();
         return;
     }
-    if (!isChosen(row)) return;
+    if (!instalment->chosen) return;
     MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(kShareCol);
-    Text2->setText(MSFlexGrid1->TextMatrix(row, kShareCol));
+    MSFlexGrid1->setCol(PlanCol::本次付款金额);
+    Text2->setText(MSFlexGrid1->TextMatrix(row, PlanCol::本次付款金额));  // the text to edit, as shown
     const QRect g = MSFlexGrid1->geometry();
     Text2->setGeometry(g.x() + px(MSFlexGrid1->CellLeft()), g.y() + px(MSFlexGrid1->CellTop()),
                        px(MSFlexGrid1->CellWidth()), px(MSFlexGrid1->CellHeight()));
@@ -317,19 +335,21 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     }
     KeyAscii = 0;
     const int row = MSFlexGrid1->Row();
-    if (row < 1) return;
-    if (!leadingCents(Text2->text())) {
+    const InstalmentRow* instalment = m_instalments->find(row);
+    if (!instalment) return;
+    const std::optional<Decimal> share = leadingCents(Text2->text());
+    if (!share) {
         MsgBox(kNotCents);
         return;
     }
-    if (leadingAmount(Text2->text()) > leadingAmount(MSFlexGrid1->TextMatrix(row, kOutstandingCol))) {
+    if (*share > instalment->outstanding) {
         MsgBox(kOverBalance);
         return;
     }
-    MSFlexGrid1->setTextMatrix(row, kShareCol, Text2->text());
+    setShare(row, share, Text2->text());
     Text2->hide();
     Command3->hide();
-    setChosen(row, leadingAmount(Text2->text()) > Decimal());
+    setChosen(row, *share > Decimal());
     sumIntoText1();
 }
 
@@ -356,22 +376,22 @@ void frm合同付款处理::Command4_Click()
     }
     if (total > Decimal()) {
         for (int r = MSFlexGrid1->Rows() - 1; r >= 1; --r)
-            if (MSFlexGrid1->TextMatrix(r, kIdCol).isEmpty()) {
+            if (const InstalmentRow* i = m_instalments->find(r); !i || !i->id) {
                 if (MSFlexGrid1->Rows() == 2) MSFlexGrid1->setRows(1);
                 else MSFlexGrid1->RemoveItem(r);
             }
         if (MSFlexGrid1->Rows() < 2) return;
         std::vector<Decimal> outstanding;
         for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-            outstanding.push_back(leadingAmount(MSFlexGrid1->TextMatrix(r, kOutstandingCol)));
+            outstanding.push_back(m_instalments->find(r)->outstanding);
             setChosen(r, false);
-            MSFlexGrid1->setTextMatrix(r, kShareCol, QStringLiteral("0.00"));
+            setShare(r, Decimal(), QStringLiteral("0.00"));
         }
         const std::vector<Share> shares = apportion(outstanding, total);
         for (size_t i = 0; i < shares.size(); ++i) {
             if (!shares[i].chosen) continue;
             const int r = int(i) + 1;
-            MSFlexGrid1->setTextMatrix(r, kShareCol, shares[i].amount.fixed(2));
+            setShare(r, shares[i].amount, shares[i].amount.fixed(2));
             setChosen(r, true);
         }
     }
@@ -386,7 +406,7 @@ void frm合同付款处理::Command5_Click()
     }
     Forms::showFresh<frm财务科目浏览>([this](frm财务科目浏览& picker) {
         picker.takeHandover({.department = contractDepartment(),
-                             .purpose = QStringLiteral("yusuan"),
+                             .purpose = SubjectPurpose::预算,
                              .fromPayment = true,
                              .reimbursementType = Combo2->currentText(),
                              .expenseCategory = Combo3->currentText(),
@@ -397,7 +417,7 @@ void frm合同付款处理::Command5_Click()
         });
     });
     // The rows show the subject the payment will be booked to.
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) MSFlexGrid1->setTextMatrix(r, 7, Text10->text());
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) MSFlexGrid1->setTextMatrix(r, PlanCol::科目代号, Text10->text());
 }
 
 void frm合同付款处理::Command2_Click() { Unload(); }
@@ -523,8 +543,7 @@ bool frm合同付款处理::提交付款申请()
         Command1->setEnabled(true);
         return false;
     }
-    for (size_t i = 0; i < saved.rowIds.size(); ++i)
-        if (saved.rowIds[i]) MSFlexGrid1->setTextMatrix(int(i) + 1, kIdCol, QString::number(*saved.rowIds[i]));
+    takeSavedIds(saved.rowIds);
     showProgress(QStringLiteral("报销单保存完成！"));
     return true;
 }
@@ -569,22 +588,22 @@ bool frm合同付款处理::readListedFiles(std::vector<StoredFile>& files)
         return !into.isEmpty();
     };
     for (int r = 1; r < MSFlexGrid4->Rows(); ++r) {
+        const ListedFile* listed = m_files->find(r);
+        if (!listed) continue;
         StoredFile f;
-        f.picture = MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片");
-        const QString path = MSFlexGrid4->TextMatrix(r, 2);
-        if (!readWhole(path, f.content)) {
-            MsgBox(QStringLiteral("资料文件无法读取，请核对：") + path);
+        f.picture = listed->picture;
+        if (!readWhole(listed->path, f.content)) {
+            MsgBox(QStringLiteral("资料文件无法读取，请核对：") + listed->path);
             return false;
         }
         if (f.picture) {
             f.后缀 = QStringLiteral("Jpg");
-            const QString icon = MSFlexGrid4->TextMatrix(r, 3);
-            if (!readWhole(icon, f.icon)) {
-                MsgBox(QStringLiteral("资料文件无法读取，请核对：") + icon);
+            if (!readWhole(listed->icon, f.icon)) {
+                MsgBox(QStringLiteral("资料文件无法读取，请核对：") + listed->icon);
                 return false;
             }
         } else {
-            f.后缀 = documentSuffix(path);
+            f.后缀 = documentSuffix(listed->path);
         }
         files.push_back(std::move(f));
     }
@@ -602,7 +621,7 @@ void frm合同付款处理::fillRequest(PaymentRequest& q, const QString& depart
     q.payeeAccount = Text7->text();
     q.userDepartment = Text8_Tag;
     q.department = department;
-    q.departmentCategory = DTPicker1_Tag;
+    q.departmentCategory = m_departmentCategory;
     q.subject = Text10->text();
     q.paymentDate = DTPicker1->date();
     q.付款方式 = Combo1->currentText();
@@ -638,20 +657,25 @@ void frm合同付款处理::showSaveRefusal(const FormSaveOutcome& saved)
     }
 }
 
-std::vector<GridInstalment> frm合同付款处理::gridInstalments()
+std::vector<GridInstalment> frm合同付款处理::gridInstalments() const
 {
     std::vector<GridInstalment> out;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        GridInstalment g;
-        const QString id = MSFlexGrid1->TextMatrix(r, kIdCol);
-        if (!id.isEmpty()) g.id = id.toLongLong();
-        g.planAmount = leadingAmount(MSFlexGrid1->TextMatrix(r, 3));
-        g.chosen = isChosen(r);
-        const QString share = MSFlexGrid1->TextMatrix(r, kShareCol);
-        if (!share.isEmpty()) g.share = leadingAmount(share);
-        out.push_back(g);
+        const InstalmentRow* i = m_instalments->find(r);
+        out.push_back(i ? GridInstalment{i->id, i->planned, i->chosen, i->share} : GridInstalment{});
     }
     return out;
+}
+
+void frm合同付款处理::takeSavedIds(const std::vector<std::optional<qint64>>& ids)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int r = int(i) + 1;
+        InstalmentRow* row = m_instalments->find(r);
+        if (!ids[i] || !row) continue;
+        row->id = ids[i];
+        MSFlexGrid1->setTextMatrix(r, PlanCol::id, QString::number(*ids[i]));
+    }
 }
 
 bool frm合同付款处理::获取审批路径(const QString& expenseCategory, Decimal amount, const QString& department)
@@ -663,7 +687,7 @@ bool frm合同付款处理::获取审批路径(const QString& expenseCategory, D
         reportDbError(category.error());
         return false;
     }
-    if (*category) DTPicker1_Tag = **category;
+    if (*category) m_departmentCategory = **category;
     const std::optional<QDate> serverDate = GetServerDate();
     if (!serverDate) return false;
     const auto path =
@@ -714,8 +738,7 @@ bool frm合同付款处理::原图处理()
     if (source.isNull()) return false;
     QStringList listed;
     for (int r = 1; r < MSFlexGrid4->Rows(); ++r)
-        if (MSFlexGrid4->TextMatrix(r, 1) == QStringLiteral("图片"))
-            listed << QFileInfo(MSFlexGrid4->TextMatrix(r, 2)).completeBaseName();
+        if (const ListedFile* f = m_files->find(r); f && f->picture) listed << QFileInfo(f->path).completeBaseName();
     const QString base = uniquePictureBase(pictureBaseName(chosen), listed);
 
     const Reduction work = workReduction(source.size());
@@ -738,9 +761,7 @@ bool frm合同付款处理::原图处理()
         MsgBox(QStringLiteral("图片文件无法写入：") + QDir::toNativeSeparators(folder));
         return false;
     }
-    const int r = MSFlexGrid4->Rows();
-    MSFlexGrid4->appendRow({QString::number(r), QStringLiteral("图片"), workPath, iconPath});
-    Label1[21]->setText(QStringLiteral("资料 ") + QString::number(r) + QStringLiteral(" 份"));
+    listFile({.picture = true, .path = workPath, .icon = iconPath});
     return true;
 }
 
@@ -750,25 +771,32 @@ bool frm合同付款处理::文件附件处理()
         QStringLiteral("添加文件"),
         QStringLiteral("文档文件 (*.Doc *.Docx *.Xls *.Xlsx *.pdf *.doc *.docx *.xls *.xlsx)"), QString());
     if (chosen.isEmpty()) return false;
-    const int r = MSFlexGrid4->Rows();
-    MSFlexGrid4->appendRow({QString::number(r), QStringLiteral("文件"), chosen, QString()});
-    Label1[21]->setText(QStringLiteral("资料 ") + QString::number(r) + QStringLiteral(" 份"));
+    listFile({.picture = false, .path = chosen, .icon = QString()});
     return true;
+}
+
+void frm合同付款处理::listFile(const ListedFile& file)
+{
+    const int r = MSFlexGrid4->Rows();
+    MSFlexGrid4->appendRow(
+        {QString::number(r), file.picture ? kPicture : QStringLiteral("文件"), file.path, file.icon});
+    m_files->tie(r, file);
+    Label1[21]->setText(QStringLiteral("资料 ") + QString::number(r) + QStringLiteral(" 份"));
 }
 
 void frm合同付款处理::Command11_Click()
 {
     const int row = MSFlexGrid4->Row();
-    if (MSFlexGrid4->Rows() < 2 || row < 1) return;
-    if (MsgBox(QStringLiteral("确认要删除 ") + MSFlexGrid4->TextMatrix(row, 2) + QStringLiteral(" 这份资料"),
-               vbYesNo) == vbNo)
-        return;
+    const ListedFile* listed = m_files->find(row);
+    if (MSFlexGrid4->Rows() < 2 || !listed) return;
+    if (MsgBox(QStringLiteral("确认要删除 ") + listed->path + QStringLiteral(" 这份资料"), vbYesNo) == vbNo) return;
     if (MSFlexGrid4->Rows() <= 2) {
         MSFlexGrid4->setRows(1);
+        m_files->clear();
         return;
     }
     MSFlexGrid4->RemoveItem(row);
-    for (int r = row; r < MSFlexGrid4->Rows(); ++r) MSFlexGrid4->setTextMatrix(r, 0, QString::number(r));
+    for (int r = row; r < MSFlexGrid4->Rows(); ++r) MSFlexGrid4->setTextMatrix(r, FileCol::序, QString::number(r));
 }
 
 void frm合同付款处理::MSFlexGrid4_Click()
@@ -778,9 +806,10 @@ void frm合同付款处理::MSFlexGrid4_Click()
 
 void frm合同付款处理::MSFlexGrid4_DblClick()
 {
-    if (MSFlexGrid4->Rows() < 2 || MSFlexGrid4->Row() < 1) return;
+    const ListedFile* listed = m_files->find(MSFlexGrid4->Row());
+    if (!listed) return;
     QString error;
-    Services::shell().open(MSFlexGrid4->TextMatrix(MSFlexGrid4->Row(), 2), &error);
+    Services::shell().open(listed->path, &error);
 }
 
 // ---------------------------------------------------------------- keys

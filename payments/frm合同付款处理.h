@@ -26,6 +26,7 @@
 #include "payments/PaymentStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane {
 
@@ -86,7 +87,6 @@ public:
     QPushButton* Command6 = nullptr;  // 关闭
     QPushButton* Command7 = nullptr;  // 打印清单
     QFrame* Picture2 = nullptr;
-    QString Picture2_Tag;                // the 报销单ID of the form on show
     std::array<QLineEdit*, 6> Text11{};  // 报销单编号, 费用类别, 报销类型, 付款方式, 报销日期, 经办人
     FlexGrid* MSFlexGrid5 = nullptr;
     std::array<QLabel*, 6> Label3{};  // 审批情况, 支付情况, 凭证打印, 关闭, 返回, 返回
@@ -98,10 +98,28 @@ public:
     // The check mark of a chosen instalment (Image1(0)); Image1(1) is empty.
     static const QPixmap& checkMark();
 
+    // The columns of the instalment grid (MSFlexGrid1), the file list
+    // (MSFlexGrid4), the payment history (MSFlexGrid2), the form's lines
+    // (MSFlexGrid5) and its approval trail (MSFlexGrid3).
+    struct PlanCol {
+        enum : int { 序, 选, 计划付款日期, 计划付款金额, 已付金额, 余额, 本次付款金额, 科目代号, id };
+    };
+    struct FileCol {
+        enum : int { 序, 类型, 路径, 图标 };
+    };
+    struct HistoryCol {
+        enum : int { 序, 付款日期, 付款金额, 报销单编号, 审批情况, 支付确认单编号, 支付日期, 查看 };
+    };
+    struct LineCol {
+        enum : int { 序, 摘要, 科目代码, 科目名称, 金额, 附件 };
+    };
+    struct TrailCol {
+        enum : int { 序, 部门, 审批人, 审批意见, 审批日期, 同意 };
+    };
+
     // Values kept as tags of the window's controls.
-    QString Text3_0_Tag;    // the contract's id
-    QString Text8_Tag;      // the user's department code
-    QString DTPicker1_Tag;  // the department category found by 获取部门类别
+    QString Text3_0_Tag;  // the contract's id
+    QString Text8_Tag;    // the user's department code
 
     // The contract list's values, before the window is shown.
     void takeHandover(const contract::PaymentHandover& h);
@@ -110,9 +128,38 @@ public:
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // An instalment row as the window computes with it: what the grid shows
+    // of it is written from here and never read back.
+    struct InstalmentRow {
+        std::optional<qint64> id;  // empty: not an instalment yet
+        Decimal planned;
+        Decimal outstanding;
+        bool chosen = false;
+        std::optional<Decimal> share;  // what this payment takes of it; empty when its cell is
+    };
+    // A file listed to go with the form.
+    struct ListedFile {
+        bool picture = false;
+        QString path;
+        QString icon;  // pictures only: the small copy beside the work copy
+    };
+
+    void buildLayout();
+    void buildHistoryLayout();
+    void ensureHistoryPanels();
+
     void 刷新();
-    Decimal 合计();
-    bool isChosen(int row);
+    Decimal 合计() const;
+    bool isChosen(int row) const;
+    void setChosen(int row, bool chosen);
+    void setShare(int row, std::optional<Decimal> share, const QString& shown);
+    void sumIntoText1();
+    QString contractDepartment() const;
 
     void MSFlexGrid1_Click();
     void MSFlexGrid1_Scroll();
@@ -126,8 +173,21 @@ public:
     void Command8_Click();
     void Command12_Click();
 
+    void showProgress(const QString& caption);
+    bool runRequest();
     bool 提交付款申请();
     bool 获取审批路径(const QString& expenseCategory, Decimal amount, const QString& department);
+    // The steps of 提交付款申请: the budget line and its balance (each
+    // refusal shown), the listed files read whole, the request filled from
+    // the boxes, and why the store did not save it.
+    bool budgetAllows(const QString& department, const QDate& today, const QString& month, Decimal amount);
+    bool readListedFiles(std::vector<payments::StoredFile>& files);
+    void fillRequest(payments::PaymentRequest& q, const QString& department, Decimal amount);
+    void showSaveRefusal(const payments::FormSaveOutcome& saved);
+    // The grid's instalment rows as the save needs them, in the grid's order.
+    std::vector<payments::GridInstalment> gridInstalments() const;
+    // The ids the save gave the grid's rows, in the same order.
+    void takeSavedIds(const std::vector<std::optional<qint64>>& ids);
 
     // ---- payment history and form view
     void Command6_Click();
@@ -148,36 +208,18 @@ public:
     void MSFlexGrid4_DblClick();
     bool 原图处理();
     bool 文件附件处理();
-
-    // The grid's instalment rows as the save needs them.
-    std::vector<payments::GridInstalment> gridInstalments();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildLayout();
-    void buildHistoryLayout();
-    void ensureHistoryPanels();
-    void setChosen(int row, bool chosen);
-    void sumIntoText1();
-    QString contractDepartment() const;
-    void showProgress(const QString& caption);
-    bool runRequest();
-    // The steps of 提交付款申请: the budget line and its balance (each
-    // refusal shown), the listed files read whole, the request filled from
-    // the boxes, and why the store did not save it.
-    bool budgetAllows(const QString& department, const QDate& today, const QString& month, Decimal amount);
-    bool readListedFiles(std::vector<payments::StoredFile>& files);
-    void fillRequest(payments::PaymentRequest& q, const QString& department, Decimal amount);
-    void showSaveRefusal(const payments::FormSaveOutcome& saved);
+    void listFile(const ListedFile& file);
 
     bool m_activated = false;
     bool m_busy = false;
     payments::Card m_card;
     QString m_pathCode;
     std::vector<payments::PathStep> m_path;
+    QString m_departmentCategory;                          // found by 获取部门类别
+    std::optional<qint64> m_shownForm;                     // the 报销单ID of the form on show (Picture2)
+    std::optional<GridRows<InstalmentRow>> m_instalments;  // MSFlexGrid1's rows
+    std::optional<GridRows<ListedFile>> m_files;           // MSFlexGrid4's rows
+    std::optional<GridRows<QString>> m_payments;           // MSFlexGrid2's rows: each line's 报销单编号
 };
 
 }  // namespace corvane

@@ -36,7 +36,9 @@ const QString kLinesFormat = QStringLiteral("序") + blanks(2) + QStringLiteral(
 const QString kTrailFormat = QStringLiteral("序") + blanks(2) + QStringLiteral("|<部门") + blanks(49) +
                              QStringLiteral("|<审批人") + blanks(4) + QStringLiteral("|<审批意见") + blanks(80) +
                              QStringLiteral("|<审批日期") + blanks(10) + QStringLiteral("|^同意") + blanks(1);
-constexpr int kViewCol = 7, kOpinionCol = 3;
+using HistoryCol = frm合同付款处理::HistoryCol;
+using LineCol = frm合同付款处理::LineCol;
+using TrailCol = frm合同付款处理::TrailCol;
 
 // The paper clip of a detail line (Image4), drawn in the middle of a picture as
 // large as the cell, so that it sits centred in it: the grid puts a picture at
@@ -68,6 +70,7 @@ void frm合同付款处理::ensureHistoryPanels()
 {
     if (Picture1) return;
     buildHistoryLayout();
+    m_payments.emplace(*MSFlexGrid2);
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(MSFlexGrid2, &FlexGrid::Click, this, [this] { MSFlexGrid2_Click(); });
@@ -77,8 +80,8 @@ void frm合同付款处理::ensureHistoryPanels()
     MSFlexGrid5->setFormatString(kLinesFormat);
     MSFlexGrid3->setFormatString(kTrailFormat);
     // The heading 查看 is narrower than the 点击查看 of its cells, which must show whole.
-    MSFlexGrid2->setColWidth(kViewCol,
-                             qMax(MSFlexGrid2->ColWidth(kViewCol),
+    MSFlexGrid2->setColWidth(HistoryCol::查看,
+                             qMax(MSFlexGrid2->ColWidth(HistoryCol::查看),
                                   int(TextWidthTwips(MSFlexGrid2->font(), QStringLiteral("点击查看"))) + 240));
     for (FlexGrid* g : {MSFlexGrid2, MSFlexGrid5, MSFlexGrid3}) {
         g->setRows(1);
@@ -95,6 +98,7 @@ void frm合同付款处理::Command3_Click()
     Label1[26]->setText(Text3[0]->text() + QLatin1Char(' ') + Text3[1]->text());
     const auto lines = paymentHistory(Text3[0]->text(), Check1->isChecked());
     MSFlexGrid2->setRows(1);
+    m_payments->clear();
     if (!lines) {
         ShowStandardError(lines.error().number, lines.error().description);
         return;
@@ -103,20 +107,22 @@ void frm合同付款处理::Command3_Click()
     for (const PaymentLine& l : *lines) {
         const int r = MSFlexGrid2->Rows();
         MSFlexGrid2->setRows(r + 1);
-        MSFlexGrid2->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid2->setTextMatrix(r, 1, l.付款日期);
-        MSFlexGrid2->setTextMatrix(r, 2, l.付款金额.fixed(2));
+        m_payments->tie(r, l.凭证编号);
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::序, QString::number(r));
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::付款日期, l.付款日期);
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::付款金额, l.付款金额.fixed(2));
         paid += l.付款金额;
-        MSFlexGrid2->setTextMatrix(r, 3, l.凭证编号);
-        MSFlexGrid2->setTextMatrix(r, 4, l.state);
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::报销单编号, l.凭证编号);
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::审批情况, l.state);
         if (l.state == QStringLiteral("支付完成")) {
-            MSFlexGrid2->setTextMatrix(r, 5, QString(l.支付确认单编号).remove(QStringLiteral("\r\n")));
-            MSFlexGrid2->setTextMatrix(r, 6, l.支付日期);
+            MSFlexGrid2->setTextMatrix(r, HistoryCol::支付确认单编号,
+                                       QString(l.支付确认单编号).remove(QStringLiteral("\r\n")));
+            MSFlexGrid2->setTextMatrix(r, HistoryCol::支付日期, l.支付日期);
             confirmed += l.付款金额;
         }
-        MSFlexGrid2->setTextMatrix(r, kViewCol, QStringLiteral("点击查看"));
+        MSFlexGrid2->setTextMatrix(r, HistoryCol::查看, QStringLiteral("点击查看"));
         MSFlexGrid2->setRow(r);
-        MSFlexGrid2->setCol(kViewCol);
+        MSFlexGrid2->setCol(HistoryCol::查看);
         MSFlexGrid2->setCellForeColor(QColor(0, 0, 255));
         MSFlexGrid2->setCellFontItalic(true);  // the link look
     }
@@ -142,7 +148,7 @@ void frm合同付款处理::MSFlexGrid2_Click()
 {
     ensureHistoryPanels();
     if (MSFlexGrid2->Rows() <= 1) return;
-    if (MSFlexGrid2->Col() == kViewCol) MSFlexGrid2_DblClick();
+    if (MSFlexGrid2->Col() == HistoryCol::查看) MSFlexGrid2_DblClick();
     const int row = MSFlexGrid2->Row();
     MSFlexGrid2->setCol(0);
     MSFlexGrid2->setRowSel(row);
@@ -152,8 +158,7 @@ void frm合同付款处理::MSFlexGrid2_Click()
 void frm合同付款处理::MSFlexGrid2_DblClick()
 {
     ensureHistoryPanels();
-    if (MSFlexGrid2->Rows() <= 1) return;
-    报销单显示(MSFlexGrid2->TextMatrix(MSFlexGrid2->Row(), 3));
+    if (const QString* number = m_payments->find(MSFlexGrid2->Row())) 报销单显示(*number);
 }
 
 // ---------------------------------------------------------------- form view
@@ -162,7 +167,7 @@ void frm合同付款处理::报销单显示(const QString& number)
 {
     ensureHistoryPanels();
     const auto form = formView(number);
-    Picture2_Tag.clear();
+    m_shownForm.reset();
     Label3[2]->hide();
     if (!form) {
         ShowStandardError(form.error().number, form.error().description);
@@ -184,7 +189,7 @@ void frm合同付款处理::报销单显示(const QString& number)
         Label3[1]->setEnabled(true);
     }
     Label3[2]->show();
-    Picture2_Tag = QString::number(f.id);
+    m_shownForm = f.id;
     Picture2->show();
     Picture2->raise();
 }
@@ -199,19 +204,19 @@ void frm合同付款处理::刷新报销单详细(qint64 formId)
         return;
     }
     MSFlexGrid5->hide();
-    const QPixmap clip = paperClip(QSize(px(MSFlexGrid5->ColWidth(5)) - 2, 18));
+    const QPixmap clip = paperClip(QSize(px(MSFlexGrid5->ColWidth(LineCol::附件)) - 2, 18));
     Decimal total;
     for (const FormLine& l : *lines) {
         const int r = MSFlexGrid5->Rows();
         MSFlexGrid5->setRows(r + 1);
-        MSFlexGrid5->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid5->setTextMatrix(r, 1, l.摘要);
-        MSFlexGrid5->setTextMatrix(r, 2, l.科目代号);
-        MSFlexGrid5->setTextMatrix(r, 3, l.科目名称);
-        MSFlexGrid5->setTextMatrix(r, 4, l.金额.fixed(2));
+        MSFlexGrid5->setTextMatrix(r, LineCol::序, QString::number(r));
+        MSFlexGrid5->setTextMatrix(r, LineCol::摘要, l.摘要);
+        MSFlexGrid5->setTextMatrix(r, LineCol::科目代码, l.科目代号);
+        MSFlexGrid5->setTextMatrix(r, LineCol::科目名称, l.科目名称);
+        MSFlexGrid5->setTextMatrix(r, LineCol::金额, l.金额.fixed(2));
         total += l.金额;
         MSFlexGrid5->setRow(r);
-        MSFlexGrid5->setCol(5);
+        MSFlexGrid5->setCol(LineCol::附件);
         MSFlexGrid5->setCellPicture(clip);
     }
     MSFlexGrid5->show();
@@ -233,16 +238,16 @@ void frm合同付款处理::刷新审批情况(qint64 formId)
     }
     const QFont font = MSFlexGrid3->font();
     const double lineHeight = TextHeightTwips(font, QStringLiteral("如"));
-    const double colWidth = MSFlexGrid3->ColWidth(kOpinionCol);
+    const double colWidth = MSFlexGrid3->ColWidth(TrailCol::审批意见);
     for (const TrailRow& t : *trail) {
         const int r = MSFlexGrid3->Rows();
         MSFlexGrid3->setRows(r + 1);
-        MSFlexGrid3->setTextMatrix(r, 0, QString::number(r));
-        MSFlexGrid3->setTextMatrix(r, 1, t.部门);
-        MSFlexGrid3->setTextMatrix(r, 2, t.审批人);
-        MSFlexGrid3->setTextMatrix(r, 3, t.审批意见);
-        MSFlexGrid3->setTextMatrix(r, 4, t.审批日期);
-        MSFlexGrid3->setTextMatrix(r, 5, t.同意);
+        MSFlexGrid3->setTextMatrix(r, TrailCol::序, QString::number(r));
+        MSFlexGrid3->setTextMatrix(r, TrailCol::部门, t.部门);
+        MSFlexGrid3->setTextMatrix(r, TrailCol::审批人, t.审批人);
+        MSFlexGrid3->setTextMatrix(r, TrailCol::审批意见, t.审批意见);
+        MSFlexGrid3->setTextMatrix(r, TrailCol::审批日期, t.审批日期);
+        MSFlexGrid3->setTextMatrix(r, TrailCol::同意, t.同意);
         // A long or several-line opinion gets the row height its lines need.
         const QStringList parts = t.审批意见.isEmpty() ? QStringList() : t.审批意见.split(QStringLiteral("\r\n"));
         qint64 n = parts.size();
@@ -280,7 +285,7 @@ void frm合同付款处理::凭证打印()
 {
     ensureHistoryPanels();
     Forms::showFresh<frm财务凭证打印>([this](frm财务凭证打印& w) {
-        w.takeHandover({.mode = QStringLiteral("报销单"), .formId = Picture2_Tag.toLongLong(), .confirmation = {}});
+        w.takeHandover({.mode = VoucherMode::报销单, .formId = m_shownForm.value_or(0), .confirmation = {}});
     });
 }
 

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <cmath>
 
 #include "app/LoginContext.h"
 #include "payments/VoucherLayout.h"
@@ -21,14 +20,10 @@ namespace {
 // into the box.
 constexpr double kPreviewWidthMm = 10829 * 25.4 / 1440;
 constexpr double kPreviewHeightMm = 140;
-const QString kModeForm = QStringLiteral("报销单");
-const QString kModeList = QStringLiteral("支付确认清单");
-const QString kModeConfirm = QStringLiteral("报销支付确认");
 
 // The description alone, in a plain box.
 void showError(const QString& description) { MsgBox(description); }
 
-int wholeNumber(const QString& s) { return int(std::lround(s.toDouble())); }
 // The voucher of a form; a name that cannot be read is reported and left
 // empty, and the voucher goes on.
 DbResult<VoucherData> voucherReportingNames(qint64 formId)
@@ -103,65 +98,61 @@ void frm财务凭证打印::showPreview()
         QPixmap::fromImage(m_canvas->image().scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-void frm财务凭证打印::takeHandover(const VoucherHandover& h)
-{
-    m_handover = h;
-    Tag = h.mode;
-}
+void frm财务凭证打印::takeHandover(const VoucherHandover& h) { m_handover = h; }
 
 void frm财务凭证打印::Form_Activate()
 {
     if (m_loaded) return;
     m_loaded = true;
-    forms.clear();
-    if (Tag == kModeConfirm) {
+    m_forms.clear();
+    if (m_handover.mode == VoucherMode::报销支付确认) {
         for (const ConfirmationRow& row : m_handover.confirmation)
-            if (row.ticked) forms.push_back(row.formId);
-        if (forms.empty()) return;
-        Label1->setText(QStringLiteral("第 1 张 共 %1 张").arg(forms.size()));
-        Command4_0_Tag = QStringLiteral("1");
-        Label1_Tag = QString::number(forms.size());
-        ShowCertificate();
+            if (row.ticked) m_forms.push_back(row.formId);
+        if (m_forms.empty()) return;
+        m_current = 1;
+        m_count = int(m_forms.size());
+        showPage();
         return;
     }
-    if (Tag == kModeForm || Tag == kModeList) {
-        Command4_0_Tag = QStringLiteral("1");
-        for (QPushButton* b : Command4) b->setEnabled(false);
-        Label1_Tag = QStringLiteral("1");
-        Label1->hide();
-        forms.push_back(m_handover.formId);
-        ShowCertificate();
-    }
+    m_current = 1;
+    for (QPushButton* b : Command4) b->setEnabled(false);
+    m_count = 1;
+    Label1->hide();
+    m_forms.push_back(m_handover.formId);
+    ShowCertificate();
+}
+
+void frm财务凭证打印::showPage()
+{
+    Label1->setText(QStringLiteral("第 %1 张 共 %2 张").arg(m_current).arg(m_count));
+    ShowCertificate();
 }
 
 void frm财务凭证打印::Command4_Click(int index)
 {
-    const int current = wholeNumber(Command4_0_Tag), count = wholeNumber(Label1_Tag);
     switch (index) {
     case 0:
-        if (current > 1) Command4_0_Tag = QString::number(current - 1);
+        if (m_current > 1) --m_current;
         break;
     case 1:
-        if (count > current) Command4_0_Tag = QString::number(current + 1);
+        if (m_count > m_current) ++m_current;
         break;
-    case 2: Command4_0_Tag = QStringLiteral("1"); break;
-    case 3: Command4_0_Tag = Label1_Tag; break;
+    case 2: m_current = 1; break;
+    case 3: m_current = m_count; break;
     default: return;
     }
-    Label1->setText(QStringLiteral("第 ") + Command4_0_Tag + QStringLiteral(" 张 共 ") + Label1_Tag +
-                    QStringLiteral(" 张"));
-    ShowCertificate();
+    showPage();
 }
 
 void frm财务凭证打印::ShowCertificate()
 {
     m_canvas->Cls();
-    const int p = wholeNumber(Command4_0_Tag);
-    if (p < 1 || p > int(forms.size())) {
+    const int p = m_current;
+    if (p < 1 || p > int(m_forms.size())) {
         showPreview();
         return;
     }
-    auto data = voucherReportingNames(forms[size_t(p - 1)]);
+    auto data = voucherReportingNames(m_forms[size_t(p - 1)]);
     if (!data) {
         showPreview();
         showError(data.error().description);
@@ -174,8 +165,8 @@ void frm财务凭证打印::ShowCertificate()
 
 bool frm财务凭证打印::PrintCertificate(PrintSurface& printer, int p, QString* error)
 {
-    if (p < 1 || p > int(forms.size())) return true;
-    auto data = voucherReportingNames(forms[size_t(p - 1)]);
+    if (p < 1 || p > int(m_forms.size())) return true;
+    auto data = voucherReportingNames(m_forms[size_t(p - 1)]);
     if (!data) {
         *error = data.error().description;
         return false;
@@ -192,12 +183,12 @@ bool frm财务凭证打印::PrintCertificate(PrintSurface& printer, int p, QStri
 
 void frm财务凭证打印::Command1_Click()
 {
-    const int n = wholeNumber(Label1_Tag);
-    if (n < 1 || forms.empty()) return;
+    const int n = m_count;
+    if (n < 1 || m_forms.empty()) return;
     const auto job = Printing::startJob(QStringLiteral("财务凭证"));
     std::vector<qint64> printed;
     QString error;
-    for (int p = 1; p <= n && p <= int(forms.size()); ++p) {
+    for (int p = 1; p <= n && p <= int(m_forms.size()); ++p) {
         if (p > 1) job->NewPage();
         if (!PrintCertificate(*job, p, &error)) {
             // A job that failed half-way is abandoned and stamps nothing.
@@ -205,7 +196,7 @@ void frm财务凭证打印::Command1_Click()
             showError(error);
             return;
         }
-        printed.push_back(forms[size_t(p - 1)]);
+        printed.push_back(m_forms[size_t(p - 1)]);
     }
     if (!job->EndDoc()) {
         showError(job->lastError());

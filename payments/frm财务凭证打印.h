@@ -21,9 +21,12 @@ struct ConfirmationRow {
     bool ticked = false;
     qint64 formId = 0;
 };
+// What the vouchers are of: 报销单 and 支付确认清单 the one form, 报销支付确认
+// the ticked forms of a confirmation list.
+enum class VoucherMode { 报销单, 支付确认清单, 报销支付确认 };
 // What the voucher window is opened with.
 struct VoucherHandover {
-    QString mode;  // "报销单" or "支付确认清单": the one form; "报销支付确认": the confirmation list
+    VoucherMode mode = VoucherMode::报销单;
     qint64 formId = 0;  // the one form
     // 报销支付确认: the rows of the list confirmed (the cash or the online
     // bank list), whose ticked forms are the vouchers, in their order.
@@ -43,23 +46,10 @@ public:
     QPushButton* Command1 = nullptr;         // 打印
     QPushButton* Command3 = nullptr;         // 取消
 
-    // Values kept as tags of the window's controls.
-    QString Command4_0_Tag;     // current voucher number, from "1"
-    QString Label1_Tag;         // number of vouchers
-    std::vector<qint64> forms;  // the form list, entry n − 1 is voucher n
-
     // What the opener hands over, before the window is shown.
     void takeHandover(const payments::VoucherHandover& h);
 
     void Form_Activate() override;
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click(int index);
-
-    void ShowCertificate();
-    // Draws voucher p on the job; false (with the error) when it could not.
-    bool PrintCertificate(PrintSurface& printer, int p, QString* error);
 
     // The preview canvas as drawn last.
     PainterSurface& preview() { return *m_canvas; }
@@ -67,8 +57,20 @@ public:
 private:
     void buildLayout();
     void showPreview();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click(int index);
+    void showPage();
+    void ShowCertificate();
+    // Draws voucher p on the job; false (with the error) when it could not.
+    bool PrintCertificate(PrintSurface& printer, int p, QString* error);
+
     bool m_loaded = false;
     payments::VoucherHandover m_handover;
+    std::vector<qint64> m_forms;  // the form list, entry n − 1 is voucher n
+    int m_current = 0;            // the voucher shown, from 1
+    int m_count = 0;              // the vouchers to print
     std::unique_ptr<PainterSurface> m_canvas;
 };
 

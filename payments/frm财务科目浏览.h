@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "payments/PaymentStore.h"
 #include "payments/SubjectBrowserLayout.h"
 #include "platform/Forms.h"
 
@@ -18,8 +19,8 @@ namespace corvane {
 namespace payments {
 // What the budget subject picker is opened with.
 struct BudgetSubjectHandover {
-    QString department;         // the payment's department, whose subjects are offered
-    QString purpose;            // "yusuan" for a payment, or "分摊单"
+    QString department;  // the payment's department, whose subjects are offered
+    SubjectPurpose purpose = SubjectPurpose::预算;
     bool fromPayment = false;   // the payment window's subject is chosen in the tree
     QString reimbursementType;  // 报销类型
     QString expenseCategory;    // 费用类别
@@ -44,16 +45,15 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    void 预算科目列表();
-    void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void Command1_Click();
-    void Command2_Click();
-
     // The node of a key ("code K"), or none.
     QTreeWidgetItem* nodeOf(const QString& key) const;
 
 private:
     void buildLayout();
+    void 预算科目列表();
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void Command1_Click();
+    void Command2_Click();
     payments::BudgetSubjectHandover m_handover;
     payments::SubjectHandBack m_handBack;
 };

@@ -3,7 +3,9 @@
 // staff, a budget subject with an approved plan, an approval rule, and the
 // payment window opened through the contract list's hand-over.
 
+#include <QApplication>
 #include <QDateTime>
+#include <QMouseEvent>
 
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
@@ -22,6 +24,31 @@ namespace corvane::test {
 inline Decimal d(const char* text) { return *plainDecimal(QString::fromUtf8(text)); }
 
 inline const QDate kPayToday(2026, 12, 10);
+
+// The clerk double-clicks line `row` of the payment history.
+inline void openHistoryLine(frm合同付款处理& w, int row)
+{
+    w.MSFlexGrid2->setRow(row);
+    emit w.MSFlexGrid2->DblClick();
+}
+// A click on a control that answers the mouse itself (a label taken for a button).
+inline void clickOn(QWidget& control)
+{
+    const QPointF at = QRectF(control.rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, control.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&control, &press);
+    QApplication::sendEvent(&control, &release);
+}
+// Whether row `row` of the instalments shows the check mark of a chosen one.
+inline bool shownChosen(frm合同付款处理& w, int row)
+{
+    w.MSFlexGrid1->setRow(row);
+    w.MSFlexGrid1->setCol(frm合同付款处理::PlanCol::选);
+    return !w.MSFlexGrid1->CellPicture().isNull();
+}
 
 class PaymentTest : public DbTest {
 protected:
@@ -189,6 +216,14 @@ protected:
     }
     void openPayment(const std::function<void(frm合同付款处理&)>& script) { openPayment(script, handover()); }
 
+    // A payment of HT-1 on the form numbered `form`, a line of the payment history.
+    void addPaymentOnForm(const QString& form)
+    {
+        const qint64 instalment = addInstalment(QStringLiteral("HT-1"), QDate(2026, 1, 1), QStringLiteral("10.00"));
+        exec(QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额, 付款日期, 凭证编号, 作废) "
+                            "VALUES (?, '10.00', ?, ?, 0)"),
+             {instalment, QDate(2026, 1, 2), form});
+    }
     // Fills what 确定 asks for beyond the grid: invoice number.
     static void completeEntry(frm合同付款处理& w) { w.Text4->setText(QStringLiteral(" FP-001 ")); }
 

@@ -95,7 +95,7 @@ TEST_F(PathTest, TheWindowNamesTheMissingHead)
     addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
     openPayment([](frm合同付款处理& w) {
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_EQ(boxTexts(), QStringList{"未设置D03 物业部的主管岗位，请核对\r\n\r\n目前你不能生成报销单"});
     EXPECT_EQ(count("报销单表"), 0);

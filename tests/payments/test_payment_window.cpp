@@ -21,7 +21,7 @@ QStringList gridColumn(W& w, int col)
 QList<bool> chosen(W& w)
 {
     QList<bool> out;
-    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) out << w.isChosen(r);
+    for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) out << shownChosen(w, r);
     return out;
 }
 
@@ -46,14 +46,14 @@ TEST_F(PaymentTest, FirstActivationFillsTheFieldsAndRefreshes)
         EXPECT_EQ(w.Text7->text(), QStringLiteral("6217001"));
         EXPECT_EQ(w.Combo4->currentText(), QStringLiteral("E001 张三"));
         EXPECT_EQ(w.Combo4->count(), 2);
-        EXPECT_EQ(gridColumn(w, 4), (QStringList{"100.00", "0.00", "0.00"}));
-        EXPECT_EQ(gridColumn(w, 5), (QStringList{"200.00", "300.00", "400.00"}));
-        EXPECT_EQ(gridColumn(w, 6), (QStringList{"200.00", "300.00", ""}));
+        EXPECT_EQ(gridColumn(w, W::PlanCol::已付金额), (QStringList{"100.00", "0.00", "0.00"}));
+        EXPECT_EQ(gridColumn(w, W::PlanCol::余额), (QStringList{"200.00", "300.00", "400.00"}));
+        EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"200.00", "300.00", ""}));
         EXPECT_EQ(chosen(w), (QList<bool>{true, true, false}));
         EXPECT_EQ(w.Text1->text(), QStringLiteral("500.00"));
         EXPECT_EQ(w.Text3[3]->text(), QStringLiteral("100.00"));
         EXPECT_EQ(w.Text3[4]->text(), QStringLiteral("900.00"));
-        EXPECT_EQ(w.MSFlexGrid1->ColWidth(8), 0);
+        EXPECT_EQ(w.MSFlexGrid1->ColWidth(W::PlanCol::id), 0);
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     EXPECT_TRUE(ran);
@@ -83,7 +83,8 @@ TEST_F(PaymentTest, MergedSupplementsAreListedAndCounted)
     addRecord(b, "30.00");
     openPayment(
         [](W& w) {
-            EXPECT_EQ(gridColumn(w, 3), (QStringList{"80.00", "100.00"}));  // by due date, B2 not merged
+            EXPECT_EQ(gridColumn(w, W::PlanCol::计划付款金额),
+                      (QStringList{"80.00", "100.00"}));  // by due date, B2 not merged
             EXPECT_EQ(w.Text3[3]->text(), QStringLiteral("30.00"));
             EXPECT_EQ(w.Text3[4]->text(), QStringLiteral("170.00"));  // its own amount less all paid
         },
@@ -97,7 +98,7 @@ TEST_F(PaymentTest, AFullyPaidContractSaysSoAndDisablesTheButton)
     openPayment([](W& w) {
         EXPECT_FALSE(w.Command1->isEnabled());
         w.Text1->setText("0");
-        w.Command4_Click();  // 分摊 with nothing to spread enables it again
+        w.Command4->click();  // 分摊 with nothing to spread enables it again
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     EXPECT_EQ(boxTexts(), QStringList{"本合同已经付清合同款"});
@@ -111,48 +112,45 @@ TEST_F(PaymentTest, GridClicksAndTheAmountEditor)
         auto& g = *w.MSFlexGrid1;
         // Another column of an unchosen row does nothing.
         g.setRow(2);
-        g.setCol(3);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::计划付款金额);
+        emit w.MSFlexGrid1->Click();
         EXPECT_FALSE(w.Text2->isVisible());
         // Column 1 toggles the choice.
         g.setRow(2);
-        g.setCol(1);
-        w.MSFlexGrid1_Click();
-        EXPECT_TRUE(w.isChosen(2));
+        g.setCol(W::PlanCol::选);
+        emit w.MSFlexGrid1->Click();
+        EXPECT_TRUE(shownChosen(w, 2));
         EXPECT_EQ(w.Text1->text(), QStringLiteral("200.00"));
         // The editor: one cent more is refused, the whole amount accepted, 0 unchooses.
         g.setRow(1);
-        g.setCol(4);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::已付金额);
+        emit w.MSFlexGrid1->Click();
         ASSERT_TRUE(w.Text2->isVisible());
         w.Text2->setText("100.01");
-        int enter = 13;
-        w.Text2_KeyPress(enter);
+        pressKeys(*w.Text2, {Qt::Key_Return});
         EXPECT_EQ(boxTexts(), QStringList{"输入的付款金额大于余额，请核对！"});
         EXPECT_TRUE(w.Text2->isVisible());
         w.Text2->setText("100");
-        enter = 13;
-        w.Text2_KeyPress(enter);
+        pressKeys(*w.Text2, {Qt::Key_Return});
         EXPECT_FALSE(w.Text2->isVisible());
         EXPECT_FALSE(w.Command3->isVisible());
-        EXPECT_EQ(g.TextMatrix(1, 6), QStringLiteral("100"));
+        EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), QStringLiteral("100"));
         g.setRow(1);
-        g.setCol(4);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::已付金额);
+        emit w.MSFlexGrid1->Click();
         w.Text2->setText("0");
-        enter = 13;
-        w.Text2_KeyPress(enter);
-        EXPECT_FALSE(w.isChosen(1));
+        pressKeys(*w.Text2, {Qt::Key_Return});
+        EXPECT_FALSE(shownChosen(w, 1));
         EXPECT_EQ(w.Text1->text(), QStringLiteral("100.00"));
         // Esc in the editor drops that edit only, never the window.
         g.setRow(2);
-        g.setCol(4);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::已付金额);
+        emit w.MSFlexGrid1->Click();
         ASSERT_TRUE(w.Text2->isVisible());
         pressKeys(*w.Text2, {Qt::Key_Escape});
         EXPECT_FALSE(w.Text2->isVisible());
         EXPECT_TRUE(w.isLoaded());
-        EXPECT_TRUE(w.isChosen(2));
+        EXPECT_TRUE(shownChosen(w, 2));
     });
 }
 
@@ -171,15 +169,15 @@ TEST_F(PaymentTest, TabAndEscTypeNothingIntoTheAmountBoxes)
         EXPECT_EQ(w.Text1->text(), QStringLiteral("80"));
         auto& g = *w.MSFlexGrid1;
         g.setRow(1);
-        g.setCol(4);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::已付金额);
+        emit w.MSFlexGrid1->Click();
         ASSERT_TRUE(w.Text2->isVisible());
         w.Text2->setFocus();
         pressKeys(*w.Text2, {Qt::Key_Tab});
         EXPECT_FALSE(w.Text2->hasFocus());
         // The editor leaves the grid on its first column: the amount's cell is clicked again.
-        g.setCol(4);
-        w.MSFlexGrid1_Click();
+        g.setCol(W::PlanCol::已付金额);
+        emit w.MSFlexGrid1->Click();
         ASSERT_TRUE(w.Text2->isVisible());
         pressKeys(*w.Text2, {Qt::Key_Escape});
         EXPECT_FALSE(w.Text2->isVisible());
@@ -195,13 +193,48 @@ TEST_F(PaymentTest, ApportionSpreadsTheTotalByDueDate)
     addInstalment("HT-1", QDate(2027, 3, 1), "100.00");
     openPayment([](W& w) {
         w.Text1->setText("150");
-        w.Command4_Click();
-        EXPECT_EQ(gridColumn(w, 6), (QStringList{"100.00", "50.00", "0.00"}));
+        w.Command4->click();
+        EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"100.00", "50.00", "0.00"}));
         EXPECT_EQ(chosen(w), (QList<bool>{true, true, false}));
         w.Text1->setText("1000.01");
-        w.Command4_Click();
+        w.Command4->click();
         EXPECT_EQ(boxTexts(), QStringList{"超出合同应付总额，请核对"});
     });
+}
+
+// The grid shows each instalment; the window pays from the values behind its
+// rows. Texts written over the cells (the shares and balances of two rows
+// traded places, as a cut or a reformat changes what a cell shows) move no money:
+// each instalment is paid the share the clerk typed for it.
+TEST_F(PaymentTest, ThePaymentIsMadeFromTheRowsValuesNotFromWhatTheCellsShow)
+{
+    const qint64 a = addInstalment("HT-1", QDate(2026, 11, 1), "100.00");
+    const qint64 b = addInstalment("HT-1", QDate(2026, 12, 1), "300.00");
+    openPayment([&](W& w) {
+        completeEntry(w);
+        auto& g = *w.MSFlexGrid1;
+        g.setRow(1);
+        g.setCol(W::PlanCol::已付金额);
+        emit g.Click();
+        ASSERT_TRUE(w.Text2->isVisible());
+        w.Text2->setText("40");
+        pressKeys(*w.Text2, {Qt::Key_Return});
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("340.00"));
+        for (const int c : {int(W::PlanCol::本次付款金额), int(W::PlanCol::余额)}) {
+            const QString first = g.TextMatrix(1, c);
+            g.setTextMatrix(1, c, g.TextMatrix(2, c));
+            g.setTextMatrix(2, c, first);
+        }
+        w.DTPicker1->setDate(QDate(2027, 1, 3));
+        w.Command1->click();
+        EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
+    });
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})),
+              QStringLiteral("40.00"));
+    EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {b})),
+              QStringLiteral("300.00"));
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("60.00"));
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b})), QStringLiteral("0.00"));
 }
 
 // A share is money as it will be stored: past the cent it is refused where it
@@ -217,17 +250,16 @@ TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
         auto& g = *w.MSFlexGrid1;
         const auto typeShare = [&](int row, const char* text) {
             g.setRow(row);
-            g.setCol(4);
-            w.MSFlexGrid1_Click();
+            g.setCol(W::PlanCol::已付金额);
+            emit w.MSFlexGrid1->Click();
             ASSERT_TRUE(w.Text2->isVisible());
             w.Text2->setText(QString::fromUtf8(text));
-            int enter = 13;
-            w.Text2_KeyPress(enter);
+            pressKeys(*w.Text2, {Qt::Key_Return});
         };
         typeShare(1, "0.005");
         EXPECT_EQ(boxTexts(), QStringList{refusal});
         EXPECT_TRUE(w.Text2->isVisible());
-        EXPECT_EQ(g.TextMatrix(1, 6), QStringLiteral("100.00"));
+        EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), QStringLiteral("100.00"));
         typeShare(1, "0.010");  // zeros past the cent change nothing
         EXPECT_FALSE(w.Text2->isVisible());
         typeShare(2, "10.005");
@@ -236,16 +268,16 @@ TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
         EXPECT_EQ(w.Text1->text(), QStringLiteral("10.02"));
 
         w.Text1->setText("10.015");
-        w.Command4_Click();
+        w.Command4->click();
         EXPECT_EQ(boxTexts().value(2), refusal);
-        EXPECT_EQ(gridColumn(w, 6), (QStringList{"0.010", "10.01"}));
-        w.Command1_Click();
+        EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"0.010", "10.01"}));
+        w.Command1->click();
         EXPECT_EQ(boxTexts().value(3), refusal);
         EXPECT_EQ(boxTexts().size(), 4);
 
         w.Text1->setText("10.02");
         w.DTPicker1->setDate(QDate(2027, 1, 3));
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
     });
     EXPECT_EQ(cents(scalar("SELECT 金额 FROM 报销单明细")), QStringLiteral("10.02"));
@@ -298,7 +330,7 @@ TEST_F(PaymentTest, ConfirmChecksInOrder)
         openPayment([&](W& w) {
             completeEntry(w);
             c.set(w);
-            w.Command1_Click();
+            w.Command1->click();
             EXPECT_TRUE(w.Command1->isEnabled());
         });
         ASSERT_EQ(boxes().size(), 1) << c.message.toStdString();
@@ -318,7 +350,7 @@ TEST_F(PaymentTest, CashWithAnEmptyCardNumberPassesAndReachesTheForm)
         w.Combo1->setCurrentIndex(1);
         w.Combo4->setCurrentIndex(w.Combo4->findText("E002 李四"));
         w.Text5->clear();  // the payee is not asked for
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join("|").toStdString();
     const Row f =
@@ -343,13 +375,13 @@ TEST_F(PaymentTest, TheWholeRoadWritesTheFormRecordsAndApproval)
         completeEntry(w);
         EXPECT_EQ(w.Text1->text(), QStringLiteral("900.00"));
         w.DTPicker1->setDate(QDate(2027, 1, 3));
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
         EXPECT_FALSE(w.Command1->isEnabled());
         // The refresh after the save: the instalments are paid now.
         EXPECT_EQ(w.Text3[3]->text(), QStringLiteral("1000.00"));
         EXPECT_EQ(w.txtMoney->text(), QStringLiteral("12000.00"));
-        w.Command4_Click();  // only 分摊 makes it usable again
+        w.Command4->click();  // only 分摊 makes it usable again
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     EXPECT_EQ(boxTexts(), QStringList{"本合同已经付清合同款"});
@@ -437,7 +469,7 @@ TEST_F(PaymentTest, BudgetRefusalsAtSubmission)
     addInstalment("HT-1", QDate(2026, 1, 1), "12000.01");
     openPayment([](W& w) {
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_EQ(w.txtMoney->text(), QStringLiteral("12000.00"));
         EXPECT_TRUE(w.Command1->isEnabled());
     });
@@ -452,7 +484,7 @@ TEST_F(PaymentTest, BudgetRefusalsAtSubmission)
     boxes().clear();
     openPayment([](W& w) {
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_EQ(boxTexts(), QStringList{"D03 物业部部门没有预算计划，暂时无法处理支付"});
 
@@ -462,7 +494,7 @@ TEST_F(PaymentTest, BudgetRefusalsAtSubmission)
         completeEntry(w);
         w.Combo2->setCurrentIndex(1);
         w.Combo3->setCurrentIndex(w.Combo3->findText("物资费用"));
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_EQ(boxTexts(), QStringList{"审批路径未找到，目前你不能生成报销单"});
     EXPECT_EQ(count("报销单表"), 0);
@@ -475,9 +507,9 @@ TEST_F(PaymentTest, AFailingWriteLeavesNothing)
     exec("DROP TABLE 报销单审批");
     openPayment([](W& w) {
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_TRUE(w.Command1->isEnabled());
-        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, 5), QStringLiteral("100.00"));
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, W::PlanCol::余额), QStringLiteral("100.00"));
     });
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].title, QStringLiteral("提示"));
@@ -498,7 +530,7 @@ TEST_F(PaymentTest, NoPaymentIsSavedForAContractDeletedMeanwhile)
             const auto other = openSecondConnection(QStringLiteral("deleting"));
             ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
         }
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     EXPECT_EQ(boxTexts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
@@ -539,7 +571,7 @@ TEST_F(PaymentTest, FromTheContractListToTheWrittenRows)
     onModal<frm合同付款处理>([](frm合同付款处理& w) {
         EXPECT_EQ(w.Text3[5]->text(), QStringLiteral("D01 财务部"));
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
     });
     list->Command7_Click();

@@ -60,11 +60,12 @@ protected:
                 tree = treeTexts(p);
                 if (then) then(p);
             });
-            w.Command5_Click();
+            w.Command5->click();
             m_code = w.Text10->text();
             m_name = w.Text9->text();
             m_rowSubjects.clear();
-            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r) m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, 7);
+            for (int r = 1; r < w.MSFlexGrid1->Rows(); ++r)
+                m_rowSubjects << w.MSFlexGrid1->TextMatrix(r, frm合同付款处理::PlanCol::科目代号);
         });
         return tree;
     }
@@ -89,15 +90,15 @@ TEST_F(PickerTest, PreselectsAndHandsTheChoiceBack)
         EXPECT_EQ(p.TreeView1->currentItem()->text(0), QStringLiteral("5501 维修费"));
         EXPECT_EQ(p.Text1[0]->text(), QStringLiteral("5501"));  // the opener's values until a click
         // A node with children empties the boxes and hands nothing back.
-        p.TreeView1_NodeClick(p.TreeView1->currentItem());
+        emit p.TreeView1->itemClicked(p.TreeView1->currentItem(), 0);
         EXPECT_EQ(p.Text1[0]->text(), QString());
-        p.Command1_Click();
+        p.Command1->click();
         EXPECT_TRUE(p.isLoaded());
         QTreeWidgetItem* leaf = p.nodeOf("550102 K");
         p.TreeView1->setCurrentItem(leaf);
-        p.TreeView1_NodeClick(leaf);
+        emit p.TreeView1->itemClicked(leaf, 0);
         EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
-        p.Command1_Click();
+        p.Command1->click();
     });
     EXPECT_EQ(m_code, QStringLiteral("550102"));
     EXPECT_EQ(m_name, QStringLiteral("办公 用品"));
@@ -121,13 +122,13 @@ TEST_F(PickerTest, TheKeyboardChoosesWhatAClickChooses)
         // Back up to the group: nothing to book on, and 选择 hands nothing back.
         pressKeys(*p.TreeView1, {Qt::Key_Up});
         EXPECT_EQ(p.Text1[0]->text(), QString());
-        p.Command1_Click();
+        p.Command1->click();
         EXPECT_TRUE(p.isLoaded());
         // A click elsewhere, then Enter on the highlighted leaf, takes the leaf.
         p.TreeView1->setCurrentItem(p.nodeOf("550102 K"));
         pressKeys(*p.TreeView1, {Qt::Key_Return});
         EXPECT_EQ(p.Text1[1]->text(), QStringLiteral("办公 用品"));
-        p.Command1_Click();
+        p.Command1->click();
     });
     EXPECT_EQ(m_code, QStringLiteral("550102"));
 }
@@ -154,7 +155,7 @@ TEST_F(PickerTest, NoCategoryOpensNothing)
 {
     openPayment([](W& w) {
         w.Combo3->setCurrentIndex(-1);
-        w.Command5_Click();
+        w.Command5->click();
     });
     EXPECT_EQ(boxTexts(), QStringList{"请选择预算项目"});
     EXPECT_TRUE(doubles().runner->ran.filter("财务科目浏览").isEmpty());
@@ -188,25 +189,25 @@ TEST_F(FilesTest, PicturesAndDocumentsAreListedAndStoredWhole)
     const QString bmp = writePicture("扫描.1.bmp", {2048, 1000});
     const QString doc = writeFile("合同.Docx", "document bytes");
     openPayment([&](W& w) {
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_TRUE(w.Picture6->isVisible());
         doubles().dialogs->answers = {bmp, bmp, doc};
-        w.Command9_Click();
-        w.Command9_Click();  // the same name again gets a copy of its own
-        w.Command10_Click();
+        w.Command9->click();
+        w.Command9->click();  // the same name again gets a copy of its own
+        w.Command10->click();
         EXPECT_EQ(w.Label1[21]->text(), QStringLiteral("资料 3 份"));
-        const QString work = w.MSFlexGrid4->TextMatrix(1, 2);
+        const QString work = w.MSFlexGrid4->TextMatrix(1, W::FileCol::路径);
         EXPECT_TRUE(work.endsWith("MyPictureFile/扫描.Jpg")) << work.toStdString();
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(2, 2).endsWith("扫描_2.Jpg"));
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, 3).endsWith("扫描图标.Jpg"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(2, W::FileCol::路径).endsWith("扫描_2.Jpg"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, W::FileCol::图标).endsWith("扫描图标.Jpg"));
         EXPECT_EQ(QImage(work).size(), QSize(1024, 500));
-        EXPECT_EQ(QImage(w.MSFlexGrid4->TextMatrix(1, 3)).size(), QSize(75, 37));
-        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(3, 1), QStringLiteral("文件"));
+        EXPECT_EQ(QImage(w.MSFlexGrid4->TextMatrix(1, W::FileCol::图标)).size(), QSize(75, 37));
+        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(3, W::FileCol::类型), QStringLiteral("文件"));
         // Double click opens the listed file through the shell.
         w.MSFlexGrid4->setRow(3);
-        w.MSFlexGrid4_DblClick();
+        emit w.MSFlexGrid4->DblClick();
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
     });
     EXPECT_TRUE(boxes().isEmpty()) << boxTexts().join("|").toStdString();
     const auto rows = *selectRows("SELECT 附件ID, 后缀, J图片, J图标 FROM 报销附件图片 ORDER BY ID");
@@ -227,10 +228,10 @@ TEST_F(FilesTest, AFileThatCannotBeReadStopsTheRequestBeforeAnyWrite)
     const QString doc = writeFile("说明.pdf", "x");
     openPayment([&](W& w) {
         doubles().dialogs->answers = {doc};
-        w.Command10_Click();
+        w.Command10->click();
         QFile::remove(doc);
         completeEntry(w);
-        w.Command1_Click();
+        w.Command1->click();
         EXPECT_TRUE(w.Command1->isEnabled());
     });
     ASSERT_EQ(boxes().size(), 1);
@@ -243,19 +244,19 @@ TEST_F(FilesTest, RemovingRowsAsksAndRenumbers)
 {
     openPayment([&](W& w) {
         doubles().dialogs->answers = {writeFile("a.pdf", "a"), writeFile("b.pdf", "b"), writeFile("c.pdf", "c")};
-        w.Command10_Click();
-        w.Command10_Click();
-        w.Command10_Click();
+        w.Command10->click();
+        w.Command10->click();
+        w.Command10->click();
         w.MSFlexGrid4->setRow(1);
-        w.MSFlexGrid4_Click();
+        emit w.MSFlexGrid4->Click();
         EXPECT_TRUE(w.Command11->isEnabled());
         doubles().boxes->answers = {vbNo, vbYes};
-        w.Command11_Click();
+        w.Command11->click();
         EXPECT_EQ(w.MSFlexGrid4->Rows(), 4);
-        w.Command11_Click();
+        w.Command11->click();
         ASSERT_EQ(w.MSFlexGrid4->Rows(), 3);
-        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(1, 0), QStringLiteral("1"));
-        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, 2).endsWith("b.pdf"));
+        EXPECT_EQ(w.MSFlexGrid4->TextMatrix(1, W::FileCol::序), QStringLiteral("1"));
+        EXPECT_TRUE(w.MSFlexGrid4->TextMatrix(1, W::FileCol::路径).endsWith("b.pdf"));
         EXPECT_EQ(w.Label1[21]->text(), QStringLiteral("资料 3 份"));  // kept until the next addition
     });
     EXPECT_TRUE(boxes()[0].text.startsWith("确认要删除 "));
@@ -272,10 +273,10 @@ TEST_F(PaymentTest, WindowsAreLaidOutWithoutCutCaptions)
     addInstalment("HT-1", QDate(2026, 1, 1), "123456789.00");
     openPayment([](frm合同付款处理& w) {
         EXPECT_EQ(layoutProblems(&w), QStringList());
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_EQ(layoutProblems(&w, {QStringLiteral("Frame3")}), QStringList());
         onModal<frm财务科目浏览>([](frm财务科目浏览& p) { EXPECT_EQ(layoutProblems(&p), QStringList()); });
-        w.Command5_Click();
+        w.Command5->click();
     });
 }
 
@@ -293,7 +294,7 @@ TEST_F(PaymentTest, ThePickerOpensClearOfThePaymentWindowsButtonsAndClosesWithEs
             EXPECT_EQ(coverProblems(p, w), QStringList());
             EXPECT_EQ(escapeProblems(p, p.Command2), QStringList());
         });
-        w.Command5_Click();
+        w.Command5->click();
     });
     EXPECT_TRUE(ran);
 }

@@ -39,8 +39,8 @@ protected:
         QTreeWidgetItem* node = b.nodeOf(key);
         ASSERT_TRUE(node) << key.toStdString();
         b.TreeView1->setCurrentItem(node);
-        b.TreeView1_NodeClick(node);
-        b.Command1_Click();
+        emit b.TreeView1->itemClicked(node, 0);
+        b.Command1->click();
     }
     static QStringList entries(const frm会计科目转换& w)
     {
@@ -68,26 +68,26 @@ TEST_F(ConversionTest, NewMappingThroughTheBrowser)
 {
     addSubject("5502", "清洁费", "55", 1);
     auto* w = open();
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(w->Command1->text(), QStringLiteral("取消"));
     EXPECT_FALSE(w->Text1->isReadOnly());
     // Checks on trimmed texts.
     w->Text1->setText(QStringLiteral("   "));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("发票科目代号不能为空!"));
     w->Text1->setText(QStringLiteral(" FP1 "));
     w->Text2->setText(QStringLiteral(" 维修发票 "));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("会计科目不能为空!"));
     // The browser hands its choice to Text3.
-    w->Command5_Click();
+    w->Command5->click();
     auto* b = Forms::find<frm会计科目浏览>();
     ASSERT_TRUE(b);
     choose(*b, QStringLiteral("$5502"));
     EXPECT_FALSE(Forms::find<frm会计科目浏览>());
     EXPECT_EQ(w->Text3->text(), QStringLiteral("5502 清洁费"));
     w->Text4->setPlainText(QStringLiteral(" 备注 "));
-    w->Command2_Click();
+    w->Command2->click();
     const auto saved = mappingOf(QStringLiteral("FP1"));
     ASSERT_TRUE(saved && *saved);
     EXPECT_EQ((*saved)->发票科目名称, QStringLiteral("维修发票"));
@@ -104,7 +104,7 @@ TEST_F(ConversionTest, NewMappingThroughTheBrowser)
     w->Text1->setText(QStringLiteral("FP1"));
     w->Text2->setText(QStringLiteral("重复"));
     w->Text3->setText(QStringLiteral("5501 维修费"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("发票科目代号已存在!"));
     EXPECT_EQ(count(QStringLiteral("票据科目转换")), 1);
 }
@@ -115,35 +115,36 @@ TEST_F(ConversionTest, ChangeAndDelete)
     addMapping("10", "十");
     auto* w = open();
     w->Text2->setText(QStringLiteral("玖"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(entries(*w), (QStringList{"9 玖", "10 十"}));
     // Nothing chosen: no change, no delete.
     w->List1->clearSelection();
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以修改的科目!"));
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以删除的信息!"));
     // A mapping gone meanwhile is neither changed nor reported deleted.
     w->List1->item(0)->setSelected(true);
     exec(QStringLiteral("UPDATE 票据科目转换 SET 发票科目代号 = '99' WHERE 发票科目代号 = '9'"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以修改的科目!"));
     EXPECT_EQ(entries(*w), (QStringList{"10 十", "99 玖"}));
     exec(QStringLiteral("UPDATE 票据科目转换 SET 发票科目代号 = '9' WHERE 发票科目代号 = '99'"));
-    w->转换列表();
+    Forms::unload<frm会计科目转换>();  // opened again, it lists the mappings afresh
+    w = open();
     w->List1->clearSelection();
     w->List1->item(1)->setSelected(true);
     exec(QStringLiteral("DELETE FROM 票据科目转换 WHERE 发票科目代号 = '10'"));
     doubles().boxes->answers = {vbYes};
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_EQ(boxes()[boxes().size() - 2].text, QStringLiteral("是否要删除  发票科目为= 10 十的信息？"));
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以删除的信息!"));
     w->List1->item(0)->setSelected(true);
     doubles().boxes->answers = {vbYes};
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("删除成功!"));
     EXPECT_EQ(count(QStringLiteral("票据科目转换")), 0);
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("没有可以删除的信息!"));
 }
 
@@ -160,15 +161,15 @@ TEST_F(ConversionTest, AChangeKeepsWhatAnotherWorkstationChangedMeanwhile)
     };
     other("UPDATE 票据科目转换 SET 会计科目代号 = '6601', 会计科目名称 = '办公费' WHERE 发票科目代号 = '9'");
     w->Text2->setText(QStringLiteral("玖"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(storedText(QStringLiteral("SELECT 发票科目名称 FROM 票据科目转换")), stored("玖"));
     EXPECT_EQ(storedText(QStringLiteral("SELECT 会计科目代号 FROM 票据科目转换")), stored("6601"));
 
+    w->List1->clearSelection();
     w->List1->item(0)->setSelected(true);
-    w->List1_Click();
     other("UPDATE 票据科目转换 SET 发票科目名称 = '九九' WHERE 发票科目代号 = '9'");
     w->Text2->setText(QStringLiteral("玖玖"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(boxTexts().back(), QStringLiteral("该科目已被他人修改，本次修改没有保存，请重新选择该科目后再修改!"));
     EXPECT_EQ(storedText(QStringLiteral("SELECT 发票科目名称 FROM 票据科目转换")), stored("九九"));
     EXPECT_EQ(w->Text2->text(), QStringLiteral("玖玖"));
@@ -191,7 +192,7 @@ TEST_F(ConversionTest, ACodeStoredOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
         doubles().boxes->shown.clear();
         auto* w = open();
         if (!change) {
-            w->Command1_Click();
+            w->Command1->click();
             w->Text2->setText(QStringLiteral("八"));
             w->Text3->setText(QStringLiteral("5501 维修费"));
         }
@@ -206,7 +207,7 @@ TEST_F(ConversionTest, ACodeStoredOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
             }
             return std::nullopt;
         });
-        w->Command2_Click();
+        w->Command2->click();
         setStatementFaultHook(nullptr);
         FormRegistry::instance().unloadAll();
         ASSERT_TRUE(theirs);
@@ -222,10 +223,10 @@ TEST_F(ConversionTest, ACodeStoredOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
 TEST_F(ConversionTest, TheBrowserOutlivingItsOpenerHandsBackNothing)
 {
     auto* w = open();
-    w->Command5_Click();
+    w->Command5->click();
     auto* b = Forms::find<frm会计科目浏览>();
     ASSERT_TRUE(b);
-    w->Command4_Click();
+    w->Command4->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Forms::find<frm会计科目转换>());
     choose(*b, QStringLiteral("$5501"));
@@ -248,7 +249,7 @@ TEST_F(ConversionTest, BrowserShowsTheWholeTreeCollapsed)
     EXPECT_FALSE(b->nodeOf(QStringLiteral("$77"))->parent());
     group->setExpanded(true);  // expanding shows the node being expanded
     EXPECT_EQ(b->Text1[0]->text(), QStringLiteral("55"));
-    b->Command2_Click();
+    b->Command2->click();
     EXPECT_FALSE(Forms::find<frm会计科目浏览>());
 }
 
@@ -270,8 +271,9 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     EXPECT_EQ(layoutProblems(browser), QStringList());
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    addPaymentOnForm(QStringLiteral("F-1"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+    voucher->takeHandover({.mode = payments::VoucherMode::报销单,
                            .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
                            .confirmation = {}});
     voucher->show();
@@ -279,12 +281,12 @@ TEST_F(ConversionTest, LayoutsOfTheNewWindowsAndPanels)
     EXPECT_EQ(layoutProblems(voucher), QStringList());
     openPayment([&](frm合同付款处理& w) {
         w.show();
-        w.Command3_Click();
+        w.Command3->click();
         EXPECT_EQ(layoutProblems(w.Picture1), QStringList());
-        w.报销单显示(QStringLiteral("F-1"));
-        w.Label3_Click(1);
+        openHistoryLine(w, 1);
+        clickOn(*w.Label3[1]);
         EXPECT_EQ(layoutProblems(w.Picture2), QStringList());
-        w.Label3_Click(0);
+        clickOn(*w.Label3[0]);
         EXPECT_EQ(layoutProblems(w.Picture7), QStringList());
     });
 }
@@ -303,8 +305,9 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     EXPECT_EQ(escapeProblems(*browser, browser->Command2), QStringList());
     exec(QStringLiteral(
         "INSERT INTO 报销单表 (报销单编号, 部门代号, 审批日期, 审批通过) VALUES ('F-1', 'D03', '2026-01-02', 1)"));
+    addPaymentOnForm(QStringLiteral("F-1"));
     auto* voucher = Forms::get<frm财务凭证打印>();
-    voucher->takeHandover({.mode = QStringLiteral("报销单"),
+    voucher->takeHandover({.mode = payments::VoucherMode::报销单,
                            .formId = maxId(QStringLiteral("报销单表"), QStringLiteral("报销单ID")),
                            .confirmation = {}});
     EXPECT_EQ(screenProblems(*voucher), QStringList());
@@ -314,13 +317,13 @@ TEST_F(ConversionTest, OnTheSmallScreenEveryWindowAndPanelClosesWithEsc)
     openPayment([&](frm合同付款处理& w) {
         ran = true;
         EXPECT_EQ(screenProblems(w), QStringList());
-        w.Command8_Click();
+        w.Command8->click();
         EXPECT_EQ(panelProblems(w, w.Picture6, w.Command12), QStringList());
-        w.Command3_Click();
-        w.报销单显示(QStringLiteral("F-1"));
-        w.Label3_Click(0);
+        w.Command3->click();
+        openHistoryLine(w, 1);
+        clickOn(*w.Label3[0]);
         EXPECT_EQ(panelProblems(w, w.Picture7, w.Label3[5]), QStringList());
-        w.Label3_Click(1);
+        clickOn(*w.Label3[1]);
         EXPECT_EQ(panelProblems(w, w.Picture5, w.Label3[4]), QStringList());
         EXPECT_EQ(panelProblems(w, w.Picture2, w.Label3[3]), QStringList());
         EXPECT_EQ(panelProblems(w, w.Picture1, w.Command6), QStringList());
@@ -358,7 +361,7 @@ TEST_F(ConversionTest, EmptyBoxesAreStoredAsEmptyTexts)
 TEST_F(ConversionTest, EveryBoxTakesNoMoreThanItsColumnHolds)
 {
     auto* w = open();
-    w->Command1_Click();  // a new mapping: every box open for typing
+    w->Command1->click();  // a new mapping: every box open for typing
     EXPECT_EQ(inputProblems(w, {{"Text1", "票据科目转换.发票科目代号"},
                                 {"Text2", "票据科目转换.发票科目名称"},
                                 {"Text4", "票据科目转换.备注"}})

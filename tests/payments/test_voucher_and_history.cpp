@@ -25,6 +25,7 @@ namespace corvane::test {
 namespace {
 
 using namespace payments;
+using W = frm合同付款处理;
 
 // The history panels are built when first asked for. Until then each of
 // their controls is null, whatever the memory the window was made in held,
@@ -79,9 +80,9 @@ protected:
     static void printVoucher(qint64 form)
     {
         auto* w = Forms::get<frm财务凭证打印>();
-        w->takeHandover({.mode = QStringLiteral("报销单"), .formId = form, .confirmation = {}});
+        w->takeHandover({.mode = VoucherMode::报销单, .formId = form, .confirmation = {}});
         w->Form_Activate();
-        w->Command1_Click();
+        w->Command1->click();
         Forms::unload<frm财务凭证打印>();
     }
     qint64 formId(const QString& number)
@@ -110,7 +111,7 @@ TEST_F(HistoryTest, LinesGroupByDateFormConfirmationAndSubject)
     pay(i1, "9.00", QDate(2026, 4, 3), "NO-SUCH-FORM");                    // no form: not listed
 
     openPayment([&](frm合同付款处理& w) {
-        w.Command3_Click();
+        w.Command3->click();
         EXPECT_FALSE(w.Picture1->isHidden());
         EXPECT_EQ(w.Label1[26]->text(), QStringLiteral("HT-1  电梯维修 "));
         FlexGrid& g = *w.MSFlexGrid2;
@@ -129,21 +130,39 @@ TEST_F(HistoryTest, LinesGroupByDateFormConfirmationAndSubject)
         // Voided records only when the box is ticked, and only at the next press.
         w.Check1->setChecked(true);
         EXPECT_EQ(g.Rows(), 4);
-        w.Command3_Click();
+        w.Command3->click();
         EXPECT_EQ(g.Rows(), 5);
         EXPECT_EQ(w.Label1[15]->text(), QStringLiteral("合计支付： 567.00  确认支付： 510.00"));
-        w.Command6_Click();
+        w.Command6->click();
         EXPECT_TRUE(w.Picture1->isHidden());
+    });
+}
+
+// A line opens the form it stands for, whatever its cells show.
+TEST_F(HistoryTest, ALineOpensItsOwnFormWhateverItsCellsShow)
+{
+    addForm("2026-D03-000001", QDate(2026, 3, 1), "300.00", {{"付款方式", "现金"}});
+    addForm("2026-D03-000002", QDate(2026, 4, 1), "50.00", {{"付款方式", "银行-网上银行"}});
+    pay(i1, "300.00", QDate(2026, 3, 1), "2026-D03-000001");
+    pay(i1, "50.00", QDate(2026, 4, 1), "2026-D03-000002");
+    openPayment([&](W& w) {
+        w.Command3->click();
+        FlexGrid& g = *w.MSFlexGrid2;
+        ASSERT_EQ(g.Rows(), 3);
+        g.setTextMatrix(1, W::HistoryCol::报销单编号, g.TextMatrix(2, W::HistoryCol::报销单编号));
+        openHistoryLine(w, 1);
+        EXPECT_EQ(w.Text11[0]->text(), QStringLiteral("2026-D03-000001"));
+        EXPECT_EQ(w.Text11[3]->text(), QStringLiteral("现金"));
     });
 }
 
 TEST_F(HistoryTest, AContractWithoutPaymentsListsNothing)
 {
     openPayment([&](frm合同付款处理& w) {
-        w.Command3_Click();
+        w.Command3->click();
         EXPECT_EQ(w.MSFlexGrid2->Rows(), 1);
         EXPECT_EQ(w.Label1[15]->text(), QStringLiteral("合计支付： 0.00  确认支付： 0.00"));
-        w.MSFlexGrid2_DblClick();  // nothing to open
+        emit w.MSFlexGrid2->DblClick();  // nothing to open
         EXPECT_TRUE(w.Picture2->isHidden());
     });
 }
@@ -172,27 +191,26 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
     pay(i1, "500.00", QDate(2026, 3, 1), "2026-D03-000001");
 
     openPayment([&](frm合同付款处理& w) {
-        w.Command3_Click();
-        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, 4), QStringLiteral("审批完成"));
+        w.Command3->click();
+        EXPECT_EQ(w.MSFlexGrid2->TextMatrix(1, W::HistoryCol::审批情况), QStringLiteral("审批完成"));
         w.MSFlexGrid2->setRow(1);
-        w.MSFlexGrid2->setCol(7);
-        w.MSFlexGrid2_Click();
+        w.MSFlexGrid2->setCol(W::HistoryCol::查看);
+        emit w.MSFlexGrid2->Click();
         ASSERT_FALSE(w.Picture2->isHidden());
-        EXPECT_EQ(w.Picture2_Tag, QString::number(id));
         EXPECT_EQ(w.Text11[0]->text(), QStringLiteral("2026-D03-000001"));
         EXPECT_EQ(w.Text11[3]->text(), QStringLiteral("现金"));
         EXPECT_EQ(w.Text11[4]->text(), QStringLiteral("2026-03-01"));
         // Lines by ID; a subject missing from 财务科目 shows and counts.
         ASSERT_EQ(w.MSFlexGrid5->Rows(), 3);
-        EXPECT_EQ(w.MSFlexGrid5->TextMatrix(1, 3), QStringLiteral("维修费"));
-        EXPECT_EQ(w.MSFlexGrid5->TextMatrix(2, 3), QString());
+        EXPECT_EQ(w.MSFlexGrid5->TextMatrix(1, W::LineCol::科目名称), QStringLiteral("维修费"));
+        EXPECT_EQ(w.MSFlexGrid5->TextMatrix(2, W::LineCol::科目名称), QString());
         // Each line's paper clip sits in the middle of its 附件 cell.
         for (int r = 1; r <= 2; ++r) {
             w.MSFlexGrid5->setRow(r);
-            w.MSFlexGrid5->setCol(5);
+            w.MSFlexGrid5->setCol(W::LineCol::附件);
             const QImage clip = w.MSFlexGrid5->CellPicture().toImage();
             ASSERT_FALSE(clip.isNull());
-            EXPECT_NEAR(clip.width(), px(w.MSFlexGrid5->ColWidth(5)), 2);
+            EXPECT_NEAR(clip.width(), px(w.MSFlexGrid5->ColWidth(W::LineCol::附件)), 2);
             int left = clip.width(), right = -1;
             for (int y = 0; y < clip.height(); ++y)
                 for (int x = 0; x < clip.width(); ++x)
@@ -208,39 +226,43 @@ TEST_F(HistoryTest, FormViewTrailAndReturnNote)
         // The trail leaves out the step without a post row.
         FlexGrid& t = *w.MSFlexGrid3;
         ASSERT_EQ(t.Rows(), 4);
-        EXPECT_EQ(t.TextMatrix(1, 1), QStringLiteral("财务部 会计"));
-        EXPECT_EQ(t.TextMatrix(1, 2), QStringLiteral("王五"));
-        EXPECT_EQ(t.TextMatrix(1, 5), QStringLiteral("√"));
-        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));              // two lines of opinion
-        EXPECT_EQ(t.TextMatrix(2, 2), QStringLiteral("李四"));  // the holder while pending
-        EXPECT_EQ(t.TextMatrix(2, 4), QStringLiteral("在审批中"));
-        EXPECT_EQ(t.TextMatrix(2, 5), QString());
-        EXPECT_EQ(t.TextMatrix(3, 5), QStringLiteral("×"));
+        using T = W::TrailCol;
+        EXPECT_EQ(t.TextMatrix(1, T::部门), QStringLiteral("财务部 会计"));
+        EXPECT_EQ(t.TextMatrix(1, T::审批人), QStringLiteral("王五"));
+        EXPECT_EQ(t.TextMatrix(1, T::同意), QStringLiteral("√"));
+        EXPECT_GT(t.RowHeight(1), t.RowHeight(3));                      // two lines of opinion
+        EXPECT_EQ(t.TextMatrix(2, T::审批人), QStringLiteral("李四"));  // the holder while pending
+        EXPECT_EQ(t.TextMatrix(2, T::审批日期), QStringLiteral("在审批中"));
+        EXPECT_EQ(t.TextMatrix(2, T::同意), QString());
+        EXPECT_EQ(t.TextMatrix(3, T::同意), QStringLiteral("×"));
         // The return note opens for a form returned after approval.
         EXPECT_TRUE(w.Label3[1]->isEnabled());
         EXPECT_EQ(w.Text14->toPlainText(), QStringLiteral("帐号有误"));
-        w.Label3_Click(1);
+        clickOn(*w.Label3[1]);
         EXPECT_FALSE(w.Picture5->isHidden());
-        w.Label3_Click(4);
+        clickOn(*w.Label3[4]);
         EXPECT_TRUE(w.Picture5->isHidden());
-        w.Label3_Click(0);
+        clickOn(*w.Label3[0]);
         EXPECT_FALSE(w.Picture7->isHidden());
-        w.Label3_Click(5);
+        clickOn(*w.Label3[5]);
         EXPECT_TRUE(w.Picture7->isHidden());
-        // 凭证打印 hands the form on show to the voucher window.
+        // 凭证打印 hands the form on show to the voucher window: its voucher prints and is stamped.
         bool opened = false;
         onModal<frm财务凭证打印>([&](frm财务凭证打印& v) {
             opened = true;
-            EXPECT_EQ(v.Tag, QStringLiteral("报销单"));
-            EXPECT_EQ(v.forms, std::vector<qint64>{id});
+            EXPECT_TRUE(v.Label1->isHidden());  // one form
+            v.Command1->click();
         });
-        w.Label3_Click(2);
+        clickOn(*w.Label3[2]);
         EXPECT_TRUE(opened);
-        // A number nobody keeps: the view stays, without its form and voucher button.
-        w.报销单显示(QStringLiteral("NONE"));
-        EXPECT_TRUE(w.Picture2_Tag.isEmpty());
+        EXPECT_EQ(jobs->size(), 1u);
+        EXPECT_EQ(toDate(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id})),
+                  kPayToday);
+        // A number nobody keeps any more: the view stays, without its form and voucher button.
+        exec(QStringLiteral("UPDATE 报销单表 SET 报销单编号 = 'GONE' WHERE 报销单ID = ?"), {id});
+        emit w.MSFlexGrid2->DblClick();
         EXPECT_TRUE(w.Label3[2]->isHidden());
-        w.Label3_Click(3);
+        clickOn(*w.Label3[3]);
         EXPECT_TRUE(w.Picture2->isHidden());
     });
 }
@@ -312,11 +334,10 @@ TEST_F(HistoryTest, VoucherWindowPreviewsAndPrintsOneForm)
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00", {{"付款方式", "现金"}, {"报销人", "张三"}});
     const qint64 id = formId("2026-D03-000001");
     auto* w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = id, .confirmation = {}});
+    w->takeHandover({.mode = VoucherMode::报销单, .formId = id, .confirmation = {}});
     w->Form_Activate();
     EXPECT_TRUE(w->Label1->isHidden());
     for (QPushButton* b : w->Command4) EXPECT_FALSE(b->isEnabled());
-    EXPECT_EQ(w->forms, std::vector<qint64>{id});
     const QImage& preview = w->preview().image();
     bool inked = false;
     for (int y = 0; y < preview.height() && !inked; y += 2)
@@ -332,7 +353,7 @@ TEST_F(HistoryTest, VoucherWindowPreviewsAndPrintsOneForm)
     EXPECT_GT(first, 10);
     EXPECT_LE(std::abs(first - (box.width() - 1 - last)), 2);
 
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(jobs->size(), 1u);
     EXPECT_EQ(jobs->at(0).pages, 1);
     EXPECT_TRUE(jobs->at(0).ended);
@@ -344,12 +365,12 @@ TEST_F(HistoryTest, VoucherWindowPreviewsAndPrintsOneForm)
     EXPECT_EQ(toDate(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id})), kPayToday);
     // Printed again on a later day: the later date.
     doubles().clock->current = QDateTime(kPayToday.addDays(3), QTime(8, 0));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(toDate(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id})),
               kPayToday.addDays(3));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(printers->setups, 1);
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_FALSE(Forms::find<frm财务凭证打印>());
 }
 
@@ -373,7 +394,7 @@ TEST_F(HistoryTest, TheVoucherAndTheListingPrintOnTheOneCurrentPrinter)
     ASSERT_TRUE(Printing::choosePrinter(QStringLiteral("打印设置")));
     printBoth();
     printers->setupChoice = QStringLiteral("PDF-1");
-    Forms::get<frm财务凭证打印>()->Command2_Click();
+    Forms::get<frm财务凭证打印>()->Command2->click();
     Forms::unload<frm财务凭证打印>();
     printBoth();
     ASSERT_EQ(jobs->size(), 4u);
@@ -401,11 +422,11 @@ TEST_F(HistoryTest, AFailedJobStampsNothing)
     addForm("2026-D03-000001", QDate(2026, 3, 1), "100.00");
     const qint64 id = formId("2026-D03-000001");
     auto* w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = id, .confirmation = {}});
+    w->takeHandover({.mode = VoucherMode::报销单, .formId = id, .confirmation = {}});
     w->Form_Activate();
     printers->refuse = true;
     printers->refusal = QStringLiteral("打印机未就绪");
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_TRUE(scalar(QStringLiteral("SELECT 凭证打印日期 FROM 报销单表 WHERE 报销单ID = ?"), {id}).isNull());
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().back().text, QStringLiteral("打印机未就绪"));
@@ -422,27 +443,33 @@ TEST_F(HistoryTest, ConfirmationModePagesThroughTheTickedForms)
     std::vector<payments::ConfirmationRow> cash;
     for (int r = 1; r <= 3; ++r) cash.push_back({r != 2, ids[r - 1]});
     auto* w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销支付确认"), .formId = 0, .confirmation = cash});
+    w->takeHandover({.mode = VoucherMode::报销支付确认, .formId = 0, .confirmation = cash});
     w->Form_Activate();
-    EXPECT_EQ(w->forms, (std::vector<qint64>{ids[0], ids[2]}));
     EXPECT_EQ(w->Label1->text(), QStringLiteral("第 1 张 共 2 张"));
-    w->Command4_Click(0);
-    EXPECT_EQ(w->Command4_0_Tag, QStringLiteral("1"));
-    w->Command4_Click(3);
+    w->Command4[0]->click();  // <
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("第 1 张 共 2 张"));
+    w->Command4[3]->click();  // >|
     EXPECT_EQ(w->Label1->text(), QStringLiteral("第 2 张 共 2 张"));
-    w->Command4_Click(1);
-    EXPECT_EQ(w->Command4_0_Tag, QStringLiteral("2"));
-    w->Command1_Click();
+    w->Command4[1]->click();  // >
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("第 2 张 共 2 张"));
+    w->Command4[2]->click();  // |<
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("第 1 张 共 2 张"));
+    w->Command1->click();
     ASSERT_EQ(jobs->size(), 1u);
     EXPECT_EQ(jobs->at(0).pages, 2);  // one job, a page a voucher
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM 报销单表 WHERE 凭证打印日期 IS NOT NULL")).toInt(), 2);
+    const auto stamped =
+        *selectRows(QStringLiteral("SELECT 报销单ID FROM 报销单表 WHERE 凭证打印日期 IS NOT NULL ORDER BY 报销单ID"));
+    ASSERT_EQ(stamped.size(), 2u);  // the ticked forms
+    EXPECT_EQ(stamped[0].value(0).toLongLong(), ids[0]);
+    EXPECT_EQ(stamped[1].value(0).toLongLong(), ids[2]);
     Forms::unload<frm财务凭证打印>();
     // No ticked row: nothing loaded, the caption keeps its design text.
     w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销支付确认"), .formId = 0, .confirmation = {{false, ids[0]}}});
+    w->takeHandover({.mode = VoucherMode::报销支付确认, .formId = 0, .confirmation = {{false, ids[0]}}});
     w->Form_Activate();
-    EXPECT_TRUE(w->forms.empty());
     EXPECT_EQ(w->Label1->text(), QStringLiteral("Label1"));
+    w->Command1->click();
+    EXPECT_EQ(jobs->size(), 1u);  // nothing to print
 }
 
 // Through Qt's native printer on a real print queue: the PDF the queue's
@@ -495,9 +522,9 @@ TEST_F(HistoryTest, VoucherPdfCarriesTheTextsInPlace)
     QTemporaryDir dir;
     TestPrinters& pdf = installTestPrinters(dir.path());
     auto* w = Forms::get<frm财务凭证打印>();
-    w->takeHandover({.mode = QStringLiteral("报销单"), .formId = formId("2026-D03-000001"), .confirmation = {}});
+    w->takeHandover({.mode = VoucherMode::报销单, .formId = formId("2026-D03-000001"), .confirmation = {}});
     w->Form_Activate();
-    w->Command1_Click();
+    w->Command1->click();
     ASSERT_EQ(pdf.jobs.size(), 1u);
     const QString path = pdf.jobs[0].file;
     const QString html = QString::fromUtf8(pdfBoxes(path));
