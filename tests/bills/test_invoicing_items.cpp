@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <atomic>
 #include <thread>
 
@@ -90,14 +89,7 @@ protected:
     // A link along the top pressed with the mouse.
     static void pressLink(frm开票项目设置* w, int index)
     {
-        QLabel* link = w->Label2[size_t(index)];
-        const QPointF at = QRectF(link->rect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(link, &press);
-        QCoreApplication::sendEvent(link, &release);
+        ASSERT_TRUE(clickAt(*w, w->Label2[size_t(index)]->geometry().center()));
     }
     // The folder chooser walked to `path` by clicks on its folder list, from
     // the root down.
