@@ -107,8 +107,9 @@ protected:
                 }
             }
             ASSERT_NE(nearest, nullptr) << path.toStdString();
-            emit w->Dir1->itemClicked(nearest);
-            if (nearest->data(Qt::UserRole).toString() == path) return;
+            const bool reached = nearest->data(Qt::UserRole).toString() == path;
+            emit w->Dir1->itemClicked(nearest);  // relists the folder: the item is gone
+            if (reached) return;
         }
         FAIL() << "never reached " << path.toStdString();
     }

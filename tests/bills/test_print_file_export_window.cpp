@@ -79,6 +79,16 @@ protected:
         w->Combo1->setCurrentIndex(comboIndex(w, book));
         w->Combo1_Click();
     }
+    // The batch's bills assigned from one lent book, after which its grid
+    // edits bills, no longer payers.
+    void assignBills(frm打印文件导出* w)
+    {
+        addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 10);
+        w->Command1_Click();
+        chooseBook(w, QStringLiteral("A01"));
+        w->Command10_Click();
+        ASSERT_TRUE(w->Picture6->isHidden());
+    }
     QTemporaryDir m_dir;
     QString m_template, m_folder;
 };
@@ -400,9 +410,8 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
     writeSettings();
     // Each mode hands the bill to its own opener: 装修登记 as text it reads,
     // 前台收款 as a value.
-    const QString modes[] = {QStringLiteral("装修登记"), QStringLiteral("前台收款")};
-    for (const QString& mode : modes) {
-        SCOPED_TRACE(mode.toStdString());
+    for (const Mode mode : {Mode::Renovation, Mode::FrontDesk}) {
+        SCOPED_TRACE(mode == Mode::Renovation ? "装修登记" : "前台收款");
         auto* w = open(mode);
         std::optional<BillHandBack> handedBack;
         w->handFrontDeskBackTo([&](const std::optional<BillHandBack>& bill) { handedBack = bill; }, {});
@@ -415,7 +424,7 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
         const QString number = w->List4->item(0)->text().section(QLatin1Char(' '), 0, 0);
         w->Command10_Click();
         EXPECT_EQ(shown().last(), QStringLiteral("打印处理完成！"));
-        if (mode == QStringLiteral("装修登记")) {
+        if (mode == Mode::Renovation) {
             EXPECT_EQ(w->装修登记结果, QStringLiteral("A01,%1,%2").arg(number).arg(id));
             EXPECT_EQ(handedBack, std::nullopt);
         } else {
@@ -681,7 +690,7 @@ TEST_F(PrintFileExport, EveryPanelHoldsTogether)
     w->clickGridCell(1, Export::开票信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
     w->Picture8->hide();
-    SetTag(w->Picture7, QStringLiteral("pclok"));
+    assignBills(w);
     w->clickGridCell(6, Export::票据信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
 }
@@ -699,7 +708,7 @@ TEST_F(PrintFileExport, OnTheSmallScreenEveryPanelAndTheWindowCloseWithEsc)
     w->clickGridCell(1, Export::开票信息);
     ASSERT_FALSE(w->Picture8->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture8, w->Picture9[1]), QStringList());
-    SetTag(w->Picture7, QStringLiteral("pclok"));
+    assignBills(w);
     w->clickGridCell(6, Export::票据信息);
     ASSERT_FALSE(w->Picture11->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture11, w->Picture9[6]), QStringList());

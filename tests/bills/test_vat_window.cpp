@@ -521,13 +521,26 @@ TEST_F(VatWindow, VoidingABillTakenMeanwhileWritesNothing)
     EXPECT_EQ(w->List1->count(), 2);  // relisted
 }
 
+// After a manual export the clerk may say the number is typed by hand; 打印完成
+// before a bill is located asks for one and advances nothing.
+TEST_F(VatWindow, CompletionBeforeABillIsLocatedAsksForOne)
+{
+    auto* w = open();
+    w->Command5->click();
+    ASSERT_EQ(storedStart(), 2);  // the export's own number
+    w->Command6->click();
+    ASSERT_TRUE(w->Command2->isEnabled());
+    doubles().boxes->shown.clear();
+    w->Command2->click();
+    EXPECT_EQ(boxTexts(), QStringList{"请定位票据"});
+    EXPECT_EQ(storedStart(), 2);
+    EXPECT_TRUE(Forms::isLoaded<frm增值税发票打印>());
+    EXPECT_FALSE(handedBack);
+}
+
 TEST_F(VatWindow, CompletionAdvancesTheNumberWithoutLoweringIt)
 {
     auto* w = open();
-    w->Command2->click();
-    EXPECT_EQ(boxTexts(), QStringList{"请定位票据"});
-    EXPECT_EQ(count(QStringLiteral("SELECT 起始编号 FROM 设置管理处")), 1);
-
     startStandIn(QStringLiteral("开票结果：单据88800000001：1，成功，00000012"));
     w->Command1->click();
     standIn.join();
