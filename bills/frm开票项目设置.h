@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
-
 #include <optional>
 
 #include "bills/VatStore.h"
