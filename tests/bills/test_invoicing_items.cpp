@@ -312,6 +312,37 @@ TEST_F(InvoicingItems, SaveChecksEveryRowThenUpdatesOrInsertsInOneGo)
     EXPECT_EQ(row(w, 2)[Items::SKDH], "304");
 }
 
+// A fee item's code may hold a blank: the row keeps the code whole, not the
+// first word of the cell that shows the code and the name.
+TEST_F(InvoicingItems, AnItemCodeWithABlankKeepsItsSettingsWhole)
+{
+    exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM) VALUES ('TC 01', '停车费'), ('TC 02', '月租车位')"));
+    exec(
+        QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES "
+                       "('GL01', 'TC 01', '307', '停车', 9)"));
+    auto* w = open();
+    const auto rowOf = [w](const QString& item) {
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            if (w->MSFlexGrid1->TextMatrix(r, Items::收费项目) == item) return r;
+        return -1;
+    };
+    const int stored = rowOf(QStringLiteral("TC 01 停车费")), fresh = rowOf(QStringLiteral("TC 02 月租车位"));
+    ASSERT_GT(stored, 0);
+    ASSERT_GT(fresh, 0);
+    EXPECT_EQ(row(w, stored).mid(Items::SKDH, 3), (QStringList{"307", "停车", "9"}));
+
+    edit(w, stored, Items::税率, QStringLiteral("13"));
+    edit(w, fresh, Items::SKDH, QStringLiteral("308"));
+    EXPECT_EQ(w->Text1->text(), "月租车位");  // the item's name proposed
+    enter(w->Text1);
+    type(w, QStringLiteral("9"));
+    w->Command1->click();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
+    EXPECT_EQ(settings(QStringLiteral("GL01")),
+              (QStringList{"OLD/999/旧项目/3/", "TC 01/307/停车/13/", "TC 02/308/月租车位/9/",
+                           "WY01/304/物业管理服务/6/222101"}));
+}
+
 // A row refused late in the save rolls back the update before it.
 TEST_F(InvoicingItems, SaveIsAllOrNothing)
 {
