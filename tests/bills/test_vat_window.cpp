@@ -624,7 +624,9 @@ TEST_F(VatWindow, EachExportReservesItsOwnFileNumber)
     // Completion never lowers it.
     w->Text1->setText(QStringLiteral("00000012"));
     emit w->Text1->returnPressed();
+    ASSERT_TRUE(w->Command2->isEnabled());
     w->Command2->click();
+    EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
     EXPECT_EQ(storedStart(), 4);
 
     // Without numbering nothing is reserved.
