@@ -63,7 +63,8 @@ Batch& batch()
 frm打印文件导出* window()
 {
     auto* w = Forms::get<frm打印文件导出>();
-    w->beginExport(QString(), &batch().records, QStringLiteral("01"), QStringLiteral("地税通用发票"));
+    w->beginExport(frm打印文件导出::Mode::Other, &batch().records, QStringLiteral("01"),
+                   QStringLiteral("地税通用发票"));
     w->Text1[0]->setText(batch().templatePath);
     w->Text1[1]->setText(batch().dir.path() + u'/');
     w->Text3->setText(QStringLiteral("0706 租赁业"));

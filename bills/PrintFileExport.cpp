@@ -165,7 +165,7 @@ std::vector<std::vector<xlsx::Cell>> batchSheetRows(const QString& 发票种类,
     int current = 0;
     std::vector<xlsx::Cell>* open = nullptr;  // the row holding an invoice's columns and no line yet
     for (const BatchGridRow& g : grid) {
-        const int n = g.invoice.toInt();
+        const int n = g.invoice;
         if (n != current) {
             current = n;
             const 发票打印记录 empty;

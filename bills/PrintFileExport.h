@@ -27,7 +27,7 @@ struct 发票打印记录 {
     QString 付款方名称;
     QString 入库单编号;
     QString 票据编号;
-    QString 票据ID;
+    std::optional<qint64> 票据ID;  // none until a bill is assigned
     QString 实际票据编号;
     QString 合计金额;
     QString 明细;                 // lines "说明,金额,备注", each followed by "|"
@@ -61,10 +61,11 @@ struct SingleInvoice {
     std::array<QString, 15> 明细;            // Text12(0..14)
 };
 
-// A row of the batch grid as the export and the check read it.
+// What a row of the batch grid stands for: its invoice (from 1) and one
+// detail line's parts, as the export and the check read them.
 struct BatchGridRow {
-    QString invoice;               // column 0
-    QString item, amount, remark;  // columns 2, 3, 4
+    int invoice = 0;
+    QString item, amount, remark;
 };
 
 // The first failing check's message, or nothing when the data may be exported.

@@ -281,6 +281,82 @@ bool sameText(const QVariant& stored, const QString& loaded)
     return (stored.isNull() ? QString() : stored.toString()) == loaded;
 }
 
+// The items stored for the 管理处 now: a new row for one of them was stored
+// by another workstation since the grid was loaded.
+std::optional<QSet<QString>> itemsStoredFor(const QSqlDatabase& db, const QString& officeCode, DbError& error)
+{
+    auto stored =
+        selectRowsQuiet(db, QStringLiteral("SELECT DH FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {officeCode});
+    if (!stored) {
+        error = stored.error();
+        return std::nullopt;
+    }
+    QSet<QString> items;
+    for (const Row& item : *stored) items.insert(item.text(0));
+    return items;
+}
+
+bool unchanged(const SettingRow& r, const std::optional<LoadedSetting>& was)
+{
+    return was && was->subjectCode == r.subjectCode && was->skdh == r.skdh && was->skxm == r.skxm &&
+           was->rate == r.rate.trimmed();
+}
+
+enum class RowWrite { Done, Gone, ChangedMeanwhile, Failed };
+
+// Writes the columns of a stored row the user changed, each only while it
+// still holds the value loaded.
+RowWrite updateChangedColumns(const QSqlDatabase& db, const QString& officeCode, const SettingRow& r,
+                              const std::optional<LoadedSetting>& was, DbError& error)
+{
+    // A write on the row holds it to the end of the transaction, so no
+    // other save comes between the comparison and this save's write.
+    auto held = executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET DH = DH WHERE ID = ? AND 管理处 = ?"),
+                             {r.id, officeCode});
+    if (!held) {
+        error = held.error();
+        return RowWrite::Failed;
+    }
+    if (*held == 0) return RowWrite::Gone;
+    auto now = selectRowsQuiet(
+        db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"), {r.id});
+    if (!now) {
+        error = now.error();
+        return RowWrite::Failed;
+    }
+    if (now->empty()) return RowWrite::Gone;
+    const Row& stored = now->front();
+    const LoadedSetting before = was.value_or(LoadedSetting{});
+    QStringList sets;
+    QVariantList values;
+    bool changedMeanwhile = false;
+    auto take = [&](const char* column, const QString& loadedText, const QVariant& storedNow, const QString& newText,
+                    const QVariant& bound) {
+        if (was && newText == loadedText) return;  // left alone: stays as stored
+        if (was && !sameText(storedNow, loadedText)) changedMeanwhile = true;
+        sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
+        values << bound;
+    };
+    take("应税科目", before.subjectCode, stored.value(QStringLiteral("应税科目")), r.subjectCode,
+         textOrNull(r.subjectCode));
+    take("SKDH", before.skdh, stored.value(QStringLiteral("SKDH")), r.skdh, r.skdh);
+    take("SKXM", before.skxm, stored.value(QStringLiteral("SKXM")), r.skxm, r.skxm);
+    const QVariant rateNow =
+        stored.isNull(QStringLiteral("税率")) ? QVariant() : QVariant(rateText(stored.value(QStringLiteral("税率"))));
+    take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
+    if (changedMeanwhile) return RowWrite::ChangedMeanwhile;
+    if (sets.isEmpty()) return RowWrite::Done;
+    auto written = executeQuiet(db,
+                                QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" WHERE ID = ?"),
+                                values + QVariantList{r.id});
+    if (!written) {
+        error = written.error();
+        return RowWrite::Failed;
+    }
+    return RowWrite::Done;
+}
+
 }  // namespace
 
 SettingsSaveOutcome saveSettings(const QString& officeCode, const std::vector<SettingRow>& rows,
@@ -304,74 +380,23 @@ SettingsSaveOutcome saveSettings(const QSqlDatabase& db, const QString& officeCo
         out.row = i;
         return out;
     };
-    // The items stored for the 管理处 now: a new row for one of them was
-    // stored by another workstation since the grid was loaded.
-    auto storedItems =
-        selectRowsQuiet(db, QStringLiteral("SELECT DH FROM 税控盘收费项目设置 WHERE 管理处 = ?"), {officeCode});
-    if (!storedItems) {
-        out.error = storedItems.error();
-        return out;
-    }
-    QSet<QString> taken;
-    for (const Row& item : *storedItems) taken.insert(item.text(0));
+    const auto taken = itemsStoredFor(db, officeCode, out.error);
+    if (!taken) return out;
     std::vector<const SettingRow*> inserts;
     for (size_t i = 0; i < rows.size(); ++i) {
         const SettingRow& r = rows[i];
         const std::optional<LoadedSetting> was = i < loaded.size() ? loaded[i] : std::nullopt;
         if (r.id == 0) {
-            if (taken.contains(r.item)) return refuse(SettingsSaveOutcome::RowChanged, i);
+            if (taken->contains(r.item)) return refuse(SettingsSaveOutcome::RowChanged, i);
             inserts.push_back(&r);
             continue;
         }
-        if (was && was->subjectCode == r.subjectCode && was->skdh == r.skdh && was->skxm == r.skxm &&
-            was->rate == r.rate.trimmed())
-            continue;  // not written, whatever another workstation did with it since
-        // A write on the row holds it to the end of the transaction, so no
-        // other save comes between the comparison and this save's write.
-        auto held =
-            executeQuiet(db, QStringLiteral("UPDATE 税控盘收费项目设置 SET DH = DH WHERE ID = ? AND 管理处 = ?"),
-                         {r.id, officeCode});
-        if (!held) {
-            out.error = held.error();
-            return out;
-        }
-        if (*held == 0) return refuse(SettingsSaveOutcome::RowGone, i);
-        auto now = selectRowsQuiet(
-            db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"), {r.id});
-        if (!now) {
-            out.error = now.error();
-            return out;
-        }
-        if (now->empty()) return refuse(SettingsSaveOutcome::RowGone, i);
-        const Row& stored = now->front();
-        const LoadedSetting before = was.value_or(LoadedSetting{});
-        QStringList sets;
-        QVariantList values;
-        bool changedMeanwhile = false;
-        auto take = [&](const char* column, const QString& loadedText, const QVariant& storedNow,
-                        const QString& newText, const QVariant& bound) {
-            if (was && newText == loadedText) return;  // left alone: stays as stored
-            if (was && !sameText(storedNow, loadedText)) changedMeanwhile = true;
-            sets << QString::fromUtf8(column) + QStringLiteral(" = ?");
-            values << bound;
-        };
-        take("应税科目", before.subjectCode, stored.value(QStringLiteral("应税科目")), r.subjectCode,
-             textOrNull(r.subjectCode));
-        take("SKDH", before.skdh, stored.value(QStringLiteral("SKDH")), r.skdh, r.skdh);
-        take("SKXM", before.skxm, stored.value(QStringLiteral("SKXM")), r.skxm, r.skxm);
-        const QVariant rateNow = stored.isNull(QStringLiteral("税率"))
-                                     ? QVariant()
-                                     : QVariant(rateText(stored.value(QStringLiteral("税率"))));
-        take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
-        if (changedMeanwhile) return refuse(SettingsSaveOutcome::RowChanged, i);
-        if (sets.isEmpty()) continue;
-        auto written = executeQuiet(db,
-                                    QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" WHERE ID = ?"),
-                                    values + QVariantList{r.id});
-        if (!written) {
-            out.error = written.error();
-            return out;
+        if (unchanged(r, was)) continue;  // not written, whatever another workstation did with it since
+        switch (updateChangedColumns(db, officeCode, r, was, out.error)) {
+        case RowWrite::Done: break;
+        case RowWrite::Gone: return refuse(SettingsSaveOutcome::RowGone, i);
+        case RowWrite::ChangedMeanwhile: return refuse(SettingsSaveOutcome::RowChanged, i);
+        case RowWrite::Failed: return out;
         }
     }
     if (!insertSettings(db, officeCode, inserts, out.error)) return out;

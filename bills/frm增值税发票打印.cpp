@@ -7,7 +7,6 @@
 #include "bills/VatExchange.h"
 #include "bills/VatStore.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "receipts/frm合同收款.h"
 
@@ -17,7 +16,6 @@ using namespace receipts;
 
 namespace {
 
-constexpr int kGoodsCodeCol = 8;
 constexpr qint64 kPollLimitMs = 90 * 1000;
 constexpr int kPollStepMs = 200;
 
@@ -25,19 +23,33 @@ QString joinPath(const QString& folder, const QString& name) { return folder + Q
 
 }  // namespace
 
-frm增值税发票打印::frm增值税发票打印() { buildLayout(); }
+frm增值税发票打印::frm增值税发票打印()
+{
+    buildLayout();
+    m_lines.emplace(*MSFlexGrid1);
+}
 
 void frm增值税发票打印::takeHandover(const VatInvoiceHandover& h, BillHandBackTo handBack)
 {
     m_handBack = std::move(handBack);
     Label1[0]->setText(h.Label1_0);
-    SetTag(MSFlexGrid2, h.MSFlexGrid2Tag);
+    m_officeCode = h.MSFlexGrid2Tag.section(QLatin1Char(' '), 0, 0);
+    m_officeName = h.MSFlexGrid2Tag.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
     MSFlexGrid1->setRows(std::max(1, h.MSFlexGrid1Rows));
-    for (int r = 1; r < MSFlexGrid1->Rows() && r - 1 < int(h.lines.size()); ++r)
-        for (int c = 0; c < 9; ++c) MSFlexGrid1->setTextMatrix(r, c, h.lines[size_t(r - 1)][size_t(c)]);
+    m_lines->clear();
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        // A row the receipt gave no line stays blank, and the export refuses it for its missing code.
+        const std::array<QString, 9> line =
+            r - 1 < int(h.lines.size()) ? h.lines[size_t(r - 1)] : std::array<QString, 9>{};
+        if (r - 1 < int(h.lines.size()))
+            for (int c = 项目; c <= 商品编码; ++c) MSFlexGrid1->setTextMatrix(r, c, line[size_t(c)]);
+        m_lines->tie(r, VatLine{line[项目], line[规格型号], line[单位], line[数量], line[单价], line[金额], line[税率],
+                                line[商品编码]});
+    }
+    m_buyer = h.buyer;
     for (int r = 1; r <= 5; ++r) MSFlexGrid2->setTextMatrix(r, 1, h.buyer[size_t(r - 1)]);
     Label1[2]->setText(h.Label1_2);
-    Tag = h.tag;
+    m_fromReceipt = h.tag == QStringLiteral("前台收款");
     showReceiptsType(h.Label1_0);
 }
 
@@ -54,12 +66,6 @@ void frm增值税发票打印::showReceiptsType(const QString& heading)
     Combo1->setCurrentIndex(i);
     m_filling = false;
     获取票据簿();
-}
-
-QString frm增值税发票打印::officeCode() const { return TagOf(MSFlexGrid2).section(QLatin1Char(' '), 0, 0); }
-QString frm增值税发票打印::officeName() const
-{
-    return TagOf(MSFlexGrid2).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
 }
 
 // ---- Loading
@@ -91,7 +97,7 @@ void frm增值税发票打印::票据类型列表()
     const auto remembered = ini ? readSettingFile(*ini, &error) : std::nullopt;
     if (!error.isEmpty()) MsgBox(error);
     if (!remembered) return;
-    SetTag(Label1[0], remembered->value(0));
+    m_rememberedType = remembered->value(0);
     const int i = Combo1->findText(remembered->value(0), Qt::MatchExactly);
     if (i >= 0) Combo1->setCurrentIndex(i);  // runs Combo1_Click, which asks nothing
 }
@@ -100,7 +106,7 @@ void frm增值税发票打印::Combo1_Click()
 {
     if (m_filling || Combo1->currentIndex() < 0) return;
     const QString entry = Combo1->currentText();
-    if (entry != TagOf(Label1[0])) {
+    if (entry != m_rememberedType) {
         const QString question = QStringLiteral("您选择了") + entry +
                                  QStringLiteral("这个票据类型，为增票的票据类型，是否要保存这个选择？") + kCrLf +
                                  QStringLiteral("(保存这个选择后，以后每次进入这个窗体时就不必选择了)") + kCrLf +
@@ -108,7 +114,7 @@ void frm增值税发票打印::Combo1_Click()
         if (MsgBox(question, vbYesNo) == vbYes) {
             QString error;
             const auto ini = ProgramFilePath(QStringLiteral("ZPDYPJLX.INI"));
-            if (ini && writeSettingFile(*ini, {entry}, &error)) SetTag(Label1[0], entry);
+            if (ini && writeSettingFile(*ini, {entry}, &error)) m_rememberedType = entry;
             else ShowStandardError(0, error);
         }
     }
@@ -133,7 +139,7 @@ void frm增值税发票打印::获取票据簿()
 
 std::optional<QString> frm增值税发票打印::configFile() const
 {
-    return ProgramFilePath(officeName() + QStringLiteral(".Cfg"));
+    return ProgramFilePath(m_officeName + QStringLiteral(".Cfg"));
 }
 
 bool frm增值税发票打印::readFolders(int count)
@@ -143,7 +149,7 @@ bool frm增值税发票打印::readFolders(int count)
         return false;
     }
     const auto path = configFile();
-    const QString shown = path.value_or(ProgramPath(officeName() + QStringLiteral(".Cfg")));
+    const QString shown = path.value_or(ProgramPath(m_officeName + QStringLiteral(".Cfg")));
     QString error;
     const auto values = path ? readSettingFile(*path, &error) : std::nullopt;
     if (!error.isEmpty()) {
@@ -164,7 +170,7 @@ bool frm增值税发票打印::readNumbering()
 {
     // The number reserved by this window's first export stays its own.
     if (m_reserved) return true;
-    const auto n = exportNumberingOf(officeCode());
+    const auto n = exportNumberingOf(m_officeCode);
     if (!n) {
         reportDbError(n.error());
         return false;
@@ -183,8 +189,9 @@ bool frm增值税发票打印::readNumbering()
 bool frm增值税发票打印::goodsCodesSet()
 {
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (!MSFlexGrid1->TextMatrix(r, kGoodsCodeCol).isEmpty()) continue;
-        MsgBox(QStringLiteral("未设置") + MSFlexGrid1->TextMatrix(r, 0) +
+        const VatLine* line = m_lines->find(r);
+        if (line && !line->code.isEmpty()) continue;
+        MsgBox(QStringLiteral("未设置") + (line ? line->name : QString()) +
                QStringLiteral("项目的商品编号，暂时无法打印") + kCrLf +
                QStringLiteral("按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置"));
         return false;
@@ -295,7 +302,7 @@ bool frm增值税发票打印::建立接口文件(bool manual)
     if (!m_reserved) {
         // Taken under the numbering lock before the file exists, so another
         // workstation of this 管理处 never writes a file of the same name.
-        const ExportReservation r = reserveExportNumber(officeCode());
+        const ExportReservation r = reserveExportNumber(m_officeCode);
         if (r.kind == ExportReservation::Failed) {
             reportDbError(r.error);
             return false;
@@ -311,13 +318,11 @@ bool frm增值税发票打印::建立接口文件(bool manual)
     m_baseName = exportBaseName(m_prefix, m_start);
     VatInvoice inv;
     inv.number = m_baseName;
-    for (int i = 0; i < 5; ++i) inv.buyer[size_t(i)] = MSFlexGrid2->TextMatrix(i + 1, 1);
+    inv.buyer = m_buyer;
     inv.issuer = Login().当前姓名;
     inv.version = Text2->text();
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        const auto t = [&](int c) { return MSFlexGrid1->TextMatrix(r, c); };
-        inv.lines.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(kGoodsCodeCol)});
-    }
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+        if (const VatLine* line = m_lines->find(r)) inv.lines.push_back(*line);
     const InterfaceFile file = buildInterfaceFile(inv);
     if (!file.error.isEmpty()) {
         MsgBox(file.error);
@@ -429,7 +434,7 @@ void frm增值税发票打印::可能废票列表()
     }
     if (List1->count() > 0) {
         QListWidgetItem* last = List1->item(List1->count() - 1);
-        SetTag(Text1, last->data(Qt::UserRole).toString());
+        m_locatedBillId = last->data(Qt::UserRole).toLongLong();
         delete last;
     }
     Command4->setEnabled(List1->count() > 0);
@@ -483,13 +488,10 @@ void frm增值税发票打印::Command2_Click()
         MsgBox(QStringLiteral("请定位票据"));
         return;
     }
-    bool numeric = false;
-    const qint64 billId = TagOf(Text1).trimmed().toLongLong(&numeric);
     // Only the receipt window opens this one; the other modes have no opener.
-    if (Tag == QStringLiteral("前台收款") && m_handBack)
-        m_handBack(BillHandBack{Combo2->currentText(), Text1->text(), numeric ? std::optional(billId) : std::nullopt});
+    if (m_fromReceipt && m_handBack) m_handBack(BillHandBack{Combo2->currentText(), Text1->text(), m_locatedBillId});
     DbError error;
-    if (advanceExportNumber(officeCode(), m_start, &error) == AdvanceOutcome::Failed) return reportDbError(error);
+    if (advanceExportNumber(m_officeCode, m_start, &error) == AdvanceOutcome::Failed) return reportDbError(error);
     closeWindow();
 }
 

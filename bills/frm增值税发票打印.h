@@ -17,23 +17,26 @@
 #include <array>
 #include <optional>
 
+#include "bills/VatExchange.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "receipts/BillWindowSeams.h"
 
 namespace corvane {
-
 
 class frm增值税发票打印 : public Form {
 public:
     frm增值税发票打印();
 
     static inline const QString kCaption = QStringLiteral("增值税发票打印");
+    // The invoice lines' columns; the goods code is hidden.
+    enum Col : int { 项目 = 0, 规格型号, 单位, 数量, 单价, 金额, 税率, 税额, 商品编码 };
 
     std::array<QLabel*, 11> Label1{};  // 0-8 and 10; 9 is not used
     QComboBox* Combo1 = nullptr;       // VAT bill types
     FlexGrid* MSFlexGrid1 = nullptr;   // invoice lines
-    FlexGrid* MSFlexGrid2 = nullptr;   // buyer block; tag: the 管理处 entry
+    FlexGrid* MSFlexGrid2 = nullptr;   // buyer block
     QLineEdit* Text2 = nullptr;        // 商品编码版本号
     QPushButton* Command8 = nullptr;   // 保存
     QPushButton* Command1 = nullptr;   // 批量导出文件
@@ -43,7 +46,7 @@ public:
     // ---- locating panel
     QFrame* Picture1 = nullptr;
     QComboBox* Combo2 = nullptr;      // bill books
-    QLineEdit* Text1 = nullptr;       // bill number; tag: the located bill's ID
+    QLineEdit* Text1 = nullptr;       // bill number
     QListWidget* List1 = nullptr;     // possible voids; item data: 票据.ID
     QPushButton* Command4 = nullptr;  // 标志为废票
     QPushButton* Command2 = nullptr;  // 打印完成
@@ -56,6 +59,7 @@ public:
 
     void Form_Load() override;
 
+private:
     // ---- procedures
     void 票据类型列表();
     void 获取票据簿();
@@ -77,15 +81,8 @@ public:
     void Command2_Click();
     void Text1_KeyPress(int keyAscii);
 
-    // What tests read: the state kept between the steps of one run.
-    const QString& baseName() const { return m_baseName; }
-    const std::array<QString, 4>& folders() const { return m_folders; }
-
-private:
     void showReceiptsType(const QString& heading);
     void buildLayout();
-    QString officeCode() const;
-    QString officeName() const;
     std::optional<QString> configFile() const;
     // Steps shared by both exports; false when one stopped the export.
     bool readFolders(int count);
@@ -98,6 +95,12 @@ private:
     void closeWindow();
 
     receipts::BillHandBackTo m_handBack;
+    bool m_fromReceipt = false;                          // opened by the receipt window, which takes the bill back
+    QString m_officeCode, m_officeName;                  // the receipt's 管理处
+    std::array<QString, 5> m_buyer;                      // as MSFlexGrid2 shows it
+    QString m_rememberedType;                            // the bill type ZPDYPJLX.INI holds
+    std::optional<GridRows<receipts::VatLine>> m_lines;  // tied to MSFlexGrid1 once it is built
+    std::optional<qint64> m_locatedBillId;               // the located bill's 票据.ID
     std::array<QString, 4> m_folders;
     QString m_baseName;
     qint64 m_prefix = 0;

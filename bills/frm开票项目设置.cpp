@@ -12,7 +12,6 @@
 #include "db/TextLength.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 #include "receipts/ReceiptRules.h"
 
@@ -21,10 +20,6 @@ namespace corvane {
 using namespace receipts;
 
 namespace {
-
-namespace itemCol {
-constexpr int 序 = 0, 收费项目 = 1, 显示名称 = 2, 应税科目 = 3, SKDH = 4, SKXM = 5, 税率 = 6, ID = 7;
-}
 
 bool isDescendant(QTreeWidgetItem* node, QTreeWidgetItem* of)
 {
@@ -38,6 +33,7 @@ bool isDescendant(QTreeWidgetItem* node, QTreeWidgetItem* of)
 frm开票项目设置::frm开票项目设置()
 {
     buildLayout();
+    m_rows.emplace(*MSFlexGrid1);
     // Esc in a cell or a folder name being edited drops that edit, not the window.
     addFloatingControl(Text1, [this] {
         Text1->hide();
@@ -70,16 +66,18 @@ void frm开票项目设置::Form_Load()
     Combo1->setCurrentIndex(-1);
     m_filling = false;
 
+    m_rows->clear();
     const auto items = activeFeeItems();
     if (!items) return reportDbError(items.error());
     MSFlexGrid1->setRows(int(items->size()) + 1);
     int r = 0;
     for (const FeeItem& item : *items) {
         ++r;
-        MSFlexGrid1->setTextMatrix(r, itemCol::序, QString::number(r));
-        MSFlexGrid1->setTextMatrix(r, itemCol::收费项目, item.code + QLatin1Char(' ') + item.name);
-        MSFlexGrid1->setTextMatrix(r, itemCol::显示名称, item.display);
-        MSFlexGrid1->setTextMatrix(r, itemCol::应税科目, item.subject);
+        m_rows->tie(r, ItemRow{item.code, item.name, firstWord(item.subject), {}, {}, {}, 0});
+        MSFlexGrid1->setTextMatrix(r, 序, QString::number(r));
+        MSFlexGrid1->setTextMatrix(r, 收费项目, item.code + QLatin1Char(' ') + item.name);
+        MSFlexGrid1->setTextMatrix(r, 显示名称, item.display);
+        MSFlexGrid1->setTextMatrix(r, 应税科目, item.subject);
     }
 }
 
@@ -155,18 +153,33 @@ void frm开票项目设置::loadSettings()
     if (!stored) return reportDbError(stored.error());
     MSFlexGrid1->hide();
     m_loaded.clear();
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        for (int c = itemCol::SKDH; c <= itemCol::ID; ++c) MSFlexGrid1->setTextMatrix(r, c, QString());
+    QHash<QString, int> rowOfItem;
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        for (int c = SKDH; c <= ID; ++c) MSFlexGrid1->setTextMatrix(r, c, QString());
+        ItemRow* value = m_rows->find(r);
+        if (!value) continue;
+        value->skdh.clear();
+        value->skxm.clear();
+        value->rate.clear();
+        value->id = 0;
+        if (!rowOfItem.contains(value->item)) rowOfItem.insert(value->item, r);
+    }
     for (const StoredSetting& s : *stored) {
-        int row = -1;
-        for (int r = 1; r < MSFlexGrid1->Rows() && row < 0; ++r)
-            if (firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)) == s.item) row = r;
-        if (row < 0) continue;  // the item is no longer in use: its row stays stored
-        MSFlexGrid1->setTextMatrix(row, itemCol::SKDH, s.skdh);
-        MSFlexGrid1->setTextMatrix(row, itemCol::SKXM, s.skxm);
-        MSFlexGrid1->setTextMatrix(row, itemCol::税率, s.rate);
-        if (!s.subject.isEmpty()) MSFlexGrid1->setTextMatrix(row, itemCol::应税科目, s.subject);
-        MSFlexGrid1->setTextMatrix(row, itemCol::ID, QString::number(s.id));
+        const int row = rowOfItem.value(s.item, -1);
+        ItemRow* value = m_rows->find(row);
+        if (!value) continue;  // the item is no longer in use: its row stays stored
+        MSFlexGrid1->setTextMatrix(row, SKDH, s.skdh);
+        MSFlexGrid1->setTextMatrix(row, SKXM, s.skxm);
+        MSFlexGrid1->setTextMatrix(row, 税率, s.rate);
+        if (!s.subject.isEmpty()) {
+            MSFlexGrid1->setTextMatrix(row, 应税科目, s.subject);
+            value->subjectCode = firstWord(s.subject);
+        }
+        MSFlexGrid1->setTextMatrix(row, ID, QString::number(s.id));
+        value->skdh = s.skdh;
+        value->skxm = s.skxm;
+        value->rate = s.rate;
+        value->id = s.id;
         m_loaded.insert(s.id, {firstWord(s.subject), s.skdh, s.skxm, s.rate});
     }
     MSFlexGrid1->show();
@@ -191,7 +204,7 @@ void frm开票项目设置::MSFlexGrid1_Click()
     if (MSFlexGrid1->Rows() < 2 || row < 1) return;
     // The settings belong to a 管理处: until one is chosen there is nothing to edit.
     if (Combo1->currentIndex() < 0) return;
-    if (column >= itemCol::应税科目 && column <= itemCol::税率) openEditor(row, column);
+    if (column >= 应税科目 && column <= 税率) openEditor(row, column);
 }
 
 void frm开票项目设置::openEditor(int row, int column)
@@ -203,16 +216,16 @@ void frm开票项目设置::openEditor(int row, int column)
     // A text cell takes what its column of 税控盘收费项目设置 holds, the rate
     // no more than a number box.
     const QString table = QStringLiteral("税控盘收费项目设置");
-    applyLineRules(Text1, column == itemCol::SKDH   ? schema::textLength(table, QStringLiteral("SKDH"))
-                          : column == itemCol::SKXM ? schema::textLength(table, QStringLiteral("SKXM"))
-                                                    : kNumberBoxLength);
-    Text1->setText(MSFlexGrid1->TextMatrix(row, column));
-    Text1->setReadOnly(column == itemCol::应税科目);
+    applyLineRules(Text1, column == SKDH   ? schema::textLength(table, QStringLiteral("SKDH"))
+                          : column == SKXM ? schema::textLength(table, QStringLiteral("SKXM"))
+                                           : kNumberBoxLength);
+    Text1->setText(editedText(row, column));
+    Text1->setReadOnly(column == 应税科目);
     Text1->show();
     Text1->raise();
     Text1->setFocus();
     Text1->selectAll();
-    if (column == itemCol::应税科目) {
+    if (column == 应税科目) {
         Command3->move(Text1->x() + Text1->width() - Command3->width(), Text1->y());
         Command3->resize(Command3->width(), Text1->height());
         Command3->show();
@@ -229,23 +242,43 @@ void frm开票项目设置::MSFlexGrid1_Scroll()
     Command3->hide();
 }
 
+// What the editor opens with: a setting as the row holds it, the subject as shown.
+QString frm开票项目设置::editedText(int row, int column) const
+{
+    const ItemRow* value = m_rows->find(row);
+    switch (column) {
+    case SKDH: return value ? value->skdh : QString();
+    case SKXM: return value ? value->skxm : QString();
+    case 税率: return value ? value->rate : QString();
+    default: return MSFlexGrid1->TextMatrix(row, column);
+    }
+}
+
 void frm开票项目设置::Text1_KeyPress(int keyAscii)
 {
     if (keyAscii != 13 || Text1->isHidden()) return;
     const int row = MSFlexGrid1->Row(), column = MSFlexGrid1->Col();
-    if (MSFlexGrid1->TextMatrix(row, column) != Text1->text()) m_unsaved = true;
-    MSFlexGrid1->setTextMatrix(row, column, Text1->text());
+    ItemRow* value = m_rows->find(row);
+    if (!value) return;
+    const QString typed = Text1->text();
+    if (editedText(row, column) != typed) m_unsaved = true;
+    MSFlexGrid1->setTextMatrix(row, column, typed);
+    switch (column) {
+    case 应税科目: value->subjectCode = firstWord(typed); break;
+    case SKDH: value->skdh = typed; break;
+    case SKXM: value->skxm = typed; break;
+    case 税率: value->rate = typed; break;
+    default: break;
+    }
     Label2[0]->setEnabled(false);
-    if (column == itemCol::税率) {
+    if (column == 税率) {
         Text1->hide();
         Command3->hide();
         return;
     }
     openEditor(row, column + 1);
-    if (column + 1 == itemCol::SKXM && Text1->text().isEmpty()) {
-        const QString item = MSFlexGrid1->TextMatrix(row, itemCol::收费项目);
-        const int blank = int(item.indexOf(QLatin1Char(' ')));
-        Text1->setText(blank < 0 ? QString() : item.mid(blank + 1));
+    if (column + 1 == SKXM && Text1->text().isEmpty()) {
+        Text1->setText(value->itemName);
         Text1->selectAll();
     }
 }
@@ -256,7 +289,7 @@ void frm开票项目设置::Command3_Click()
 {
     Picture5->setVisible(Picture5->isHidden());
     Picture5->raise();
-    const QString current = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), itemCol::应税科目);
+    const QString current = MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 应税科目);
     Text6->setText(current);
     if (current.isEmpty()) return;
     const auto found = TreeView1->findItems(current, Qt::MatchExactly | Qt::MatchRecursive);
@@ -279,12 +312,18 @@ void frm开票项目设置::Command11_Click()
 
 // ---- Saving and applying
 
+SettingRow frm开票项目设置::settingOf(const ItemRow& row)
+{
+    return {row.id, row.item, row.subjectCode, row.skdh, row.skxm, row.rate};
+}
+
 void frm开票项目设置::Command1_Click()
 {
     std::vector<SettingCells> cells;
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
-        cells.push_back({MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
-                         MSFlexGrid1->TextMatrix(r, itemCol::税率)});
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
+        const ItemRow* value = m_rows->find(r);
+        cells.push_back(value ? SettingCells{value->skdh, value->skxm, value->rate} : SettingCells{});
+    }
     if (const auto refusal = incompleteRowRefusal(cells)) {
         MsgBox(*refusal);
         return;
@@ -293,13 +332,11 @@ void frm开票项目设置::Command1_Click()
     std::vector<std::optional<LoadedSetting>> loaded;
     std::vector<int> gridRows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, itemCol::SKDH).isEmpty()) continue;
-        const qint64 id = MSFlexGrid1->TextMatrix(r, itemCol::ID).toLongLong();
-        rows.push_back({id, firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)),
-                        firstWord(MSFlexGrid1->TextMatrix(r, itemCol::应税科目)),
-                        MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
-                        MSFlexGrid1->TextMatrix(r, itemCol::税率)});
-        loaded.push_back(m_loaded.contains(id) ? std::optional<LoadedSetting>(m_loaded.value(id)) : std::nullopt);
+        const ItemRow* value = m_rows->find(r);
+        if (!value || value->skdh.isEmpty()) continue;
+        rows.push_back(settingOf(*value));
+        loaded.push_back(m_loaded.contains(value->id) ? std::optional<LoadedSetting>(m_loaded.value(value->id))
+                                                      : std::nullopt);
         gridRows.push_back(r);
     }
     if (rows.empty()) return;
@@ -371,11 +408,11 @@ void frm开票项目设置::Command4_Click()
         return;
     std::vector<SettingRow> rows;
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
-        if (MSFlexGrid1->TextMatrix(r, itemCol::ID).isEmpty()) continue;
-        rows.push_back({0, firstWord(MSFlexGrid1->TextMatrix(r, itemCol::收费项目)),
-                        firstWord(MSFlexGrid1->TextMatrix(r, itemCol::应税科目)),
-                        MSFlexGrid1->TextMatrix(r, itemCol::SKDH), MSFlexGrid1->TextMatrix(r, itemCol::SKXM),
-                        MSFlexGrid1->TextMatrix(r, itemCol::税率)});
+        const ItemRow* value = m_rows->find(r);
+        if (!value || value->id == 0) continue;
+        SettingRow setting = settingOf(*value);
+        setting.id = 0;  // inserted for the target
+        rows.push_back(setting);
     }
     for (const QString& target : targets) {
         const auto applied = applySettings(target, rows);
@@ -442,7 +479,7 @@ void frm开票项目设置::Command6_Click(int index)
     Picture3->raise();
     const QString path = Text2[size_t(index)]->text();
     if (!path.isEmpty() && QFileInfo(path).isDir()) setDirPath(path);
-    SetTag(Picture3, QString::number(index));
+    m_folderIndex = index;
 }
 
 void frm开票项目设置::setDirPath(const QString& path)
@@ -490,7 +527,7 @@ void frm开票项目设置::Dir1_Change()
 
 void frm开票项目设置::Command7_Click()
 {
-    const int i = TagOf(Picture3).toInt();
+    const int i = m_folderIndex;
     QStringList folders;
     for (QLineEdit* box : Text2) folders << box->text();
     if (sameAsOtherFolder(i, Text3->text(), folders)) {

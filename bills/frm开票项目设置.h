@@ -17,10 +17,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <optional>
 
 #include "bills/VatStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane {
 
@@ -29,6 +31,8 @@ public:
     frm开票项目设置();
 
     static inline const QString kCaption = QStringLiteral("开票项目设置");
+    // The item grid's columns; ID is hidden.
+    enum Col : int { 序 = 0, 收费项目, 显示名称, 应税科目, SKDH, SKXM, 税率, ID };
 
     std::array<QLabel*, 14> Label1{};
     QComboBox* Combo1 = nullptr;  // the user's 管理处
@@ -79,6 +83,19 @@ public:
     // click in Combo1 would; nothing when the user has no such 管理处.
     void chooseOffice(const QString& entry);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a grid row stands for: its fee item and the settings typed or
+    // loaded for it, which the save and the apply store.
+    struct ItemRow {
+        QString item, itemName;  // the fee item's code and name
+        QString subjectCode;     // of the 应税科目 shown
+        QString skdh, skxm, rate;
+        qint64 id = 0;  // the stored setting shown; 0 when none
+    };
+
     // ---- procedures
     void 科目列表();
     void 获取编号();
@@ -109,13 +126,6 @@ public:
     void Text4_KeyPress(int keyAscii);
     void Command5_Click();
 
-    // The folder shown by the folder list.
-    void setDirPath(const QString& path);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void buildLayout();
     void buildLinks();
     void buildItemGrid();
@@ -132,10 +142,17 @@ private:
     void hidePanels();
     void openEditor(int row, int col);
     void loadSettings();
+    QString editedText(int row, int column) const;
+    // The folder shown by the folder list.
+    void setDirPath(const QString& path);
     void refreshDir(const QString& select);
+    // The row's settings to store, or to apply to another 管理处.
+    static receipts::SettingRow settingOf(const ItemRow& row);
 
+    std::optional<GridRows<ItemRow>> m_rows;  // tied to MSFlexGrid1 once it is built
     QString m_dirPath;
-    QString m_newFolder;  // the folder the naming box renames
+    QString m_newFolder;    // the folder the naming box renames
+    int m_folderIndex = 0;  // the Text2 box the folder chooser fills
     bool m_filling = false;
     bool m_unsaved = false;  // a cell changed through the editor since the last load
     int m_shownOffice = -1;  // the Combo1 entry whose settings the grid shows

@@ -10,7 +10,6 @@
 #include "db/Session.h"
 #include "platform/Dates.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "platform/Widgets.h"
 #include "receipts/BillStore.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 const QString kPayerTypeUnit = QStringLiteral("1 单位");
 const QString kPayerTypePerson = QStringLiteral("0 个人");
-const QString kAssigned = QStringLiteral("pclok");
 
 // Header texts of the batch grid padded with blanks: a heading's blanks widen
 // its column.
@@ -39,19 +37,24 @@ void toggle(QWidget* w)
 
 }  // namespace
 
-frm打印文件导出::frm打印文件导出() { buildLayout(); }
+frm打印文件导出::frm打印文件导出()
+{
+    buildLayout();
+    m_gridRows.emplace(*MSFlexGrid1);
+}
 
-void frm打印文件导出::beginExport(const QString& mode, receipts::发票打印数据* batch, const QString& typeCode,
+void frm打印文件导出::beginExport(Mode mode, receipts::发票打印数据* batch, const QString& typeCode,
                                   const QString& typeName)
 {
-    Tag = mode;
+    m_mode = mode;
     this->发票打印数据 = batch;
-    SetTag(Picture7, batch ? QStringLiteral("批处理") : QString());
+    m_batch = batch != nullptr;
+    m_billsAssigned = false;
     导出票据类型编号 = typeCode;
     导出票据类型 = typeName;
 }
 
-bool frm打印文件导出::batchMode() const { return !TagOf(Picture7).isEmpty(); }
+bool frm打印文件导出::batchMode() const { return m_batch; }
 
 int frm打印文件导出::records() const
 {
@@ -144,7 +147,7 @@ void frm打印文件导出::Picture4_Click() { toggle(List2); }
 void frm打印文件导出::Picture5_Click()
 {
     List3->move(Text7->x(), Text7->y() + Text7->height() + px(30));
-    SetTag(List3, QString());
+    m_documentTypeToPayer = false;
     toggle(List3);
 }
 
@@ -162,7 +165,7 @@ void frm打印文件导出::List2_Click()
 
 void frm打印文件导出::List3_Click()
 {
-    if (auto* item = List3->currentItem()) (TagOf(List3).isEmpty() ? Text7 : Text15[3])->setText(item->text());
+    if (auto* item = List3->currentItem()) (m_documentTypeToPayer ? Text15[3] : Text7)->setText(item->text());
     List3->hide();
 }
 
@@ -202,8 +205,7 @@ std::vector<BatchGridRow> frm打印文件导出::gridRows() const
     std::vector<BatchGridRow> rows;
     rows.reserve(size_t(std::max(0, MSFlexGrid1->Rows() - 1)));
     for (int j = 1; j < MSFlexGrid1->Rows(); ++j)
-        rows.push_back({MSFlexGrid1->TextMatrix(j, 0), MSFlexGrid1->TextMatrix(j, 2), MSFlexGrid1->TextMatrix(j, 3),
-                        MSFlexGrid1->TextMatrix(j, 4)});
+        if (const BatchGridRow* row = m_gridRows->find(j)) rows.push_back(*row);
     return rows;
 }
 
@@ -242,7 +244,7 @@ void frm打印文件导出::DataToPicture11(int n)
     const 发票打印记录& r = (*发票打印数据)[size_t(n)];
     Text17[0]->setText(r.票据编号);
     Text17[1]->setText(r.实际票据编号);
-    SetTag(Text17[0], r.票据ID);
+    m_editedBillId = r.票据ID;
 }
 
 namespace {
@@ -431,12 +433,7 @@ void frm打印文件导出::获取批处理可用票据()
         auto* item = new QListWidgetItem(b.number, List6);
         item->setData(Qt::UserRole, b.id);
     }
-    if (List6->count() == 0) {
-        SetTag(List6, QStringLiteral("-1"));
-    } else {
-        List6->setCurrentRow(0);
-        SetTag(List6, QStringLiteral("0"));
-    }
+    if (List6->count() > 0) List6->setCurrentRow(0);
 }
 
 void frm打印文件导出::Command1_Click()
@@ -456,9 +453,9 @@ void frm打印文件导出::Combo1_Click()
 
 void frm打印文件导出::handBack(const QString& book, const QString& number, qint64 billId)
 {
-    if (Tag == QStringLiteral("前台收款")) {
+    if (m_mode == Mode::FrontDesk) {
         if (m_frontDeskHandBack) m_frontDeskHandBack(BillHandBack{book, number, billId});
-    } else if (Tag == QStringLiteral("装修登记")) {
+    } else if (m_mode == Mode::Renovation) {
         装修登记结果 = book + u',' + number + u',' + QString::number(billId);
     }
 }
@@ -471,12 +468,13 @@ void frm打印文件导出::Command10_Click()
     }
     if (batchMode()) {
         获取批处理可用票据();
-        SetTag(Picture7, kAssigned);
+        m_billsAssigned = true;
         Picture6->hide();
         const QString book = chosenBook();
         int j = 0;
         for (int r = 批处理起始行; r < MSFlexGrid1->Rows(); r += kDetailRows) {
-            const int n = MSFlexGrid1->TextMatrix(r, 0).toInt();
+            const BatchGridRow* row = m_gridRows->find(r);
+            const int n = row ? row->invoice : 0;
             if (j > List6->count() - 1) {
                 批处理起始行 = r;
                 MsgBox(Combo1->currentText() + QStringLiteral(" 的票据已经用完，请选择另外的票据簿"));
@@ -492,12 +490,12 @@ void frm打印文件导出::Command10_Click()
             Text17[0]->setText(bill->text());
             Text17[1]->setText(QString());
             PrintTopicture12();
-            setBlockPicture(r, 5, Picture12);
+            setBlockPicture(r, 票据信息, Picture12);
             if (n >= 1 && n <= records()) {
                 发票打印记录& rec = (*发票打印数据)[size_t(n)];
                 rec.票据编号 = Text17[0]->text();
                 rec.实际票据编号 = Text17[1]->text();
-                rec.票据ID = bill->data(Qt::UserRole).toString();
+                rec.票据ID = bill->data(Qt::UserRole).toLongLong();
                 rec.入库单编号 = book;
             }
             ++j;
@@ -580,6 +578,7 @@ void frm打印文件导出::建立批处理表格()
     FlexGrid& g = *MSFlexGrid1;
     g.setRedraw(false);
     g.setRows(1);
+    m_gridRows->clear();
     g.setCols(6);
     g.setFixedRows(1);
     g.setFixedCols(1);
@@ -588,9 +587,10 @@ void frm打印文件导出::建立批处理表格()
                                padded(QStringLiteral("项目"), 31), padded(QStringLiteral("金额"), 23),
                                padded(QStringLiteral("备注"), 36), padded(QStringLiteral("票据信息"), 19)));
     // The cells' pictures show whole, whatever the face makes of the blanks.
-    g.setColWidth(1, std::max(g.ColWidth(1), kPayerPictureWidth + 150));
-    g.setColWidth(5, std::max(g.ColWidth(5), kBillPictureWidth + 150));
+    g.setColWidth(开票信息, std::max(g.ColWidth(开票信息), kPayerPictureWidth + 150));
+    g.setColWidth(票据信息, std::max(g.ColWidth(票据信息), kBillPictureWidth + 150));
     const int n = records();
+    std::vector<BatchGridRow> values;
     {
         // The fill keeps one copy of a text repeated down a block, so the
         // runs of blanks cost one string per invoice, not five.
@@ -605,28 +605,30 @@ void frm打印文件导出::建立批处理表格()
                 std::array<QString, 3> parts;
                 if (k < lines.size()) parts = detailParts(lines[k]);
                 fill.row();
-                fill.text(0, number);
-                fill.text(1, blanks);
-                for (int c = 0; c < 3; ++c) fill.text(2 + c, parts[size_t(c)]);
-                fill.text(5, blanks);
+                fill.text(序, number);
+                fill.text(开票信息, blanks);
+                for (int c = 0; c < 3; ++c) fill.text(项目 + c, parts[size_t(c)]);
+                fill.text(票据信息, blanks);
+                values.push_back({i, parts[0], parts[1], parts[2]});
             }
         }
     }
+    for (int r = 1; r < g.Rows() && r - 1 < int(values.size()); ++r) m_gridRows->tie(r, values[size_t(r - 1)]);
     const int rowHeight = kPictureHeight / kDetailRows;
     for (int r = 1; r < g.Rows(); ++r) g.setRowHeight(r, rowHeight);
     g.setMergeCells(flexMergeRestrictColumns);
-    g.setMergeCol(0, true);
-    g.setMergeCol(1, true);
-    g.setMergeCol(5, true);
+    g.setMergeCol(序, true);
+    g.setMergeCol(开票信息, true);
+    g.setMergeCol(票据信息, true);
     for (int i = 1; i <= n; ++i) {
         DataToPicture8(i);
         PrintTopicture10();
-        setBlockPicture(kDetailRows * i - 4, 1, Picture10);
+        setBlockPicture(kDetailRows * i - 4, 开票信息, Picture10);
     }
     g.setRedraw(true);
     if (g.Rows() > 1) {
         g.setRow(1);
-        g.setCol(1);
+        g.setCol(开票信息);
     }
 }
 
@@ -644,17 +646,18 @@ void frm打印文件导出::MSFlexGrid1_Click()
     List6->hide();
     const int row = MSFlexGrid1->Row(), col = MSFlexGrid1->Col();
     if (row < 1) return;
-    const int n = MSFlexGrid1->TextMatrix(row, 0).toInt();
+    const BatchGridRow* value = m_gridRows->find(row);
+    const int n = value ? value->invoice : 0;
     if (n < 1 || n > records()) return;
-    const bool assigned = TagOf(Picture7) == kAssigned;
+    const bool assigned = m_billsAssigned;
     QFrame* editor = nullptr;
-    if (col == 1 && !assigned) {
+    if (col == 开票信息 && !assigned) {
         MSFlexGrid1->setRow(kDetailRows * n - 4);
         DataToPicture8(n);
         editor = Picture8;
-    } else if (col == 5 && assigned) {
+    } else if (col == 票据信息 && assigned) {
         MSFlexGrid1->setRow(kDetailRows * n - 4);
-        MSFlexGrid1->setCol(5);
+        MSFlexGrid1->setCol(票据信息);
         DataToPicture11(n);
         editor = Picture11;
     } else {
@@ -662,7 +665,7 @@ void frm打印文件导出::MSFlexGrid1_Click()
     }
     editor->move(Picture7->x() + MSFlexGrid1->x() + px(MSFlexGrid1->CellLeft()),
                  Picture7->y() + MSFlexGrid1->y() + px(MSFlexGrid1->CellTop()));
-    SetTag(editor, QString::number(n));
+    (editor == Picture8 ? m_payerEditing : m_billEditing) = n;
     editor->show();
     editor->raise();
 }
@@ -679,7 +682,7 @@ void frm打印文件导出::MSFlexGrid1_Scroll()
 bool frm打印文件导出::票据冲突(const QString& number) const
 {
     if (!发票打印数据) return false;
-    const int editing = TagOf(Picture11).toInt();
+    const int editing = m_billEditing;
     const QString book = chosenBook();
     for (int n = 1; n <= records(); ++n) {
         if (n == editing) continue;
@@ -691,7 +694,7 @@ bool frm打印文件导出::票据冲突(const QString& number) const
 
 void frm打印文件导出::Picture9_Click(int index)
 {
-    const int n = index <= 3 ? TagOf(Picture8).toInt() : TagOf(Picture11).toInt();
+    const int n = index <= 3 ? m_payerEditing : m_billEditing;
     const bool valid = 发票打印数据 && n >= 1 && n <= records();
     switch (index) {
     case 0:
@@ -703,7 +706,7 @@ void frm打印文件导出::Picture9_Click(int index)
             r.付款方证件类型 = Text15[3]->text();
             r.付款方证件号码 = Text15[4]->text();
             PrintTopicture10();
-            setBlockPicture(kDetailRows * n - 4, 1, Picture10);
+            setBlockPicture(kDetailRows * n - 4, 开票信息, Picture10);
         }
         Picture8->hide();
         break;
@@ -716,7 +719,7 @@ void frm打印文件导出::Picture9_Click(int index)
         List5->hide();
         List3->move(Picture8->x() + Text15[3]->x(), Picture8->y() + Text15[3]->y() + px(255));
         toggle(List3);
-        SetTag(List3, QStringLiteral("pcl"));
+        m_documentTypeToPayer = true;
         break;
     case 4: {
         const int left = Picture11->x() + Text17[0]->x();
@@ -732,10 +735,10 @@ void frm打印文件导出::Picture9_Click(int index)
             发票打印记录& r = (*发票打印数据)[size_t(n)];
             r.票据编号 = Text17[0]->text();
             r.实际票据编号 = Text17[1]->text();
-            r.票据ID = TagOf(Text17[0]);
+            r.票据ID = m_editedBillId;
             r.入库单编号 = chosenBook();
             PrintTopicture12();
-            setBlockPicture(kDetailRows * n - 4, 5, Picture12);
+            setBlockPicture(kDetailRows * n - 4, 票据信息, Picture12);
         }
         Picture11->hide();
         break;
@@ -762,7 +765,7 @@ void frm打印文件导出::List6_Click()
         return;
     }
     Text17[0]->setText(item->text());
-    SetTag(Text17[0], item->data(Qt::UserRole).toString());
+    m_editedBillId = item->data(Qt::UserRole).toLongLong();
     List6->hide();
 }
 
@@ -775,11 +778,11 @@ void frm打印文件导出::Command13_Click()
     std::vector<BatchPrintedBill> bills;
     for (int n = 1; n <= records(); ++n) {
         const 发票打印记录& r = (*发票打印数据)[size_t(n)];
-        if (r.票据ID.isEmpty()) {
+        if (!r.票据ID) {
             MsgBox(QStringLiteral("第%1份票据没有确认票据编号").arg(n));
             return;
         }
-        bills.push_back({n, r.票据ID.toLongLong(), r.实际票据编号});
+        bills.push_back({n, *r.票据ID, r.实际票据编号});
     }
     if (ReopenInPlace().isValid()) {
         ShowNumberedError(0, QStringLiteral("无法重新连接数据库"));
@@ -798,7 +801,7 @@ void frm打印文件导出::Command13_Click()
         MsgBox(QStringLiteral("导出的打印文件打开之中，无法删除，请先关闭") + 导出文件路径);
         return;
     }
-    if (Tag == QStringLiteral("前台收款") && m_frontDeskBatchFinished) m_frontDeskBatchFinished();
+    if (m_mode == Mode::FrontDesk && m_frontDeskBatchFinished) m_frontDeskBatchFinished();
     MsgBox(QStringLiteral("打印处理完成！"));
     Unload();
 }

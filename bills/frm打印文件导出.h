@@ -18,10 +18,12 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "bills/PrintFileExport.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "receipts/BillWindowSeams.h"
 
 namespace corvane {
@@ -44,6 +46,10 @@ public:
     frm打印文件导出();
 
     static inline const QString kCaption = QStringLiteral("打印文件导出");
+    // Who opened the window, and so who takes the bill back.
+    enum class Mode { Other, FrontDesk /* 前台收款 */, Renovation /* 装修登记 */ };
+    // The batch grid's columns.
+    enum Col : int { 序 = 0, 开票信息, 项目, 金额, 备注, 票据信息 };
     // The client area, in twips.
     static constexpr int kClientWidth = 12525;
     static constexpr int kClientHeight = 8940;
@@ -100,14 +106,14 @@ public:
     QPushButton* Command12 = nullptr;  // 票据作废
 
     // ---- batch
-    QFrame* Picture7 = nullptr;  // its tag: the mode marker
+    QFrame* Picture7 = nullptr;
     FlexGrid* MSFlexGrid1 = nullptr;
     QFrame* Picture8 = nullptr;  // payer editor
     std::array<QLabel*, 4> Label2{};
     std::array<QLineEdit*, 5> Text15{};  // 付款方式, 手机, 付款方, 证件 (kind), 证件 (number)
     QFrame* Picture11 = nullptr;         // bill editor
     std::array<QLabel*, 2> Label3{};
-    std::array<QLineEdit*, 2> Text17{};  // Text17(0)'s tag: 票据ID
+    std::array<QLineEdit*, 2> Text17{};
     std::array<QToolButton*, 7> Picture9{};
     QListWidget* List5 = nullptr;  // payer types
     QListWidget* List6 = nullptr;  // the batch's free bills; item data: 票据.ID
@@ -123,11 +129,10 @@ public:
     receipts::发票打印数据* 发票打印数据 = nullptr;
     // Mode "装修登记": the text its opener reads from its Command9.
     QString 装修登记结果;
-    // What an opener does before showing the window modally: the mode
-    // string, the batch (nullptr for a single invoice) and the bill type
-    // whose books are offered.
-    void beginExport(const QString& mode, receipts::发票打印数据* batch, const QString& typeCode,
-                     const QString& typeName);
+    // What an opener does before showing the window modally: the mode, the
+    // batch (nullptr for a single invoice) and the bill type whose books are
+    // offered.
+    void beginExport(Mode mode, receipts::发票打印数据* batch, const QString& typeCode, const QString& typeName);
     // Mode "前台收款": the opener is told the bill a single invoice was
     // printed on, or that a batch was finished (its bills are in the batch).
     void handFrontDeskBackTo(receipts::BillHandBackTo bill, std::function<void()> batchFinished)
@@ -194,6 +199,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    Mode m_mode = Mode::Other;
+    bool m_batch = false;                // a batch was handed over
+    bool m_billsAssigned = false;        // the batch's bills are assigned: its grid edits bills, no longer payers
+    bool m_documentTypeToPayer = false;  // List3 fills the payer editor's 证件 box, not the form's
+    int m_payerEditing = 0, m_billEditing = 0;  // the invoice (from 1) each editor shows
+    std::optional<qint64> m_editedBillId;       // the bill chosen in the bill editor
+    // What each grid row stands for.
+    std::optional<GridRows<receipts::BatchGridRow>> m_gridRows;
     receipts::BillHandBackTo m_frontDeskHandBack;
     std::function<void()> m_frontDeskBatchFinished;
     void buildLayout();

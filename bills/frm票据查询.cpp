@@ -16,9 +16,6 @@ using namespace receipts;
 
 namespace {
 
-constexpr int kNarrowCol = 8;
-constexpr int kSubjectCol = 9;
-constexpr int kIdCol = 10;
 const QColor kRed(255, 0, 0);
 const QColor kLilac(230, 210, 240);
 
@@ -40,7 +37,7 @@ QString plainNumber(const QVariant& v)
 
 frm票据查询::frm票据查询() { buildLayout(); }
 
-void frm票据查询::takeHandover(const BillQueryHandover& h) { Tag = h.contractNumber; }
+void frm票据查询::takeHandover(const BillQueryHandover& h) { m_contractNumber = h.contractNumber; }
 
 void frm票据查询::Form_Load()
 {
@@ -49,11 +46,11 @@ void frm票据查询::Form_Load()
     panels[3]->setText(Login().当前岗位名称 + QLatin1Char(' '));
 
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) MSFlexGrid1->setFixedAlignment(c, flexAlignCenterCenter);
-    MSFlexGrid1->setColWidth(kNarrowCol, 45);
+    MSFlexGrid1->setColWidth(标记, 45);
     MSFlexGrid1->setRow(0);
-    MSFlexGrid1->setCol(kNarrowCol);
+    MSFlexGrid1->setCol(标记);
     MSFlexGrid1->setCellBackColor(kRed);
-    MSFlexGrid1->setColWidth(kIdCol, 0);
+    MSFlexGrid1->setColWidth(ID, 0);
 
     DTPicker1->setDate(Today());
 
@@ -98,7 +95,7 @@ void frm票据查询::加载合同票据()
     clearValues();
     setCollectable(false);
 
-    auto bills = billsOfContract(Tag, Login().当前部门编号);
+    auto bills = billsOfContract(m_contractNumber, Login().当前部门编号);
     if (!bills) return reportDbError(bills.error());
     m_bills = std::move(*bills);
     {
@@ -160,9 +157,9 @@ void frm票据查询::List1_Click()
                                    QString::number(l.id)};
         for (int c = 0; c < 11; ++c) MSFlexGrid1->setTextMatrix(r, c, cells[c]);
         MSFlexGrid1->setRow(r);
-        MSFlexGrid1->setCol(kNarrowCol);
+        MSFlexGrid1->setCol(标记);
         MSFlexGrid1->setCellBackColor(kRed);
-        MSFlexGrid1->setCol(kSubjectCol);
+        MSFlexGrid1->setCol(对应科目);
         MSFlexGrid1->setCellBackColor(kLilac);
         widenColumns(r);
     }
@@ -172,7 +169,7 @@ void frm票据查询::List1_Click()
 void frm票据查询::widenColumns(int row)
 {
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
-        if (c == kNarrowCol || c == kIdCol) continue;
+        if (c == 标记 || c == ID) continue;
         const int wanted = int(TextWidthTwips(font(), MSFlexGrid1->TextMatrix(row, c))) + 90;
         if (wanted > MSFlexGrid1->ColWidth(c)) MSFlexGrid1->setColWidth(c, wanted);
     }

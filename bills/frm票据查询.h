@@ -23,7 +23,7 @@ namespace corvane {
 namespace receipts {
 // What the bill query is opened with.
 struct BillQueryHandover {
-    QString contractNumber;  // whose bills are listed (the window's tag)
+    QString contractNumber;  // whose bills are listed
 };
 }  // namespace receipts
 
@@ -32,6 +32,8 @@ public:
     frm票据查询();
 
     static inline const QString kCaption = QStringLiteral("票据查询");
+    // The bill lines' columns: 标记 is the narrow red one, ID hidden.
+    enum Col : int { 项目 = 0, 摘要, 单位, 数量, 单价, 金额, 税率, 税额, 标记, 对应科目, ID };
 
     std::array<QLabel*, 17>
         Label1{};  // 0 票据明细, 1 票据编号, 2-11 the value captions, 13 预开票据收款, 14-16 collection captions
@@ -54,20 +56,18 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
+private:
     void 加载合同票据();
     void List1_Click();
     void Command2_Click();
     void Command4_Click();
 
-    // The records of the listed bills, in list order.
-    const std::vector<receipts::QueriedBill>& records() const { return m_bills; }
-
-private:
     void buildLayout();
     void clearValues();
     void setCollectable(bool on);
     void widenColumns(int row);
 
+    QString m_contractNumber;  // whose bills are listed
     std::vector<receipts::QueriedBill> m_bills;
 };
 

@@ -9,7 +9,6 @@
 #include "db/Session.h"
 #include "platform/PrintSurface.h"
 #include "platform/Services.h"
-#include "platform/Tag.h"
 #include "receipts/BillStore.h"
 #include "receipts/ReceiptRules.h"
 #include "receipts/frm合同收款.h"
@@ -35,7 +34,7 @@ void frm自定义票据打印::takeReceipt(const ReceiptBillContext& context, Bi
 {
     m_handBack = std::move(handBack);
     m_context = context;
-    Tag = context.tag;
+    m_fromReceipt = context.tag == kFrontDesk;
     panels[5]->setText(context.statusPanel6);
     if (context.chooseBillFirst) {
         Command4->setVisible(true);
@@ -57,7 +56,7 @@ void frm自定义票据打印::Form_Activate()
     m_activated = true;
     const bool managedPanel = !panels[5]->text().isEmpty();
     if (managedPanel) 票据簿列表();
-    if (Tag == kFrontDesk) 获取前台收款数据();
+    if (m_fromReceipt) 获取前台收款数据();
     if (!managedPanel) Command1->setEnabled(!m_printBlocked);
 }
 
@@ -350,7 +349,7 @@ void frm自定义票据打印::Command1_Click()
         enterSpoiledState();
         return;
     }
-    if (Tag != kFrontDesk) return;
+    if (!m_fromReceipt) return;
     const QString book = 格式票据管理 ? chosenBook() : 格式编号字;
     handBack(BillHandBack{book, 待开票据.票据编号, std::nullopt});
     m_leaving = true;
@@ -359,7 +358,7 @@ void frm自定义票据打印::Command1_Click()
 
 void frm自定义票据打印::handBack(const std::optional<BillHandBack>& bill)
 {
-    if (Tag == kFrontDesk && m_handBack) m_handBack(bill);
+    if (m_fromReceipt && m_handBack) m_handBack(bill);
 }
 
 // ---- Printer and leaving

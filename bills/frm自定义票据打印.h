@@ -122,6 +122,7 @@ private:
     QString chosenBook() const;
 
     receipts::BillHandBackTo m_handBack;
+    bool m_fromReceipt = false;  // opened by the receipt window, which takes the bill back
     receipts::ReceiptBillContext m_context;
     bool m_activated = false;
     bool m_printBlocked = false;

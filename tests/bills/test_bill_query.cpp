@@ -84,7 +84,6 @@ TEST_F(BillQuery, ListsTheDepartmentsIssuedBillsOfTheContractOnceAndShowsTheFirs
     Login().当前部门名称 = QStringLiteral("第一管理处");
     query([](frm票据查询& q) {
         EXPECT_EQ(q.Caption(), "票据查询");
-        EXPECT_EQ(q.Tag, "HT-1");
         EXPECT_EQ(q.panels[1]->text(), "第一管理处 ");
         EXPECT_EQ(q.panels[3]->text(), "收费员 ");
         EXPECT_EQ(items(q.List1), (QStringList{"00000011", "00000012 [预开]"}));
@@ -137,13 +136,13 @@ TEST_F(BillQuery, LinesAreFormattedColouredAndWidenedToTheirText)
         EXPECT_EQ(first, (QStringList{"物业服务费", "2026年1月至2026年2月物业服务费", "月", "0", "12.50", "800.00",
                                       "0.06", "45.28", "", ""}));
         EXPECT_EQ(second, (QStringList{"", "", "", "2", "0.00", "0.00", "0.00", "0.00", "", "5101"}));
-        EXPECT_FALSE(g->TextMatrix(1, 10).isEmpty());
+        EXPECT_FALSE(g->TextMatrix(1, frm票据查询::ID).isEmpty());
         for (int c = 0; c < 11; ++c) EXPECT_EQ(g->FixedAlignment(c), flexAlignCenterCenter) << c;
-        EXPECT_EQ(g->ColWidth(8), 45);
-        EXPECT_EQ(g->ColWidth(10), 0);
-        EXPECT_EQ(g->CellBackColor(0, 8), QColor(255, 0, 0));
-        EXPECT_EQ(g->CellBackColor(1, 8), QColor(255, 0, 0));
-        EXPECT_EQ(g->CellBackColor(2, 9), QColor(230, 210, 240));
+        EXPECT_EQ(g->ColWidth(frm票据查询::标记), 45);
+        EXPECT_EQ(g->ColWidth(frm票据查询::ID), 0);
+        EXPECT_EQ(g->CellBackColor(0, frm票据查询::标记), QColor(255, 0, 0));
+        EXPECT_EQ(g->CellBackColor(1, frm票据查询::标记), QColor(255, 0, 0));
+        EXPECT_EQ(g->CellBackColor(2, frm票据查询::对应科目), QColor(230, 210, 240));
         EXPECT_GE(g->ColWidth(1), int(TextWidthTwips(q.font(), g->TextMatrix(1, 1))) + 90);
     });
 }
@@ -161,7 +160,7 @@ TEST_F(BillQuery, CollectingAPreIssuedBillOnOrAfterItsIssueDay)
         auto& boxes = doubles().boxes->shown;
         q.DTPicker1->setDate(QDate(2026, 12, 5));
         doubles().boxes->answers = {vbYes};
-        q.Command2_Click();
+        q.Command2->click();
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_EQ(boxes[0].text, "确认预开票据收款？\r\n收款日期为：2026-12-05");
         EXPECT_EQ(boxes[0].buttons(), vbYesNo);
@@ -171,21 +170,21 @@ TEST_F(BillQuery, CollectingAPreIssuedBillOnOrAfterItsIssueDay)
         q.Combo2->setCurrentIndex(q.Combo2->findText(QStringLiteral("银行转账")));
         q.DTPicker1->setDate(QDate(2026, 12, 4));
         doubles().boxes->answers = {vbYes};
-        q.Command2_Click();
+        q.Command2->click();
         ASSERT_EQ(boxes.size(), 4);
         EXPECT_EQ(boxes[3].text, "收款日期不能小于开票日期！");
         EXPECT_EQ(boxes[3].title, ExeName());
 
         q.DTPicker1->setDate(QDate(2026, 12, 4));
         doubles().boxes->answers = {vbNo};
-        q.Command2_Click();
+        q.Command2->click();
         EXPECT_EQ(boxes.size(), 5);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '00000012' AND 收款日期 IS NULL")),
                   1);
 
         q.DTPicker1->setDate(QDate(2026, 12, 5));  // the issue day itself
         doubles().boxes->answers = {vbYes};
-        q.Command2_Click();
+        q.Command2->click();
         EXPECT_EQ(boxes.size(), 6);
         EXPECT_EQ(column(QStringLiteral("SELECT 收款人, 收款方式 FROM 票据 WHERE 票据编号 = '00000012'")),
                   QStringList{"王芳/银行转账"});
@@ -220,7 +219,7 @@ TEST_F(BillQuery, ABillCollectedElsewhereMeanwhileIsRefusedAndTheListReloaded)
         }
         q.Combo3->setCurrentIndex(0);
         doubles().boxes->answers = {vbYes};
-        q.Command2_Click();
+        q.Command2->click();
         EXPECT_EQ(boxTexts().last(), "该票据已经收款");
         EXPECT_EQ(items(q.List1), (QStringList{"00000011", "00000012"}));
         EXPECT_EQ(column(QStringLiteral("SELECT 收款人 FROM 票据 WHERE 票据编号 = '00000012'")), QStringList{"刘洋"});

@@ -25,6 +25,7 @@ namespace corvane::test {
 namespace {
 
 using namespace corvane::receipts;
+using Items = frm开票项目设置;
 
 class InvoicingItems : public VatTest {
 protected:
@@ -63,19 +64,54 @@ protected:
     static QStringList row(const frm开票项目设置* w, int r)
     {
         QStringList out;
-        for (int c = 0; c < 8; ++c) out << w->MSFlexGrid1->TextMatrix(r, c);
+        for (int c = Items::序; c <= Items::ID; ++c) out << w->MSFlexGrid1->TextMatrix(r, c);
         return out;
     }
     static void click(frm开票项目设置* w, int r, int c)
     {
         w->MSFlexGrid1->setRow(r);
         w->MSFlexGrid1->setCol(c);
-        w->MSFlexGrid1_Click();
+        emit w->MSFlexGrid1->Click();
     }
+    static void enter(QLineEdit* box) { emit box->returnPressed(); }
     static void type(frm开票项目设置* w, const QString& text)
     {
         w->Text1->setText(text);
-        w->Text1_KeyPress(13);
+        enter(w->Text1);
+    }
+    // A cell typed into through the editor, as the clerk types it.
+    static void edit(frm开票项目设置* w, int r, int c, const QString& text)
+    {
+        click(w, r, c);
+        ASSERT_TRUE(w->Text1->isVisibleTo(w));
+        type(w, text);
+    }
+    // A link along the top pressed with the mouse.
+    static void pressLink(frm开票项目设置* w, int index)
+    {
+        ASSERT_TRUE(clickAt(*w, w->Label2[size_t(index)]->geometry().center()));
+    }
+    // The folder chooser walked to `path` by clicks on its folder list, from
+    // the root down.
+    static void openFolder(frm开票项目设置* w, const QString& path)
+    {
+        for (int step = 0; step < 64; ++step) {
+            QListWidgetItem* nearest = nullptr;
+            qsizetype reach = -1;
+            for (int i = 0; i < w->Dir1->count(); ++i) {
+                const QString p = w->Dir1->item(i)->data(Qt::UserRole).toString();
+                const bool above = path == p || path.startsWith(p.endsWith(u'/') ? p : p + u'/');
+                if (above && p.size() > reach) {
+                    nearest = w->Dir1->item(i);
+                    reach = p.size();
+                }
+            }
+            ASSERT_NE(nearest, nullptr) << path.toStdString();
+            const bool reached = nearest->data(Qt::UserRole).toString() == path;
+            emit w->Dir1->itemClicked(nearest);  // relists the folder: the item is gone
+            if (reached) return;
+        }
+        FAIL() << "never reached " << path.toStdString();
     }
     QStringList settings(const QString& office)
     {
@@ -102,7 +138,7 @@ TEST_F(InvoicingItems, LoadShowsTheUsersOfficesAndTheItemsInUse)
     ASSERT_EQ(w->MSFlexGrid1->Rows(), 4);
     EXPECT_EQ(row(w, 1), (QStringList{"1", "JY01 场地租金", "", "", "", "", "", ""}));
     EXPECT_EQ(row(w, 2), (QStringList{"2", "WY01 物业服务费", "物业费", "2221 应交税费", "", "", "", ""}));
-    EXPECT_EQ(w->MSFlexGrid1->ColWidth(7), 0);
+    EXPECT_EQ(w->MSFlexGrid1->ColWidth(Items::ID), 0);
 
     // The subject tree nests by superior; an orphan stays at the top.
     ASSERT_EQ(w->TreeView1->topLevelItemCount(), 2);
@@ -119,16 +155,16 @@ TEST_F(InvoicingItems, OnTheSmallScreenEveryPanelAndTheWindowCloseWithEsc)
 {
     auto* w = open();
     EXPECT_EQ(screenProblems(*w), QStringList());
-    w->Label2_Click(0);
+    pressLink(w, 0);
     EXPECT_EQ(panelProblems(*w, w->Picture1, w->Image1), QStringList());
     EXPECT_TRUE(w->MSFlexGrid1->isEnabled());
-    w->Label2_Click(1);
-    w->Command6_Click(0);
+    pressLink(w, 1);
+    w->Command6[0]->click();
     ASSERT_FALSE(w->Picture3->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture3, w->Command8), QStringList());
     EXPECT_FALSE(w->Picture2->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture2, w->Image2), QStringList());
-    w->Label2_Click(2);
+    pressLink(w, 2);
     EXPECT_EQ(panelProblems(*w, w->Picture4, w->Image4), QStringList());
     EXPECT_EQ(panelProblems(*w, w->Picture5, w->Image5), QStringList());
     EXPECT_EQ(escapeProblems(*w, w->Command2), QStringList());
@@ -162,38 +198,38 @@ TEST_F(InvoicingItems, ChoosingAnOfficeShowsItsSettingsAndKeepsTheSubjectColumn)
 TEST_F(InvoicingItems, EditorMovesRightAndProposesTheItemName)
 {
     auto* w = open();
-    click(w, 1, 4);
+    click(w, 1, Items::SKDH);
     EXPECT_TRUE(w->Text1->isVisibleTo(w));
     type(w, QStringLiteral("3040502"));
-    EXPECT_EQ(w->MSFlexGrid1->Col(), 5);
+    EXPECT_EQ(w->MSFlexGrid1->Col(), Items::SKXM);
     EXPECT_EQ(w->Text1->text(), "场地租金");  // proposed, not yet stored
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 5), "");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKXM), "");
     EXPECT_FALSE(w->Label2[0]->isEnabled());
-    w->Text1_KeyPress(13);
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 5), "场地租金");
+    enter(w->Text1);
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKXM), "场地租金");
     type(w, QStringLiteral("9"));
     EXPECT_FALSE(w->Text1->isVisibleTo(w));
 
     // A click into an empty column 5 proposes nothing.
-    click(w, 3, 5);
+    click(w, 3, Items::SKXM);
     EXPECT_EQ(w->Text1->text(), "");
 
     // The subject column is locked; "…" offers the tree, 确定 stores and moves on.
-    click(w, 3, 3);
+    click(w, 3, Items::应税科目);
     EXPECT_TRUE(w->Text1->isReadOnly());
     EXPECT_TRUE(w->Command3->isVisibleTo(w));
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_TRUE(w->Picture5->isVisibleTo(w));
     EXPECT_EQ(w->Text6->text(), "22210101 销项税额");
     EXPECT_EQ(w->TreeView1->currentItem()->text(0), "22210101 销项税额");
-    w->TreeView1_NodeClick(w->TreeView1->topLevelItem(0));
-    w->Command11_Click();
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(3, 3), "2221 应交税费");
-    EXPECT_EQ(w->MSFlexGrid1->Col(), 4);
+    emit w->TreeView1->itemClicked(w->TreeView1->topLevelItem(0), 0);
+    w->Command11->click();
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(3, Items::应税科目), "2221 应交税费");
+    EXPECT_EQ(w->MSFlexGrid1->Col(), Items::SKDH);
     EXPECT_FALSE(w->Picture5->isVisibleTo(w));
 
     // Esc in the editor drops that edit only, with its "…", never the window.
-    click(w, 3, 3);
+    click(w, 3, Items::应税科目);
     pressKeys(*w->Text1, {Qt::Key_Escape});
     EXPECT_FALSE(w->Text1->isVisibleTo(w));
     EXPECT_FALSE(w->Command3->isVisibleTo(w));
@@ -205,11 +241,11 @@ TEST_F(InvoicingItems, EditorMovesRightAndProposesTheItemName)
 TEST_F(InvoicingItems, EditsBelongToTheChosenOfficeAndAreNotDroppedSilently)
 {
     auto* w = open(QString());
-    click(w, 1, 4);
+    click(w, 1, Items::SKDH);
     EXPECT_FALSE(w->Text1->isVisibleTo(w));
 
     w->Combo1->setCurrentIndex(0);  // GL01
-    click(w, 1, 4);
+    click(w, 1, Items::SKDH);
     ASSERT_TRUE(w->Text1->isVisibleTo(w));
     type(w, QStringLiteral("3040502"));
 
@@ -219,13 +255,13 @@ TEST_F(InvoicingItems, EditsBelongToTheChosenOfficeAndAreNotDroppedSilently)
     ASSERT_EQ(boxTexts().size(), 1);
     EXPECT_EQ(boxTexts()[0], "当前管理处的设置已修改但尚未保存，切换后修改将丢失。\r\n是否放弃修改并切换？");
     EXPECT_EQ(w->Combo1->currentText(), "GL01 翠湖管理处");
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 4), "3040502");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "3040502");
 
     // Yes: GL02's settings replace it.
     doubles().boxes->answers = {vbYes};
     w->Combo1->setCurrentIndex(1);
     EXPECT_EQ(w->Combo1->currentText(), "GL02 二期 管理处");
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 4), "305");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "305");
 
     // Once shown afresh, switching back asks nothing.
     doubles().boxes->shown.clear();
@@ -240,54 +276,85 @@ TEST_F(InvoicingItems, EditsBelongToTheChosenOfficeAndAreNotDroppedSilently)
     w->chooseOffice(QStringLiteral("GL02 二期 管理处"));
     EXPECT_EQ(w->Combo1->currentText(), "GL02 二期 管理处");
     EXPECT_TRUE(w->Command1->isEnabled());
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, 4), "305");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "305");
 }
 
 TEST_F(InvoicingItems, SaveChecksEveryRowThenUpdatesOrInsertsInOneGo)
 {
     auto* w = open();
-    w->MSFlexGrid1->setTextMatrix(1, 6, QStringLiteral("9"));  // only the rate
-    w->MSFlexGrid1->setTextMatrix(3, 4, QStringLiteral("306"));
-    w->MSFlexGrid1->setTextMatrix(3, 5, QStringLiteral("能耗"));
-    w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
+    edit(w, 1, Items::税率, QStringLiteral("9"));  // only the rate
+    edit(w, 3, Items::SKDH, QStringLiteral("306"));
+    edit(w, 3, Items::SKXM, QStringLiteral("能耗"));
+    edit(w, 3, Items::税率, QStringLiteral("13"));
     const QStringList before = settings(QStringLiteral("GL01"));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{"第1行，数据不完整，请核对：缺少税控盘对应项目编号、税控盘对应项目名称"});
     EXPECT_EQ(settings(QStringLiteral("GL01")), before);
 
     // A rate that does not read as a number is incomplete too.
-    w->MSFlexGrid1->setTextMatrix(1, 6, QString());
-    w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("."));
-    w->Command1_Click();
+    edit(w, 1, Items::税率, QString());
+    edit(w, 3, Items::税率, QStringLiteral("."));
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "第3行，数据不完整，请核对：税率（%）不是数字");
 
-    w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
-    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("物业服务"));
-    w->Command1_Click();
+    edit(w, 3, Items::税率, QStringLiteral("13"));
+    edit(w, 2, Items::SKXM, QStringLiteral("物业服务"));
+    w->Command1->click();
     EXPECT_EQ(boxTexts().size(), 2);  // no message confirms the save
     EXPECT_EQ(settings(QStringLiteral("GL01")),
               (QStringList{"OLD/999/旧项目/3/", "WY01/304/物业服务/6/222101", "WY02/306/能耗/13/22210101"}));
-    EXPECT_FALSE(w->MSFlexGrid1->TextMatrix(3, 7).isEmpty());  // reloaded with the new ID
+    EXPECT_FALSE(w->MSFlexGrid1->TextMatrix(3, Items::ID).isEmpty());  // reloaded with the new ID
     EXPECT_TRUE(w->Label2[0]->isEnabled());
 
     // Clearing a stored row's cells leaves the stored row as it was.
-    for (int c = 4; c <= 6; ++c) w->MSFlexGrid1->setTextMatrix(2, c, QString());
-    w->Command1_Click();
-    EXPECT_EQ(row(w, 2)[4], "304");
+    for (int c = Items::SKDH; c <= Items::税率; ++c) edit(w, 2, c, QString());
+    w->Command1->click();
+    EXPECT_EQ(row(w, 2)[Items::SKDH], "304");
+}
+
+// A fee item's code may hold a blank: the row keeps the code whole, not the
+// first word of the cell that shows the code and the name.
+TEST_F(InvoicingItems, AnItemCodeWithABlankKeepsItsSettingsWhole)
+{
+    exec(QStringLiteral("INSERT INTO SETUPSFXM (DH, XM) VALUES ('TC 01', '停车费'), ('TC 02', '月租车位')"));
+    exec(
+        QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES "
+                       "('GL01', 'TC 01', '307', '停车', 9)"));
+    auto* w = open();
+    const auto rowOf = [w](const QString& item) {
+        for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
+            if (w->MSFlexGrid1->TextMatrix(r, Items::收费项目) == item) return r;
+        return -1;
+    };
+    const int stored = rowOf(QStringLiteral("TC 01 停车费")), fresh = rowOf(QStringLiteral("TC 02 月租车位"));
+    ASSERT_GT(stored, 0);
+    ASSERT_GT(fresh, 0);
+    EXPECT_EQ(row(w, stored).mid(Items::SKDH, 3), (QStringList{"307", "停车", "9"}));
+
+    edit(w, stored, Items::税率, QStringLiteral("13"));
+    edit(w, fresh, Items::SKDH, QStringLiteral("308"));
+    EXPECT_EQ(w->Text1->text(), "月租车位");  // the item's name proposed
+    enter(w->Text1);
+    type(w, QStringLiteral("9"));
+    w->Command1->click();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
+    EXPECT_EQ(settings(QStringLiteral("GL01")),
+              (QStringList{"OLD/999/旧项目/3/", "TC 01/307/停车/13/", "TC 02/308/月租车位/9/",
+                           "WY01/304/物业管理服务/6/222101"}));
 }
 
 // A row refused late in the save rolls back the update before it.
 TEST_F(InvoicingItems, SaveIsAllOrNothing)
 {
     auto* w = open();
-    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("改过"));
-    w->MSFlexGrid1->setTextMatrix(3, 4, QStringLiteral("306"));
-    w->MSFlexGrid1->setTextMatrix(3, 5, QStringLiteral("能耗"));
-    w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
+    edit(w, 2, Items::SKXM, QStringLiteral("改过"));
+    edit(w, 3, Items::SKDH, QStringLiteral("306"));
+    edit(w, 3, Items::SKXM, QStringLiteral("能耗"));
+    edit(w, 3, Items::税率, QStringLiteral("13"));
     // Another workstation stored WY02 for GL01 meanwhile: the pair is unique.
     exec(QStringLiteral(
         "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL01', 'WY02', '1', 'x', 1)"));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "第3行的设置已被他人修改，请重新选择管理处！");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 税控盘收费项目设置 WHERE SKXM = '改过'")), 0);
 }
@@ -307,17 +374,17 @@ TEST_F(InvoicingItems, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
     };
     other("UPDATE 税控盘收费项目设置 SET 税率 = 9 WHERE DH = 'WY01' AND 管理处 = 'GL01'");
     other("DELETE FROM 税控盘收费项目设置 WHERE DH = 'WY02' AND 管理处 = 'GL01'");
-    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("物业服务"));
-    w->Command1_Click();
+    edit(w, 2, Items::SKXM, QStringLiteral("物业服务"));
+    w->Command1->click();
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'\n').toStdString();
     EXPECT_EQ(settings(QStringLiteral("GL01")), (QStringList{"OLD/999/旧项目/3/", "WY01/304/物业服务/9/222101"}));
 
     other("UPDATE 税控盘收费项目设置 SET SKXM = '物业' WHERE DH = 'WY01' AND 管理处 = 'GL01'");
-    w->MSFlexGrid1->setTextMatrix(2, 5, QStringLiteral("物业管理"));
-    w->Command1_Click();
+    edit(w, 2, Items::SKXM, QStringLiteral("物业管理"));
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "第2行的设置已被他人修改，请重新选择管理处！");
     EXPECT_EQ(settings(QStringLiteral("GL01")), (QStringList{"OLD/999/旧项目/3/", "WY01/304/物业/9/222101"}));
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, 5), "物业管理");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, Items::SKXM), "物业管理");
 }
 
 // Another workstation stores an item for the 管理处, by its own save or by
@@ -337,9 +404,9 @@ TEST_F(InvoicingItems, AnItemAddedOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
         exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE 管理处 = 'GL01' AND DH = 'WY02'"));
         doubles().boxes->shown.clear();
         auto* w = open();
-        w->MSFlexGrid1->setTextMatrix(3, 4, QStringLiteral("306"));
-        w->MSFlexGrid1->setTextMatrix(3, 5, QStringLiteral("能耗"));
-        w->MSFlexGrid1->setTextMatrix(3, 6, QStringLiteral("13"));
+        edit(w, 3, Items::SKDH, QStringLiteral("306"));
+        edit(w, 3, Items::SKXM, QStringLiteral("能耗"));
+        edit(w, 3, Items::税率, QStringLiteral("13"));
         std::optional<bool> stored;
         setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
             if (!stored && sql.startsWith(QStringLiteral("INSERT INTO 税控盘收费项目设置"))) {
@@ -350,7 +417,7 @@ TEST_F(InvoicingItems, AnItemAddedOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
             }
             return std::nullopt;
         });
-        w->Command1_Click();
+        w->Command1->click();
         setStatementFaultHook(nullptr);
         FormRegistry::instance().unloadAll();
         ASSERT_TRUE(stored);
@@ -364,20 +431,20 @@ TEST_F(InvoicingItems, AnItemAddedOnTwoWorkstationsAtOnceMeetsNoUniqueKey)
 TEST_F(InvoicingItems, ApplyReplacesEveryTargetSetting)
 {
     auto* w = open();
-    w->Label2_Click(0);
+    pressLink(w, 0);
     EXPECT_TRUE(w->Picture1->isVisibleTo(w));
     EXPECT_FALSE(w->MSFlexGrid1->isEnabled());
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "您没有选择要应用的项目，请选择项目后再应用");
 
     w->List1->item(0)->setSelected(true);
     doubles().boxes->answers = {vbNo};
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "一旦应用到所选项目，将会覆盖所选项目原有设置\r\n是否要继续应用？");
     EXPECT_EQ(settings(QStringLiteral("GL02")), QStringList{"JY01/305/租金/9/"});
 
     doubles().boxes->answers = {vbYes};
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "应用到其他项目完成！");
     // JY01 is gone; the inactive item's setting is not copied.
     EXPECT_EQ(settings(QStringLiteral("GL02")), QStringList{"WY01/304/物业管理服务/6/222101"});
@@ -393,10 +460,10 @@ TEST_F(InvoicingItems, ApplyReplacesEveryTargetSetting)
         "INSERT INTO 税控盘收费项目设置 (管理处, DH, SKDH, SKXM, 税率) VALUES ('GL02', 'JY01', '1', 'y', 1)"));
     w->Combo1->setCurrentIndex(1);
     w->Combo1->setCurrentIndex(0);
-    w->Label2_Click(0);
+    pressLink(w, 0);
     w->List1->item(0)->setSelected(true);
     doubles().boxes->answers = {vbYes};
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "应用到其他项目完成！");
     EXPECT_EQ(settings(QStringLiteral("GL02")), QStringList{"JY01/1/y/1/"});
 }
@@ -406,7 +473,7 @@ TEST_F(InvoicingItems, NumberingPanel)
     exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = NULL, 起始编号 = NULL WHERE gyd_dh = 'GL01'"));
     exec(QStringLiteral("UPDATE 设置管理处 SET 编号字 = 777, 起始编号 = 5 WHERE gyd_dh = 'GL02'"));
     auto* w = open();
-    w->Label2_Click(2);
+    pressLink(w, 2);
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(w->Text5[0]->text(), "888");
     EXPECT_EQ(w->Text5[1]->text(), "1");
@@ -423,30 +490,30 @@ TEST_F(InvoicingItems, NumberingPanel)
     w->Text5[0]->selectAll();
     w->Text5[0]->insert(QStringLiteral("0777x9"));
     EXPECT_EQ(w->Text5[0]->text(), "777");
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(boxTexts().last(), "[777]已经被其他项目使用，请设置另外的编号字");
 
     w->Text5[0]->setText(QStringLiteral("888"));
     w->Text5[1]->setText(QString());
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(boxTexts().last(), "编号字和起始编号不能为空");
 
     w->Text5[1]->setText(QStringLiteral("20"));
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")),
               QStringList{"888/20"});
 
     // Not lower with the same prefix; any number with a new one.
-    w->Label2_Click(2);
+    pressLink(w, 2);
     w->Text5[1]->setText(QStringLiteral("19"));
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(boxTexts().last(), "起始编号必须大于等于20");
     w->Text5[0]->setText(QStringLiteral("123"));
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(column(QStringLiteral("SELECT 编号字, 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")),
               QStringList{"123/19"});
-    w->Label2_Click(2);
+    pressLink(w, 2);
     w->Text5[1]->setText(QStringLiteral("123456789"));
     EXPECT_EQ(w->Label1[11]->text(), "【说明】导出文件的编号将从123123456789开始");
 }
@@ -497,14 +564,14 @@ TEST_F(InvoicingItems, FolderPanelWritesTheConfigFileAndMakesMissingFolders)
 {
     const QString cfg = QDir(programFolder()).filePath(QStringLiteral("二期.Cfg"));
     auto* w = open(QStringLiteral("GL02 二期 管理处"));
-    w->Label2_Click(1);
+    pressLink(w, 1);
     EXPECT_TRUE(w->Picture2->isVisibleTo(w));
     for (QLineEdit* box : w->Text2) EXPECT_EQ(box->text(), "");
 
     w->Text2[0]->setText(folder("export"));
     w->Text2[1]->setText(folder("新,回写"));
     w->Text2[3]->setText(folder("手动"));
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_FALSE(w->Picture2->isVisibleTo(w));
     EXPECT_TRUE(QFileInfo(folder("新,回写")).isDir());
     EXPECT_TRUE(QFileInfo(folder("手动")).isDir());
@@ -513,42 +580,42 @@ TEST_F(InvoicingItems, FolderPanelWritesTheConfigFileAndMakesMissingFolders)
     EXPECT_EQ(fromGbk(f.readAll()),
               folder("export") + "\r\n\"" + folder("新,回写") + "\"\r\n\r\n" + folder("手动") + "\r\n");
 
-    w->Label2_Click(1);
+    pressLink(w, 1);
     EXPECT_EQ(w->Text2[1]->text(), folder("新,回写"));  // read back whole
 }
 
 TEST_F(InvoicingItems, FolderChooser)
 {
     auto* w = open();
-    w->Label2_Click(1);
+    pressLink(w, 1);
     w->Text2[0]->setText(folder("export"));
     w->Text2[1]->setText(folder("writeback"));
-    w->Command6_Click(2);
+    w->Command6[2]->click();
     EXPECT_TRUE(w->Picture3->isVisibleTo(w));
     EXPECT_EQ(w->Label1[7]->text(), "备份文件目录");
-    w->setDirPath(folder("export"));
+    openFolder(w, folder("export"));
     EXPECT_EQ(w->Text3->text(), QDir::toNativeSeparators(folder("export")));
-    w->Command7_Click();
+    w->Command7->click();
     EXPECT_EQ(boxTexts().last(), "不能与其他两个目录中任何目录相同，请重新选择");
     EXPECT_TRUE(w->Picture3->isVisibleTo(w));
 
-    w->Command6_Click(3);  // hides it
-    w->Command6_Click(3);
-    w->setDirPath(folder("export"));
-    w->Command7_Click();
+    w->Command6[3]->click();  // hides it
+    w->Command6[3]->click();
+    openFolder(w, folder("export"));
+    w->Command7->click();
     EXPECT_EQ(w->Text2[3]->text(), folder("export"));
     EXPECT_FALSE(w->Picture3->isVisibleTo(w));
 
     // 新建文件夹 twice, then the second renamed by Enter.
-    w->Command6_Click(2);
-    w->setDirPath(folder("backup"));
-    w->Command9_Click();
-    w->Command9_Click();
+    w->Command6[2]->click();
+    openFolder(w, folder("backup"));
+    w->Command9->click();
+    w->Command9->click();
     EXPECT_TRUE(QFileInfo(folder("backup") + "/新建文件夹").isDir());
     EXPECT_TRUE(w->Text4->isVisibleTo(w));
     EXPECT_EQ(w->Text4->text(), "新建文件夹1");
     w->Text4->setText(QStringLiteral("备份二"));
-    w->Text4_KeyPress(13);
+    enter(w->Text4);
     EXPECT_TRUE(QFileInfo(folder("backup") + "/备份二").isDir());
     EXPECT_FALSE(QFileInfo(folder("backup") + "/新建文件夹1").exists());
     EXPECT_FALSE(w->Text4->isVisibleTo(w));
@@ -566,12 +633,12 @@ TEST_F(InvoicingItems, EveryBoxTakesNoMoreThanItsColumnHolds)
     const struct {
         int column;
         const char* stored;
-    } cells[] = {{4, "税控盘收费项目设置.SKDH"}, {5, "税控盘收费项目设置.SKXM"}};
+    } cells[] = {{Items::SKDH, "税控盘收费项目设置.SKDH"}, {Items::SKXM, "税控盘收费项目设置.SKXM"}};
     for (const auto& c : cells) {
         click(w, 1, c.column);
         EXPECT_EQ(inputProblems(w, {{"Text1", c.stored}}, unstored).join(u'\n').toStdString(), "") << c.stored;
     }
-    click(w, 1, 6);
+    click(w, 1, Items::税率);
     EXPECT_EQ(inputProblems(w, {}, unstored + QSet<QString>{"Text1"}).join(u'\n').toStdString(), "");
     w->Text1->setText(QString());
     w->Text1->insert(QString(kNumberBoxLength + 1, QLatin1Char('9')));

@@ -10,7 +10,6 @@
 
 #include "../receipts/ReceiptFixture.h"
 #include "bills/frm打印文件导出.h"
-#include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Xlsx.h"
 #include "receipts/frm合同收款.h"
@@ -23,6 +22,8 @@ namespace corvane::test {
 namespace {
 
 using namespace corvane::receipts;
+using Export = frm打印文件导出;
+using Mode = frm打印文件导出::Mode;
 
 class PrintFileExport : public ReceiptTest {
 protected:
@@ -51,7 +52,7 @@ protected:
                   QStringLiteral("翠湖物业"), QStringLiteral("9144"), QStringLiteral("广州市税务局"),
                   QStringLiteral("6 身份证")});
     }
-    frm打印文件导出* open(const QString& mode = QString(), 发票打印数据* batch = nullptr)
+    frm打印文件导出* open(Mode mode = Mode::Other, 发票打印数据* batch = nullptr)
     {
         auto* w = Forms::get<frm打印文件导出>();
         w->beginExport(mode, batch, QStringLiteral("01"), QStringLiteral("地税通用发票"));
@@ -77,6 +78,16 @@ protected:
     {
         w->Combo1->setCurrentIndex(comboIndex(w, book));
         w->Combo1_Click();
+    }
+    // The batch's bills assigned from one lent book, after which its grid
+    // edits bills, no longer payers.
+    void assignBills(frm打印文件导出* w)
+    {
+        addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 10);
+        w->Command1_Click();
+        chooseBook(w, QStringLiteral("A01"));
+        w->Command10_Click();
+        ASSERT_TRUE(w->Picture6->isHidden());
     }
     QTemporaryDir m_dir;
     QString m_template, m_folder;
@@ -399,9 +410,8 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
     writeSettings();
     // Each mode hands the bill to its own opener: 装修登记 as text it reads,
     // 前台收款 as a value.
-    const QString modes[] = {QStringLiteral("装修登记"), QStringLiteral("前台收款")};
-    for (const QString& mode : modes) {
-        SCOPED_TRACE(mode.toStdString());
+    for (const Mode mode : {Mode::Renovation, Mode::FrontDesk}) {
+        SCOPED_TRACE(mode == Mode::Renovation ? "装修登记" : "前台收款");
         auto* w = open(mode);
         std::optional<BillHandBack> handedBack;
         w->handFrontDeskBackTo([&](const std::optional<BillHandBack>& bill) { handedBack = bill; }, {});
@@ -414,7 +424,7 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
         const QString number = w->List4->item(0)->text().section(QLatin1Char(' '), 0, 0);
         w->Command10_Click();
         EXPECT_EQ(shown().last(), QStringLiteral("打印处理完成！"));
-        if (mode == QStringLiteral("装修登记")) {
+        if (mode == Mode::Renovation) {
             EXPECT_EQ(w->装修登记结果, QStringLiteral("A01,%1,%2").arg(number).arg(id));
             EXPECT_EQ(handedBack, std::nullopt);
         } else {
@@ -433,7 +443,7 @@ TEST_F(PrintFileExport, ConfirmOnABillTakenMeanwhileWritesNothing)
 {
     addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 2);
     writeSettings();
-    auto* w = open(QStringLiteral("装修登记"));
+    auto* w = open(Mode::Renovation);
     fillInvoice(w);
     w->Command4_Click();
     w->Command1_Click();
@@ -492,17 +502,17 @@ TEST_F(PrintFileExport, BatchGridShowsFiveRowsPerInvoice)
     records[2].明细 = QStringLiteral("房租,100.00,一月|物业费,50.00,");  // no closing bar: one line
     records[3].明细 = QStringLiteral("a,1,|b,2,|c,3,|d,4,|e,5,|f,6,|g,7,|");
     records[3].付款方名称 = records[2].付款方名称;
-    auto* w = open(QString(), &records);
+    auto* w = open(Mode::Other, &records);
     FlexGrid& g = *w->MSFlexGrid1;
     EXPECT_FALSE(w->Picture7->isHidden());
     ASSERT_EQ(g.Rows(), 16);
-    EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("房租"));
-    EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("50.00"));
-    EXPECT_EQ(g.TextMatrix(3, 2), QString());
-    EXPECT_EQ(g.TextMatrix(7, 2), QString());  // invoice 2 has one line
-    EXPECT_EQ(g.TextMatrix(15, 2), QStringLiteral("e"));
-    EXPECT_EQ(g.TextMatrix(6, 1), QString(6, u' '));
-    EXPECT_EQ(g.TextMatrix(11, 5), QString(11, u' '));
+    EXPECT_EQ(g.TextMatrix(1, Export::项目), QStringLiteral("房租"));
+    EXPECT_EQ(g.TextMatrix(2, Export::金额), QStringLiteral("50.00"));
+    EXPECT_EQ(g.TextMatrix(3, Export::项目), QString());
+    EXPECT_EQ(g.TextMatrix(7, Export::项目), QString());  // invoice 2 has one line
+    EXPECT_EQ(g.TextMatrix(15, Export::项目), QStringLiteral("e"));
+    EXPECT_EQ(g.TextMatrix(6, Export::开票信息), QString(6, u' '));
+    EXPECT_EQ(g.TextMatrix(11, Export::票据信息), QString(11, u' '));
     EXPECT_EQ(g.MergeCells(), 3);
     EXPECT_TRUE(g.MergeCol(0) && g.MergeCol(1) && g.MergeCol(5) && !g.MergeCol(2));
     g.setRow(1), g.setCol(1);
@@ -525,19 +535,17 @@ TEST_F(PrintFileExport, PayerEditorBeforeAssignmentBillEditorAfter)
 {
     writeSettings();
     发票打印数据 records = batchOf(2);
-    auto* w = open(QString(), &records);
-    w->clickGridCell(8, 5);
+    auto* w = open(Mode::Other, &records);
+    w->clickGridCell(8, Export::票据信息);
     EXPECT_TRUE(w->Picture11->isHidden());
-    w->clickGridCell(8, 1);
+    w->clickGridCell(8, Export::开票信息);
     EXPECT_FALSE(w->Picture8->isHidden());
-    EXPECT_EQ(TagOf(w->Picture8), QStringLiteral("2"));
     EXPECT_EQ(w->MSFlexGrid1->Row(), 6);
     EXPECT_EQ(w->Text15[2]->text(), QStringLiteral("业主2"));
     w->Picture9_Click(2);
     w->List5->setCurrentRow(1);
     w->List5_Click();
     w->Picture9_Click(3);
-    EXPECT_EQ(TagOf(w->List3), QStringLiteral("pcl"));
     w->List3->setCurrentRow(0);
     w->List3_Click();
     w->Text15[2]->setText(QStringLiteral("新业主"));
@@ -554,7 +562,7 @@ TEST_F(PrintFileExport, PayerPictureIsRedrawnWhole)
 {
     writeSettings();
     发票打印数据 records = batchOf(1);
-    auto* w = open(QString(), &records);
+    auto* w = open(Mode::Other, &records);
     for (QLineEdit* t : w->Text15) t->clear();
     w->PrintTopicture10();
     const QImage empty = w->Picture10.toImage();
@@ -575,7 +583,7 @@ TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
     writeSettings();
     发票打印数据 records = batchOf(5);
     doubles().boxes->shown.clear();
-    auto* w = open(QStringLiteral("前台收款"), &records);
+    auto* w = open(Mode::FrontDesk, &records);
     // The opener hears of the finished batch, and of no single bill.
     bool batchFinished = false, billHandedBack = false;
     w->handFrontDeskBackTo([&](const std::optional<BillHandBack>&) { billHandedBack = true; },
@@ -586,7 +594,6 @@ TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
     w->Command1_Click();
     chooseBook(w, QStringLiteral("A01"));
     w->Command10_Click();
-    EXPECT_EQ(TagOf(w->Picture7), QStringLiteral("pclok"));
     EXPECT_EQ(shown().last(), QStringLiteral("A01 地税通用发票 的票据已经用完，请选择另外的票据簿"));
     EXPECT_EQ(records[3].票据编号, QStringLiteral("00000003"));
     EXPECT_EQ(records[3].入库单编号, QStringLiteral("A01"));
@@ -601,9 +608,9 @@ TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
     EXPECT_TRUE(w->Picture6->isHidden());
 
     // Payer editing is over; the bill editor opens on column 5, and a bill another invoice holds is refused.
-    w->clickGridCell(1, 1);
+    w->clickGridCell(1, Export::开票信息);
     EXPECT_TRUE(w->Picture8->isHidden());
-    w->clickGridCell(23, 5);
+    w->clickGridCell(23, Export::票据信息);
     ASSERT_FALSE(w->Picture11->isHidden());
     EXPECT_EQ(w->Text17[0]->text(), QStringLiteral("00000102"));
     w->获取批处理可用票据();
@@ -637,7 +644,7 @@ TEST_F(PrintFileExport, BatchCompletionIsAllOrNothing)
     addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 3);
     writeSettings();
     发票打印数据 records = batchOf(3);
-    auto* w = open(QString(), &records);
+    auto* w = open(Mode::Other, &records);
     w->Command1_Click();
     chooseBook(w, QStringLiteral("A01"));
     w->Command10_Click();
@@ -678,13 +685,13 @@ TEST_F(PrintFileExport, EveryPanelHoldsTogether)
     EXPECT_EQ(layoutProblems(w), QStringList());
     w->Picture6->hide();
     Forms::unload<frm打印文件导出>();
-    w = open(QString(), &records);
+    w = open(Mode::Other, &records);
     w->show();
-    w->clickGridCell(1, 1);
+    w->clickGridCell(1, Export::开票信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
     w->Picture8->hide();
-    SetTag(w->Picture7, QStringLiteral("pclok"));
-    w->clickGridCell(6, 5);
+    assignBills(w);
+    w->clickGridCell(6, Export::票据信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
 }
 
@@ -695,14 +702,14 @@ TEST_F(PrintFileExport, OnTheSmallScreenEveryPanelAndTheWindowCloseWithEsc)
 {
     writeSettings();
     发票打印数据 records = batchOf(2);
-    auto* w = open(QString(), &records);
+    auto* w = open(Mode::Other, &records);
     EXPECT_EQ(screenProblems(*w), QStringList());
     EXPECT_EQ(panelProblems(*w, w->Picture2, w->Command2), QStringList());
-    w->clickGridCell(1, 1);
+    w->clickGridCell(1, Export::开票信息);
     ASSERT_FALSE(w->Picture8->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture8, w->Picture9[1]), QStringList());
-    SetTag(w->Picture7, QStringLiteral("pclok"));
-    w->clickGridCell(6, 5);
+    assignBills(w);
+    w->clickGridCell(6, Export::票据信息);
     ASSERT_FALSE(w->Picture11->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture11, w->Picture9[6]), QStringList());
     EXPECT_EQ(escapeProblems(*w, w->Command9), QStringList());

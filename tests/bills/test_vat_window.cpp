@@ -13,7 +13,6 @@
 #include "VatFixture.h"
 #include "bills/VatStore.h"
 #include "bills/frm增值税发票打印.h"
-#include "platform/Tag.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -62,8 +61,9 @@ protected:
         VatTest::TearDown();
     }
 
+    // `codeless`: the line (from 1) handed over without its goods code.
     frm增值税发票打印* open(bool chooseType = true,
-                            const QString& heading = QStringLiteral("发票类型：01 增值税普通发票"))
+                            const QString& heading = QStringLiteral("发票类型：01 增值税普通发票"), int codeless = 0)
     {
         auto* w = Forms::get<frm增值税发票打印>();
         VatInvoiceHandover h;
@@ -72,10 +72,12 @@ protected:
         h.MSFlexGrid1Rows = 3;
         h.lines = {{"物业管理服务", "一期", "月", "1", "94.339623", "94.34", "0.06", "5.66", "3040801010000000000"},
                    {"停车服务", "", "", "1", "10", "10.00", "0.09", "0.90", "3040502020200000000"}};
+        if (codeless > 0) h.lines[size_t(codeless - 1)][frm增值税发票打印::商品编码].clear();
         h.buyer = {QStringLiteral("A&B 业委会"), QString(), QString(), QString(), QString()};
         h.Label1_2 = QStringLiteral("价税合计：110.90元     税额：6.56元");
         h.tag = QStringLiteral("前台收款");
-        w->takeHandover(h, {});
+        handedBack.reset();
+        w->takeHandover(h, [this](const std::optional<BillHandBack>& bill) { handedBack = bill; });
         if (chooseType) {
             const int type = w->Combo1->findText(QStringLiteral("01 增值税普通发票"));
             if (w->Combo1->currentIndex() != type) {
@@ -118,6 +120,7 @@ protected:
     }
     qint64 storedStart() { return count(QStringLiteral("SELECT 起始编号 FROM 设置管理处 WHERE gyd_dh = 'GL01'")); }
 
+    std::optional<BillHandBack> handedBack;  // what 打印完成 gave the receipt window
     FakePollClock* clock = nullptr;
     std::thread standIn;
     std::atomic<bool> givingUp{false};
@@ -141,7 +144,7 @@ TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
     EXPECT_EQ(w->Combo1->itemText(0), "01 增值税普通发票");
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
     EXPECT_EQ(w->Text2->text(), "10.0");
-    EXPECT_EQ(w->MSFlexGrid1->ColWidth(8), 0);
+    EXPECT_EQ(w->MSFlexGrid1->ColWidth(frm增值税发票打印::商品编码), 0);
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(2, 0), "纳税人税别号");
 
     doubles().boxes->answers.push_back(vbYes);
@@ -150,7 +153,6 @@ TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
     EXPECT_EQ(boxTexts()[0],
               "您选择了02 增值税专用发票这个票据类型，为增票的票据类型，是否要保存这个选择？\r\n"
               "(保存这个选择后，以后每次进入这个窗体时就不必选择了)\r\n\r\n[是] 保存     [否] 不保存");
-    EXPECT_EQ(TagOf(w->Label1[0]), "02 增值税专用发票");
     EXPECT_EQ(readGbkFile(QDir(programFolder()).filePath(QStringLiteral("ZPDYPJLX.INI"))).value(),
               "02 增值税专用发票\n");
     EXPECT_EQ(w->Combo2->count(), 0);  // no book of that type
@@ -179,13 +181,14 @@ TEST_F(VatWindow, TheBoxShowsTheReceiptsTypeUntilOneIsRemembered)
         QStringLiteral("未找到“") + QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")) +
         QStringLiteral(
             "”这个接口配置文件，暂时无法打印\r\n按取消打印后，按[开票项目设置]按钮，点击[接口文件目录设置]进行设置");
-    for (const auto press : {&frm增值税发票打印::Command1_Click, &frm增值税发票打印::Command5_Click}) {
+    const QString ini = QDir(programFolder()).filePath(QStringLiteral("ZPDYPJLX.INI"));
+    for (const auto press : {&frm增值税发票打印::Command1, &frm增值税发票打印::Command5}) {
         auto* w = open(false);
         EXPECT_EQ(w->Combo1->currentText(), "01 增值税普通发票");
-        EXPECT_EQ(w->Combo2->count(), 2);           // B1 and B2
-        EXPECT_EQ(TagOf(w->Label1[0]), QString());  // shown, not remembered
+        EXPECT_EQ(w->Combo2->count(), 2);  // B1 and B2
+        EXPECT_FALSE(exists(ini));         // shown, not remembered
         EXPECT_TRUE(boxTexts().isEmpty());
-        (w->*press)();
+        (w->*press)->click();
         EXPECT_EQ(boxTexts(), QStringList{missing});
         Forms::unload<frm增值税发票打印>();
         doubles().boxes->shown.clear();
@@ -213,11 +216,11 @@ TEST_F(VatWindow, VersionIsSavedAsTyped)
     auto* w = open();
     const QString bbh = QDir(programFolder()).filePath(QStringLiteral("商品编码版本号.BBH"));
     w->Text2->setText(QStringLiteral("   "));
-    w->Command8_Click();
+    w->Command8->click();
     EXPECT_EQ(boxTexts(), QStringList{"请输入商品编码版本号"});
     EXPECT_FALSE(exists(bbh));
     w->Text2->setText(QStringLiteral("10.0 "));
-    w->Command8_Click();
+    w->Command8->click();
     QFile f(bbh);
     f.open(QIODevice::ReadOnly);
     // In quotes, so the blank comes back with it.
@@ -233,13 +236,13 @@ TEST_F(VatWindow, AutomaticExportChecksBeforeEmptyingTheWriteBackFolder)
     writeGbkLines(old, {QStringLiteral("x")});
 
     auto* w = open(false, QStringLiteral("发票类型：09 定额发票"));  // a heading naming no listed type
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请选择票据类型");
     Forms::unload<frm增值税发票打印>();
 
     QFile::remove(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")));
-    w = open();
-    w->Command1_Click();
+    w = open(true, QStringLiteral("发票类型：01 增值税普通发票"), 2);  // 停车服务 without its goods code
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "未找到“" + QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")) +
                                      "”这个接口配置文件，暂时无法打印\r\n"
                                      "按取消打印后，按[开票项目设置]按钮，点击[接口文件目录设置]进行设置");
@@ -250,13 +253,12 @@ TEST_F(VatWindow, AutomaticExportChecksBeforeEmptyingTheWriteBackFolder)
                             "UPDATE 设置管理处 SET gyd_dh = 'GL99'"}) {
         exec(QStringLiteral("UPDATE 设置管理处 SET gyd_dh = 'GL01', 编号字 = 888, 起始编号 = 1"));
         exec(QString::fromUtf8(sql));
-        w->Command1_Click();
+        w->Command1->click();
         EXPECT_EQ(boxTexts().last(), "未设置导出文件编号规则，请先设置规则。暂时无法导出文件") << sql;
     }
     exec(QStringLiteral("UPDATE 设置管理处 SET gyd_dh = 'GL01', 编号字 = 888, 起始编号 = 1"));
 
-    w->MSFlexGrid1->setTextMatrix(2, 8, QString());
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(),
               "未设置停车服务项目的商品编号，暂时无法打印\r\n"
               "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
@@ -271,12 +273,12 @@ TEST_F(VatWindow, AMistypedWriteBackFolderIsNotEmptied)
     receipts::writeSettingFile(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")),
                                {folder("export"), QDir::homePath(), folder("backup"), programFolder()});
     auto* w = open();
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "目录设置不正确，不能清空：" + QDir::homePath());
     EXPECT_TRUE(QDir(folder("export")).isEmpty());
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->Command3->isEnabled());
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_EQ(boxTexts().last(), "目录设置不正确，不能清空：" + programFolder());
 }
 
@@ -285,7 +287,7 @@ TEST_F(VatWindow, AutomaticExportLocatesTheInvoiceTheProgramPrinted)
     writeGbkLines(folder("writeback") + QStringLiteral("/old_开票结果.TXT"), {QStringLiteral("x")});
     auto* w = open();
     startStandIn(QStringLiteral("开票结果：单据88800000001：1，成功，00000013"));
-    w->Command1_Click();
+    w->Command1->click();
     standIn.join();
 
     const QString xml = folder("export") + QStringLiteral("/88800000001.XML");
@@ -298,7 +300,6 @@ TEST_F(VatWindow, AutomaticExportLocatesTheInvoiceTheProgramPrinted)
     // Both books hold a free 00000013: both are listed, the first chosen.
     ASSERT_EQ(w->Combo2->count(), 2);
     EXPECT_EQ(w->Combo2->currentText(), "B1");
-    EXPECT_EQ(TagOf(w->Text1), QString::number(billId("B1", "00000013")));
     ASSERT_EQ(w->List1->count(), 2);
     EXPECT_EQ(w->List1->item(0)->text(), "00000011");
     EXPECT_TRUE(w->Command4->isEnabled());
@@ -310,7 +311,10 @@ TEST_F(VatWindow, AutomaticExportLocatesTheInvoiceTheProgramPrinted)
     w->Combo2->setCurrentIndex(1);
     EXPECT_EQ(w->List1->count(), 0);
     EXPECT_FALSE(w->Command4->isEnabled());
-    EXPECT_EQ(TagOf(w->Text1), QString::number(billId("B2", "00000013")));
+    // 打印完成 hands back the located bill of the book chosen.
+    w->Command2->click();
+    ASSERT_TRUE(handedBack);
+    EXPECT_EQ(*handedBack, (BillHandBack{"B2", "00000013", billId("B2", "00000013")}));
 }
 
 // 批量导出文件 from the keyboard: the export buttons it disables had the
@@ -337,7 +341,7 @@ TEST_F(VatWindow, AFailedResultGivesTheExportButtonsBack)
 {
     auto* w = open();
     startStandIn(QStringLiteral("开票结果：单据88800000001：0，失败，00000013"));
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{"批量导出失败"});
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->Command5->isEnabled());
@@ -352,7 +356,7 @@ TEST_F(VatWindow, AnotherTxtFileIsReportedAsTheMissingResult)
         waitUntil([this] { return givingUp || !QDir(folder("export")).isEmpty(); });
         writeGbkLines(folder("writeback") + QStringLiteral("/other.txt"), {QStringLiteral("x")});
     });
-    w->Command1_Click();
+    w->Command1->click();
     const QString path = folder("writeback") + QDir::separator() + QStringLiteral("88800000001_开票结果.txt");
     EXPECT_EQ(boxTexts(), QStringList{"未找到" + path + "文件"});
     EXPECT_EQ(w->Label1[5]->text(), "请手动定位票据编号");
@@ -364,7 +368,7 @@ TEST_F(VatWindow, NoAnswerForNinetySeconds)
 {
     auto* w = open();
     doubles().boxes->answers = {vbYes, vbNo};
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), (QStringList{"税控盘软件无反应，请确定开票软件是否正常\r\n\r\n是否要继续打印？",
                                        "是否要转成手动导出模式？"}));
     EXPECT_GE(clock->pauses, 450);
@@ -378,7 +382,7 @@ TEST_F(VatWindow, NoAnswerForNinetySeconds)
 
     // Yes, then Yes: the manual export runs.
     doubles().boxes->answers = {vbYes, vbYes};
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_TRUE(exists(folder("manual") + QStringLiteral("/88800000001.XML")));
     EXPECT_TRUE(w->Command6->isVisibleTo(w));
 
@@ -388,7 +392,7 @@ TEST_F(VatWindow, NoAnswerForNinetySeconds)
                                {folder("export"), folder("writeback"), folder("backup"), QString()});
     w = open();
     doubles().boxes->answers = {vbYes, vbYes};
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "您未设置手动导入目录，暂时无法进行手动导入票据信息");
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_TRUE(w->Command3->isEnabled());
@@ -397,26 +401,26 @@ TEST_F(VatWindow, NoAnswerForNinetySeconds)
     Forms::unload<frm增值税发票打印>();
     w = open();
     doubles().boxes->answers = {vbNo};
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
 }
 
 TEST_F(VatWindow, ManualExport)
 {
     writeGbkLines(folder("manual") + QStringLiteral("/stale.XML"), {QStringLiteral("x")});
-    auto* w = open();
     // The manual folder is emptied before the goods codes are checked.
-    w->MSFlexGrid1->setTextMatrix(1, 8, QString());
-    w->Command5_Click();
+    auto* w = open(true, QStringLiteral("发票类型：01 增值税普通发票"), 1);
+    w->Command5->click();
     EXPECT_TRUE(QDir(folder("manual")).isEmpty());
     EXPECT_EQ(boxTexts().last(),
               "未设置物业管理服务项目的商品编号，暂时无法打印\r\n"
               "按取消打印后，按[开票项目设置]按钮在开票项目设置中进行设置");
-    w->MSFlexGrid1->setTextMatrix(1, 8, QStringLiteral("3040801010000000000"));
+    Forms::unload<frm增值税发票打印>();
+    w = open();
 
     // A manual folder that does not exist yet is made.
     QDir(folder("manual")).removeRecursively();
-    w->Command5_Click();
+    w->Command5->click();
     const QString xml = folder("manual") + QStringLiteral("/88800000001.XML");
     EXPECT_TRUE(exists(xml));
     EXPECT_EQ(w->Label1[3]->text(), "手动导入，导入文件：" + xml);
@@ -425,13 +429,13 @@ TEST_F(VatWindow, ManualExport)
     EXPECT_FALSE(w->Command2->isEnabled());
     EXPECT_FALSE(w->Command1->isEnabled());
 
-    w->Command6_Click();
+    w->Command6->click();
     EXPECT_EQ(boxTexts().last(), "请输入票据编号");
     EXPECT_TRUE(w->Command2->isEnabled());
 
     // 导出失败, then Yes: the panel goes, the export buttons come back.
     doubles().boxes->answers = {vbYes};
-    w->Command7_Click();
+    w->Command7->click();
     EXPECT_EQ(boxTexts().last(), "是否继续尝试打印？");
     EXPECT_FALSE(w->Picture1->isVisibleTo(w));
     EXPECT_TRUE(w->Command1->isEnabled());
@@ -439,7 +443,7 @@ TEST_F(VatWindow, ManualExport)
     // An empty manual folder setting.
     receipts::writeSettingFile(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")),
                                {folder("export"), folder("writeback"), folder("backup"), QString()});
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_EQ(boxTexts().last(), "您未设置手动导入目录，暂时无法进行手动导入票据信息");
 }
 
@@ -448,7 +452,7 @@ TEST_F(VatWindow, AnInterfaceFileThatCannotBeWritten)
     receipts::writeSettingFile(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")),
                                {folder("none"), folder("writeback"), folder("backup"), folder("manual")});
     auto* w = open();
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_TRUE(boxTexts().last().startsWith("接口文件写入失败：" + folder("none") + QDir::separator() +
                                              QStringLiteral("88800000001.XML")))
         << boxTexts().last().toStdString();
@@ -461,7 +465,7 @@ TEST_F(VatWindow, LocatingByHand)
 {
     auto* w = open();
     w->Text1->setText(QStringLiteral("00000099"));
-    w->Text1_KeyPress(13);
+    emit w->Text1->returnPressed();
     EXPECT_EQ(boxTexts().last(), "票据定位失败，请核对票据的编号是否正确");
     EXPECT_EQ(w->Combo2->count(), 2);  // relisted
     EXPECT_FALSE(w->Command2->isEnabled());
@@ -469,14 +473,14 @@ TEST_F(VatWindow, LocatingByHand)
     // Issued or written-off bills are not found.
     exec(QStringLiteral("UPDATE 票据 SET 核销日期 = '2026-01-01' WHERE 票据编号 = '00000014' AND 入库单编号 = 'B2'"));
     w->Text1->setText(QStringLiteral("00000014"));
-    w->Text1_KeyPress(13);
+    emit w->Text1->returnPressed();
     EXPECT_EQ(w->Combo2->count(), 1);
     EXPECT_EQ(w->Combo2->currentText(), "B1");
     EXPECT_EQ(w->List1->count(), 3);
 
     w->Combo1->setCurrentIndex(1);  // a type without books
     doubles().boxes->shown.clear();
-    w->票据定位();
+    emit w->Text1->returnPressed();
     EXPECT_EQ(boxTexts(), QStringList{"没有领用过 02 增值税专用发票 票据"});
 }
 
@@ -485,15 +489,15 @@ TEST_F(VatWindow, MarkingVoid)
     exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('B1', '00000010')"));
     auto* w = open();
     w->Text1->setText(QStringLiteral("00000014"));
-    w->票据定位();
+    emit w->Text1->returnPressed();
     ASSERT_EQ(w->List1->count(), 4);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "您没有选择任何要标志为作废的票据");
 
     w->List1->item(0)->setSelected(true);
     w->List1->item(2)->setSelected(true);
     w->List1->item(3)->setSelected(true);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "作废处理完成");
     EXPECT_EQ(column(QStringLiteral(
                   "SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 作废日期 IS NOT NULL ORDER BY 票据编号")),
@@ -507,29 +511,42 @@ TEST_F(VatWindow, VoidingABillTakenMeanwhileWritesNothing)
 {
     auto* w = open();
     w->Text1->setText(QStringLiteral("00000014"));
-    w->票据定位();
+    emit w->Text1->returnPressed();
     for (int i = 0; i < w->List1->count(); ++i) w->List1->item(i)->setSelected(true);
     exec(QStringLiteral(
         "UPDATE 票据 SET 开票日期 = '2026-12-10 09:00:00' WHERE 入库单编号 = 'B1' AND 票据编号 = '00000012'"));
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(boxTexts().last(), "票据00000012已被开具或作废，未作任何作废处理，请重新选择");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 作废日期 IS NOT NULL")), 0);
     EXPECT_EQ(w->List1->count(), 2);  // relisted
 }
 
+// After a manual export the clerk may say the number is typed by hand; 打印完成
+// before a bill is located asks for one and advances nothing.
+TEST_F(VatWindow, CompletionBeforeABillIsLocatedAsksForOne)
+{
+    auto* w = open();
+    w->Command5->click();
+    ASSERT_EQ(storedStart(), 2);  // the export's own number
+    w->Command6->click();
+    ASSERT_TRUE(w->Command2->isEnabled());
+    doubles().boxes->shown.clear();
+    w->Command2->click();
+    EXPECT_EQ(boxTexts(), QStringList{"请定位票据"});
+    EXPECT_EQ(storedStart(), 2);
+    EXPECT_TRUE(Forms::isLoaded<frm增值税发票打印>());
+    EXPECT_FALSE(handedBack);
+}
+
 TEST_F(VatWindow, CompletionAdvancesTheNumberWithoutLoweringIt)
 {
     auto* w = open();
-    w->Command2_Click();
-    EXPECT_EQ(boxTexts(), QStringList{"请定位票据"});
-    EXPECT_EQ(count(QStringLiteral("SELECT 起始编号 FROM 设置管理处")), 1);
-
     startStandIn(QStringLiteral("开票结果：单据88800000001：1，成功，00000012"));
-    w->Command1_Click();
+    w->Command1->click();
     standIn.join();
     // Another workstation advanced the number meanwhile: it stays where it is.
     exec(QStringLiteral("UPDATE 设置管理处 SET 起始编号 = 5"));
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_EQ(count(QStringLiteral("SELECT 起始编号 FROM 设置管理处")), 5);
     EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
     // Nothing written to 票据 in mode 前台收款.
@@ -552,7 +569,7 @@ TEST_F(VatWindow, FilesAreFoundWhateverTheirLetterCase)
         EXPECT_EQ(w->Combo1->currentText(), "01 增值税普通发票") << suffix;
         EXPECT_EQ(w->Text2->text(), "33.0") << suffix;
         startStandIn(QStringLiteral("开票结果：单据：1，成功，00000013"), start, QString::fromUtf8(suffix));
-        w->Command1_Click();
+        w->Command1->click();
         standIn.join();
         EXPECT_EQ(boxTexts(), QStringList{"请核对票据入库单编号"}) << suffix;
         EXPECT_EQ(w->Text1->text(), "00000013") << suffix;
@@ -582,7 +599,7 @@ TEST_F(VatWindow, EachExportReservesItsOwnFileNumber)
         return r;
     };
     auto* w = open();
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_TRUE(exists(folder("manual") + QStringLiteral("/88800000001.XML")));
     EXPECT_EQ(storedStart(), 2);
 
@@ -593,21 +610,23 @@ TEST_F(VatWindow, EachExportReservesItsOwnFileNumber)
 
     // 导出失败, try again: the same file, replaced.
     doubles().boxes->answers.push_back(vbYes);
-    w->Command7_Click();
-    w->Command5_Click();
+    w->Command7->click();
+    w->Command5->click();
     EXPECT_EQ(QDir(folder("manual")).entryList(QDir::Files), QStringList{"88800000001.XML"});
     EXPECT_EQ(storedStart(), 3);
 
     // The next window of this workstation follows the other's number.
     Forms::unload<frm增值税发票打印>();
     w = open();
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_EQ(QDir(folder("manual")).entryList(QDir::Files), QStringList{"88800000003.XML"});
     EXPECT_EQ(storedStart(), 4);
     // Completion never lowers it.
     w->Text1->setText(QStringLiteral("00000012"));
-    w->票据定位();
-    w->Command2_Click();
+    emit w->Text1->returnPressed();
+    ASSERT_TRUE(w->Command2->isEnabled());
+    w->Command2->click();
+    EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
     EXPECT_EQ(storedStart(), 4);
 
     // Without numbering nothing is reserved.
@@ -643,7 +662,7 @@ TEST_F(VatWindow, FilesTooLargeAreRefusedByName)
     auto* w = open();
     startStandIn(QStringLiteral("开票结果：单据：1，成功，00000013"), 1, QStringLiteral("_开票结果.txt"),
                  QByteArray(kSmallFileMaxBytes, 'x'));
-    w->Command1_Click();
+    w->Command1->click();
     standIn.join();
     const QString result = folder("writeback") + QStringLiteral("/88800000001_开票结果.txt");
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("文件“%1”超过1 MB，不予读取").arg(result)});
@@ -661,7 +680,7 @@ TEST_F(VatWindow, FilesTooLargeAreRefusedByName)
     f.close();
     writeGbkLines(folder("writeback") + QStringLiteral("/old.TXT"), {QStringLiteral("x")});
     w = open();
-    w->Command1_Click();
+    w->Command1->click();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("文件“%1”超过1 MB，不予读取").arg(cfg)});
     EXPECT_TRUE(exists(folder("writeback") + QStringLiteral("/old.TXT")));
     EXPECT_EQ(storedStart(), 2);
@@ -671,7 +690,7 @@ TEST_F(VatWindow, FilesTooLargeAreRefusedByName)
 TEST_F(VatWindow, CancelHandsNothingBack)
 {
     auto* w = open();
-    w->Command3_Click();
+    w->Command3->click();
     EXPECT_FALSE(Forms::isLoaded<frm增值税发票打印>());
 }
 

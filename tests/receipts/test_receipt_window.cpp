@@ -951,11 +951,10 @@ TEST_F(ReceiptWindow, VatInvoiceHandBackReachesFinalProcessing)
         return BillOutcome();
     };
     onModal<frm增值税发票打印>([](frm增值税发票打印& v) {
-        EXPECT_EQ(v.Tag, "前台收款");
         v.Combo1->setCurrentIndex(v.Combo1->findText(QStringLiteral("01 增值税普通发票")));
         v.Text1->setText(QStringLiteral("00000013"));
-        v.票据定位();
-        v.Command2_Click();
+        emit v.Text1->returnPressed();
+        v.Command2->click();
     });
     auto* w = preparedBill();
     doubles().boxes->answers = {vbNo};  // do not remember the type
@@ -976,7 +975,7 @@ TEST_F(ReceiptWindow, InvoicingSettingsOpenOnTheReceiptsOffice)
     onModal<frm开票项目设置>([&](frm开票项目设置& s) {
         shown = s.Combo1->currentText();
         savable = s.Command1->isEnabled();
-        s.Command2_Click();
+        s.Command2->click();
     });
     auto* w = open();
     ASSERT_EQ(w->Combo3->currentText(), "GL01 翠湖管理处");

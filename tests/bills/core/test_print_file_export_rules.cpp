@@ -94,7 +94,7 @@ TEST(PrintFileExportChecks, BatchRecordsAreCheckedBeforeTheGrid)
 {
     const QString item = QStringLiteral("0706 租赁业"), kind = QStringLiteral("10000004");
     发票打印数据 records = batchOf(3);
-    std::vector<BatchGridRow> grid{{"1", "房租", "100", ""}, {"3", "", "5", ""}};
+    std::vector<BatchGridRow> grid{{1, "房租", "100", ""}, {3, "", "5", ""}};
     EXPECT_EQ(checkBatch(QString(), kind, records, grid), QStringLiteral("请选择开票项目及发票种类"));
     EXPECT_EQ(checkBatch(item, kind, records, grid), QStringLiteral("第3份发票明细数据不完整"));
     records[2].付款方名称.clear();
@@ -152,11 +152,8 @@ TEST(PrintFileExportRows, BatchWritesInvoiceColumnsOnTheFirstWrittenRow)
     发票打印数据 records = batchOf(3);
     // Invoice 1: a line, an amount without description, a line; invoice 2 no
     // line at all; invoice 3 one line.
-    const std::vector<BatchGridRow> grid{{"1", "房租", "100", "一月"},
-                                         {"1", "", "5", ""},
-                                         {"1", "水费", "5", ""},
-                                         {"2", "", "", ""},
-                                         {"3", "电费", "7.5", "x"}};
+    const std::vector<BatchGridRow> grid{
+        {1, "房租", "100", "一月"}, {1, "", "5", ""}, {1, "水费", "5", ""}, {2, "", "", ""}, {3, "电费", "7.5", "x"}};
     const auto rows = batchSheetRows(QStringLiteral("10000004"), records, grid);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0].number, 1);
@@ -240,7 +237,7 @@ PrintFileOutcome fillWithBatch(const QString& path)
     发票打印数据 records = batchOf(2);
     records[1].付款方证件号码 = QStringLiteral("440106198001011234");
     const std::vector<BatchGridRow> grid{
-        {"1", "房租", "100.00", "一月"}, {"1", "物业费", "50.00", ""}, {"2", "房租", "100.00", ""}};
+        {1, "房租", "100.00", "一月"}, {1, "物业费", "50.00", ""}, {2, "房租", "100.00", ""}};
     return fillPrintFile(path, batchSheetRows(QStringLiteral("10000004"), records, grid));
 }
 
