@@ -36,16 +36,18 @@ bench::EmptyDatabase& database()
     return db;
 }
 
-// The grid's rows as the long-term generator writes them, checked as the
-// save checks them.
+// The grid's rows as the long-term generator writes them, read as the window
+// reads them and checked as the save checks them.
 std::vector<InstalmentToSave> generatedPlan()
 {
     const Generated g =
         按长期合同({QDate(2010, 1, 31), QStringLiteral("5000"), QString::number(kInstalments), Period::Month});
-    std::vector<PlanGridRow> cells;
-    for (const GeneratedRow& r : g.rows) cells.push_back({r.date, r.amount, r.amount, QString(), QString()});
+    std::vector<PlanRow> made;
+    for (const GeneratedRow& r : g.rows) made.push_back(generatedRow(r));
+    std::vector<const PlanRow*> rows;
+    for (const PlanRow& r : made) rows.push_back(&r);
     const CheckedPlan checked =
-        checkPlan(cells, {QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额")});
+        checkPlan(rows, {QStringLiteral("收款日期"), QStringLiteral("收款金额"), QStringLiteral("余额")});
     if (!checked.refusal.isEmpty()) fail(checked.refusal);
     return checked.rows;
 }

@@ -25,8 +25,8 @@ using namespace plans;
 
 namespace {
 
-constexpr int kListCols = 8;
-constexpr int kCountCols = 3;
+using ListCol = Frm合同到期提醒::ListCol;
+using CountCol = Frm合同到期提醒::CountCol;
 const QColor kMarkedText(0, 0, 255);
 const QColor kMarkedBack(100, 255, 255);
 
@@ -49,68 +49,16 @@ void widenToTexts(FlexGrid& g, WidestText& widest)
     }
 }
 
-// `due` rows are expected (the counts' sum). The rows come in the order the
-// engine reads them and are put in the list's order once filled; their
-// numbers are written last, in that order.
-DbError fillList(FlexGrid& g, ContractCategory category, const ReminderScope& scope, const QDate& cutOff, qint64 due,
-                 const QFont& font)
-{
-    g.setRows(1);
-    g.reserveRows(int(std::min<qint64>(due, 1 << 24)) + 1);
-    WidestText widest(font, kListCols);
-    std::vector<DuePlace> places;
-    places.reserve(size_t(std::min<qint64>(due, 1 << 24)));
-    DbError failed;
-    {
-        FlexGridFill fill(g);
-        const auto put = [&](int col, const QString& text) {
-            fill.text(col, text);
-            widest.add(col, text);
-        };
-        // A department's and a type's text is made and measured once.
-        QHash<QString, QString> departments;
-        QSet<QString> types;
-        failed = readDueContracts(category, scope, cutOff, [&](const DueContract& c) {
-            fill.row();
-            places.push_back(c.place);
-            auto department = departments.constFind(c.departmentCode);
-            if (department == departments.constEnd()) {
-                department = departments.insert(c.departmentCode, c.departmentCode + u' ' + c.departmentName);
-                widest.add(1, *department);
-            }
-            fill.text(1, *department);
-            put(2, c.number);
-            put(3, c.name);
-            put(4, c.counterparty);
-            if (!types.contains(c.type)) {
-                types.insert(c.type);
-                widest.add(5, c.type);
-            }
-            fill.text(5, c.type);
-            put(6, c.start);
-            put(7, c.end);
-        });
-    }
-    const int listed = g.Rows() - 1;
-    for (int i = 0; i < listed && size_t(i) < places.size(); ++i) g.setRowData(i + 1, int(places[size_t(i)].id));
-    if (size_t(listed) == places.size()) g.arrangeRows(1, inListOrder(places));
-    g.numberRows(0);
-    for (int r = 1; r <= listed; ++r) widest.add(0, QString::number(r));
-    if (g.Rows() > 1) g.setRow(g.Rows() - 1);
-    widenToTexts(g, widest);
-    return failed;
-}
-
 void fillCounts(FlexGrid& g, const std::vector<DueCount>& due, const QFont& font)
 {
     g.setRows(1);
-    WidestText widest(font, kCountCols);
+    WidestText widest(font, CountCol::count);
     {
         FlexGridFill fill(g);
         for (const DueCount& c : due) {
             fill.row();
             const QString cells[] = {QString::number(fill.rows()), c.type, QString::number(c.count)};
-            for (int col = 0; col < kCountCols; ++col) {
+            for (int col = 0; col < CountCol::count; ++col) {
                 fill.text(col, cells[col]);
                 widest.add(col, cells[col]);
             }
@@ -124,6 +72,8 @@ void fillCounts(FlexGrid& g, const std::vector<DueCount>& due, const QFont& font
 Frm合同到期提醒::Frm合同到期提醒()
 {
     buildLayout();
+    m_due[0].emplace(*MSFlexGrid2);
+    m_due[1].emplace(*MSFlexGrid3);
     keepMaximised();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -134,7 +84,7 @@ Frm合同到期提醒::Frm合同到期提醒()
     chooseFromKeyboard(*MSFlexGrid2, KeyChoice::TakeOnly, [this] { MSFlexGrid2_DblClick(); });
     sortFromKeyboard(*MSFlexGrid2, [this](int) { 收款列表排序.SortCurrentColumn(); });
     connect(MSFlexGrid3, &FlexGrid::Click, this, [this] { MSFlexGrid3_Click(); });
-    chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { 打开合同(*MSFlexGrid3); });
+    chooseFromKeyboard(*MSFlexGrid3, KeyChoice::TakeOnly, [this] { 打开合同(*m_due[1]); });
     connect(MSFlexGrid1, &FlexGrid::Click, this, [this] { MSFlexGrid1_Click(); });
     chooseFromKeyboard(*MSFlexGrid1, KeyChoice::MoveAndTake, [this] { MSFlexGrid1_Click(); });
     connect(MSFlexGrid4, &FlexGrid::Click, this, [this] { MSFlexGrid4_Click(); });
@@ -157,7 +107,7 @@ void Frm合同到期提醒::Form_Load()
 
     收款列表排序.Clear();
     收款列表排序.setGrid(MSFlexGrid2);
-    for (int c = 1; c <= MSFlexGrid2->Cols() - 2; ++c)
+    for (int c = ListCol::职能部门名称; c < ListCol::终止日期; ++c)
         收款列表排序.Add(c, true, flexSortStringAscending, flexSortStringDescending);
 
     加载到期合同();
@@ -188,11 +138,68 @@ void Frm合同到期提醒::加载到期合同()
     填写页(shown);
 }
 
+// The rows come in the order the engine reads them and are put in the
+// list's order once filled; their numbers are written last, in that order.
+DbError Frm合同到期提醒::fillList(DueList& list, ContractCategory category, qint64 due)
+{
+    FlexGrid& g = list.grid;
+    g.setRows(1);
+    list.rows.clear();
+    list.departments.clear();
+    g.reserveRows(int(std::min<qint64>(due, 1 << 24)) + 1);
+    WidestText widest(font(), ListCol::count);
+    std::vector<DuePlace> places;
+    places.reserve(size_t(std::min<qint64>(due, 1 << 24)));
+    std::vector<int> departmentOf;  // by row as read, with places
+    departmentOf.reserve(places.capacity());
+    DbError failed;
+    {
+        FlexGridFill fill(g);
+        const auto put = [&](int col, const QString& text) {
+            fill.text(col, text);
+            widest.add(col, text);
+        };
+        // A department's and a type's text is made and measured once.
+        QHash<QString, int> departments;
+        QSet<QString> types;
+        failed = readDueContracts(category, m_scope, 到期截止日期, [&](const DueContract& c) {
+            fill.row();
+            places.push_back(c.place);
+            auto department = departments.constFind(c.departmentCode);
+            if (department == departments.constEnd()) {
+                department = departments.insert(c.departmentCode, int(list.departments.size()));
+                list.departments.push_back({c.departmentCode, c.departmentCode + u' ' + c.departmentName});
+                widest.add(ListCol::职能部门名称, list.departments.back().text);
+            }
+            departmentOf.push_back(*department);
+            fill.text(ListCol::职能部门名称, list.departments[size_t(*department)].text);
+            put(ListCol::合同编号, c.number);
+            put(ListCol::合同名称, c.name);
+            put(ListCol::对方单位, c.counterparty);
+            if (!types.contains(c.type)) {
+                types.insert(c.type);
+                widest.add(ListCol::合同类型, c.type);
+            }
+            fill.text(ListCol::合同类型, c.type);
+            put(ListCol::起始日期, c.start);
+            put(ListCol::终止日期, c.end);
+        });
+    }
+    const int listed = g.Rows() - 1;
+    for (int i = 0; i < listed && size_t(i) < places.size(); ++i)
+        list.rows.tie(i + 1, {places[size_t(i)].id, departmentOf[size_t(i)]});
+    if (size_t(listed) == places.size()) g.arrangeRows(1, inListOrder(places));
+    g.numberRows(ListCol::序);
+    for (int r = 1; r <= listed; ++r) widest.add(ListCol::序, QString::number(r));
+    if (g.Rows() > 1) g.setRow(g.Rows() - 1);
+    widenToTexts(g, widest);
+    return failed;
+}
+
 void Frm合同到期提醒::填写页(int tab)
 {
     WaitCursor wait;
     const ContractCategory category = tab == 0 ? ContractCategory::Receipt : ContractCategory::Payment;
-    FlexGrid& list = tab == 0 ? *MSFlexGrid2 : *MSFlexGrid3;
     FlexGrid& counts = tab == 0 ? *MSFlexGrid1 : *MSFlexGrid4;
     // The counts are read first: their sum is the list's length, which its
     // grid is made ready for.
@@ -202,7 +209,7 @@ void Frm合同到期提醒::填写页(int tab)
         due.push_back(c);
         total += c.count;
     });
-    if (!failed.isValid()) failed = fillList(list, category, m_scope, 到期截止日期, total, font());
+    if (!failed.isValid()) failed = fillList(*m_due[size_t(tab)], category, total);
     if (!failed.isValid()) fillCounts(counts, due, font());
     if (failed.isValid()) showReminderError(failed);
 }
@@ -249,23 +256,23 @@ void Frm合同到期提醒::MSFlexGrid2_DblClick()
     收款列表排序.Sort();
     // A double click on a heading sorts; it opens nothing.
     if (m_pressInHeader) return;
-    打开合同(*MSFlexGrid2);
+    打开合同(*m_due[0]);
 }
 
 void Frm合同到期提醒::MSFlexGrid3_Click()
 {
     const int pressed = MSFlexGrid3->MouseRow();
     if (pressed >= 0 && pressed < MSFlexGrid3->FixedRows()) return;
-    打开合同(*MSFlexGrid3);
+    打开合同(*m_due[1]);
 }
 
-void Frm合同到期提醒::打开合同(const FlexGrid& list)
+void Frm合同到期提醒::打开合同(const DueList& list)
 {
-    if (list.Rows() == 1) return;
-    const int r = list.Row();
-    if (r < list.FixedRows()) return;
-    const QString department = list.TextMatrix(r, 1);
-    if (department.trimmed().isEmpty()) return;
+    const int r = list.grid.Row();
+    const DueRow* due = list.rows.find(r);
+    if (!due) return;
+    const ShownDepartment& department = list.departments[size_t(due->department)];
+    if (department.text.trimmed().isEmpty()) return;
     const auto& open = contract::contractHandovers().Frm合同信息;
     if (!open) {
         MsgBox(contract::windowNotAvailableText(QStringLiteral("合同信息")));
@@ -273,10 +280,10 @@ void Frm合同到期提醒::打开合同(const FlexGrid& list)
     }
     contract::RecordWindowHandover h;
     h.mode = contract::RecordMode::查看;
-    h.departmentCode = department.section(u' ', 0, 0).trimmed();
-    h.departmentText = department.trimmed();
-    h.number = list.TextMatrix(r, 2).trimmed();
-    h.id = list.RowData(r);
+    h.departmentCode = department.code.trimmed();
+    h.departmentText = department.text.trimmed();
+    h.number = list.grid.TextMatrix(r, ListCol::合同编号).trimmed();
+    h.id = due->id;
     open(h);
 }
 
@@ -288,13 +295,13 @@ void Frm合同到期提醒::标示类型(FlexGrid& list, FlexGrid& counts)
     if (list.Rows() <= 1 || counts.Rows() <= 1) return;
     const int countRow = counts.Row();
     if (countRow < counts.FixedRows()) return;
-    const QString type = counts.TextMatrix(countRow, 1);
+    const QString type = counts.TextMatrix(countRow, CountCol::合同类型名称);
     const bool redraw = list.Redraw();
     list.setRedraw(false);
     for (int r = 1; r < list.Rows(); ++r) {
-        const bool marked = list.TextMatrix(r, 5) == type;
+        const bool marked = list.TextMatrix(r, ListCol::合同类型) == type;
         list.setRow(r);
-        for (int c = 2; c < list.Cols(); ++c) {
+        for (int c = ListCol::合同编号; c < list.Cols(); ++c) {
             list.setCol(c);
             list.setCellForeColor(marked ? kMarkedText : QColor(Qt::black));
             list.setCellBackColor(marked ? kMarkedBack : QColor(Qt::white));

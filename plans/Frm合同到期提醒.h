@@ -11,17 +11,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "app/cColFlexGridSortColumn.h"
 #include "plans/ReminderStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 
 namespace corvane {
 
 class Frm合同到期提醒 : public Form {
 public:
     Frm合同到期提醒();
+
+    // The columns of the lists (MSFlexGrid2, MSFlexGrid3) and of the counts
+    // (MSFlexGrid1, MSFlexGrid4).
+    struct ListCol {
+        enum : int { 序, 职能部门名称, 合同编号, 合同名称, 对方单位, 合同类型, 起始日期, 终止日期, count };
+    };
+    struct CountCol {
+        enum : int { 序, 合同类型名称, 合同数量, count };
+    };
 
     QTabWidget* SSTab1 = nullptr;
     QFrame* Shape1 = nullptr;         // around MSFlexGrid1
@@ -47,11 +60,41 @@ public:
 
     // The cut-off of the last load.
     QDate 到期截止日期;
-    cColFlexGridSortColumn 收款列表排序;
 
     void Form_Load() override;
 
+    // Reads the setting, the scope and the shown tab's lists anew.
     void 加载到期合同();
+    // Fits every visible column to its widest text plus `extra` and 250 twips.
+    void AdjustColWidth(const QWidget& frm, FlexGrid& grid, const QVariant& unused, double extra);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a list's row stands for: the contract it opens, and its
+    // department (an index into the tab's departments).
+    struct DueRow {
+        qint64 id = 0;
+        int department = 0;
+    };
+    // A department as its list shows it.
+    struct ShownDepartment {
+        QString code, text;
+    };
+    // One tab's list and what its rows stand for.
+    struct DueList {
+        explicit DueList(FlexGrid& g) : grid(g), rows(g) {}
+        FlexGrid& grid;
+        GridRows<DueRow> rows;
+        std::vector<ShownDepartment> departments;
+    };
+    // Fills a tab's list with the contracts due by the cut-off, `due` of
+    // them expected (the counts' sum), and ties each row to its contract.
+    DbError fillList(DueList& list, plans::ContractCategory category, qint64 due);
+
+    void buildLayout();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -63,16 +106,7 @@ public:
     void Form_Resize();
     void Picture1_Resize();
     void Text1_KeyPress(int& KeyAscii);
-    // Fits every visible column to its widest text plus `extra` and 250 twips.
-    void AdjustColWidth(const QWidget& frm, FlexGrid& grid, const QVariant& unused, double extra);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildLayout();
-    void 打开合同(const FlexGrid& list);
+    void 打开合同(const DueList& list);
     void 标示类型(FlexGrid& list, FlexGrid& counts);
     // Fills the list and counts of one tab for the scope and cut-off of the
     // last load.
@@ -81,6 +115,9 @@ private:
     // the clerk sees the receipt tab, and a company's payment contracts
     // need not be read before the main window appears.
     plans::ReminderScope m_scope;
+    cColFlexGridSortColumn 收款列表排序;
+    // The receipt tab's list, the payment tab's.
+    std::array<std::optional<DueList>, 2> m_due;
     std::optional<ReminderSetting> m_loadedSetting;  // as read at the last load
     int m_unfilledTab = -1;
     // The press on the receipt list lay in its header row.

@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <functional>
+#include <utility>
 
 namespace corvane::plans {
 
@@ -134,6 +135,87 @@ DbResult<std::vector<StoredInstalment>> instalmentsOf(PlanKind kind, const QStri
     return out;
 }
 
+namespace {
+
+// The statements a save writes a plan table's rows with.
+struct PlanWrites {
+    QString update, insert;
+};
+PlanWrites planWrites(const QSqlDatabase& db, const PlanTable& t)
+{
+    return {QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.date + QStringLiteral(" = ?, ") +
+                t.amount + QStringLiteral(" = ?, ") + t.balance + QStringLiteral(" = ?, ") + t.condition +
+                QStringLiteral(" = ? WHERE ID = ?"),
+            dialect::insertReturningId(dialectOf(db), t.table,
+                                       {QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition},
+                                       QStringLiteral("ID"))};
+}
+
+// What became of one saved row; the save stops at any but Written.
+struct RowWrite {
+    enum Kind { Written, Gone, Changed, BelowRecords, Failed };
+    Kind kind = Failed;
+    qint64 held = 0;  // BelowRecords: what the row's records hold
+};
+
+// A saved row the user left as loaded is not written, whatever another
+// workstation wrote into it since; but a row deleted meanwhile stops the save.
+RowWrite keepUnchangedRow(const QSqlDatabase& db, const PlanTable& t, qint64 id, DbError& error)
+{
+    const auto exists = rowExists(db, t.table, id, error);
+    if (!exists) return {};
+    return {*exists ? RowWrite::Written : RowWrite::Gone};
+}
+
+// A saved row rewritten from `values`, only while its stored date, amount
+// and balance are still those loaded, and never below what its records hold.
+RowWrite updateSavedRow(const QSqlDatabase& db, PlanKind kind, const PlanTable& t, const QString& update,
+                        const InstalmentToSave& r, const QVariantList& values, DbError& error)
+{
+    QString sql = update;
+    QVariantList bound = values + QVariantList{*r.id};
+    if (r.loaded) {
+        appendAsLoaded(sql, bound, t.date, dateOrNull(r.loaded->date));
+        appendAsLoaded(sql, bound, t.amount, amountOrNull(r.loaded->amount));
+        appendAsLoaded(sql, bound, t.balance, amountOrNull(r.loaded->balance));
+    }
+    Statement st(db, sql, bound);
+    if (!st.exec()) {
+        error = st.error();
+        return {};
+    }
+    if (st.rowsAffected() < 1) {
+        const auto exists = rowExists(db, t.table, *r.id, error);
+        if (!exists) return {};
+        return {*exists ? RowWrite::Changed : RowWrite::Gone};
+    }
+    // Read after the update, which holds the row: a receipt or payment
+    // recording against it meanwhile has committed or waits for us.
+    const auto held = heldByRecords(db, kind, *r.id, error);
+    if (!held) return {};
+    if (*held > 0 && r.amount.value_or(0) < *held) return {RowWrite::BelowRecords, *held};
+    return {RowWrite::Written};
+}
+
+// The save stopped at row `index`, nothing of it to be committed.
+PlanSaveOutcome stoppedAt(size_t index, const RowWrite& w, DbError error)
+{
+    PlanSaveOutcome out;
+    out.error = std::move(error);
+    switch (w.kind) {
+    case RowWrite::Gone: out.kind = PlanSaveOutcome::RowGone; break;
+    case RowWrite::Changed: out.kind = PlanSaveOutcome::RowChanged; break;
+    case RowWrite::BelowRecords: out.kind = PlanSaveOutcome::BelowRecords; break;
+    case RowWrite::Written:
+    case RowWrite::Failed: return out;
+    }
+    out.goneRow = int(index);
+    out.held = w.held;
+    return out;
+}
+
+}  // namespace
+
 PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows)
 {
     PlanSaveOutcome out;
@@ -154,70 +236,25 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
     case contract::ContractHold::Gone: out.kind = PlanSaveOutcome::ContractGone; return out;
     case contract::ContractHold::Failed: return out;
     }
-    const QString update = QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.date +
-                           QStringLiteral(" = ?, ") + t.amount + QStringLiteral(" = ?, ") + t.balance +
-                           QStringLiteral(" = ?, ") + t.condition + QStringLiteral(" = ? WHERE ID = ?");
-    const QString insert = dialect::insertReturningId(
-        dialectOf(db), t.table, {QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition},
-        QStringLiteral("ID"));
+    const PlanWrites writes = planWrites(db, t);
     out.ids.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const InstalmentToSave& r = rows[i];
         const QVariantList values{dateOrNull(r.date), amountOrNull(r.amount), amountOrNull(r.balance),
                                   textOrNull(r.condition)};
-        if (r.id) {
-            out.ids.push_back(*r.id);
-            if (r.loaded && unchanged(r, *r.loaded)) {
-                // Not written, whatever another workstation wrote into it
-                // since; but a row deleted meanwhile stops the save.
-                const auto exists = rowExists(db, t.table, *r.id, out.error);
-                if (!exists) return out;
-                if (*exists) continue;
-                out.kind = PlanSaveOutcome::RowGone;
-                out.goneRow = int(i);
-                out.ids.clear();
-                return out;
-            }
-            QString sql = update;
-            QVariantList bound = values + QVariantList{*r.id};
-            if (r.loaded) {
-                appendAsLoaded(sql, bound, t.date, dateOrNull(r.loaded->date));
-                appendAsLoaded(sql, bound, t.amount, amountOrNull(r.loaded->amount));
-                appendAsLoaded(sql, bound, t.balance, amountOrNull(r.loaded->balance));
-            }
-            Statement st(db, sql, bound);
-            if (!st.exec()) {
-                out.error = st.error();
-                return out;
-            }
-            if (st.rowsAffected() < 1) {
-                const auto exists = rowExists(db, t.table, *r.id, out.error);
-                if (!exists) return out;
-                out.kind = *exists ? PlanSaveOutcome::RowChanged : PlanSaveOutcome::RowGone;
-                out.goneRow = int(i);
-                out.ids.clear();
-                return out;
-            }
-            // Read after the update, which holds the row: a receipt or payment
-            // recording against it meanwhile has committed or waits for us.
-            const auto held = heldByRecords(db, kind, *r.id, out.error);
-            if (!held) return out;
-            if (*held > 0 && r.amount.value_or(0) < *held) {
-                out.kind = PlanSaveOutcome::BelowRecords;
-                out.goneRow = int(i);
-                out.held = *held;
-                out.ids.clear();
-                return out;
-            }
-        } else {
-            Statement st(db, insert, QVariantList{number} + values);
+        if (!r.id) {
+            Statement st(db, writes.insert, QVariantList{number} + values);
             const auto id = st.exec() ? checkedInsertId(st, t.table) : DbResult<qint64>(st.error());
-            if (!id) {
-                out.error = id.error();
-                return out;
-            }
+            if (!id) return stoppedAt(i, {}, id.error());
             out.ids.push_back(*id);
+            continue;
         }
+        DbError error;
+        const RowWrite w = r.loaded && unchanged(r, *r.loaded)
+                               ? keepUnchangedRow(db, t, *r.id, error)
+                               : updateSavedRow(db, kind, t, writes.update, r, values, error);
+        if (w.kind != RowWrite::Written) return stoppedAt(i, w, error);
+        out.ids.push_back(*r.id);
     }
     if (!tx.commit()) {
         out.error = tx.error();

@@ -43,13 +43,13 @@ public:
     void takeHandover(const QString& number, const QString& name, qint64 id);
 
     void Form_Activate() override;
+
+private:
+    void buildLayout();
     void Command1_Click();
     void Command2_Click();
     void Check2_Click();
     void Command3_Click();
-
-private:
-    void buildLayout();
     // The renewal button's rule: ticked and not yet renewed.
     void applyRenewalRule();
     // 余款 and 已付 from the contract's payment plan as it stands now.

@@ -1,7 +1,7 @@
 #pragma once
 // A contract's performance plan: its control nodes (阶段, 要求, 时间节点) and
-// how each was met. Tag "编辑" is the face where nodes are added, changed and
-// deleted; any other tag is the check face (Picture1), where a node's
+// how each was met. Mode "编辑" opens the face where nodes are added, changed
+// and deleted; any other mode the check face (Picture1), where a node's
 // completion, inspector and inspection date are recorded.
 // (No Q_OBJECT: moc cannot read this class's name.)
 
@@ -11,11 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
-#include <map>
+#include <optional>
 
 #include "plans/PlanStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "platform/TextBox.h"
 
 namespace corvane {
@@ -25,6 +26,14 @@ public:
     frm合同履行计划();
 
     static inline const QString kEditMode = QStringLiteral("编辑");
+
+    // The node grid's columns (MSFlexGrid1) and the check grid's (MSFlexGrid2).
+    struct NodeCol {
+        enum : int { 序号, 阶段, 要求, 时间节点, ID };
+    };
+    struct CheckCol {
+        enum : int { 序, 阶段, 要求, 时间节点, 完成情况, 检查人, 检查日期, ID };
+    };
 
     std::array<QLineEdit*, 2> Text4{};  // contract number, contract name
     FlexGrid* MSFlexGrid1 = nullptr;
@@ -44,11 +53,18 @@ public:
     QPushButton* Command5 = nullptr;  // 确定
     QPushButton* Command6 = nullptr;  // 退出
 
-    // The contract the plan belongs to, and the window's mode (Tag).
+    // The contract the plan belongs to, and the window's mode: kEditMode
+    // for the editing face, anything else for the check face.
     void takeHandover(const QString& number, const QString& name, const QString& mode);
 
     void Form_Activate() override;
 
+    bool adding() const { return Command3->text() == QStringLiteral("取消新增"); }
+
+private:
+    enum class Face { Editing, Checking };
+
+    void buildLayout();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -57,17 +73,15 @@ public:
     void Command6_Click();
     void MSFlexGrid1_Click();
     void MSFlexGrid2_Click();
-
-    bool editing() const { return Tag == kEditMode; }
-    bool adding() const { return Command3->text() == QStringLiteral("取消新增"); }
-
-private:
-    void buildLayout();
-    // Each node as loaded or last written here, by ID: what a change, a
-    // check and a delete are held to.
-    std::map<qint64, plans::Node> m_loaded;
     void enterAdding();
     void fit(FlexGrid& grid, int row, int firstCol, int lastCol);
+    void appendNode(const plans::Node& node);
+    void appendCheck(const plans::Node& node);
+
+    Face m_face = Face::Checking;
+    // Each row's node as loaded or last written here: what a change, a
+    // check and a delete are held to.
+    std::optional<GridRows<plans::Node>> m_nodes, m_checks;
 };
 
 }  // namespace corvane

@@ -20,14 +20,14 @@ const QString kPaymentFormat =
     QStringLiteral("^序|<合同编号    |<付款日期   |>付款金额    |>余额        |<付款条件                      |");
 const QString kAddOn = QStringLiteral("取消新增");
 const QString kAddOff = QStringLiteral("新增计划");
-constexpr int kIdCol = 6;
-
+using Col = frm合同收付款计划设置::Col;
 
 }  // namespace
 
 frm合同收付款计划设置::frm合同收付款计划设置()
 {
     buildLayout();
+    m_rows.emplace(*MSFlexGrid1);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -57,9 +57,11 @@ void frm合同收付款计划设置::takeHandover(const contract::InstalmentPlan
     if (h.start.isValid()) DTPicker2->setDate(h.start);
     if (h.end.isValid()) DTPicker3->setDate(h.end);
     setCaption(h.side == contract::InstalmentSide::收款 ? kReceiptCaption : QStringLiteral("合同付款计划设置"));
+    m_number = h.number;
+    m_kind = h.side == contract::InstalmentSide::收款 ? PlanKind::Receipt : PlanKind::Payment;
 }
 
-QString frm合同收付款计划设置::contractNumber() const { return Label1->text().section(QLatin1Char(' '), 0, 0); }
+QString frm合同收付款计划设置::contractNumber() const { return m_number; }
 
 bool frm合同收付款计划设置::addModeOn() const { return Command2->text() == kAddOn; }
 
@@ -75,8 +77,7 @@ void frm合同收付款计划设置::Form_Activate()
     // toggle the add mode again or drop rows not saved yet.
     if (m_activated) return;
     m_activated = true;
-    const bool receipt = Caption() == kReceiptCaption;
-    m_kind = receipt ? PlanKind::Receipt : PlanKind::Payment;
+    const bool receipt = m_kind == PlanKind::Receipt;
     const QString side = receipt ? QStringLiteral("收款") : QStringLiteral("付款");
     Frame1->setTitle(side + QStringLiteral("信息"));
     Label2->setText(side + QStringLiteral("日期"));
@@ -88,25 +89,30 @@ void frm合同收付款计划设置::Form_Activate()
     加载收付款计划();
     加载控制节点();
 
-    MSFlexGrid1->setColWidth(kIdCol, 0);
+    MSFlexGrid1->setColWidth(Col::ID, 0);
     DTPicker1->setDate(Today());
     Combo1->setCurrentIndex(0);
 }
 
 // ---------------------------------------------------------------- the plan
 
-void frm合同收付款计划设置::fitRow(int row) { widenToRow(*MSFlexGrid1, font(), row, 0, 5); }
+void frm合同收付款计划设置::fitRow(int row) { widenToRow(*MSFlexGrid1, font(), row, Col::序, Col::条件); }
+
+void frm合同收付款计划设置::emptyGrid()
+{
+    MSFlexGrid1->setRows(1);
+    m_rows->clear();
+}
 
 void frm合同收付款计划设置::fillGrid(const std::vector<StoredInstalment>& rows)
 {
-    MSFlexGrid1->setRows(1);
-    m_loaded.clear();
+    emptyGrid();
     int n = 0;
     for (const StoredInstalment& s : rows) {
         ++n;
-        m_loaded[s.id] = s;
         MSFlexGrid1->appendRow({QString::number(n), s.number, dateText(s.date), storedAmountText(s.amount),
                                 storedAmountText(s.balance), s.condition, QString::number(s.id)});
+        m_rows->tie(n, {{s.id, s.date, s.amount, s.balance, s.condition, s}});
         fitRow(n);
     }
 }
@@ -164,12 +170,12 @@ void frm合同收付款计划设置::清空计划编辑()
 
 void frm合同收付款计划设置::showRowInFrame(int row)
 {
-    if (const auto d = readDate(MSFlexGrid1->TextMatrix(row, 2))) DTPicker1->setDate(*d);
-    // The amount first: its change copies into the balance, which then shows
-    // the row's own balance.
-    Text1->setText(MSFlexGrid1->TextMatrix(row, 3));
-    Text2->setText(MSFlexGrid1->TextMatrix(row, 4));
-    Text3->setText(MSFlexGrid1->TextMatrix(row, 5));
+    if (const PlanRow* shown = m_rows->find(row); shown && shown->value.date) DTPicker1->setDate(*shown->value.date);
+    // The amounts as the row shows them, to be typed over: the amount first,
+    // its change copies into the balance, which then shows the row's own.
+    Text1->setText(MSFlexGrid1->TextMatrix(row, Col::金额));
+    Text2->setText(MSFlexGrid1->TextMatrix(row, Col::余额));
+    Text3->setText(MSFlexGrid1->TextMatrix(row, Col::条件));
 }
 
 void frm合同收付款计划设置::MSFlexGrid1_Click()
@@ -214,17 +220,28 @@ void frm合同收付款计划设置::Command1_Click()
         (*bad == Label3->text() ? Text1 : Text2)->setFocus();
         return;
     }
+    // Read once, here: the save takes the row's values, not its texts.
+    const auto typedOrNull = [](const QString& text) {
+        return text.trimmed().isEmpty() ? std::nullopt : parseTypedCents(text);
+    };
     // With no row to change, a confirm appends one as in the add mode.
     int row = MSFlexGrid1->Row();
-    if (addModeOn() || planRows() < 1) {
+    PlanRow* values = m_rows->find(row);
+    if (addModeOn() || planRows() < 1 || !values) {
         row = MSFlexGrid1->Rows();
         MSFlexGrid1->appendRow({QString::number(row), contractNumber(), {}, {}, {}, {}, {}});
+        values = &m_rows->tie(row, {});
         MSFlexGrid1->setRow(row);
     }
-    MSFlexGrid1->setTextMatrix(row, 2, dateText(DTPicker1->date()));
-    MSFlexGrid1->setTextMatrix(row, 3, Text1->text());
-    MSFlexGrid1->setTextMatrix(row, 4, Text2->text());
-    MSFlexGrid1->setTextMatrix(row, 5, Text3->text());
+    values->value.date = DTPicker1->date();
+    values->value.amount = typedOrNull(Text1->text());
+    values->value.balance = typedOrNull(Text2->text());
+    values->value.condition = Text3->text();
+    values->unread = PlanRow::Unread::None;
+    MSFlexGrid1->setTextMatrix(row, Col::日期, dateText(DTPicker1->date()));
+    MSFlexGrid1->setTextMatrix(row, Col::金额, Text1->text());
+    MSFlexGrid1->setTextMatrix(row, Col::余额, Text2->text());
+    MSFlexGrid1->setTextMatrix(row, Col::条件, Text3->text());
     fitRow(row);
 }
 
@@ -232,12 +249,13 @@ void frm合同收付款计划设置::Command3_Click()
 {
     if (planRows() < 1) return;
     const int row = MSFlexGrid1->Row();
-    if (MsgBox(QStringLiteral("确定要删除") + MSFlexGrid1->TextMatrix(row, 2) + QStringLiteral("的收/付款计划吗？"),
+    if (MsgBox(QStringLiteral("确定要删除") + MSFlexGrid1->TextMatrix(row, Col::日期) +
+                   QStringLiteral("的收/付款计划吗？"),
                vbYesNo | vbExclamation, ExeName()) != vbYes)
         return;
-    const QString id = MSFlexGrid1->TextMatrix(row, kIdCol);
-    if (!id.isEmpty()) {
-        const DeleteOutcome out = deleteInstalment(m_kind, id.toLongLong());
+    const PlanRow* values = m_rows->find(row);
+    if (values && values->value.id) {
+        const DeleteOutcome out = deleteInstalment(m_kind, *values->value.id);
         if (out.kind == DeleteOutcome::HasRecords) {
             MsgBox(QStringLiteral("该计划已有收/付款记录，不能删除！"), vbExclamation, ExeName());
             return;
@@ -248,13 +266,13 @@ void frm合同收付款计划设置::Command3_Click()
         }
     }
     if (planRows() == 1) {
-        MSFlexGrid1->setRows(1);
+        emptyGrid();
         Command2_Click();
         return;
     }
     MSFlexGrid1->RemoveItem(row);
     const int current = std::min(row, planRows());
-    for (int r = current; r <= planRows(); ++r) MSFlexGrid1->setTextMatrix(r, 0, QString::number(r));
+    for (int r = current; r <= planRows(); ++r) MSFlexGrid1->setTextMatrix(r, Col::序, QString::number(r));
     MSFlexGrid1->setRow(current);
     MSFlexGrid1_Click();
 }
@@ -271,7 +289,7 @@ void frm合同收付款计划设置::Command9_Click()
     // The instalments money refers to stay, and the grid shows them.
     const auto rows = instalmentsOf(m_kind, contractNumber());
     if (rows) fillGrid(*rows);
-    else MSFlexGrid1->setRows(1);
+    else emptyGrid();
     清空计划编辑();
     Command2->setText(kAddOff);
     if (!rows) reportDbError(rows.error());
@@ -281,20 +299,20 @@ void frm合同收付款计划设置::Command9_Click()
 void frm合同收付款计划设置::Command8_Click()
 {
     if (planRows() < 1) return;
-    std::vector<PlanGridRow> cells;
-    cells.reserve(size_t(planRows()));
-    for (int r = 1; r <= planRows(); ++r)
-        cells.push_back({MSFlexGrid1->TextMatrix(r, 2), MSFlexGrid1->TextMatrix(r, 3), MSFlexGrid1->TextMatrix(r, 4),
-                         MSFlexGrid1->TextMatrix(r, 5), MSFlexGrid1->TextMatrix(r, kIdCol)});
-    const CheckedPlan checked = checkPlan(cells, {Label2->text(), Label3->text(), Label4->text()});
+    std::vector<PlanRow*> shown;
+    shown.reserve(size_t(planRows()));
+    for (int r = 1; r <= planRows(); ++r) {
+        PlanRow* values = m_rows->find(r);
+        if (!values) return;  // every row is tied as it is made
+        shown.push_back(values);
+    }
+    const CheckedPlan checked =
+        checkPlan({shown.begin(), shown.end()}, {Label2->text(), Label3->text(), Label4->text()});
     if (!checked.refusal.isEmpty()) {
         MsgBox(checked.refusal, vbExclamation, ExeName());
         return;
     }
-    std::vector<InstalmentToSave> rows = checked.rows;
-    for (InstalmentToSave& r : rows)
-        if (r.id)
-            if (const auto it = m_loaded.find(*r.id); it != m_loaded.end()) r.loaded = it->second;
+    const std::vector<InstalmentToSave>& rows = checked.rows;
     const PlanSaveOutcome out = savePlan(m_kind, contractNumber(), rows);
     if (out.kind == PlanSaveOutcome::RowGone) {
         MsgBox(QStringLiteral("第%1行的计划已被删除，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation,
@@ -323,12 +341,13 @@ void frm合同收付款计划设置::Command8_Click()
         reportDbError(out.error);
         return;
     }
-    for (int r = 1; r <= planRows(); ++r) {
-        const size_t i = size_t(r - 1);
-        MSFlexGrid1->setTextMatrix(r, kIdCol, QString::number(out.ids[i]));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        InstalmentToSave& saved = shown[i]->value;
+        saved.id = out.ids[i];
         // What is stored now is what the next save holds the row to.
-        m_loaded[out.ids[i]] = {out.ids[i],     contractNumber(), rows[i].date,
-                                rows[i].amount, rows[i].balance,  rows[i].condition};
+        saved.loaded =
+            StoredInstalment{out.ids[i], contractNumber(), saved.date, saved.amount, saved.balance, saved.condition};
+        MSFlexGrid1->setTextMatrix(int(i) + 1, Col::ID, QString::number(out.ids[i]));
     }
     MsgBox(QStringLiteral("计划保存完成"));
 }
@@ -388,7 +407,7 @@ void frm合同收付款计划设置::Option1_Click(int index)
 
 void frm合同收付款计划设置::Command6_Click()
 {
-    MSFlexGrid1->setRows(1);
+    emptyGrid();
     bool made = false;
     if (Option4[0]->isChecked()) {
         made = 每次相同金额();
@@ -425,12 +444,13 @@ bool frm合同收付款计划设置::writeGenerated(const Generated& plan, bool 
         }
         return false;
     }
-    MSFlexGrid1->setRows(1);
+    emptyGrid();
     const QString number = contractNumber();
     int n = 0;
     for (const GeneratedRow& r : plan.rows) {
         ++n;
         MSFlexGrid1->appendRow({QString::number(n), number, r.date, r.amount, r.amount, QString(), QString()});
+        m_rows->tie(n, generatedRow(r));
         if (fitColumns) fitRow(n);
     }
     return true;

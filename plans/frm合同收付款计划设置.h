@@ -18,14 +18,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "contracts/ContractRecordWindow.h"
 #include "plans/Generators.h"
+#include "plans/PlanRules.h"
 #include "plans/PlanStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/GridRows.h"
 #include "platform/TextBox.h"
 
 namespace corvane {
@@ -37,6 +39,11 @@ public:
     static inline const QString kReceiptCaption = QStringLiteral("合同收款计划设置");
     // What the date pickers show for a contract without that date.
     static QDate noDate() { return QDate(1900, 1, 1); }
+
+    // The plan grid's columns.
+    struct Col {
+        enum : int { 序, 合同编号, 日期, 金额, 余额, 条件, ID };
+    };
 
     // ---- plan area
     QLabel* Label1 = nullptr;
@@ -92,6 +99,13 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
+    bool addModeOn() const;
+    // The node dates of List1's items, by index.
+    const std::vector<QDate>& nodeDates() const { return m_nodeDates; }
+
+private:
+    void buildLayout();
+
     bool 加载收付款计划();
     void 加载控制节点();
     void 清空计划编辑();
@@ -117,25 +131,23 @@ public:
     bool 按节点生成计划();
     bool 按长期合同();
 
-    bool addModeOn() const;
-    // The node dates of List1's items, by index.
-    const std::vector<QDate>& nodeDates() const { return m_nodeDates; }
-
-private:
-    void buildLayout();
     QString contractNumber() const;
     int planRows() const { return MSFlexGrid1->Rows() - 1; }
+    // The grid cut back to its header row, its rows' values forgotten.
+    void emptyGrid();
     void fillGrid(const std::vector<plans::StoredInstalment>& rows);
     void fitRow(int row);
     void showRowInFrame(int row);
     // The rows of a generator, or its refusal shown; false when refused.
     bool writeGenerated(const plans::Generated& plan, bool fitColumns);
 
+    // The contract and the plan's side, as the opener handed them over.
+    QString m_number;
     plans::PlanKind m_kind = plans::PlanKind::Payment;
     std::vector<QDate> m_nodeDates;
-    // The saved rows as loaded or last written, by ID: a save holds each row
-    // it writes to them.
-    std::map<qint64, plans::StoredInstalment> m_loaded;
+    // Each grid row's values; a saved row's as loaded or last written too,
+    // which a save holds the row to.
+    std::optional<GridRows<plans::PlanRow>> m_rows;
     bool m_activated = false;
 };
 

@@ -165,7 +165,7 @@ TEST_F(ExpiryTest, RefusalsWriteNothing)
             f.Combo1->setCurrentIndex(c.category);
             f.DTPicker1->setDate(c.date);
             f.Text3->setText(QString::fromUtf8(c.penalty));
-            f.Command1_Click();
+            f.Command1->click();
             EXPECT_EQ(doubles().boxes->shown.first().text, QStringLiteral("是否确认要中止合同"));
             const QString message = QString::fromUtf8(c.message);
             EXPECT_EQ(shownTexts().size(), message.isEmpty() ? 1 : 2);
@@ -212,7 +212,7 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
             f.Text3->setText(QString::fromUtf8(c.penalty));
             f.DTPicker2->setDate(c.penaltyDate);
             f.Check2->setChecked(true);
-            f.Command1_Click();
+            f.Command1->click();
             // The window stays open with its inputs.
             EXPECT_TRUE(f.isLoaded());
             EXPECT_EQ(f.Combo1->currentIndex(), c.category);
@@ -247,7 +247,7 @@ TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdat
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 5));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
     };
 
     // The update fails after the deletion: the deletion goes back with it.
@@ -278,7 +278,7 @@ TEST_F(ExpiryTest, AContractDeletedMeanwhileIsReportedNotConfirmed)
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 5));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(doubles().boxes->shown.last().title, QStringLiteral("提示"));
         EXPECT_TRUE(doubles().boxes->shown.last().text.contains(QStringLiteral("该合同已被删除")));
     });
@@ -305,7 +305,7 @@ TEST_F(ExpiryTest, AContractEndedMeanwhileIsNotOverwritten)
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 5));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_TRUE(
             doubles().boxes->shown.last().text.contains(QStringLiteral("该合同已被他人修改，请重新打开本窗口！")));
     });
@@ -319,7 +319,7 @@ TEST_F(ExpiryTest, AContractEndedMeanwhileIsNotOverwritten)
         f.Text2->setText(QStringLiteral("提前结束"));
         for (int i = 0; i < 2; ++i) {
             answer({vbYes});
-            f.Command1_Click();
+            f.Command1->click();
         }
     });
     EXPECT_EQ(contractRow(kNumber).text("中止原因"), QStringLiteral("提前结束"));
@@ -345,13 +345,13 @@ TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 31));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(shownTexts().last(), QStringLiteral("该合同已经续签，请勾选合同续签后再确定！"));
         EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行中"));
         EXPECT_TRUE(contractRow(kNumber).isNull("合同续签"));
         f.Check2->setChecked(true);
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
     });
     EXPECT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行完成"));
     EXPECT_EQ(contractRow(kNumber).text("合同续签"), QStringLiteral("1"));
@@ -372,7 +372,7 @@ TEST_F(ExpiryTest, AnEndSeesARenewalMadeMeanwhile)
             if (!ended && sql.startsWith(QStringLiteral("INSERT INTO 合同信息"))) {
                 ended = true;
                 answer({vbYes});
-                f.Command1_Click();
+                f.Command1->click();
             }
             return std::nullopt;
         });
@@ -436,17 +436,17 @@ TEST_F(ExpiryTest, RenewalMakesTheNewContract)
             f.Check2->setChecked(true);
             // No, then a date not entered.
             answer({vbNo});
-            f.Command3_Click();
+            f.Command3->click();
             EXPECT_EQ(shownTexts(), (QStringList{"请确认：\n续签2023-0000007 A合同"}));
             answer({vbYes});
             f.DTPicker1->setDate(QDate(1001, 1, 1));
-            f.Command3_Click();
+            f.Command3->click();
             EXPECT_EQ(shownTexts().last(), QStringLiteral("请输入原合同的中止日期"));
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 4);
 
             answer({vbYes});
             f.DTPicker1->setDate(QDate(2024, 3, 31));
-            f.Command3_Click();
+            f.Command3->click();
             EXPECT_EQ(shownTexts().last(),
                       QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
             EXPECT_EQ(doubles().cursor->depth, 0);
@@ -492,7 +492,7 @@ TEST_F(ExpiryTest, RenewalIsRefusedOnceRenewedAndPastTheLastSerial)
         f.Check2->setChecked(true);
         f.DTPicker1->setDate(QDate(2026, 12, 1));
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(shownTexts().last(), QStringLiteral("续签合同编号已用完，请与系统管理员联系"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
 
@@ -502,7 +502,7 @@ TEST_F(ExpiryTest, RenewalIsRefusedOnceRenewedAndPastTheLastSerial)
                     QStringLiteral("签约中"), {{"对应续约合同编号", kNumber}});
         EXPECT_TRUE(f.Command3->isEnabled());
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(shownTexts().last(), QStringLiteral("该合同已经续签，不能重复续签！"));
         EXPECT_FALSE(f.Command3->isEnabled());
     });
@@ -528,7 +528,7 @@ TEST_F(ExpiryTest, ARenewalMadeInTheRecordWindowCountsWhileItIsStored)
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 31));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(shownTexts().last(), QStringLiteral("该合同已经续签，请勾选合同续签后再确定！"));
     });
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 2);
@@ -546,7 +546,7 @@ TEST_F(ExpiryTest, ARenewalMadeInTheRecordWindowCountsWhileItIsStored)
         EXPECT_TRUE(f.Command3->isEnabled());
         f.DTPicker1->setDate(QDate(2026, 12, 31));
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(shownTexts().last(),
                   QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));
     });
@@ -594,13 +594,13 @@ TEST_F(ExpiryTest, ARenewalEndingPastTheLastDateKeptIsRefused)
         f.Check2->setChecked(true);
         f.DTPicker1->setDate(QDate(9999, 12, 31));
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(shownTexts().last(),
                   QStringLiteral("续签合同的终止日期超出系统能保存的日期，请核对中止日期和原合同的合同期限"));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同信息")), 1);
         f.DTPicker1->setDate(QDate(9999, 11, 30));
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
     });
     const Row r = contractRow(QStringLiteral("9999-0000001"));
     EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(9999, 11, 30));
@@ -733,7 +733,7 @@ TEST_F(ExpiryTest, WriteOffKeepsAnInstalmentWithAVoidPayment)
         f.Combo1->setCurrentIndex(0);
         f.DTPicker1->setDate(QDate(2026, 12, 5));
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
     });
     EXPECT_EQ(contractRow(kNumber).value("余款勾销").toInt(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {voided}), 1);

@@ -38,13 +38,13 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
             // No instalments: the add mode is on and the edit boxes empty.
             EXPECT_EQ(f.Command2->text(), QStringLiteral("取消新增"));
             EXPECT_TRUE(f.Text1->text().isEmpty());
-            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 2).trimmed(), QString::fromUtf8(k.heading));
-            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 5).trimmed(),
+            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, Window::Col::日期).trimmed(), QString::fromUtf8(k.heading));
+            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, Window::Col::条件).trimmed(),
                       QString::fromUtf8(k.heading).left(2) + QStringLiteral("条件"));
             EXPECT_EQ(f.Frame1->title(), QString::fromUtf8(k.frame));
-            EXPECT_EQ(f.MSFlexGrid1->ColWidth(6), 0);
+            EXPECT_EQ(f.MSFlexGrid1->ColWidth(Window::Col::ID), 0);
             EXPECT_EQ(f.Label13[1]->text(), QStringLiteral("10000.00"));
-            f.Command1_Click();
+            f.Command1->click();
             ASSERT_EQ(doubles().boxes->shown.size(), 1);
             EXPECT_EQ(doubles().boxes->shown[0].text, QString::fromUtf8(k.refusal));
             EXPECT_EQ(doubles().boxes->shown[0].title, ExeName());
@@ -56,15 +56,15 @@ TEST_F(PlanTest, EachKindNamesItsTableHeadingsAndMessages)
             EXPECT_EQ(f.Text2->text(), QStringLiteral("1200"));
             f.Text2->setText(QStringLiteral("1000"));
             f.Text3->setText(QStringLiteral("验收合格后"));
-            for (int i = 0; i < 3; ++i) f.Command1_Click();
+            for (int i = 0; i < 3; ++i) f.Command1->click();
             ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
             EXPECT_EQ(row(*f.MSFlexGrid1, 3, 6),
                       (QStringList{"3", "HT-1", "2009-03-05", "1200", "1000", "验收合格后", ""}));
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + k.table), 0);
             // Saving twice adds the rows once: the first save writes their IDs.
-            f.Command8_Click();
-            f.Command8_Click();
-            EXPECT_FALSE(f.MSFlexGrid1->TextMatrix(1, 6).isEmpty());
+            f.Command8->click();
+            f.Command8->click();
+            EXPECT_FALSE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
         });
         EXPECT_EQ(shownTexts().count(QStringLiteral("计划保存完成")), 2);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + k.table + QStringLiteral(" WHERE 合同编号 = 'HT-1'")),
@@ -91,9 +91,9 @@ TEST_F(PlanTest, StoredValuesLoadAsPlainTextByDateAndSaveBackUnchanged)
         EXPECT_EQ(f.Text2->text(), QString());
         EXPECT_EQ(f.DTPicker1->date(), kPlanToday);  // activation ends with today
         f.MSFlexGrid1->setRow(2);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         EXPECT_EQ(f.Text1->text(), QStringLiteral("0.5"));
-        f.Command8_Click();
+        f.Command8->click();
     });
     const Row r = *selectFirst(QStringLiteral("SELECT 余额, 收款条件 FROM 合同收款计划表 WHERE 收款日期 = ?"),
                                {QDate(2009, 5, 1)});
@@ -107,31 +107,31 @@ TEST_F(PlanTest, AddModeFollowsEveryTransition)
     addInstalment(false, "HT-1", QDate(2009, 1, 1), "10", "10");
     openPlan(kPayment, [&](Window& f) {
         EXPECT_FALSE(f.addModeOn());
-        f.Command2_Click();  // 新增计划
+        f.Command2->click();  // 新增计划
         EXPECT_TRUE(f.addModeOn());
         EXPECT_TRUE(f.Text1->text().isEmpty());
-        f.Command2_Click();  // 取消新增: the current row comes back
+        f.Command2->click();  // 取消新增: the current row comes back
         EXPECT_FALSE(f.addModeOn());
         EXPECT_EQ(f.Text1->text(), QStringLiteral("10"));
-        f.Command2_Click();
-        f.MSFlexGrid1_Click();  // a click ends the add mode
+        f.Command2->click();
+        emit f.MSFlexGrid1->Click();  // a click ends the add mode
         EXPECT_FALSE(f.addModeOn());
         // Deleting the only row while off switches it on, while on switches it off.
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
         EXPECT_TRUE(f.addModeOn());
         f.Text1->setText(QStringLiteral("5"));
-        f.Command1_Click();
+        f.Command1->click();
         answer({vbYes});
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_FALSE(f.addModeOn());
         // Add mode off and no row: a confirm appends one, the heading untouched.
         f.Text1->setText(QStringLiteral("6"));
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 2);
-        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, 3).trimmed(), QStringLiteral("付款金额"));
-        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("6"));
+        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(0, Window::Col::金额).trimmed(), QStringLiteral("付款金额"));
+        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), QStringLiteral("6"));
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("确定要删除2009-01-01的收/付款计划吗？")));
@@ -171,11 +171,11 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
             [&](Window& f) {
                 f.MSFlexGrid1->setRow(1);
                 answer({vbYes});
-                f.Command3_Click();
+                f.Command3->click();
                 EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 4 : 3);
                 // 清空计划 deletes the others and shows what stays.
                 answer({vbYes});
-                f.Command9_Click();
+                f.Command9->click();
                 EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 2 : 1);
                 EXPECT_FALSE(f.addModeOn());
             },
@@ -189,28 +189,40 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
     }
 }
 
+// A generated date or amount that reads as none (a due day typed "005", a
+// share past what the database keeps) is shown as made and refused by the
+// save, which writes nothing.
 TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
 {
     const struct {
-        int badRow;
-        int badCol;
-        const char* text;
+        bool equalShares;
+        const char* total;
         const char* refusal;
     } cases[] = {
-        {2, 3, "1,000", "第2行的付款金额不正确！"},
-        {3, 3, "12abc", "第3行的付款金额不正确！"},
-        {2, 4, "x", "第2行的余额不正确！"},
-        {1, 2, "2009-02-30", "第1行的付款日期不正确！"},
+        {true, "300", "第1行的付款日期不正确！"},
+        {false, "99999999999999", "第2行的付款金额不正确！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
         doubles().boxes->shown.clear();
         openPlan(kPayment, [&](Window& f) {
-            f.Text1->setText(QStringLiteral("100"));
-            for (int i = 0; i < 3; ++i) f.Command1_Click();
-            f.MSFlexGrid1->setTextMatrix(c.badRow, c.badCol, QString::fromUtf8(c.text));
-            f.Command8_Click();
-            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, 6).isEmpty());
+            f.Command5->click();
+            f.Text8->setText(QString::fromUtf8(c.total));
+            if (c.equalShares) {
+                f.Option4[0]->setChecked(true);
+                f.Text4->setText(QStringLiteral("3"));
+                f.Text10->setText(QStringLiteral("005"));
+            } else {
+                f.Option4[1]->setChecked(true);
+                f.Text7->setText(QStringLiteral("10[20090108]/90[20090408]"));
+            }
+            f.Command6->click();
+            ASSERT_GT(f.MSFlexGrid1->Rows(), 2);
+            if (c.equalShares)
+                EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::日期), QStringLiteral("2009-01-005"));
+            else EXPECT_EQ(f.MSFlexGrid1->TextMatrix(2, Window::Col::金额), QStringLiteral("89999999999999.10"));
+            f.Command8->click();
+            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
         });
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.refusal)});
         EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
@@ -220,13 +232,13 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
     const qint64 gone = addInstalment(false, "HT-1", QDate(2009, 6, 1), "10", "10");
     doubles().boxes->shown.clear();
     openPlan(kPayment, [&](Window& f) {
-        f.Command2_Click();
+        f.Command2->click();
         f.DTPicker1->setDate(QDate(2009, 1, 1));
         f.Text1->setText(QStringLiteral("1"));
-        f.Command1_Click();  // a new row after the one that goes
+        f.Command1->click();  // a new row after the one that goes
         exec(QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID = ?"), {gone});
-        f.Command8_Click();
-        EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(2, 6).isEmpty());
+        f.Command8->click();
+        EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(2, Window::Col::ID).isEmpty());
     });
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("第1行的计划已被删除，请重新打开本窗口！")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
@@ -243,13 +255,13 @@ TEST_F(PlanTest, APlanIsNotSavedForAContractDeletedMeanwhile)
         doubles().boxes->shown.clear();
         openPlan(caption, [&](Window& f) {
             f.Text1->setText(QStringLiteral("100"));
-            f.Command1_Click();
+            f.Command1->click();
             {
                 const auto workstation = openSecondConnection(QStringLiteral("deleting"));
                 ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
             }
-            f.Command8_Click();
-            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, 6).isEmpty());
+            f.Command8->click();
+            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
         });
         EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("该合同已被删除，请重新打开本窗口！")});
         EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表"), 0);
@@ -262,7 +274,7 @@ TEST_F(PlanTest, ConfirmRefusesAnAmountTheSaveWouldRefuse)
 {
     openPlan(kPayment, [&](Window& f) {
         f.Text1->setText(QStringLiteral("100"));
-        f.Command1_Click();
+        f.Command1->click();
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 2);
         for (const auto& [amount, balance, refusal] :
              {std::tuple{"abc", "abc", "付款金额不正确！"}, std::tuple{"1,000", "1000", "付款金额不正确！"},
@@ -270,19 +282,19 @@ TEST_F(PlanTest, ConfirmRefusesAnAmountTheSaveWouldRefuse)
             doubles().boxes->shown.clear();
             f.Text1->setText(QString::fromUtf8(amount));
             f.Text2->setText(QString::fromUtf8(balance));
-            f.Command1_Click();
+            f.Command1->click();
             EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(refusal)});
             EXPECT_EQ(f.MSFlexGrid1->Rows(), 2) << amount;
-            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("100"));
+            EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), QStringLiteral("100"));
         }
         // Changing a row is held to the same rule.
         f.MSFlexGrid1->setRow(1);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         doubles().boxes->shown.clear();
         f.Text1->setText(QStringLiteral("abc"));
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("付款金额不正确！")});
-        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, 3), QStringLiteral("100"));
+        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), QStringLiteral("100"));
     });
 }
 
@@ -297,7 +309,7 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
         EXPECT_EQ(f.List1->item(1)->text(), QStringLiteral("中期"));
         EXPECT_EQ(f.nodeDates()[1], QDate(2024, 5, 1));
         EXPECT_TRUE(ownEnabled(f.Option1[3]));
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_FALSE(f.Picture1->isHidden());
         EXPECT_EQ(f.Text8->text(), QStringLiteral("10000.00"));
         EXPECT_TRUE(f.Option4[0]->isEnabled());
@@ -305,29 +317,29 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
 
         // A refusal empties the grid and keeps the panel open.
         f.Text7->setText(QStringLiteral("30[20090108]]"));
-        f.Command6_Click();
+        f.Command6->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
         EXPECT_FALSE(f.Picture1->isHidden());
 
         f.Text7->setText(QStringLiteral("30[20090108]/40[20090408]/20[20091218]"));
-        f.Command6_Click();
+        f.Command6->click();
         EXPECT_TRUE(f.Picture1->isHidden());
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
         EXPECT_EQ(row(*f.MSFlexGrid1, 3, 6), (QStringList{"3", "HT-1", "2009-12-18", "3000.00", "3000.00", "", ""}));
 
         // Rows in the grid: a long-term plan only after "本合同是否是长期合同" Yes.
         answer({vbNo});
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_TRUE(f.Picture1->isHidden());
         answer({vbYes});
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_FALSE(f.Picture1->isHidden());
         EXPECT_TRUE(f.Option4[3]->isChecked());
         EXPECT_FALSE(f.Option4[0]->isEnabled());
         EXPECT_TRUE(f.Frame5->isEnabled());
         EXPECT_FALSE(f.frame4->isEnabled());
         f.Text5->setText(QStringLiteral("-5"));
-        f.Command6_Click();
+        f.Command6->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
         EXPECT_EQ(doubles().boxes->shown.last().title, ExeName());
 
@@ -339,10 +351,10 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
         f.List1->item(0)->setSelected(true);
         f.List1->item(2)->setSelected(true);
         f.Text9->setText(QStringLiteral("20/80"));
-        f.Command6_Click();
+        f.Command6->click();
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 3);
         EXPECT_EQ(row(*f.MSFlexGrid1, 2, 4), (QStringList{"2", "HT-1", "2024-09-30", "8000.00", "8000.00"}));
-        f.Command8_Click();
+        f.Command8->click();
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表 WHERE 余额 = 收款金额"), 2);
     EXPECT_TRUE(
@@ -362,14 +374,14 @@ TEST_F(PlanTest, PanelOpeningRuleAndDateTest)
             kPayment,
             [&](Window& f) {
                 EXPECT_FALSE(ownEnabled(f.Option1[3]));  // no nodes
-                f.Command5_Click();
+                f.Command5->click();
                 EXPECT_EQ(f.Option4[0]->isEnabled(), c.allModes);
                 EXPECT_EQ(f.Option4[3]->isChecked(), !c.allModes);
                 if (!c.allModes) return;
                 // No contract dates: 1900-01-01 fails the date test of modes 0 and 2.
                 f.DTPicker2->setDate(Window::noDate());
                 f.Option4[2]->setChecked(true);
-                f.Command6_Click();
+                f.Command6->click();
                 EXPECT_EQ(doubles().boxes->shown.last().text,
                           QStringLiteral("起始日期或终止日期非法，请输入正确的日期值"));
                 EXPECT_FALSE(f.Picture1->isHidden());
@@ -384,7 +396,7 @@ TEST_F(PlanTest, PanelOpeningRuleAndDateTest)
 TEST_F(PlanTest, TheArrowsChooseTheGeneratorsModes)
 {
     openPlan(kPayment, [&](Window& f) {
-        f.Command5_Click();
+        f.Command5->click();
         ASSERT_TRUE(f.Option4[1]->isEnabled());
         f.Option4[2]->setChecked(true);
         EXPECT_FALSE(f.frame4->isEnabled());
@@ -427,7 +439,7 @@ TEST_F(PlanTest, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 {
     openPlan(kPayment, [&](Window& f) {
         EXPECT_EQ(screenProblems(f), QStringList());
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_EQ(panelProblems(f, f.Picture1, f.Command7), QStringList());
         EXPECT_EQ(escapeProblems(f, f.Command4), QStringList());
     });
@@ -444,7 +456,7 @@ TEST_F(PlanTest, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 TEST_F(PlanTest, WindowsAsLaidOut)
 {
     openPlan(kPayment, [&](Window& f) {
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_EQ(layoutProblems(&f), QStringList());
     });
     openNodes(QStringLiteral("浏览"), [&](frm合同履行计划& f) { EXPECT_EQ(layoutProblems(&f), QStringList()); });
@@ -490,18 +502,18 @@ TEST_F(PlanTest, ASaveKeepsWhatAnotherWorkstationWroteMeanwhile)
             }
             if (c.edited) {
                 f.MSFlexGrid1->setRow(c.edited);
-                f.MSFlexGrid1_Click();
+                emit f.MSFlexGrid1->Click();
                 f.Text1->setText(QStringLiteral("150"));
-                f.Text2->setText(f.MSFlexGrid1->TextMatrix(c.edited, 4));
+                f.Text2->setText(f.MSFlexGrid1->TextMatrix(c.edited, Window::Col::余额));
                 f.Text3->setText(QStringLiteral("验收后"));
-                f.Command1_Click();
+                f.Command1->click();
             }
             if (c.addsRow) {
-                f.Command2_Click();
+                f.Command2->click();
                 f.Text1->setText(QStringLiteral("5"));
-                f.Command1_Click();
+                f.Command1->click();
             }
-            f.Command8_Click();
+            f.Command8->click();
         });
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.shown)});
         const auto plan =
@@ -549,14 +561,14 @@ TEST_F(PlanTest, ASaveDoesNotSetAnInstalmentBelowItsRecords)
             c.receipt ? kReceipt : kPayment,
             [&](Window& f) {
                 f.MSFlexGrid1->setRow(1);
-                f.MSFlexGrid1_Click();
+                emit f.MSFlexGrid1->Click();
                 f.Text1->setText(QStringLiteral("20"));  // a row before it, changed too
-                f.Command1_Click();
+                f.Command1->click();
                 f.MSFlexGrid1->setRow(2);
-                f.MSFlexGrid1_Click();
+                emit f.MSFlexGrid1->Click();
                 f.Text1->setText(QString::fromUtf8(c.amount));
-                f.Command1_Click();
-                f.Command8_Click();
+                f.Command1->click();
+                f.Command8->click();
             },
             QStringLiteral("10000"), number);
         EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(c.shown)});
@@ -592,9 +604,9 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
     openPlan(kReceipt, [&](Window& f) {
         for (int r = 1; r <= 2; ++r) {
             f.MSFlexGrid1->setRow(r);
-            f.MSFlexGrid1_Click();
+            emit f.MSFlexGrid1->Click();
             f.Text1->setText(QStringLiteral("50"));
-            f.Command1_Click();
+            f.Command1->click();
         }
         // After the first row is written and checked, before the second.
         setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
@@ -610,7 +622,7 @@ TEST_F(PlanTest, AReceiptRecordedDuringAPlanSaveWaitsForIt)
             }
             return std::nullopt;
         });
-        f.Command8_Click();
+        f.Command8->click();
         setStatementFaultHook(nullptr);
     });
     ASSERT_TRUE(recorded);
@@ -666,8 +678,8 @@ TEST_F(PlanTest, ADeleteThatWaitsForAReceiptKeepsItsInstalment)
                 while (!written) std::this_thread::yield();
                 f.MSFlexGrid1->setRow(1);
                 answer({vbYes});
-                if (c.clear) f.Command9_Click();
-                else f.Command3_Click();
+                if (c.clear) f.Command9->click();
+                else f.Command3->click();
                 collecting.join();
             },
             QStringLiteral("10000"), number);

@@ -15,7 +15,7 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
         EXPECT_TRUE(f.adding());
         EXPECT_FALSE(f.Command4->isEnabled());
         EXPECT_TRUE(f.Picture1->isHidden());
-        EXPECT_EQ(f.MSFlexGrid1->ColWidth(4), 0);
+        EXPECT_EQ(f.MSFlexGrid1->ColWidth(Nodes::NodeCol::ID), 0);
 
         const struct {
             const char* stage;
@@ -30,7 +30,7 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
         for (const auto& r : refusals) {
             f.Text1->setText(QString::fromUtf8(r.stage));
             f.Text3->setText(QString::fromUtf8(r.date));
-            f.Command1_Click();
+            f.Command1->click();
             EXPECT_EQ(doubles().boxes->shown.last().text, QString::fromUtf8(r.refusal)) << r.date;
             EXPECT_EQ(f.Text1->text(), QString::fromUtf8(r.stage));
         }
@@ -43,7 +43,7 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
             f.Text1->setText(QString::fromUtf8(n[0]));
             f.Text2->setText(QString::fromUtf8(n[1]));
             f.Text3->setText(QString::fromUtf8(n[2]));
-            f.Command1_Click();
+            f.Command1->click();
             EXPECT_TRUE(f.Text1->text().isEmpty());
             EXPECT_TRUE(f.Text3->text().isEmpty());
         }
@@ -51,23 +51,23 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
         EXPECT_EQ(row(*f.MSFlexGrid1, 1, 3), (QStringList{"1", "进场", "", "2024-01-10"}));
         EXPECT_EQ(row(*f.MSFlexGrid1, 2, 3), (QStringList{"2", "中期", "完成主体", "2024-05-01"}));
-        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(3, 0), QStringLiteral("3"));
+        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(3, Nodes::NodeCol::序号), QStringLiteral("3"));
 
         // 取消新增 leaves 删除 off, also after a click; 新增 and a click bring it back.
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_FALSE(f.adding());
         EXPECT_FALSE(f.Command4->isEnabled());
         f.MSFlexGrid1->setRow(2);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         EXPECT_FALSE(f.Command4->isEnabled());
-        f.Command3_Click();
-        f.MSFlexGrid1_Click();
+        f.Command3->click();
+        emit f.MSFlexGrid1->Click();
         EXPECT_FALSE(f.adding());
         EXPECT_TRUE(f.Command4->isEnabled());
         EXPECT_EQ(f.Text2->text(), QStringLiteral("完成主体"));
         f.Text1->setText(QStringLiteral("中期检查"));
-        f.Command1_Click();
-        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(2, 1), QStringLiteral("中期检查"));
+        f.Command1->click();
+        EXPECT_EQ(f.MSFlexGrid1->TextMatrix(2, Nodes::NodeCol::阶段), QStringLiteral("中期检查"));
     });
     const Row first = *selectFirst(QStringLiteral("SELECT 阶段, 要求, 时间节点 FROM 合同履行计划表 ORDER BY ID"));
     EXPECT_EQ(first.text(0), QStringLiteral("进场"));
@@ -86,31 +86,31 @@ TEST_F(PlanTest, DeletingAsksAboutTheNodeThatGoes)
         EXPECT_TRUE(f.Command4->isEnabled());
         // Right after opening the boxes are empty and the last node is current.
         answer({vbNo});
-        f.Command4_Click();
+        f.Command4->click();
         EXPECT_EQ(doubles().boxes->shown.last().text, QStringLiteral("是否确认删除验收信息？"));
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 4);
         // The question names the row, whatever the box shows.
         f.MSFlexGrid1->setRow(2);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         f.Text1->setText(QStringLiteral("别的"));
         answer({vbYes});
-        f.Command4_Click();
+        f.Command4->click();
         EXPECT_EQ(doubles().boxes->shown.last().text, QStringLiteral("是否确认删除中期信息？"));
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 3);
         EXPECT_EQ(row(*f.MSFlexGrid1, 2, 1), (QStringList{"2", "验收"}));
         f.MSFlexGrid1->setRow(1);
         answer({vbYes});
-        f.Command4_Click();
+        f.Command4->click();
         // The only node: the grid empties, adding, the boxes keep their text.
         f.MSFlexGrid1->setRow(1);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         answer({vbYes});
-        f.Command4_Click();
+        f.Command4->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
         EXPECT_TRUE(f.adding());
         EXPECT_EQ(f.Text1->text(), QStringLiteral("验收"));
-        f.Command1_Click();
-        EXPECT_NE(f.MSFlexGrid1->TextMatrix(1, 4), QString::number(last));
+        f.Command1->click();
+        EXPECT_NE(f.MSFlexGrid1->TextMatrix(1, Nodes::NodeCol::ID), QString::number(last));
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同履行计划表"), 1);
 }
@@ -124,11 +124,11 @@ TEST_F(PlanTest, ChecksAreRecordedUntrimmed)
         EXPECT_FALSE(f.Picture1->isHidden());
         EXPECT_FALSE(f.Command5->isEnabled());
         EXPECT_EQ(f.DTPicker1->date(), kPlanToday);
-        EXPECT_EQ(f.MSFlexGrid2->ColWidth(7), 0);
+        EXPECT_EQ(f.MSFlexGrid2->ColWidth(Nodes::CheckCol::ID), 0);
         // Two lines raise the row.
         EXPECT_GT(f.MSFlexGrid2->RowHeight(1), f.MSFlexGrid2->RowHeight(0));
         f.MSFlexGrid2->setRow(1);
-        f.MSFlexGrid2_Click();
+        emit f.MSFlexGrid2->Click();
         EXPECT_TRUE(f.Command5->isEnabled());
         EXPECT_EQ(f.DTPicker1->date(), kPlanToday);  // no 检查日期 yet
 
@@ -140,13 +140,13 @@ TEST_F(PlanTest, ChecksAreRecordedUntrimmed)
         for (const auto& c : cases) {
             f.Text5->setText(QString::fromUtf8(c.done));
             f.Text6->setText(QString::fromUtf8(c.inspector));
-            f.Command5_Click();
+            f.Command5->click();
             EXPECT_EQ(doubles().boxes->shown.last().text, QString::fromUtf8(c.refusal));
         }
         f.Text5->setText(QStringLiteral(" "));
         f.Text6->setText(QStringLiteral("王五 "));
         f.DTPicker1->setDate(QDate(2024, 2, 1));
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_EQ(row(*f.MSFlexGrid2, 1, 6),
                   (QStringList{"1", "进场", "第一行\n第二行", "2024-01-10", " ", "王五 ", "2024-02-01"}));
     });
@@ -164,7 +164,7 @@ TEST_F(PlanTest, TabInTheCheckFaceStaysOnItsOwnControls)
     addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
     openNodes(QStringLiteral("浏览"), [&](Nodes& f) {
         f.MSFlexGrid2->setRow(1);
-        f.MSFlexGrid2_Click();
+        emit f.MSFlexGrid2->Click();
         f.Text4[0]->setFocus();
         QSet<QString> reached;
         for (int i = 0; i < 40; ++i) {
@@ -206,17 +206,17 @@ TEST_F(PlanTest, ANodeChangedMeanwhileIsNotOverwritten)
             }
             if (QString::fromUtf8(c.mode) == Nodes::kEditMode) {
                 f.MSFlexGrid1->setRow(1);
-                f.MSFlexGrid1_Click();
+                emit f.MSFlexGrid1->Click();
                 f.Text1->setText(QStringLiteral("入场"));
-                f.Command1_Click();
-                EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("进场"));
+                f.Command1->click();
+                EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Nodes::NodeCol::阶段), QStringLiteral("进场"));
             } else {
                 f.MSFlexGrid2->setRow(1);
-                f.MSFlexGrid2_Click();
+                emit f.MSFlexGrid2->Click();
                 f.Text5->setText(QStringLiteral("完成"));
                 f.Text6->setText(QStringLiteral("王五"));
-                f.Command5_Click();
-                EXPECT_EQ(f.MSFlexGrid2->TextMatrix(1, 5), QString());
+                f.Command5->click();
+                EXPECT_EQ(f.MSFlexGrid2->TextMatrix(1, Nodes::CheckCol::检查人), QString());
             }
         });
         EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("第1行的计划已被他人修改，请重新打开本窗口！")});
@@ -250,19 +250,19 @@ TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
             }
             if (action == QStringLiteral("check")) {
                 f.MSFlexGrid2->setRow(1);
-                f.MSFlexGrid2_Click();
+                emit f.MSFlexGrid2->Click();
                 f.Text5->setText(QStringLiteral("完成"));
                 f.Text6->setText(QStringLiteral("王五"));
-                f.Command5_Click();
+                f.Command5->click();
                 return;
             }
             if (action == QStringLiteral("change")) {
                 f.MSFlexGrid1->setRow(1);
-                f.MSFlexGrid1_Click();
+                emit f.MSFlexGrid1->Click();
             }
             f.Text1->setText(QStringLiteral("入场"));
             f.Text3->setText(QStringLiteral("2024-02-01"));
-            f.Command1_Click();
+            f.Command1->click();
         });
         EXPECT_EQ(shownTexts().join(QString()).count(QStringLiteral("该合同已被删除，请重新打开本窗口！")), 1)
             << shownTexts().join(QStringLiteral(" | ")).toStdString();
@@ -291,9 +291,9 @@ TEST_F(PlanTest, ANodeCheckedMeanwhileIsNotDeleted)
                                      {id}));
         }
         f.MSFlexGrid1->setRow(1);
-        f.MSFlexGrid1_Click();
+        emit f.MSFlexGrid1->Click();
         answer({vbYes});
-        f.Command4_Click();
+        f.Command4->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 2);
     });
     EXPECT_EQ(shownTexts().last(), QStringLiteral("第1行的计划已被他人修改，请重新打开本窗口！"));

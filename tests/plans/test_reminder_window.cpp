@@ -79,6 +79,8 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     if (!testingOnPostgres())  // a date column keeps no time of day there
         exec(QStringLiteral("UPDATE 合同信息 SET 合同终止日期 = '2027-02-08 15:30:00' WHERE 合同编号 = 'R-ON'"));
 
+    std::vector<contract::RecordWindowHandover> opened;
+    contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
     Reminder* f = openReminder();
     EXPECT_EQ(f->Text1->text(), QStringLiteral("60"));
     EXPECT_TRUE(f->Check1->isChecked());
@@ -97,7 +99,10 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     EXPECT_EQ(list.TextMatrix(1, 5), QStringLiteral("保洁合同"));
     EXPECT_EQ(list.TextMatrix(1, 6), QStringLiteral("2024-01-01"));
     EXPECT_EQ(list.TextMatrix(2, 7), QStringLiteral("2027-02-08"));
-    EXPECT_EQ(list.RowData(1), int(idOf(QStringLiteral("R-PAST"))));
+    f->MSFlexGrid2->setRow(1);
+    emit f->MSFlexGrid2->DblClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back().id, QString::number(idOf(QStringLiteral("R-PAST"))));
     EXPECT_EQ(column(*f->MSFlexGrid1, 1), (QStringList{"保洁合同", "物业服务合同"}));
     EXPECT_EQ(column(*f->MSFlexGrid1, 2), (QStringList{"1", "1"}));
 
@@ -105,7 +110,10 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     EXPECT_FALSE(column(*f->MSFlexGrid3, 2).contains(QStringLiteral("P-1")));
     f->SSTab1->setCurrentIndex(1);
     EXPECT_EQ(column(*f->MSFlexGrid3, 2), (QStringList{"P-1"}));
-    EXPECT_EQ(f->MSFlexGrid3->RowData(1), int(payment));
+    f->MSFlexGrid3->setRow(1);
+    emit f->MSFlexGrid3->Click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back().id, QString::number(payment));
     EXPECT_EQ(column(*f->MSFlexGrid4, 1), (QStringList{"工程合同"}));
 
     // Headings with their blanks; only the receipt list merges, column 1 alone.
@@ -185,22 +193,23 @@ TEST_F(ReminderTest, TheListsComeInTheEnginesOrderOfNames)
     for (const auto& tab : tabs) {
         const plans::BoundQuery q = plans::dueContractsQuery(DbDialect(), tab.category, {true, {}}, f->到期截止日期);
         QList<int> engines;
+        QStringList enginesNumbers;
         Statement st(q.sql + QString::fromUtf8(tab.orderBy), q.values);
         ASSERT_TRUE(st.exec()) << st.error().description.toStdString();
         while (st.next()) engines << st.value(0).toInt();
+        for (const int id : engines)
+            enginesNumbers << selectFirst(QStringLiteral("SELECT 合同编号 FROM 合同信息 WHERE id = ?"), {id})->text(0);
         ASSERT_EQ(engines.size(), tab.category == plans::ContractCategory::Receipt ? 8 : 3);
         QList<int> byId = engines;
         std::sort(byId.begin(), byId.end());
         EXPECT_NE(engines, byId);  // the names' order, not the ids'
 
-        QList<int> listed;
         QStringList numbers, expectedNumbers;
         for (int r = 1; r < tab.list->Rows(); ++r) {
-            listed << tab.list->RowData(r);
-            numbers << tab.list->TextMatrix(r, 0);
+            numbers << tab.list->TextMatrix(r, Reminder::ListCol::序);
             expectedNumbers << QString::number(r);
         }
-        EXPECT_EQ(listed, engines) << tab.orderBy;
+        EXPECT_EQ(column(*tab.list, Reminder::ListCol::合同编号), enginesNumbers) << tab.orderBy;
         EXPECT_EQ(numbers, expectedNumbers);
     }
     EXPECT_EQ(f->MSFlexGrid2->TextMatrix(1, 1), QStringLiteral("D03 保安部"));
@@ -303,7 +312,7 @@ TEST_F(ReminderTest, SavingTheSetting)
     for (const char* bad : {"abc", "36501", "-1", "", "1.5"}) {
         doubles().boxes->shown.clear();
         f->Text1->setText(QString::fromUtf8(bad));
-        f->Command3_Click();
+        f->Command3->click();
         EXPECT_EQ(shownTexts(), (QStringList{"请输入正确的提前天数！"})) << bad;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置")), 0);
@@ -312,13 +321,13 @@ TEST_F(ReminderTest, SavingTheSetting)
     // The first save adds the row, the next edits it; the lists follow.
     f->Text1->setText(QStringLiteral("0"));
     f->Check1->setChecked(false);
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(f->Text1->text(), QStringLiteral("0"));
     EXPECT_FALSE(f->Check1->isChecked());
     f->Text1->setText(QStringLiteral("5"));
     f->Check1->setChecked(true);
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 3);
     const Row saved =
         *selectFirst(QStringLiteral("SELECT 类型, 部门代号, 岗位代号, 提前天数, 启用提醒, COUNT(*) OVER () "
@@ -333,7 +342,7 @@ TEST_F(ReminderTest, SavingTheSetting)
     // Two rows of the key: the first by ID is read and edited.
     setting(77, 0);
     f->Text1->setText(QStringLiteral("6"));
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 6")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 77")), 1);
     EXPECT_EQ(f->Text1->text(), QStringLiteral("6"));
@@ -358,7 +367,7 @@ TEST_F(ReminderTest, EachTabIsReadWhenFirstShownAfterALoad)
     EXPECT_EQ(column(*f->MSFlexGrid1, 2), (QStringList{"1"}));
 
     // 设置 on the payment tab reads it at once, and the receipt tab once shown.
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(column(*f->MSFlexGrid3, 2), (QStringList{"P-1", "P-2"}));
     EXPECT_EQ(column(*f->MSFlexGrid4, 2), (QStringList{"2"}));
     f->SSTab1->setCurrentIndex(0);
@@ -390,9 +399,9 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
     FlexGrid& g = *f->MSFlexGrid2;
     const float header = 10, body = float(g.RowHeight(0) + 100);
     const auto doubleClick = [&](float y, int col) {
-        f->MSFlexGrid2_MouseDown(vbLeftButton, 0, float(g.ColWidth(0) + 10), y);
+        emit f->MSFlexGrid2->MouseDown(vbLeftButton, 0, float(g.ColWidth(0) + 10), y);
         g.setCol(col);
-        f->MSFlexGrid2_DblClick();
+        emit f->MSFlexGrid2->DblClick();
     };
 
     doubleClick(header, 2);
@@ -402,9 +411,9 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
     // 终止日期 and 序 sort nothing; a heading opens nothing.
     doubleClick(header, 7);
     EXPECT_EQ(column(g, 2), (QStringList{"C-3", "B-2", "A-1"}));
-    f->MSFlexGrid2_MouseDown(vbLeftButton, 0, 10, header);
+    emit f->MSFlexGrid2->MouseDown(vbLeftButton, 0, 10, header);
     g.setCol(2);
-    f->MSFlexGrid2_DblClick();
+    emit f->MSFlexGrid2->DblClick();
     EXPECT_EQ(column(g, 2), (QStringList{"C-3", "B-2", "A-1"}));
     EXPECT_TRUE(opened.empty());
 
@@ -419,6 +428,44 @@ TEST_F(ReminderTest, SortingThenOpeningAContract)
     EXPECT_EQ(opened[0].departmentText, QStringLiteral("D01 物业一部"));
 }
 
+// A contract's id is a 64-bit number where the engine keeps one (SQLite):
+// the row opens its own contract, sorted or not, however large its id.
+TEST_F(ReminderTest, ARowOpensItsContractWhateverItsId)
+{
+    const qint64 big = testingOnPostgres() ? 2'147'483'647LL : 5'000'000'007LL;
+    dueOutOfOrder();
+    addContract(QStringLiteral("0-BIG"), QStringLiteral("D01"), QStringLiteral("T2"), QStringLiteral("履行中"),
+                {{"id", big},
+                 {"合同终止日期", QDate(2026, 12, 4)},
+                 {"合同起始日期", QDate(2024, 1, 1)},
+                 {"合同名称", "0-BIG名"}});
+    std::vector<contract::RecordWindowHandover> opened;
+    contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
+    Reminder* f = openReminder();
+    FlexGrid& g = *f->MSFlexGrid2;
+    const auto open = [&](const QString& number) {
+        const int row = int(column(g, Reminder::ListCol::合同编号).indexOf(number)) + 1;
+        ASSERT_GT(row, 0) << number.toStdString();
+        g.setRow(row);
+        emit g.DblClick();
+    };
+    open(QStringLiteral("0-BIG"));
+    // Sorted by number, the row moves to the top and keeps its contract.
+    emit g.MouseDown(vbLeftButton, 0, float(g.ColWidth(0) + 10), 10);
+    g.setCol(Reminder::ListCol::合同编号);
+    emit g.DblClick();
+    ASSERT_EQ(column(g, Reminder::ListCol::合同编号).first(), QStringLiteral("0-BIG"));
+    emit g.MouseDown(vbLeftButton, 0, float(g.ColWidth(0) + 10), float(g.RowHeight(0) + 100));
+    open(QStringLiteral("0-BIG"));
+    open(QStringLiteral("A-1"));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0].id, QString::number(big));
+    EXPECT_EQ(opened[1].id, QString::number(big));
+    EXPECT_EQ(opened[1].number, QStringLiteral("0-BIG"));
+    EXPECT_EQ(opened[2].id, QString::number(idOf(QStringLiteral("A-1"))));
+    EXPECT_EQ(opened[2].departmentCode, QStringLiteral("D01"));
+}
+
 // F3 sorts the list by the current column, as a double click on its
 // heading does, whatever the mouse last pressed; it opens nothing, and the
 // heading's tooltip names the key. Before, only the double click sorted.
@@ -429,7 +476,7 @@ TEST_F(ReminderTest, F3SortsByTheCurrentColumn)
     contract::contractHandovers().Frm合同信息 = [&](const auto& h) { opened.push_back(h); };
     Reminder* f = openReminder();
     FlexGrid& g = *f->MSFlexGrid2;
-    f->MSFlexGrid2_MouseDown(vbLeftButton, 0, 10, float(g.RowHeight(0) + 100));
+    emit f->MSFlexGrid2->MouseDown(vbLeftButton, 0, 10, float(g.RowHeight(0) + 100));
     g.setRow(1);
     g.setCol(2);
     pressKeys(g, {Qt::Key_F3});
@@ -447,7 +494,7 @@ TEST_F(ReminderTest, APaymentContractOpensOnAClick)
     Reminder* f = openReminder();
     f->SSTab1->setCurrentIndex(1);
     // An empty list opens nothing.
-    f->MSFlexGrid3_Click();
+    emit f->MSFlexGrid3->Click();
     EXPECT_TRUE(opened.empty());
     FormRegistry::instance().unloadAll();
 
@@ -455,7 +502,7 @@ TEST_F(ReminderTest, APaymentContractOpensOnAClick)
     f = openReminder();
     f->SSTab1->setCurrentIndex(1);
     f->MSFlexGrid3->setRow(1);
-    f->MSFlexGrid3_Click();
+    emit f->MSFlexGrid3->Click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].number, QStringLiteral("P-1"));
     EXPECT_EQ(opened[0].id, idOf(QStringLiteral("P-1")));
@@ -475,7 +522,7 @@ TEST_F(ReminderTest, ClickingACountColoursItsType)
 
     for (int countRow : {2, 1}) {
         counts.setRow(countRow);
-        f->MSFlexGrid1_Click();
+        emit f->MSFlexGrid1->Click();
         const QString type = counts.TextMatrix(countRow, 1);
         for (int r = 1; r < list.Rows(); ++r) {
             const bool marked = list.TextMatrix(r, 5) == type;
@@ -496,7 +543,7 @@ TEST_F(ReminderTest, ClickingACountColoursItsType)
     }
     // The payment list is empty: its counts colour nothing.
     f->SSTab1->setCurrentIndex(1);
-    f->MSFlexGrid4_Click();
+    emit f->MSFlexGrid4->Click();
     EXPECT_EQ(f->MSFlexGrid3->Rows(), 1);
 }
 
@@ -521,7 +568,7 @@ TEST_F(ReminderTest, OutputHandsTheListOnShowToTheExportWindow)
                 EXPECT_EQ(x.Grid1->FixedAlignment(c), list->FixedAlignment(c));
             }
         });
-        f->Command1_Click();
+        f->Command1->click();
         EXPECT_TRUE(shown);
     }
 }
@@ -641,7 +688,7 @@ TEST_F(ReminderTest, ExportedListReadsAsTheGridShowsIt)
         QString error;
         EXPECT_TRUE(x.To_Execl(&error)) << error.toStdString();
     });
-    f->Command1_Click();
+    f->Command1->click();
     xlsx::WorkbookReader book;
     ASSERT_TRUE(book.open(file));
     const auto sheet = book.sheet(QStringLiteral("收款到期合同"));
@@ -684,14 +731,14 @@ TEST_F(ReminderTest, ASettingChangedElsewhereSinceTheLoadIsNotOverwritten)
         else setting(20, 1);
         doubles().boxes->shown.clear();
         f->Text1->setText(QStringLiteral("5"));
-        f->Command3_Click();
+        f->Command3->click();
         EXPECT_EQ(shownTexts(), (QStringList{"提醒设置已被他人修改，本次设置没有保存，请核对后重新设置！"}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 20")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置")), 1);
         EXPECT_EQ(f->Text1->text(), QStringLiteral("5"));
 
         // Told, the clerk sets again: the typed days are saved.
-        f->Command3_Click();
+        f->Command3->click();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置 WHERE 提前天数 = 5")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同提醒设置")), 1);
         f->Unload();
