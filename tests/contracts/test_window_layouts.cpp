@@ -155,8 +155,7 @@ TEST_F(WindowLayoutTest, TabFollowsTheScreenInEveryWindowTheClosingButtonLast)
         EXPECT_EQ(tabProblems(*f, f->Command6).join(u'\n').toStdString(), "") << mode;
     }
     auto* view = Forms::get<frm合同信息浏览>();
-    view->Text1()->setText("A");
-    SetTag(view->Text10(), "D01");
+    view->takeHandover("A", "D01");
     view->Show();
     EXPECT_EQ(tabProblems(*view, view->Command4).join(u'\n').toStdString(), "");
     auto* about = Forms::get<frmAbout>();
