@@ -102,7 +102,7 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     f->MSFlexGrid2->setRow(1);
     emit f->MSFlexGrid2->DblClick();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.back().id, QString::number(idOf(QStringLiteral("R-PAST"))));
+    EXPECT_EQ(opened.back().id, std::optional<qint64>(idOf(QStringLiteral("R-PAST"))));
     EXPECT_EQ(column(*f->MSFlexGrid1, 1), (QStringList{"保洁合同", "物业服务合同"}));
     EXPECT_EQ(column(*f->MSFlexGrid1, 2), (QStringList{"1", "1"}));
 
@@ -113,7 +113,7 @@ TEST_F(ReminderTest, ListsContractsInPerformanceEndingByTheCutOff)
     f->MSFlexGrid3->setRow(1);
     emit f->MSFlexGrid3->Click();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened.back().id, QString::number(payment));
+    EXPECT_EQ(opened.back().id, std::optional<qint64>(payment));
     EXPECT_EQ(column(*f->MSFlexGrid4, 1), (QStringList{"工程合同"}));
 
     // Headings with their blanks; only the receipt list merges, column 1 alone.
@@ -459,10 +459,10 @@ TEST_F(ReminderTest, ARowOpensItsContractWhateverItsId)
     open(QStringLiteral("0-BIG"));
     open(QStringLiteral("A-1"));
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[0].id, QString::number(big));
-    EXPECT_EQ(opened[1].id, QString::number(big));
+    EXPECT_EQ(opened[0].id, std::optional<qint64>(big));
+    EXPECT_EQ(opened[1].id, std::optional<qint64>(big));
     EXPECT_EQ(opened[1].number, QStringLiteral("0-BIG"));
-    EXPECT_EQ(opened[2].id, QString::number(idOf(QStringLiteral("A-1"))));
+    EXPECT_EQ(opened[2].id, std::optional<qint64>(idOf(QStringLiteral("A-1"))));
     EXPECT_EQ(opened[2].departmentCode, QStringLiteral("D01"));
 }
 

@@ -211,7 +211,7 @@ TEST_F(SummaryWindowTest, DrillDownUsesTheLastRunAndTheRowsGroup)
     watchViews();
     viewDetail(1);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-04'")->value(0).toString());
+    EXPECT_EQ(views[0].id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-04'")->value(0).toLongLong());
 }
 
 TEST_F(SummaryWindowTest, ViewOpensTheContractWindowInViewMode)
@@ -258,7 +258,7 @@ TEST_F(SummaryWindowTest, ViewHandsOverAnIdBeyond32Bits)
     ASSERT_EQ(w->MSFlexGrid2->TextMatrix(1, frm合同汇总统计::DetailCol::合同编号), QStringLiteral("HT-01"));
     viewDetail(1);
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].id, QStringLiteral("3000000000"));
+    EXPECT_EQ(views[0].id, 3'000'000'000LL);
 }
 
 TEST_F(SummaryWindowTest, LinkedTickingGoesDownOnly)
