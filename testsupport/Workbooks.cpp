@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -46,13 +47,34 @@ namespace {
 // spreadsheet program now and then hung at its start. Its runs take turns
 // across test programs (a lock file in the temporary folder), each with a
 // profile of its own; a run that hangs is ended, with what it started, and
-// run once more.
-constexpr int kRunBoundMs = 180000;       // far beyond a conversion's few seconds: the run hangs
-constexpr int kTurnBoundMs = 20 * 60000;  // the runs of every other test program before this one's
+// run once more. A run is judged by what it does, not by the clock: on a
+// machine loaded many times over a conversion can take minutes, but while
+// it runs it uses processor time; a run whose processes use none for
+// kStillBoundMs is waiting on something that will not come.
+constexpr int kStillBoundMs = 90000;
+constexpr int kRunBoundMs = 30 * 60000;   // whatever else: a run this long is ended
+constexpr int kTurnBoundMs = 60 * 60000;  // the runs of every other test program before this one's
 
 QString turnsFile() { return QDir(QDir::tempPath()).filePath(QStringLiteral("corvane-test-spreadsheet-program.lock")); }
 
 enum class RunEnd { Finished, Hung, NotStarted };
+
+// The processor time, in clock ticks, the processes of group `group` have
+// used, with that of their children they have waited for.
+qint64 groupTicks(pid_t group)
+{
+    qint64 ticks = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // After the command's name in brackets: state, ppid, pgrp, ... utime is field 14.
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 15 || f[2].toLongLong() != group) continue;
+        for (int i = 11; i <= 14; ++i) ticks += f[i].toLongLong();
+    }
+    return ticks;
+}
 
 RunEnd runOnce(const QString& program, const QStringList& arguments, const QString& folder, QByteArray* said)
 {
@@ -62,17 +84,28 @@ RunEnd runOnce(const QString& program, const QStringList& arguments, const QStri
     // its child, and a run that hangs is ended whole.
     p.setChildProcessModifier([] { ::setpgid(0, 0); });
     p.start(program, arguments);
-    if (!p.waitForStarted(kRunBoundMs)) {
+    if (!p.waitForStarted(kStillBoundMs)) {
         *said = p.errorString().toLocal8Bit();
         return RunEnd::NotStarted;
     }
-    if (p.waitForFinished(kRunBoundMs)) {
-        *said = p.readAllStandardOutput() + p.readAllStandardError();
-        return RunEnd::Finished;
+    const auto group = pid_t(p.processId());
+    QElapsedTimer run, still;
+    run.start();
+    still.start();
+    qint64 ticks = -1;
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(1000)) {
+        if (const qint64 now = groupTicks(group); now != ticks) {
+            ticks = now;
+            still.restart();
+        }
+        if (still.hasExpired(kStillBoundMs) || run.hasExpired(kRunBoundMs)) {
+            ::kill(-group, SIGKILL);
+            p.waitForFinished();
+            return RunEnd::Hung;
+        }
     }
-    ::kill(-pid_t(p.processId()), SIGKILL);
-    p.waitForFinished();
-    return RunEnd::Hung;
+    *said = p.readAllStandardOutput() + p.readAllStandardError();
+    return RunEnd::Finished;
 }
 
 }  // namespace
@@ -112,7 +145,7 @@ QString sheetAsSpreadsheetProgramShowsIt(const QString& file, const QString& she
     }
     if (end != RunEnd::Finished) {
         *error = end == RunEnd::Hung
-                     ? QStringLiteral("the spreadsheet program did not finish, twice")
+                     ? QStringLiteral("the spreadsheet program stopped working before it finished, twice")
                      : QStringLiteral("the spreadsheet program did not start: ") + QString::fromLocal8Bit(said);
         return {};
     }
