@@ -505,6 +505,7 @@ void frm合同收款::Command5_Click()
     }
     if (leadingAmount(Text3[2]->text()).isZero()) {
         MsgBox(QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
+        MSFlexGrid1->setFocus();
         return;
     }
     Text2->hide();
@@ -848,10 +849,12 @@ void frm合同收款::Command1_Click()
     HandlerScope handler(this);
     if (leadingAmount(Text1[3]->text()).isZero()) {
         MsgBox(QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
+        MSFlexGrid2->setFocus();
         return;
     }
     if (Combo1->currentIndex() < 0 && !Check2->isChecked()) {
         MsgBox(QStringLiteral("请选择收款方式!"), vbInformation | vbOKOnly, ExeName());
+        Combo1->setFocus();
         return;
     }
     if (Option2[0]->isChecked()) {
@@ -872,6 +875,7 @@ void frm合同收款::无需打印票据收款()
     const bool own = chosenKind() == BillKind::OwnLayout;
     if (!own && (Combo5->currentIndex() < 0 || Combo8->currentIndex() < 0)) {
         MsgBox(QStringLiteral("请选择票据簿和票据号码！"), vbInformation, kTitle);
+        (Combo5->currentIndex() < 0 ? Combo5 : Combo8)->setFocus();
         return;
     }
     WaitCursor wait;
@@ -1018,6 +1022,7 @@ void frm合同收款::Command16_Click()
     HandlerScope handler(this);
     if (Combo2->currentIndex() < 0) {
         MsgBox(QStringLiteral("请选择票据类型"), vbOKOnly, ExeName());
+        Combo2->setFocus();
         return;
     }
     switch (chosenKind()) {

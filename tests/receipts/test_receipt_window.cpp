@@ -577,6 +577,9 @@ TEST_F(ReceiptWindow, LocatingABillByItsNumber)
     }
 }
 
+// Each refusal names what is missing and puts the keyboard there, so a
+// clerk without a mouse goes on from the message. Before, the keyboard
+// stayed where it was.
 TEST_F(ReceiptWindow, ConfirmationChecks)
 {
     auto* w = open();
@@ -584,16 +587,19 @@ TEST_F(ReceiptWindow, ConfirmationChecks)
     w->Command5->click();
     w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请确定收费项目!");
+    EXPECT_EQ(keyboardAt(*w), w->MSFlexGrid2);
     w->MSFlexGrid2->setRow(1);
     pick(w, QStringLiteral("XWY01"));
     w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请选择收款方式!");
     EXPECT_EQ(doubles().boxes->shown.last().title, ExeName());
+    EXPECT_EQ(keyboardAt(*w), w->Combo1);
     w->Combo1->setCurrentIndex(0);
     w->Check6->setChecked(true);
     clickedAsSet(w->Check6);
     w->Command1->click();  // no book or number chosen
     EXPECT_EQ(boxTexts().last(), "请选择票据簿和票据号码！");
+    EXPECT_EQ(keyboardAt(*w), w->Combo5);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")), 0);
 }
 
