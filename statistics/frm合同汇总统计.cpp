@@ -320,6 +320,7 @@ void frm合同汇总统计::统计()
     c.departments = tickedDepartments(TreeView1);
     if (c.departments.isEmpty()) {
         MsgBox(QStringLiteral("请选择合同部门"), vbOKOnly);
+        TreeView1->setFocus();
         return;
     }
     for (QTreeWidgetItem* item : allItems(TreeView2)) {
@@ -328,16 +329,19 @@ void frm合同汇总统计::统计()
     }
     if (c.types.isEmpty()) {
         MsgBox(QStringLiteral("请选择合同类别"), vbOKOnly);
+        TreeView2->setFocus();
         return;
     }
     if (!Check3->isChecked() || 状态列表.isEmpty()) {
         MsgBox(QStringLiteral("请选择合同状态"), vbOKOnly);
+        Check3->setFocus();
         return;
     }
     c.states = 状态列表;
     if (Check6->isChecked()) {
         if (DTPicker1->date() > DTPicker2->date()) {
             MsgBox(QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"), vbInformation, ExeName());
+            DTPicker1->setFocus();
             return;
         }
         c.start = DateRange{DTPicker1->date(), DTPicker2->date()};
@@ -345,6 +349,7 @@ void frm合同汇总统计::统计()
     if (Check9->isChecked()) {
         if (DTPicker3->date() > DTPicker4->date()) {
             MsgBox(QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"), vbInformation, ExeName());
+            DTPicker3->setFocus();
             return;
         }
         c.end = DateRange{DTPicker3->date(), DTPicker4->date()};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/frmToExcel.h"
 #include "db/Dialect.h"
 #include "statistics/DepartmentTreeView.h"
@@ -8,6 +10,7 @@
 #include "statistics/frm合同汇总统计.h"
 #include "tests/statistics/StatisticsFixture.h"
 #include "testsupport/InputCheck.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 
 namespace corvane::test {
@@ -144,6 +147,16 @@ TEST_F(SummaryWindowTest, ChecksRunInOrderAndLeaveTheGridAlone)
          },
          "请选择对方单位！", vbInformation, app},
     };
+    // Each refusal puts the keyboard on what it names, so a clerk without a
+    // mouse goes on from the message.
+    const std::map<QString, QWidget*> named{
+        {"请选择合同部门", w->TreeView1},
+        {"请选择合同类别", w->TreeView2},
+        {"请选择合同状态", w->Check3},
+        {"合同起始日期的日期范围开始日期不能大于结束日期!", w->DTPicker1},
+        {"合同终止日期的日期范围开始日期不能大于结束日期!", w->DTPicker3},
+        {"请选择对方单位！", w->Text1},
+    };
     for (const Step& s : steps) {
         s.act();
         const int shown = doubles().boxes->shown.size();
@@ -152,6 +165,7 @@ TEST_F(SummaryWindowTest, ChecksRunInOrderAndLeaveTheGridAlone)
         EXPECT_EQ(lastBox().text, s.text);
         EXPECT_EQ(lastBox().style, s.style) << s.text.toStdString();
         EXPECT_EQ(lastBox().title, s.title) << s.text.toStdString();
+        EXPECT_EQ(keyboardAt(*w), named.at(s.text)) << s.text.toStdString();
         EXPECT_EQ(w->MSFlexGrid1->Rows(), 1);
         EXPECT_FALSE(w->汇总条件.has_value());
     }
