@@ -73,13 +73,13 @@ frm合同付款处理::frm合同付款处理()
 void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)
 {
     Text3[0]->setText(h.number);
-    Text3_0_Tag = QString::number(h.id);
     Text3[1]->setText(h.name);
+    m_contractAmount = h.amount.value_or(Decimal());
     Text3[2]->setText(h.amount ? h.amount->fixed(2) : QString());
     Text3[5]->setText(h.ownerDepartment);
     Text10->setText(h.budgetSubject);
     Text8->setText(h.userDepartmentText);
-    Text8_Tag = h.userDepartmentCode;
+    m_userDepartmentCode = h.userDepartmentCode;
     Text5->setText(h.counterparty);
     Text6->setText(h.bank);
     Text7->setText(h.account);
@@ -134,7 +134,7 @@ void frm合同付款处理::Form_Activate()
             if (category >= 0) Combo3->setCurrentIndex(category);
             Text9->setText((*subject)->科目名称);
         }
-        const auto line = budgetLine(Text8_Tag, Today().year(), Text10->text());
+        const auto line = budgetLine(m_userDepartmentCode, Today().year(), Text10->text());
         if (!line) {
             reportDbError(line.error());
             return;
@@ -157,7 +157,7 @@ void frm合同付款处理::Form_Activate()
         Text7->setText((*account)->银行帐号);
     }
 
-    const auto handlers = handlersOf(Text8_Tag);
+    const auto handlers = handlersOf(m_userDepartmentCode);
     if (!handlers) {
         reportDbError(handlers.error());
         return;
@@ -243,7 +243,7 @@ void frm合同付款处理::刷新()
     }
     Text1->setText(total.fixed(2));
     Text3[3]->setText(paid.fixed(2));
-    const Decimal left = leadingAmount(Text3[2]->text()) - paid;
+    const Decimal left = m_contractAmount - paid;
     Text3[4]->setText(left.fixed(2));
     showFrames();
     repaint();
@@ -619,7 +619,7 @@ void frm合同付款处理::fillRequest(PaymentRequest& q, const QString& depart
     q.payee = Text5->text();
     q.payeeBank = Text6->text();
     q.payeeAccount = Text7->text();
-    q.userDepartment = Text8_Tag;
+    q.userDepartment = m_userDepartmentCode;
     q.department = department;
     q.departmentCategory = m_departmentCategory;
     q.subject = Text10->text();

@@ -117,10 +117,6 @@ public:
         enum : int { 序, 部门, 审批人, 审批意见, 审批日期, 同意 };
     };
 
-    // Values kept as tags of the window's controls.
-    QString Text3_0_Tag;  // the contract's id
-    QString Text8_Tag;    // the user's department code
-
     // The contract list's values, before the window is shown.
     void takeHandover(const contract::PaymentHandover& h);
 
@@ -133,6 +129,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // From the hand-over: what the window computes with, not what its boxes show.
+    Decimal m_contractAmount;
+    QString m_userDepartmentCode;
     // An instalment row as the window computes with it: what the grid shows
     // of it is written from here and never read back.
     struct InstalmentRow {
