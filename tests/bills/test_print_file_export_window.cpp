@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include "../receipts/ReceiptFixture.h"
@@ -92,18 +91,6 @@ protected:
         w->MSFlexGrid1->setRow(row);
         w->MSFlexGrid1->setCol(col);
         emit w->MSFlexGrid1->Click();
-    }
-    // A mouse press and release on the widget itself (a bare spot of the
-    // form, or a picture that serves as a button).
-    static void clickOn(QWidget* widget)
-    {
-        const QPointF at = QRectF(widget->rect()).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
     }
     // The export file 浏览导出文件 opens.
     static QString exportedFile(frm打印文件导出* w)
@@ -214,16 +201,16 @@ TEST_F(PrintFileExport, FixedListsAndArrows)
     EXPECT_EQ(w->List2->count(), 47);
     EXPECT_EQ(w->List5->count(), 2);
     EXPECT_EQ(w->List2->item(46)->text(), QStringLiteral("0899 其他转让无形资产"));
-    clickOn(w->Picture5);
+    clickOn(*w->Picture5);
     EXPECT_FALSE(w->List3->isHidden());
     EXPECT_EQ(w->List3->x(), w->Text7->x());
     EXPECT_EQ(w->List3->y(), w->Text7->y() + w->Text7->height() + 2);
     choose(w->List3, 5);
     EXPECT_EQ(w->Text7->text(), QStringLiteral("6 身份证"));
     EXPECT_TRUE(w->List3->isHidden());
-    clickOn(w->Picture3);
+    clickOn(*w->Picture3);
     EXPECT_FALSE(w->List1->isHidden());
-    clickOn(w);
+    clickOn(*w);
     EXPECT_TRUE(w->List1->isHidden());
 }
 
