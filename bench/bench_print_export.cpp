@@ -11,6 +11,7 @@
 
 #include "bills/frm打印文件导出.h"
 #include "platform/Xlsx.h"
+#include "testsupport/ServiceDoubles.h"
 #include "testsupport/TestEnvironment.h"
 
 using namespace corvane;
@@ -60,23 +61,29 @@ Batch& batch()
     return b;
 }
 
+// The window opened on the batch, its paths saved in its settings so that
+// 生成导出文件 can be pressed.
 frm打印文件导出* window()
 {
     auto* w = Forms::get<frm打印文件导出>();
     w->beginExport(frm打印文件导出::Mode::Other, &batch().records, QStringLiteral("01"),
                    QStringLiteral("地税通用发票"));
+    w->Command8->click();
     w->Text1[0]->setText(batch().templatePath);
     w->Text1[1]->setText(batch().dir.path() + u'/');
     w->Text3->setText(QStringLiteral("0706 租赁业"));
     w->Text4->setText(QStringLiteral("10000004 广东省地方税收通用发票（电子-单联平推式）"));
+    w->Command7->click();
+    if (!w->Command4->isEnabled()) fail(QStringLiteral("settings"));
     return w;
 }
 
+// Activating the window builds the batch grid.
 void BM_BuildBatchGrid(benchmark::State& state)
 {
     auto* w = window();
     for (auto _ : state) {
-        w->建立批处理表格();
+        w->activate();
         if (w->MSFlexGrid1->Rows() != kInvoices * 5 + 1) fail(QStringLiteral("rows"));
     }
 }
@@ -84,12 +91,18 @@ void BM_BuildBatchGrid(benchmark::State& state)
 void BM_BatchExport(benchmark::State& state)
 {
     auto* w = window();
-    w->建立批处理表格();
+    w->activate();
+    auto& boxes = test::doubles().boxes->shown;
     for (auto _ : state) {
-        if (!w->导出文件()) fail(QStringLiteral("export"));
+        boxes.clear();
+        w->Command4->click();
+        if (boxes.size() != 1 || !boxes[0].text.startsWith(QStringLiteral("打印文件已保存为：")))
+            fail(QStringLiteral("export"));
     }
+    // 浏览导出文件 opens what was exported.
+    w->Command5->click();
     xlsx::WorkbookReader r;
-    if (!r.open(w->导出文件路径)) fail(QStringLiteral("read back"));
+    if (!r.open(test::doubles().shell->opened.value(0))) fail(QStringLiteral("read back"));
     const auto sheet = r.sheet(kPrintSheet);
     if (!sheet || sheet->text(4 * (kInvoices - 1) + 1, 0) != QString::number(kInvoices))
         fail(QStringLiteral("last invoice"));

@@ -632,13 +632,6 @@ void frm打印文件导出::建立批处理表格()
     }
 }
 
-void frm打印文件导出::clickGridCell(int row, int col)
-{
-    MSFlexGrid1->setRow(row);
-    MSFlexGrid1->setCol(col);
-    MSFlexGrid1_Click();
-}
-
 void frm打印文件导出::MSFlexGrid1_Click()
 {
     List3->hide();

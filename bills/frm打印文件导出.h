@@ -117,16 +117,7 @@ public:
     std::array<QToolButton*, 7> Picture9{};
     QListWidget* List5 = nullptr;  // payer types
     QListWidget* List6 = nullptr;  // the batch's free bills; item data: 票据.ID
-    QPixmap Picture10;             // payer picture
-    QPixmap Picture12;             // bill picture
 
-    // ---- window state
-    QString 导出文件路径;
-    int 批处理起始行 = 1;
-    QString 导出票据类型编号;
-    QString 导出票据类型;
-    // The batch handed over by the opener (element 0 unused); never resized here.
-    receipts::发票打印数据* 发票打印数据 = nullptr;
     // Mode "装修登记": the text its opener reads from its Command9.
     QString 装修登记结果;
     // What an opener does before showing the window modally: the mode, the
@@ -143,6 +134,22 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap Picture10;  // payer picture
+    QPixmap Picture12;  // bill picture
+
+    // ---- window state
+    QString 导出文件路径;
+    int 批处理起始行 = 1;
+    QString 导出票据类型编号;
+    QString 导出票据类型;
+    // The batch handed over by the opener (element 0 unused); never resized here.
+    receipts::发票打印数据* 发票打印数据 = nullptr;
 
     // ---- procedures
     bool 导出文件();
@@ -191,14 +198,7 @@ public:
     void Form_Click();
     void MSFlexGrid1_Click();
     void MSFlexGrid1_Scroll();
-    // Clicking the grid cell (row, col), as a mouse click there does.
-    void clickGridCell(int row, int col);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
     Mode m_mode = Mode::Other;
     bool m_batch = false;                // a batch was handed over
     bool m_billsAssigned = false;        // the batch's bills are assigned: its grid edits bills, no longer payers

@@ -63,14 +63,6 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 6> panels{};  // panels 1..6
 
-    // ---- window values
-    bool 格式票据管理 = false;
-    QString 格式编号字;
-    receipts::PendingBill 待开票据;
-    std::vector<receipts::StoredLine> 待开票据行;  // bill line k is element k - 1
-    receipts::BillPage page;
-    receipts::PagePlacement placement;
-
     // What the receipt window hands over before showing this window, and
     // where the bill printed goes.
     void takeReceipt(const receipts::ReceiptBillContext& context, receipts::BillHandBackTo handBack);
@@ -78,6 +70,18 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // ---- window values
+    bool 格式票据管理 = false;
+    QString 格式编号字;
+    receipts::PendingBill 待开票据;
+    std::vector<receipts::StoredLine> 待开票据行;  // bill line k is element k - 1
+    receipts::BillPage page;
+    receipts::PagePlacement placement;
 
     // ---- procedures
     bool 初始化(const QString& 格式名称);
@@ -102,12 +106,6 @@ public:
     void Combo1_Click();
     void Combo2_Click();
 
-    bool printBlocked() const { return m_printBlocked; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
     void buildLayout();
     void layoutControls();
     void placePage();

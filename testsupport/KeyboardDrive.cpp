@@ -98,6 +98,20 @@ void typeAtFocus(QWidget& window, const QString& text)
     }
 }
 
+namespace {
+
+void pressAndRelease(QWidget& target, const QPointF& local)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, local, target.mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target.mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+}
+
+}  // namespace
+
 bool clickAt(QWidget& widget, const QPoint& point)
 {
     QWidget* target = widget.childAt(point);
@@ -114,14 +128,11 @@ bool clickAt(QWidget& widget, const QPoint& point)
         const QWidget* holder = w->focusProxy() ? w->focusProxy() : w;
         if (w->isWindow() || holder->hasFocus()) break;
     }
-    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    pressAndRelease(*target, local);
     return true;
 }
+
+void clickOn(QWidget& widget) { pressAndRelease(widget, QRectF(widget.rect()).center()); }
 
 QStringList keyboardChoiceProblems(const QWidget& window, const QSet<QString>& skip)
 {

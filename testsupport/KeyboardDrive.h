@@ -33,6 +33,11 @@ bool keyboardOnReadOnlyBox(QWidget& window);
 // press does; false when no child lies there.
 bool clickAt(QWidget& widget, const QPoint& point);
 
+// A left press and release in the middle of the widget itself, as on a
+// control that answers the mouse on its own (a label or picture taken for a
+// button) or on a bare spot of a window.
+void clickOn(QWidget& widget);
+
 // Every list, tree and grid in the window (shown or not) that a click chooses
 // from but the keyboard does not: one line per list. Lists whose objectName
 // is in `skip` are passed over.

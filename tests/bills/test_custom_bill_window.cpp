@@ -318,12 +318,16 @@ TEST_F(CustomBill, APaperBillIsCompletedOnlyWhileFreeOrOwn)
 }
 
 // The number panel of a window opened for the layout on lent books, without
-// a receipt behind it.
+// a receipt behind it, as 票据选择 shows it.
 frm自定义票据打印* panelWindow()
 {
     auto* f = Forms::get<frm自定义票据打印>();
-    f->panels[5]->setText(QStringLiteral("ZG 管理处收据"));
+    ReceiptBillContext context;
+    context.statusPanel6 = QStringLiteral("ZG 管理处收据");
+    context.chooseBillFirst = true;
+    f->takeReceipt(context, {});
     f->Form_Activate();
+    f->Command4->click();
     return f;
 }
 
@@ -341,13 +345,12 @@ TEST_F(CustomBill, TheBookListPreselectsTheFirstBookAndItsLowestFreeBill)
     // A book with nothing free: no bill, no void.
     exec(QStringLiteral("UPDATE 票据 SET 作废日期 = '2026-01-01' WHERE 入库单编号 = 'ZG9'"));
     f->Combo1->setCurrentIndex(2);
-    f->Combo1_Click();
+    emit f->Combo1->activated(2);
     EXPECT_EQ(f->Combo2->count(), 0);
+    // 确定 with nothing chosen writes nothing; 作废票据 cannot be pressed.
     EXPECT_FALSE(f->Command6->isEnabled());
-    // 确定 and 作废票据 with nothing chosen write nothing.
-    f->Command5_Click();
-    f->票据作废();
-    EXPECT_EQ(boxTexts(), (QStringList{"请确定票据编号", "请确定票据编号"}));
+    f->Command5->click();
+    EXPECT_EQ(boxTexts(), QStringList{"请确定票据编号"});
 }
 
 DriverFault lostConnection() { return DriverFault{QStringLiteral("server gone"), {}, true}; }
@@ -363,29 +366,46 @@ TEST_F(CustomBill, AVoidRunsAgainAfterALostConnectionAtMostThreeTimes)
     };
     for (const Case& c : {Case{1, false, true, 0, 0}, Case{2, false, true, 0, 0}, Case{3, false, false, 1, 2},
                           Case{1, true, false, 0, 1}}) {
-        auto* f = panelWindow();
-        const qint64 id = f->Combo2->currentData().toLongLong();
-        int runs = 0;
-        setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
-            if (!sql.startsWith(QStringLiteral("UPDATE 票据 SET 作废日期"))) return std::nullopt;
-            ++runs;
-            if (runs <= c.lost) return lostConnection();
-            if (c.otherError && runs == c.lost + 1) return DriverFault{QStringLiteral("约束"), {}, false};
-            return std::nullopt;
+        auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
+        bool ran = false;
+        onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
+            // The lowest free bill printed, and spoiled: 作废票据 is offered.
+            f.Command4->click();
+            f.Command5->click();
+            answer({vbNo, vbOK});
+            f.Command1->click();
+            ASSERT_TRUE(f.Command6->isVisibleTo(&f) && f.Command6->isEnabled()) << c.lost;
+            ran = true;
+            const qint64 id = f.Combo2->currentData().toLongLong();
+            const QString number = f.Combo2->currentText();
+            int runs = 0;
+            setStatementFaultHook([&](const QString& sql) -> std::optional<DriverFault> {
+                if (!sql.startsWith(QStringLiteral("UPDATE 票据 SET 作废日期"))) return std::nullopt;
+                ++runs;
+                if (runs <= c.lost) return lostConnection();
+                if (c.otherError && runs == c.lost + 1) return DriverFault{QStringLiteral("约束"), {}, false};
+                return std::nullopt;
+            });
+            doubles().boxes->shown.clear();
+            const int ends = doubles().shell->endCalls;
+            answer({vbYes});
+            f.Command6->click();
+            setStatementFaultHook({});
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 作废日期 IS NOT NULL"), {id}),
+                      c.voided ? 1 : 0)
+                << c.lost;
+            EXPECT_EQ(runs, std::min(c.lost + 1, 3)) << c.lost;
+            EXPECT_EQ(doubles().shell->endCalls - ends, c.endCalls) << c.lost;
+            // The question first, then what the void said.
+            EXPECT_EQ(boxTexts().value(0), QStringLiteral("确认要作废%1 这张单据").arg(number)) << c.lost;
+            EXPECT_EQ(doubles().boxes->shown.size(), c.boxes + 1) << c.lost;
+            if (c.endCalls) {
+                EXPECT_EQ(boxTexts().value(2), "【提醒】本系统将自动退出！等服务器或网络正常后再使用本系统。");
+            }
+            f.Command2->click();
         });
-        doubles().boxes->shown.clear();
-        const int ends = doubles().shell->endCalls;
-        f->票据作废();
-        setStatementFaultHook({});
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE ID = ? AND 作废日期 IS NOT NULL"), {id}),
-                  c.voided ? 1 : 0)
-            << c.lost;
-        EXPECT_EQ(runs, std::min(c.lost + 1, 3)) << c.lost;
-        EXPECT_EQ(doubles().shell->endCalls - ends, c.endCalls) << c.lost;
-        EXPECT_EQ(doubles().boxes->shown.size(), c.boxes) << c.lost;
-        if (c.endCalls) {
-            EXPECT_EQ(boxTexts().value(1), "【提醒】本系统将自动退出！等服务器或网络正常后再使用本系统。");
-        }
+        w->Command16_Click();
+        EXPECT_TRUE(ran) << c.lost;
         FormRegistry::instance().unloadAll();
     }
 }
@@ -399,18 +419,18 @@ TEST_F(CustomBill, SelfNumberedPrintReprintAndHandBack)
         EXPECT_EQ(f.Label2->text(), "所选打印机：PDF-1");
         EXPECT_FALSE(f.Command4->isVisibleTo(&f));
         EXPECT_TRUE(f.Command1->isEnabled());
-        EXPECT_EQ(f.page.firstSingleField(QStringLiteral("付款人")), "O'Brien");
-        EXPECT_EQ(f.page.firstSingleField(QStringLiteral("票据编号")), "<打印完成后自动生成>");
+        EXPECT_EQ(f.Picture2->page->firstSingleField(QStringLiteral("付款人")), "O'Brien");
+        EXPECT_EQ(f.Picture2->page->firstSingleField(QStringLiteral("票据编号")), "<打印完成后自动生成>");
         answer({vbNo, vbOK});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(f.Command1->text(), "重新打印");
-        EXPECT_EQ(f.page.firstSingleField(QStringLiteral("票据编号")), "00000001");
+        EXPECT_EQ(f.Picture2->page->firstSingleField(QStringLiteral("票据编号")), "00000001");
         // Closing by the title bar asks first; No keeps the window.
         answer({vbNo});
         f.close();
         EXPECT_TRUE(f.isLoaded());
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
         ran = true;
     });
     w->Command16_Click();
@@ -431,8 +451,8 @@ TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         answer({vbNo, vbOK, vbYes});
-        f.Command1_Click();
-        f.Command2_Click();
+        f.Command1->click();
+        f.Command2->click();
     });
     w->Command16_Click();
     EXPECT_EQ(handedBack, std::nullopt);
@@ -444,7 +464,7 @@ TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
 TEST_F(CustomBill, LeavingBeforeAnyPrintHandsBackNothing)
 {
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
-    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) { f.Command2_Click(); });
+    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) { f.Command2->click(); });
     w->Command16_Click();
     EXPECT_EQ(handedBack, std::nullopt);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
@@ -456,29 +476,29 @@ TEST_F(CustomBill, APaperBillSpoiledIsVoidedAndTheNextOneHandedBack)
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         EXPECT_TRUE(f.Command4->isVisibleTo(&f));
         EXPECT_FALSE(f.Command1->isEnabled());
-        f.Command4_Click();
+        f.Command4->click();
         EXPECT_TRUE(f.Picture4->isVisibleTo(&f));
         EXPECT_EQ(f.Combo1->currentText(), "ZG1 管理处收据");
         EXPECT_EQ(f.Combo2->currentText(), "00000001");
         f.Combo2->setCurrentIndex(-1);
-        f.Command5_Click();
+        f.Command5->click();
         EXPECT_FALSE(f.Command1->isEnabled());
         f.Combo2->setCurrentIndex(0);
-        f.Combo2_Click();
-        f.Command5_Click();
+        emit f.Combo2->activated(0);
+        f.Command5->click();
         EXPECT_TRUE(f.Command1->isEnabled());
         answer({vbNo, vbOK});
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_TRUE(f.Picture4->isVisibleTo(&f));
         EXPECT_TRUE(f.Command6->isVisibleTo(&f));
         EXPECT_FALSE(f.Command1->isEnabled());
         EXPECT_EQ(f.Command1->text(), "打印");
         answer({vbYes});
-        f.Command6_Click();
+        f.Command6->click();
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
-        f.Command5_Click();
+        f.Command5->click();
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
     });
     w->Command16_Click();
     EXPECT_EQ(boxTexts().value(3), "确认要作废00000001 这张单据");
@@ -498,13 +518,14 @@ TEST_F(CustomBill, APaperBillTakenMeanwhileIsNotCompleted)
 {
     auto* w = preparedReceipt(QStringLiteral("ZG 管理处收据"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
-        f.Command5_Click();
+        f.Command4->click();
+        f.Command5->click();
         exec(QStringLiteral(
             "UPDATE 票据 SET 开票日期 = '2026-12-01' WHERE 入库单编号 = 'ZG1' AND 票据编号 = '00000001'"));
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
         EXPECT_FALSE(f.Command1->isEnabled());
-        f.Command2_Click();
+        f.Command2->click();
     });
     w->Command16_Click();
     EXPECT_EQ(boxTexts(), QStringList{"该票据已被使用或作废，请重新选择票据"});
@@ -520,9 +541,8 @@ TEST_F(CustomBill, PrintingStaysBlockedWhenTheBillCannotBeShownWhole)
     w->MSFlexGrid2->setRows(3);
     w->MSFlexGrid2->setTextMatrix(2, col::项目, QStringLiteral("第二行"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
-        EXPECT_TRUE(f.printBlocked());
         EXPECT_FALSE(f.Command1->isEnabled());
-        f.Command2_Click();
+        f.Command2->click();
     });
     w->Command16_Click();
     EXPECT_EQ(boxTexts(), QStringList{kTooFewLines});
@@ -534,8 +554,8 @@ TEST_F(CustomBill, NoPrinterSavesNothing)
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         EXPECT_EQ(f.Label2->text(), "所选打印机：");
-        f.Command1_Click();
-        f.Command2_Click();
+        f.Command1->click();
+        f.Command2->click();
     });
     w->Command16_Click();
     EXPECT_EQ(boxTexts(), QStringList{"没有可用的打印机"});
@@ -548,13 +568,13 @@ TEST_F(CustomBill, APrinterFailureAfterSavingGoesToTheReprint)
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         doubles().dialogs->answers.push_back(QStringLiteral("PDF-2"));
-        f.Command3_Click();
+        f.Command3->click();
         EXPECT_EQ(f.Label2->text(), "选择打印机：PDF-2");
-        f.Command1_Click();
+        f.Command1->click();
         EXPECT_EQ(f.Command1->text(), "重新打印");
         printers->refuse = false;
         answer({vbYes});
-        f.Command1_Click();
+        f.Command1->click();
     });
     w->Command16_Click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 1);
@@ -658,7 +678,7 @@ TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
         auto* w = preparedReceipt(QString::fromUtf8(kind));
         onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
             if (f.Command4->isVisibleTo(&f)) {
-                f.Command4_Click();
+                f.Command4->click();
                 f.Command6->setVisible(true);
                 f.Combo1->setCurrentIndex(f.Combo1->findText(QStringLiteral("ZG2026001 管理处收据")));
                 EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("ZG2026001 管理处收据"));
@@ -672,7 +692,7 @@ TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
             EXPECT_EQ(layoutProblems(&f, {QStringLiteral("Picture2")}), QStringList()) << kind;
             EXPECT_TRUE(f.HScroll1->isEnabled());
             picture(f, f.Command4->isVisibleTo(&f) ? "custom_bill_managed_small" : "custom_bill_numbered_small");
-            f.Command2_Click();
+            f.Command2->click();
         });
         w->Command16_Click();
         FormRegistry::instance().unloadAll();

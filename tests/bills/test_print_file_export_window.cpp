@@ -76,17 +76,46 @@ protected:
     }
     void chooseBook(frm打印文件导出* w, const QString& book)
     {
-        w->Combo1->setCurrentIndex(comboIndex(w, book));
-        w->Combo1_Click();
+        const int index = comboIndex(w, book);
+        w->Combo1->setCurrentIndex(index);
+        emit w->Combo1->activated(index);
+    }
+    // The list's row clicked.
+    static void choose(QListWidget* list, int row)
+    {
+        list->setCurrentRow(row);
+        emit list->itemClicked(list->item(row));
+    }
+    static void clickCell(frm打印文件导出* w, int row, int col)
+    {
+        w->MSFlexGrid1->setRow(row);
+        w->MSFlexGrid1->setCol(col);
+        emit w->MSFlexGrid1->Click();
+    }
+    // The export file 浏览导出文件 opens.
+    static QString exportedFile(frm打印文件导出* w)
+    {
+        w->Command5->click();
+        return doubles().shell->opened.value(doubles().shell->opened.size() - 1);
+    }
+    // The invoice on the form, or the batch handed over, exported, so that
+    // 处理结束 can be pressed; the boxes shown so far are forgotten.
+    void exportFirst(frm打印文件导出* w)
+    {
+        if (!w->Picture7->isVisibleTo(w)) fillInvoice(w);
+        w->Command4->click();
+        ASSERT_TRUE(w->Command1->isEnabled()) << shown().join(u'\n').toStdString();
+        doubles().boxes->shown.clear();
     }
     // The batch's bills assigned from one lent book, after which its grid
     // edits bills, no longer payers.
     void assignBills(frm打印文件导出* w)
     {
         addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 10);
-        w->Command1_Click();
+        exportFirst(w);
+        w->Command1->click();
         chooseBook(w, QStringLiteral("A01"));
-        w->Command10_Click();
+        w->Command10->click();
         ASSERT_TRUE(w->Picture6->isHidden());
     }
     QTemporaryDir m_dir;
@@ -120,13 +149,13 @@ TEST_F(PrintFileExport, FirstStartShowsTheSettingsUntilBothPathsAreSaved)
     EXPECT_EQ(w->Label1[3]->text(), QStringLiteral("2026-12-10"));
     doubles().dialogs->answers = {m_template, m_dir.filePath(QStringLiteral("a/b.xlsx")),
                                   m_dir.filePath(QStringLiteral("导出/x.xls"))};
-    w->Command6_Click();
-    w->Command3_Click();
-    w->Command3_Click();
+    w->Command6->click();
+    w->Command3->click();
+    w->Command3->click();
     EXPECT_EQ(doubles().dialogs->filters.value(0), excelFileFilter());
     EXPECT_EQ(w->Text1[1]->text(), m_folder);  // only the second folder
     w->Text9->setText(QStringLiteral("甲公司,乙分公司"));
-    w->Command7_Click();
+    w->Command7->click();
     EXPECT_TRUE(w->Command4->isEnabled());
     EXPECT_FALSE(w->Picture2->isHidden());  // the panel stays open
     const auto text = readGbkFile(iniPath());
@@ -139,10 +168,10 @@ TEST_F(PrintFileExport, FirstStartShowsTheSettingsUntilBothPathsAreSaved)
     EXPECT_EQ(w->Text10->text(), QString());
     EXPECT_TRUE(w->Picture2->isHidden());
     // Cancelling the template dialog empties the path; 取消 keeps it for this window only.
-    w->Command8_Click();
-    w->Command6_Click();
+    w->Command8->click();
+    w->Command6->click();
     EXPECT_EQ(w->Text1[0]->text(), QString());
-    w->Command2_Click();
+    w->Command2->click();
     EXPECT_TRUE(w->Picture2->isHidden());
     EXPECT_TRUE(readGbkFile(iniPath())->startsWith(m_template));
 }
@@ -172,16 +201,16 @@ TEST_F(PrintFileExport, FixedListsAndArrows)
     EXPECT_EQ(w->List2->count(), 47);
     EXPECT_EQ(w->List5->count(), 2);
     EXPECT_EQ(w->List2->item(46)->text(), QStringLiteral("0899 其他转让无形资产"));
-    w->Picture5_Click();
+    clickOn(*w->Picture5);
     EXPECT_FALSE(w->List3->isHidden());
     EXPECT_EQ(w->List3->x(), w->Text7->x());
     EXPECT_EQ(w->List3->y(), w->Text7->y() + w->Text7->height() + 2);
-    w->List3->setCurrentRow(5);
-    w->List3_Click();
+    choose(w->List3, 5);
     EXPECT_EQ(w->Text7->text(), QStringLiteral("6 身份证"));
     EXPECT_TRUE(w->List3->isHidden());
-    w->Picture3_Click();
-    w->Form_Click();
+    clickOn(*w->Picture3);
+    EXPECT_FALSE(w->List1->isHidden());
+    clickOn(*w);
     EXPECT_TRUE(w->List1->isHidden());
 }
 
@@ -192,9 +221,8 @@ TEST_F(PrintFileExport, SingleExportCreatesTheFolderAndNamesTheFileAfterThePayer
     writeSettings();
     auto* w = open();
     fillInvoice(w);
-    w->Command4_Click();
+    w->Command4->click();
     const QString file = m_folder + QStringLiteral("翠湖商贸.xlsx");
-    EXPECT_EQ(w->导出文件路径, file);
     EXPECT_EQ(shown().value(0), QStringLiteral("打印文件已保存为：") + file +
                                     QStringLiteral("\r\n\r\n您可以在票据打印软件中用该文件打印票据了"));
     EXPECT_TRUE(w->Command5->isEnabled() && w->Command1->isEnabled());
@@ -206,10 +234,10 @@ TEST_F(PrintFileExport, SingleExportCreatesTheFolderAndNamesTheFileAfterThePayer
     EXPECT_EQ(sheet->text(1, 3), QStringLiteral("1 单位"));
     EXPECT_EQ(sheet->text(1, 7), QStringLiteral("440106198001011234"));
     EXPECT_EQ(sheet->text(1, 10), QStringLiteral("房租"));
-    w->Command5_Click();
+    w->Command5->click();
     EXPECT_EQ(doubles().shell->opened, QStringList{file});
     // 取消打印 leaves the workbook.
-    w->Command9_Click();
+    w->Command9->click();
     EXPECT_TRUE(QFile::exists(file));
 }
 
@@ -220,7 +248,7 @@ TEST_F(PrintFileExport, ExportRefusals)
     auto* w = open();
     fillInvoice(w);
     w->Text7->setText(QStringLiteral("6 身份证"));
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(shown().value(0), QStringLiteral("未找到 ") + m_dir.filePath(QStringLiteral("无.xlsx")) +
                                     QStringLiteral(" 模板文件，请核对"));
     EXPECT_FALSE(QDir(m_folder).exists());
@@ -232,7 +260,7 @@ TEST_F(PrintFileExport, ExportRefusals)
     f.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
     f.close();
     w->Text1[0]->setText(legacy);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(shown().value(1), QStringLiteral("模板文件不是Excel 2007及以上格式，无法导出：") + legacy);
     EXPECT_FALSE(w->Command1->isEnabled());
 
@@ -241,7 +269,7 @@ TEST_F(PrintFileExport, ExportRefusals)
     const QString wrong = m_dir.filePath(QStringLiteral("别的.xlsx"));
     ASSERT_TRUE(xlsx::writeWorkbook(wrong, {other}));
     w->Text1[0]->setText(wrong);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(shown().value(2), QStringLiteral("模板文件不是票据打印模板文件，请核对"));
     EXPECT_FALSE(w->Command1->isEnabled());
 
@@ -252,14 +280,14 @@ TEST_F(PrintFileExport, ExportRefusals)
     b.write(QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'));
     b.close();
     w->Text1[0]->setText(broken);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_TRUE(shown().value(3).startsWith(QStringLiteral("打印文件生成失败：")));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("翠湖商贸.xlsx")));
 
     // The check runs before any file is touched.
     w->Text1[0]->setText(m_template);
     w->Text6->clear();
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(shown().value(4), QStringLiteral("没有输入付款方名称"));
 }
 
@@ -285,10 +313,10 @@ TEST_F(PrintFileExport, AnExportNeverOverwritesTheTemplateOrAFileItDidNotMake)
     for (const char* payer : {"Cuihu", "CUIHU", " cui hu "}) {
         doubles().boxes->shown.clear();
         w->Text6->setText(QString::fromUtf8(payer));
-        w->Command4_Click();
+        w->Command4->click();
         EXPECT_EQ(shown(), QStringList{isTemplate}) << payer;
         EXPECT_EQ(bytesOf(tpl), original) << payer;
-        EXPECT_EQ(w->导出文件路径, "") << payer;
+        EXPECT_FALSE(w->Command5->isEnabled()) << payer;
         EXPECT_FALSE(w->Command1->isEnabled()) << payer;
     }
 
@@ -300,7 +328,7 @@ TEST_F(PrintFileExport, AnExportNeverOverwritesTheTemplateOrAFileItDidNotMake)
     other.close();
     doubles().boxes->shown.clear();
     fillInvoice(w);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("导出文件“%1”已存在，它不是本程序导出的文件，未导出。"
                                                   "请移走该文件或核对导出文件夹后再导出")
                                        .arg(foreign)});
@@ -309,12 +337,17 @@ TEST_F(PrintFileExport, AnExportNeverOverwritesTheTemplateOrAFileItDidNotMake)
     // The window's own export is replaced by its next one.
     ASSERT_TRUE(QFile::remove(foreign));
     doubles().boxes->shown.clear();
-    w->Command4_Click();
-    w->Command4_Click();
+    w->Command4->click();
+    w->Command4->click();
     ASSERT_EQ(shown().size(), 2);
     EXPECT_TRUE(shown()[1].startsWith(QStringLiteral("打印文件已保存为：") + foreign));
-    EXPECT_EQ(w->导出文件路径, foreign);
+    EXPECT_EQ(exportedFile(w), foreign);
     EXPECT_EQ(bytesOf(tpl), original);
+    // Refused after an export, the window keeps that export's path, never the template's.
+    w->Text6->setText(QStringLiteral("Cuihu"));
+    w->Command4->click();
+    EXPECT_EQ(shown().last(), isTemplate);
+    EXPECT_EQ(exportedFile(w), foreign);
 }
 
 // The settings file and the template as other programs named them, and a
@@ -331,11 +364,12 @@ TEST_F(PrintFileExport, SettingsAndTemplateWhateverTheirLetterCase)
     EXPECT_EQ(w->Text1[0]->text(), typed);
     EXPECT_TRUE(w->Command4->isEnabled());
     fillInvoice(w);
-    w->Command4_Click();
+    w->Command4->click();
     EXPECT_TRUE(shown().value(0).startsWith(QStringLiteral("打印文件已保存为：") + m_folder))
         << shown().value(0).toStdString();
     // Saving replaces that file rather than writing a second beside it.
-    w->Command7_Click();
+    w->Command8->click();
+    w->Command7->click();
     EXPECT_FALSE(QDir(programFolder()).entryList().contains(kExportSettingsFile));
     Forms::unload<frm打印文件导出>();
 
@@ -365,12 +399,13 @@ TEST_F(PrintFileExport, BooksWithFreeBillsAndTheirCount)
          {kReceiptToday});
     writeSettings();
     auto* w = open();
-    w->Command1_Click();
+    exportFirst(w);
+    w->Command1->click();
     EXPECT_FALSE(w->Picture6->isHidden());
     ASSERT_EQ(w->Combo1->count(), 1);
     EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("A01 地税通用发票"));
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(shown().value(0), QStringLiteral("请选择票据簿"));
     chooseBook(w, QStringLiteral("A01"));
     EXPECT_EQ(w->Label1[7]->text(), QStringLiteral("票据剩余张数：3"));
@@ -387,7 +422,8 @@ TEST_F(PrintFileExport, TheBillListItsButtonDropsTakesTheKeyboard)
     auto* w = open();
     w->Show();
     QApplication::setActiveWindow(w->window());
-    w->Command1_Click();
+    exportFirst(w);
+    w->Command1->click();
     chooseBook(w, QStringLiteral("A01"));
     ASSERT_EQ(w->List4->count(), 3);
     w->Command11->setFocus(Qt::TabFocusReason);
@@ -416,13 +452,14 @@ TEST_F(PrintFileExport, ConfirmRecordsThePrintedNumberAndHandsTheBillBack)
         std::optional<BillHandBack> handedBack;
         w->handFrontDeskBackTo([&](const std::optional<BillHandBack>& bill) { handedBack = bill; }, {});
         fillInvoice(w);
-        w->Command4_Click();
-        const QString file = w->导出文件路径;
-        w->Command1_Click();
+        w->Command4->click();
+        const QString file = exportedFile(w);
+        EXPECT_EQ(file, m_folder + QStringLiteral("翠湖商贸.xlsx"));
+        w->Command1->click();
         chooseBook(w, QStringLiteral("A01"));
         const qint64 id = w->List4->item(0)->data(Qt::UserRole).toLongLong();
         const QString number = w->List4->item(0)->text().section(QLatin1Char(' '), 0, 0);
-        w->Command10_Click();
+        w->Command10->click();
         EXPECT_EQ(shown().last(), QStringLiteral("打印处理完成！"));
         if (mode == Mode::Renovation) {
             EXPECT_EQ(w->装修登记结果, QStringLiteral("A01,%1,%2").arg(number).arg(id));
@@ -445,13 +482,13 @@ TEST_F(PrintFileExport, ConfirmOnABillTakenMeanwhileWritesNothing)
     writeSettings();
     auto* w = open(Mode::Renovation);
     fillInvoice(w);
-    w->Command4_Click();
-    w->Command1_Click();
+    w->Command4->click();
+    w->Command1->click();
     chooseBook(w, QStringLiteral("A01"));
     w->Text2->setText(QStringLiteral("X9"));
     const qint64 id = w->List4->item(0)->data(Qt::UserRole).toLongLong();
     exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE ID = ?"), {QDateTime(kReceiptToday, QTime(9, 0)), id});
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(shown().last(), QStringLiteral("该票据已被使用或作废"));
     EXPECT_TRUE(w->装修登记结果.isEmpty());
     EXPECT_TRUE(Forms::isLoaded<frm打印文件导出>());
@@ -463,15 +500,16 @@ TEST_F(PrintFileExport, VoidingTheChosenBill)
     addLentBook(QStringLiteral("A01"), QStringLiteral("01"), QStringLiteral("D01"), 1, 3);
     writeSettings();
     auto* w = open();
-    w->Command1_Click();
+    exportFirst(w);
+    w->Command1->click();
     chooseBook(w, QStringLiteral("A01"));
     const qint64 id = w->List4->item(0)->data(Qt::UserRole).toLongLong();
     doubles().boxes->answers = {vbNo};
-    w->Command12_Click();
+    w->Command12->click();
     EXPECT_EQ(shown().value(0), QStringLiteral("确定要作废 00000001 这张票据？"));
     EXPECT_EQ(w->List4->count(), 3);
     doubles().boxes->answers = {vbYes};
-    w->Command12_Click();
+    w->Command12->click();
     EXPECT_EQ(w->List4->count(), 2);
     EXPECT_EQ(w->Label1[7]->text(), QStringLiteral("票据剩余张数：2"));
     EXPECT_EQ(w->Combo1->itemData(0).toInt(), 2);
@@ -481,12 +519,12 @@ TEST_F(PrintFileExport, VoidingTheChosenBill)
               QStringList{"打印错误/1001"});
 
     // A bill issued by another workstation since the list was filled is not voided.
-    w->List4->setCurrentRow(0);
-    w->List4_Click();
+    w->Command11->click();
+    choose(w->List4, 0);
     const qint64 issued = w->List4->currentItem()->data(Qt::UserRole).toLongLong();
     exec(QStringLiteral("UPDATE 票据 SET 开票日期 = ? WHERE ID = ?"), {QDateTime(kReceiptToday, QTime(9, 0)), issued});
     doubles().boxes->answers = {vbYes};
-    w->Command12_Click();
+    w->Command12->click();
     EXPECT_EQ(shown().value(3), QStringLiteral("该票据已被使用或作废"));
     EXPECT_TRUE(selectFirst(QStringLiteral("SELECT 作废日期 FROM 票据 WHERE ID = ?"), {issued})
                     ->isNull(QStringLiteral("作废日期")));
@@ -519,10 +557,11 @@ TEST_F(PrintFileExport, BatchGridShowsFiveRowsPerInvoice)
     EXPECT_FALSE(g.CellPicture().isNull());
 
     // Export: the grid's lines, invoice columns on the first written row.
-    w->Command4_Click();
+    w->Command4->click();
     xlsx::WorkbookReader r;
-    ASSERT_TRUE(r.open(w->导出文件路径));
-    EXPECT_TRUE(w->导出文件路径.endsWith(QStringLiteral("批处理票据打印文件20261210093015.xlsx")));
+    const QString file = exportedFile(w);
+    ASSERT_TRUE(r.open(file));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("批处理票据打印文件20261210093015.xlsx")));
     const auto sheet = r.sheet(kPrintSheet);
     EXPECT_EQ(sheet->text(1, 5), QStringLiteral("业主1"));
     EXPECT_EQ(sheet->text(3, 0), QStringLiteral("2"));
@@ -536,20 +575,18 @@ TEST_F(PrintFileExport, PayerEditorBeforeAssignmentBillEditorAfter)
     writeSettings();
     发票打印数据 records = batchOf(2);
     auto* w = open(Mode::Other, &records);
-    w->clickGridCell(8, Export::票据信息);
+    clickCell(w, 8, Export::票据信息);
     EXPECT_TRUE(w->Picture11->isHidden());
-    w->clickGridCell(8, Export::开票信息);
+    clickCell(w, 8, Export::开票信息);
     EXPECT_FALSE(w->Picture8->isHidden());
     EXPECT_EQ(w->MSFlexGrid1->Row(), 6);
     EXPECT_EQ(w->Text15[2]->text(), QStringLiteral("业主2"));
-    w->Picture9_Click(2);
-    w->List5->setCurrentRow(1);
-    w->List5_Click();
-    w->Picture9_Click(3);
-    w->List3->setCurrentRow(0);
-    w->List3_Click();
+    w->Picture9[2]->click();
+    choose(w->List5, 1);
+    w->Picture9[3]->click();
+    choose(w->List3, 0);
     w->Text15[2]->setText(QStringLiteral("新业主"));
-    w->Picture9_Click(0);
+    w->Picture9[0]->click();
     EXPECT_TRUE(w->Picture8->isHidden());
     EXPECT_EQ(records[2].付款方类型, QStringLiteral("1 单位"));
     EXPECT_EQ(records[2].付款方证件类型, QStringLiteral("1 护照"));
@@ -558,22 +595,44 @@ TEST_F(PrintFileExport, PayerEditorBeforeAssignmentBillEditorAfter)
     EXPECT_EQ(records.size(), 3u);
 }
 
+// How wide the opaque picture drawn in the middle of a cell is.
+int drawnWidth(const QImage& cell)
+{
+    int width = 0;
+    for (int x = 0; x < cell.width(); ++x)
+        if (cell.pixelColor(x, 0).alpha() > 0) ++width;
+    return width;
+}
+
 TEST_F(PrintFileExport, PayerPictureIsRedrawnWhole)
 {
     writeSettings();
     发票打印数据 records = batchOf(1);
     auto* w = open(Mode::Other, &records);
-    for (QLineEdit* t : w->Text15) t->clear();
-    w->PrintTopicture10();
-    const QImage empty = w->Picture10.toImage();
-    w->Text15[2]->setText(QStringLiteral("很长的付款方名称"));
-    w->PrintTopicture10();
-    EXPECT_NE(w->Picture10.toImage(), empty);
-    w->Text15[2]->clear();
-    w->PrintTopicture10();
-    EXPECT_EQ(w->Picture10.toImage(), empty);
-    EXPECT_EQ(w->Picture10.width(), 3645 / 15);
-    EXPECT_EQ(w->Picture12.width(), 1725 / 15);
+    FlexGrid& g = *w->MSFlexGrid1;
+    // The payer's cell after the editor's 确定 with only this name in it.
+    const auto payerCell = [&](const QString& name) {
+        clickCell(w, 1, Export::开票信息);
+        EXPECT_FALSE(w->Picture8->isHidden());
+        for (QLineEdit* t : w->Text15) t->clear();
+        w->Text15[2]->setText(name);
+        w->Picture9[0]->click();
+        g.setRow(1);
+        g.setCol(Export::开票信息);
+        return g.CellPicture().toImage();
+    };
+    const QImage empty = payerCell(QString());
+    EXPECT_NE(payerCell(QStringLiteral("很长的付款方名称")), empty);
+    EXPECT_EQ(payerCell(QString()), empty);
+    EXPECT_EQ(drawnWidth(empty), 3645 / 15);
+
+    Forms::unload<frm打印文件导出>();
+    records = batchOf(1);
+    w = open(Mode::Other, &records);
+    assignBills(w);
+    w->MSFlexGrid1->setRow(1);
+    w->MSFlexGrid1->setCol(Export::票据信息);
+    EXPECT_EQ(drawnWidth(w->MSFlexGrid1->CellPicture().toImage()), 1725 / 15);
 }
 
 TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
@@ -588,47 +647,47 @@ TEST_F(PrintFileExport, BillsAreAssignedInOrderAcrossBooks)
     bool batchFinished = false, billHandedBack = false;
     w->handFrontDeskBackTo([&](const std::optional<BillHandBack>&) { billHandedBack = true; },
                            [&] { batchFinished = true; });
-    w->Command13_Click();
+    w->Command13->click();
     EXPECT_EQ(shown().value(0), QStringLiteral("第1份票据没有确认票据编号"));
-    w->Command4_Click();
-    w->Command1_Click();
+    w->Command4->click();
+    w->Command1->click();
     chooseBook(w, QStringLiteral("A01"));
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(shown().last(), QStringLiteral("A01 地税通用发票 的票据已经用完，请选择另外的票据簿"));
     EXPECT_EQ(records[3].票据编号, QStringLiteral("00000003"));
     EXPECT_EQ(records[3].入库单编号, QStringLiteral("A01"));
     EXPECT_TRUE(records[4].票据编号.isEmpty());
-    EXPECT_EQ(w->批处理起始行, 16);
     EXPECT_FALSE(w->Picture6->isHidden());
     EXPECT_TRUE(w->Combo1->currentText().startsWith(QStringLiteral("A02 ")));
-    w->Command10_Click();
+    w->Command10->click();
     EXPECT_EQ(records[4].票据编号, QStringLiteral("00000101"));
     EXPECT_EQ(records[5].票据编号, QStringLiteral("00000102"));
     EXPECT_EQ(records[5].入库单编号, QStringLiteral("A02"));
+    // The second book goes on where the first ran out.
+    EXPECT_EQ(records[1].票据编号, QStringLiteral("00000001"));
+    EXPECT_EQ(records[3].票据编号, QStringLiteral("00000003"));
+    EXPECT_EQ(records[3].入库单编号, QStringLiteral("A01"));
     EXPECT_TRUE(w->Picture6->isHidden());
 
     // Payer editing is over; the bill editor opens on column 5, and a bill another invoice holds is refused.
-    w->clickGridCell(1, Export::开票信息);
+    clickCell(w, 1, Export::开票信息);
     EXPECT_TRUE(w->Picture8->isHidden());
-    w->clickGridCell(23, Export::票据信息);
+    clickCell(w, 23, Export::票据信息);
     ASSERT_FALSE(w->Picture11->isHidden());
     EXPECT_EQ(w->Text17[0]->text(), QStringLiteral("00000102"));
-    w->获取批处理可用票据();
-    w->Picture9_Click(4);
+    w->Picture9[4]->click();
     EXPECT_FALSE(w->List6->isHidden());
-    w->List6->setCurrentRow(0);  // 00000101, held by invoice 4
-    w->List6_Click();
+    choose(w->List6, 0);  // 00000101, held by invoice 4
     EXPECT_EQ(shown().last(), QStringLiteral("00000101号票据已经被选择，请选择其他编号票据"));
     EXPECT_EQ(w->Text17[0]->text(), QStringLiteral("00000102"));
-    w->List6->setCurrentRow(2);
-    w->List6_Click();
+    choose(w->List6, 2);
     w->Text17[1]->setText(QStringLiteral("实印5"));
-    w->Picture9_Click(5);
+    w->Picture9[5]->click();
     EXPECT_EQ(records[5].票据编号, QStringLiteral("00000103"));
     EXPECT_EQ(records[5].实际票据编号, QStringLiteral("实印5"));
 
-    const QString file = w->导出文件路径;
-    w->Command13_Click();
+    const QString file = exportedFile(w);
+    w->Command13->click();
     EXPECT_EQ(shown().last(), QStringLiteral("打印处理完成！"));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 实际票据编号 FROM 票据 WHERE 实际票据编号 IS NOT NULL")),
@@ -645,13 +704,14 @@ TEST_F(PrintFileExport, BatchCompletionIsAllOrNothing)
     writeSettings();
     发票打印数据 records = batchOf(3);
     auto* w = open(Mode::Other, &records);
-    w->Command1_Click();
+    exportFirst(w);
+    w->Command1->click();
     chooseBook(w, QStringLiteral("A01"));
-    w->Command10_Click();
+    w->Command10->click();
     for (int n = 1; n <= 3; ++n) records[size_t(n)].实际票据编号 = QStringLiteral("P%1").arg(n);
     exec(QStringLiteral("UPDATE 票据 SET 作废日期 = ? WHERE 票据编号 = '00000003'"),
          {QDateTime(kReceiptToday, QTime(9, 0))});
-    w->Command13_Click();
+    w->Command13->click();
     EXPECT_EQ(shown().last(), QStringLiteral("第3份发票的票据已被使用或作废，请重新选择票据"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 实际票据编号 IS NOT NULL")), 0);
     EXPECT_TRUE(Forms::isLoaded<frm打印文件导出>());
@@ -661,7 +721,7 @@ TEST_F(PrintFileExport, BatchCompletionInSingleModeSaysSo)
 {
     writeSettings();
     auto* w = open();
-    w->Command13_Click();
+    w->Command13->click();
     EXPECT_EQ(shown().value(0), QStringLiteral("没有需要处理的批打印票据"));
 }
 
@@ -687,11 +747,11 @@ TEST_F(PrintFileExport, EveryPanelHoldsTogether)
     Forms::unload<frm打印文件导出>();
     w = open(Mode::Other, &records);
     w->show();
-    w->clickGridCell(1, Export::开票信息);
+    clickCell(w, 1, Export::开票信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
     w->Picture8->hide();
     assignBills(w);
-    w->clickGridCell(6, Export::票据信息);
+    clickCell(w, 6, Export::票据信息);
     EXPECT_EQ(layoutProblems(w), QStringList());
 }
 
@@ -705,11 +765,11 @@ TEST_F(PrintFileExport, OnTheSmallScreenEveryPanelAndTheWindowCloseWithEsc)
     auto* w = open(Mode::Other, &records);
     EXPECT_EQ(screenProblems(*w), QStringList());
     EXPECT_EQ(panelProblems(*w, w->Picture2, w->Command2), QStringList());
-    w->clickGridCell(1, Export::开票信息);
+    clickCell(w, 1, Export::开票信息);
     ASSERT_FALSE(w->Picture8->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture8, w->Picture9[1]), QStringList());
     assignBills(w);
-    w->clickGridCell(6, Export::票据信息);
+    clickCell(w, 6, Export::票据信息);
     ASSERT_FALSE(w->Picture11->isHidden());
     EXPECT_EQ(panelProblems(*w, w->Picture11, w->Picture9[6]), QStringList());
     EXPECT_EQ(escapeProblems(*w, w->Command9), QStringList());

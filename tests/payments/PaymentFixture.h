@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QMouseEvent>
 
 #include "app/LoginContext.h"
 #include "contracts/ContractHandovers.h"
@@ -15,6 +14,7 @@
 #include "payments/frm合同付款处理.h"
 #include "payments/frm财务科目浏览.h"
 #include "platform/Amounts.h"
+#include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -30,17 +30,6 @@ inline void openHistoryLine(frm合同付款处理& w, int row)
 {
     w.MSFlexGrid2->setRow(row);
     emit w.MSFlexGrid2->DblClick();
-}
-// A click on a control that answers the mouse itself (a label taken for a button).
-inline void clickOn(QWidget& control)
-{
-    const QPointF at = QRectF(control.rect()).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, control.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, control.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&control, &press);
-    QApplication::sendEvent(&control, &release);
 }
 // Whether row `row` of the instalments shows the check mark of a chosen one.
 inline bool shownChosen(frm合同付款处理& w, int row)
