@@ -571,40 +571,34 @@ TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
         }
     }
 
-    // The pop-ups a contract in force offers: the calendar of 中止日期, and
-    // the supplement panel with its list and calendar.
+    // Each pop-up opens whole inside its container.
     auto inside = [](const QWidget* w) { return w->parentWidget()->rect().contains(w->geometry()); };
+    const auto opensInside = [&](QAbstractButton* b, QWidget* popUp) {
+        press(b);
+        EXPECT_TRUE(shown(popUp)) << b->objectName().toStdString();
+        EXPECT_TRUE(inside(popUp)) << b->objectName().toStdString();
+    };
+    // Those a contract in force offers: the calendar of 中止日期, and the
+    // supplement panel with its list and calendar.
+    opensInside(f->Command12, f->MonthView1);
     press(f->Command12);
-    EXPECT_TRUE(shown(f->MonthView1));
-    EXPECT_TRUE(inside(f->MonthView1));
-    press(f->Command12);
-    press(f->Command31);
-    EXPECT_TRUE(inside(f->Picture6));
-    press(f->Command23[0]);
-    EXPECT_TRUE(shown(f->List2));
-    EXPECT_TRUE(inside(f->List2));
+    opensInside(f->Command31, f->Picture6);
+    opensInside(f->Command23[0], f->List2);
     tabTo(f->Text5[2]);
     EXPECT_TRUE(shown(f->MonthView2));
     EXPECT_TRUE(inside(f->MonthView2));
 
-    // Those of a contract not submitted yet: the pickers and the term's calendars.
+    // Those of a contract not submitted yet: the pickers, and the term's
+    // calendars, whose "…" shows while the keyboard is in its box.
     addContract("B", "D01", "T1", "未提交",
                 {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
     f = openRecord("修改", "B");
-    press(f->Command1);
-    EXPECT_TRUE(shown(f->Picture9));
-    EXPECT_TRUE(inside(f->Picture9));
-    press(f->Command4);
-    EXPECT_TRUE(shown(f->Picture8));
-    EXPECT_TRUE(inside(f->Picture8));
-    press(f->Command5);
-    EXPECT_TRUE(shown(f->List1));
-    EXPECT_TRUE(inside(f->List1));
+    opensInside(f->Command1, f->Picture9);
+    opensInside(f->Command4, f->Picture8);
+    opensInside(f->Command5, f->List1);
     for (const auto& [box, b] : {std::pair{5, f->Command13}, std::pair{6, f->Command14}}) {
         tabTo(f->Text1[size_t(box)]);
-        press(b);
-        EXPECT_TRUE(shown(f->MonthView1)) << b->objectName().toStdString();
-        EXPECT_TRUE(inside(f->MonthView1)) << b->objectName().toStdString();
+        opensInside(b, f->MonthView1);
         press(b);
     }
 }
