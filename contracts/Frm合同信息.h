@@ -157,7 +157,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The handlers of the window's own controls, wired in connectEvents.
+    // The handlers of the window's own controls, wired in connectEvents (the
+    // focus of Text5 reaches Text5_GotFocus through eventFilter).
     void Command6_Click();
     void Command16_Click();
     void Command7_Click();
