@@ -131,11 +131,6 @@ public:
     QListWidget* List2 = nullptr;      // the contract types of the renewal panel
     QCalendarWidget* MonthView2 = nullptr;
 
-    // Category (合同类别) of each entry of List1 and List2, by index.
-    QStringList 类型类别;
-    // The qualified supplier's bank data, set by the picker's 确定.
-    QString 供方开户行, 供方帐号, 供方税号;
-
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
@@ -147,18 +142,23 @@ public:
     bool hasUnsavedEdits() const { return m_edited; }
 
     // ---- operations other code uses
-    // The contract with this number and id, to be read by the next 显示合同信息.
+    // The contract with this number and id, read into the boxes when the window
+    // is next activated.
     void showContract(const QString& number, qint64 id);
     // The list's hand-over as a whole: the mode, the department and, unless
     // adding, the contract. Typing not saved yet is kept for its own
     // contract, and given up for another one only when the clerk agrees.
     void takeHandover(const contract::RecordWindowHandover& h);
-    void 显示合同信息();
     // True when Form_Load could not read what the window needs.
     bool loadFailed() const { return m_loadFailed; }
-    QString 月底日期(const QString& dateText) const;
 
-    // ---- handlers
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The handlers of the window's own controls, wired in connectEvents (the
+    // focus of Text5 reaches Text5_GotFocus through eventFilter).
     void Command6_Click();
     void Command16_Click();
     void Command7_Click();
@@ -203,17 +203,13 @@ public:
     void Command30_Click();
     void Image1_Click();
 
+    // The contract whose id the window holds, read again into the boxes, with
+    // the buttons its state offers.
+    void 显示合同信息();
     // The path of the main-terms template for the department and type shown;
     // no value (after the standard error box) when their texts make no plain
     // file name in the program folder.
     std::optional<QString> templatePath() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Members only the window itself reaches: helpers, and handlers no test presses.
     // True when the clerk agrees to lose unsaved typing (or there is none).
     bool discardEditsAllowed();
     // A new contract from an empty sheet.
@@ -302,6 +298,10 @@ private:
     // contracts read them again, however this window is closed afterwards.
     static void announceWritten(const std::vector<qint64>& ids);
 
+    // Category (合同类别) of each entry of List1 and List2, by index.
+    QStringList 类型类别;
+    // The qualified supplier's bank data, set by the picker's 确定.
+    QString 供方开户行, 供方帐号, 供方税号;
     contract::RecordMode m_mode = contract::RecordMode::修改;
     std::optional<qint64> m_contractId;
     // The department a new contract, a renewal or a supplement belongs to.

@@ -29,13 +29,6 @@ const QString kNoDayAfterOldEnd =
 
 }  // namespace
 
-QString Frm合同信息::月底日期(const QString& dateText) const
-{
-    const auto d = parseDateText(dateText);
-    if (!d) return QString();
-    return lastDayOfMonthText(d->year(), d->month());
-}
-
 void Frm合同信息::Command20_Click()
 {
     Label1[34]->clear();

@@ -12,7 +12,7 @@ protected:
     {
         w.MSFlexGrid2->setRow(row);
         w.MSFlexGrid2->setCol(2);
-        w.MSFlexGrid2_Click();
+        emit w.MSFlexGrid2->Click();
     }
     QString temp(const QString& name) const { return QDir(programFolder()).filePath(QStringLiteral("Temp/") + name); }
     static QByteArray contents(const QString& path)
@@ -65,9 +65,9 @@ TEST_F(AttachmentPanel, DeletingTheOnlyAttachmentLeavesTheHeadingRow)
     auto* w = shown();
     w->MSFlexGrid2->setRow(1);
     w->MSFlexGrid2->setCol(0);
-    w->MSFlexGrid2_Click();
+    emit w->MSFlexGrid2->Click();
     doubles().boxes->answers = {vbYes};
-    w->Command8_Click();
+    press(w->Command8);
     EXPECT_EQ(w->MSFlexGrid2->Rows(), 1);
     EXPECT_FALSE(on(w->Command8));
     EXPECT_EQ(rows(QStringLiteral("合同信息附件")), 0);

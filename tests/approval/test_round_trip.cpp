@@ -13,7 +13,7 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
 {
     addAttachment(QStringLiteral("HT-1"), QStringLiteral("合同扫描件.pdf"), "%PDF scan");
     auto* w = shown();
-    w->Command9_Click();
+    press(w->Command9);
     ASSERT_EQ(lastText(), "提交完成");
     const QString number = contractRow(QStringLiteral("HT-1")).text("行政审批编号");
     ASSERT_EQ(number, "HTHQ-00000001");
@@ -29,7 +29,7 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
                         QStringLiteral("E001")));
     ASSERT_TRUE(p.addAttachment(number, QStringLiteral("批示"), QStringLiteral("pdf"), "%PDF approved"));
 
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(
         gridRows(*w->MSFlexGrid1),
         (QList<QStringList>{{"1", "财务部 会计", "王芳", "2026-12-10 10:15:00", "同意", "同意"},
@@ -48,13 +48,13 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
     EXPECT_EQ(toDateTime(contract.value("流转结束日期")), QDateTime(kToday, QTime(15, 0)));
     EXPECT_EQ(contractAttachments(QStringLiteral("HT-1")), (QStringList{"合同扫描件.pdf/文件", "批示.pdf/文件"}));
 
-    // The record window lists the returned attachment and opens it.
-    w->显示合同信息();
+    // Back in the record window, it lists the returned attachment and opens it.
+    w->Form_Activate();
     ASSERT_EQ(w->MSFlexGrid2->Rows(), 3);
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(2, 1), "批示.pdf");
     w->MSFlexGrid2->setRow(2);
     w->MSFlexGrid2->setCol(2);
-    w->MSFlexGrid2_Click();
+    emit w->MSFlexGrid2->Click();
     const QString copy = QDir(programFolder()).filePath("Temp/批示.pdf");
     EXPECT_EQ(doubles().shell->opened, QStringList{copy});
     QFile opened(copy);
@@ -65,7 +65,7 @@ TEST_F(RoundTrip, SubmissionProgramProgressListSynchronisationAndAttachments)
 TEST_F(RoundTrip, ARefusalComesBackAsNotApproved)
 {
     auto* w = shown();
-    w->Command9_Click();
+    press(w->Command9);
     const QString number = contractRow(QStringLiteral("HT-1")).text("行政审批编号");
     ApprovalProgram p = program();
     ASSERT_TRUE(p.reply(number, QStringLiteral("P02"), QStringLiteral("金额过高"), QDateTime(kToday, QTime(11, 0)),
@@ -73,7 +73,7 @@ TEST_F(RoundTrip, ARefusalComesBackAsNotApproved)
     ASSERT_TRUE(p.finish(number, QDateTime(kToday, QTime(11, 0)), false));
     EXPECT_FALSE(mainWindowHooks().行政合同审批同步().error.isValid());
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("合同状态"), "审批未通过");
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(gridRows(*w->MSFlexGrid1),
               (QList<QStringList>{{"1", "财务部 会计", "王芳", "2026-12-10 11:00:00", "金额过高", "不同意"}}));
 }
@@ -89,7 +89,7 @@ TEST_F(RoundTrip, CountersignDecisionsRecordedOutsideShowInTheirList)
     ASSERT_TRUE(program().decideCountersign(QStringLiteral("HT-1"), QStringLiteral("P02"), QStringLiteral("王芳"),
                                             QDateTime(kToday, QTime(16, 0)), QStringLiteral("可以"), true));
     auto* w = shown();
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(gridRows(*w->MSFlexGrid1),
               (QList<QStringList>{{"1", "财务部 会计", "王芳", "2026-12-10 16:00:00", "可以", "同意"}}));
 }

@@ -17,7 +17,7 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
     addPayment(QStringLiteral("HT-1"), QDate(2026, 9, 1), QStringLiteral("1000.50"), QStringLiteral("验收合格"));
     addPayment(QStringLiteral("HT-1"), QDate(2026, 3, 1), QStringLiteral("1000.00"), QVariant());
     auto* w = shown();
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "提交完成");
     EXPECT_EQ(boxes().last().icon(), 0);
 
@@ -102,7 +102,7 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
         asked = c.administrativeNumber;
         return std::optional<contract::CirculationList>();
     };
-    w->Command9_Click();
+    press(w->Command9);
     seams.流转情况 = listing;
     EXPECT_EQ(asked, "HTHQ-00000001");
 }
@@ -110,7 +110,7 @@ TEST_F(SignOffTest, AMultiLevelRouteWritesTheDocumentItsAttachmentsRouteAndFirst
 TEST_F(SignOffTest, ASingleLevelRouteReachesEveryStepAtOnceWithOrderZero)
 {
     setType(QStringLiteral("T1"), true, false);
-    shown()->Command9_Click();
+    press(shown()->Command9);
     const Row doc = documentRow(QStringLiteral("HTHQ-00000001"));
     EXPECT_EQ(doc.text("流转类型"), "单级");
     const qint64 id = doc.value(QStringLiteral("UniqueID")).toLongLong();
@@ -123,7 +123,7 @@ TEST_F(SignOffTest, TheSerialStepsOverANumberTakenUnderAnotherHeading)
     exec(
         QStringLiteral("INSERT INTO XZ文件记录 (文头, 编号, 流水号) VALUES ('HTHQ-', 'HTHQ-00000041', 41),"
                        " ('HTFW-', 'HTHQ-00000042', 1)"));
-    shown()->Command9_Click();
+    press(shown()->Command9);
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("行政审批编号"), "HTHQ-00000043");
     EXPECT_EQ(documentRow(QStringLiteral("HTHQ-00000043")).text("流水号"), "43");
 }
@@ -141,7 +141,7 @@ TEST_F(SignOffTest, TheDefaultUrgencyIsTheLowestOrderAndEmptyWhenThereIsNone)
         EXPECT_EQ(approval::defaultUrgency(DbConnection()), c.urgency) << c.rows.toStdString();
     }
     exec(QStringLiteral("DELETE FROM XZ紧急程度"));
-    shown()->Command9_Click();
+    press(shown()->Command9);
     EXPECT_EQ(documentRow(QStringLiteral("HTHQ-00000001")).text("紧急程度"), "");
     // An empty text, not NULL: the approval program reads the column as text.
     EXPECT_EQ(storedText(QStringLiteral("SELECT 紧急程度 FROM XZ文件记录 WHERE 编号 = 'HTHQ-00000001'")), stored(""));
@@ -177,7 +177,7 @@ TEST_F(SignOffTest, APlanThatCannotBeFilledStopsTheSubmissionBeforeAnythingIsWri
         exec(QStringLiteral("UPDATE SystemSetup SET Value = ? WHERE Code = '合同收付款计划模板'"), {c.plan});
         auto* w = shown();
         if (c.arrange) c.arrange(*this, *w);
-        w->Command9_Click();
+        press(w->Command9);
         EXPECT_EQ(lastText(), c.message);
         EXPECT_EQ(rows(QStringLiteral("XZ文件记录")), 0);
         EXPECT_TRUE(contractRow(QStringLiteral("HT-1")).isNull("提交日期"));
@@ -188,7 +188,7 @@ TEST_F(SignOffTest, APlanThatCannotBeFilledStopsTheSubmissionBeforeAnythingIsWri
 
 TEST_F(SignOffTest, WithoutInstalmentsOrPlanTemplateTheDocumentCarriesNoPlan)
 {
-    shown()->Command9_Click();
+    press(shown()->Command9);
     approval::SignOffValues v;
     v.合同名称 = QStringLiteral("办公楼维修");
     v.编号 = QStringLiteral("HT-1");
@@ -204,7 +204,7 @@ TEST_F(SignOffTest, WithoutInstalmentsOrPlanTemplateTheDocumentCarriesNoPlan)
     FormRegistry::instance().unloadAll();
     auto* w = shown(QStringLiteral("HT-2"));
     w->List1->setCurrentRow(-1);
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "提交完成");
     EXPECT_FALSE(documentText(QStringLiteral("HTHQ-00000002")).contains(QStringLiteral("付款计划")));
 }
@@ -214,7 +214,7 @@ TEST_F(SignOffTest, AFailureRollsEverythingBackAndTheContractCanBeSubmittedAgain
     addAttachment(QStringLiteral("HT-1"), QStringLiteral("合同扫描件.pdf"), QByteArray("%PDF scan"));
     failEvery(QStringLiteral("INSERT"), QStringLiteral("XZ文件流转情况"));
     auto* w = shown();
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_TRUE(lastText().contains("injected failure")) << lastText().toStdString();
     EXPECT_EQ(boxes().last().icon(), int(vbInformation));
     for (const char* table : {"XZ文件记录", "XZ文件附件", "XZ文件流转路径", "XZ文件流转情况"})
@@ -227,7 +227,7 @@ TEST_F(SignOffTest, AFailureRollsEverythingBackAndTheContractCanBeSubmittedAgain
 
     exec(testingOnPostgres() ? QStringLiteral("DROP TRIGGER injected ON XZ文件流转情况")
                              : QStringLiteral("DROP TRIGGER injected"));
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "提交完成");
     EXPECT_EQ(contractRow(QStringLiteral("HT-1")).text("行政审批编号"), "HTHQ-00000001");
 }
@@ -236,7 +236,7 @@ TEST_F(SignOffTest, AContractSubmittedMeanwhileIsNotSubmittedTwice)
 {
     auto* w = shown();
     exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中'"), {QDateTime(kToday, QTime(8, 0))});
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "该合同已经提交，不能重复提交！");
     EXPECT_EQ(rows(QStringLiteral("XZ文件记录")), 0);
     EXPECT_EQ(w->Command9->text(), "流转情况");

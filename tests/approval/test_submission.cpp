@@ -63,7 +63,7 @@ TEST_F(Submission, HeadAloneGoesToTheCountersignWindowWithTheHandOver)
     auto* w = record();
     const auto* built = watchSubmissions();
     const Opened* seen = watchCountersign();
-    w->Command9_Click();
+    press(w->Command9);
     ASSERT_TRUE(seen->opened);
     EXPECT_EQ(texts(), QStringList());  // no 未设置处理 question
     EXPECT_EQ(seen->mode, "合同信息");
@@ -89,7 +89,7 @@ TEST_F(Submission, TemplateStepsFollowTheHeadStep)
     auto* w = record();
     const auto* built = watchSubmissions();
     watchCountersign();
-    w->Command9_Click();
+    press(w->Command9);
     ASSERT_EQ(built->size(), 1u);
     std::vector<int> numbers;
     for (const auto& s : built->at(0).会签路径) numbers.push_back(s.环节序号);
@@ -106,14 +106,14 @@ TEST_F(Submission, ATypeWithoutSettingsKeepsTheWindowsLastStepOrder)
     auto* w = record();
     const auto* built = watchSubmissions();
     watchCountersign();
-    w->Command9_Click();
+    press(w->Command9);
     w->Text1[3]->setText(QStringLiteral("T9 无设置类型"));
     doubles().boxes->answers = {vbNo, vbNo};  // not approved; no route by hand
-    w->Command9_Click();
+    press(w->Command9);
     Forms::unload<Frm合同信息>();
     w = record(QStringLiteral("T9 无设置类型"));
     doubles().boxes->answers = {vbNo, vbNo};
-    w->Command9_Click();
+    press(w->Command9);
     ASSERT_EQ(built->size(), 3u);
     EXPECT_TRUE(built->at(0).多级流转);
     EXPECT_TRUE(built->at(1).多级流转);
@@ -128,7 +128,7 @@ TEST_F(Submission, MissingHeadAsksAndAnEmptyRouteAsksWhetherApproved)
     auto* w = record();
     // Go on without a head; not approved; no route by hand.
     doubles().boxes->answers = {vbYes, vbNo, vbNo};
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(texts(), (QStringList{"该合同类别设置了部门主管审批，但是[部门D01]部门主管不存在，是否继续提交？",
                                     "相应的合同流转路径未设置，是否为审批通过？", "是否采用自定义审批路径？"}));
     EXPECT_EQ(boxes()[0].icon(), vbInformation);
@@ -139,7 +139,7 @@ TEST_F(Submission, MissingHeadAsksAndAnEmptyRouteAsksWhetherApproved)
     // No: nothing is read further, nothing written.
     doubles().boxes->shown.clear();
     doubles().boxes->answers = {vbNo};
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(texts().size(), 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
     const int row = rowOf(*list, "HT-1");
     ASSERT_GT(row, 0);
     doubles().boxes->answers = {vbYes};
-    w->Command9_Click();
+    press(w->Command9);
     const Row r = contractRow("HT-1");
     EXPECT_EQ(r.text("合同状态"), "审批通过");
     EXPECT_EQ(r.value("流转通过").toInt(), 1);
@@ -178,16 +178,16 @@ TEST_F(Submission, ARenewalAtExpiryIsSubmittedApprovedSignedAndTakesEffect)
     Frm合同信息* w = openRecord(QStringLiteral("修改"), renewed.number);
     w->Text1[3]->setText(QStringLiteral("T1 工程合同"));
     doubles().boxes->answers = {vbYes};
-    w->Command9_Click();
+    press(w->Command9);
     ASSERT_EQ(contractRow(renewed.number).text("合同状态"), "审批通过") << texts().join(u'|').toStdString();
 
-    w->显示合同信息();
+    w->Form_Activate();
     ASSERT_EQ(w->Command18->text(), "合同签订");
     ASSERT_TRUE(w->Command18->isEnabled());
     w->Check2->setChecked(true);
     w->Text1[10]->setText(QStringLiteral("2027-01-05"));
     doubles().boxes->answers = {vbYes};
-    w->Command18_Click();
+    press(w->Command18);
     const Row r = contractRow(renewed.number);
     EXPECT_EQ(r.text("合同状态"), "履行中");
     EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(2026, 12, 31));
@@ -201,7 +201,7 @@ TEST_F(Submission, DirectApprovalOfAContractSubmittedMeanwhileIsRefused)
     auto* w = record();
     exec(QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中'"), {QDateTime(kToday, QTime(8, 0))});
     doubles().boxes->answers = {vbYes};
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "该合同已经提交，不能重复提交！");
     EXPECT_EQ(contractRow("HT-1").text("合同状态"), "审批中");
     EXPECT_EQ(w->Command9->text(), "流转情况");
@@ -226,7 +226,7 @@ TEST_F(Submission, TheSignOffSettingChoosesTheRoad)
         doubles().runner->ran.clear();
         doubles().boxes->shown.clear();
         auto* w = record();
-        w->Command9_Click();
+        press(w->Command9);
         EXPECT_EQ(!doubles().runner->ran.isEmpty(), c.countersign) << c.value.toString().toStdString();
         if (!c.countersign) {
             EXPECT_EQ(lastText(), contract::windowNotAvailableText("行政办公审批"));
@@ -238,7 +238,7 @@ TEST_F(Submission, TheSignOffSettingChoosesTheRoad)
 TEST_F(Submission, ATypeTextWithoutBlankStopsBeforeAnything)
 {
     auto* w = record(QStringLiteral("T1"));
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(lastText(), "5|无效的过程调用或参数");
     EXPECT_EQ(boxes().last().icon(), 0);
 }
@@ -275,7 +275,7 @@ TEST_F(Submission, ProgressButtonShowsTheListOfItsRoadAndPlacesThePanel)
 
     auto* w = record();
     ASSERT_EQ(w->Command9->text(), "流转情况");
-    w->Command9_Click();
+    press(w->Command9);
     EXPECT_EQ(gridRows(*w->MSFlexGrid1),
               (QList<QStringList>{{"1", "财务部 会计", "王芳", "", "", ""}, {"2", "工程部 工程师", "", "", "", ""}}));
     EXPECT_EQ(w->MSFlexGrid1->ColAlignment(3), flexAlignLeftCenter);
@@ -286,8 +286,8 @@ TEST_F(Submission, ProgressButtonShowsTheListOfItsRoadAndPlacesThePanel)
 
     // The contract is on the administrative route once its row says so.
     exec(QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = 'HTHQ-00000001'"));
-    w->显示合同信息();
-    w->Command9_Click();
+    w->Form_Activate();
+    press(w->Command9);
     EXPECT_EQ(gridRows(*w->MSFlexGrid1),
               (QList<QStringList>{{"1", "财务部 会计", "王芳", "", "", ""},
                                   {"2", "工程部 工程师", "空", "2026-12-10 11:00:00", "同意\r\n请办理", "同意"}}));

@@ -3,6 +3,8 @@
 // the small organisation of ContractFixture.h, with every type shared so the
 // type list offers them.
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -64,6 +66,28 @@ protected:
     // A control's own Enabled and Visible settings, whatever its container's.
     static bool on(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
     static bool shown(const QWidget* w) { return !w->isHidden(); }
+    // Whether the clerk can reach the control: enabled, and neither it nor a
+    // container up to its window hidden.
+    static bool offered(const QWidget* w)
+    {
+        if (!w->isEnabled()) return false;
+        for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+            if (p->isHidden()) return false;
+        return true;
+    }
+    // A button pressed as the clerk presses it. One the window does not offer
+    // at that moment would ignore the click; the test that presses it is wrong.
+    static void press(QAbstractButton* b)
+    {
+        EXPECT_TRUE(offered(b)) << b->objectName().toStdString() << " is not offered";
+        b->click();
+    }
+    // The keyboard put on a control the way Tab puts it there.
+    static void tabTo(QWidget* control)
+    {
+        QApplication::setActiveWindow(control->window());
+        control->setFocus(Qt::TabFocusReason);
+    }
 
     // A new contract typed into the window, ready for 确定.
     static void fillNew(Frm合同信息& f, const QString& typeEntry = QStringLiteral("T1 工程合同"))

@@ -768,7 +768,7 @@ TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
     record->showContract(
         QStringLiteral("S"),
         selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->value(0).toLongLong());
-    record->显示合同信息();
+    record->Form_Activate();
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         record->Command31->setFocus(Qt::TabFocusReason);
         pressKeysAtFocus(w, {Qt::Key_Return});

@@ -31,7 +31,7 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     ASSERT_FALSE(source.isEmpty());
     for (int i = 0; i < 3; ++i) {
         doubles().dialogs->answers = {source};
-        f->Command11_Click();
+        press(f->Command11);
     }
     ASSERT_EQ(g.Rows(), 4);
     EXPECT_EQ(g.TextMatrix(3, 0) + g.TextMatrix(3, 1) + g.TextMatrix(3, 2), "3扫描件.pdf浏览");
@@ -44,7 +44,7 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     // Opening copies the file into Temp and hands it to the shell.
     f->MSFlexGrid2->setRow(2);
     f->MSFlexGrid2->setCol(2);
-    f->MSFlexGrid2_Click();
+    emit f->MSFlexGrid2->Click();
     const QString copy = QDir(programFolder()).filePath("Temp/扫描件.pdf");
     EXPECT_EQ(doubles().shell->opened, QStringList{copy});
     QFile copied(copy);
@@ -54,11 +54,11 @@ TEST_F(RecordTest, AttachmentsAreAddedOpenedAndDeleted)
     // Deleting row 2 of 3 renumbers; No changes nothing.
     f->MSFlexGrid2->setRow(2);
     doubles().boxes->answers = {vbNo};
-    f->Command8_Click();
+    press(f->Command8);
     EXPECT_EQ(lastText(), "确认要删除 扫描件.pdf 这个文件？");
     EXPECT_TRUE(on(f->Command8));
     EXPECT_EQ(g.Rows(), 4);
-    f->Command8_Click();
+    press(f->Command8);
     EXPECT_EQ(g.Rows(), 3);
     EXPECT_EQ(g.TextMatrix(1, 0) + g.TextMatrix(2, 0), "12");
     EXPECT_FALSE(on(f->Command8));
@@ -76,7 +76,7 @@ TEST_F(RecordTest, AnAttachmentThatCannotBeReadOrIsGoneIsReported)
     addContract("A", "D01", "T1", "未提交");
     auto* f = openRecord("修改", "A");
     doubles().dialogs->answers = {QDir(programFolder()).filePath("no such file.pdf")};
-    f->Command11_Click();
+    press(f->Command11);
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_TRUE(lastText().startsWith("错误号：0\n错误描述：")) << lastText().toStdString();
     EXPECT_TRUE(lastText().contains("no such file.pdf")) << lastText().toStdString();
@@ -87,9 +87,12 @@ TEST_F(RecordTest, AnAttachmentThatCannotBeReadOrIsGoneIsReported)
     f->Form_Activate();
     ASSERT_EQ(f->MSFlexGrid2->Rows(), 2);
     exec("DELETE FROM 合同信息附件");
+    // The row chosen first, off its 浏览 column: that offers 删除资料.
     f->MSFlexGrid2->setRow(1);
+    f->MSFlexGrid2->setCol(0);
+    emit f->MSFlexGrid2->Click();
     doubles().boxes->answers = {vbYes};
-    f->Command8_Click();
+    press(f->Command8);
     EXPECT_EQ(lastText(), "错误号：0\n错误描述：附件已不存在");
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 1);
 }
@@ -103,7 +106,7 @@ TEST_F(RecordTest, AnAttachmentNoProgramCanOpenIsSaidSo)
     doubles().shell->noProgramToOpen = true;
     f->MSFlexGrid2->setRow(1);
     f->MSFlexGrid2->setCol(2);
-    f->MSFlexGrid2_Click();
+    emit f->MSFlexGrid2->Click();
     const QString copy = QDir::toNativeSeparators(QDir(programFolder()).filePath("Temp/scan.xyz"));
     EXPECT_EQ(lastText(), "附件已保存到 " + copy + "，但没有能打开它的程序：没有与之关联的程序");
     EXPECT_TRUE(QFileInfo::exists(QDir(programFolder()).filePath("Temp/scan.xyz")));
@@ -119,7 +122,7 @@ TEST_F(RecordTest, AnAttachmentThatCannotBeWrittenIsReportedAndNotOpened)
     ASSERT_TRUE(QDir(programFolder()).mkpath("Temp/scan.pdf/inside"));
     f->MSFlexGrid2->setRow(1);
     f->MSFlexGrid2->setCol(2);
-    f->MSFlexGrid2_Click();
+    emit f->MSFlexGrid2->Click();
     ASSERT_EQ(boxes().size(), 1);
     const ShownBox& box = doubles().boxes->shown.first();
     EXPECT_EQ(box.title, "下载文件出错!");
@@ -139,18 +142,18 @@ TEST_F(RecordTest, AContractInApprovalKeepsItsAttachments)
     EXPECT_FALSE(on(f->Command11));
     f->MSFlexGrid2->setRow(1);
     f->MSFlexGrid2->setCol(0);
-    f->MSFlexGrid2_Click();
+    emit f->MSFlexGrid2->Click();
     EXPECT_FALSE(on(f->Command8));
 
     // A window still showing the contract as editable when someone submitted it.
     exec("UPDATE 合同信息 SET 合同状态 = '未提交', 提交日期 = NULL");
     f->Form_Activate();
     f->MSFlexGrid2->setRow(1);
-    f->MSFlexGrid2_Click();
+    emit f->MSFlexGrid2->Click();
     ASSERT_TRUE(on(f->Command8));
     exec("UPDATE 合同信息 SET 合同状态 = '审批中', 提交日期 = ?", {QDateTime(QDate(2026, 3, 2), QTime(9, 0))});
     doubles().boxes->answers = {vbYes};
-    f->Command8_Click();
+    press(f->Command8);
     EXPECT_EQ(lastText(), "合同已提交审批，附件不能删除！");
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息附件"), 1);
@@ -169,7 +172,7 @@ TEST_F(RecordTest, NoAttachmentIsAddedToAContractDeletedMeanwhile)
         ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'A'")));
     }
     doubles().dialogs->answers = {source};
-    f->Command11_Click();
+    press(f->Command11);
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息附件"), 0);

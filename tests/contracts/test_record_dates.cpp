@@ -36,15 +36,18 @@ TEST_F(RecordTest, TermLabelCountsDaysWhileBothDatesAreDates)
 TEST_F(RecordTest, OneCalendarServesTheBoxThatOpenedItLast)
 {
     auto* f = openRecord("新增");
-    f->Command13_Click();
+    // Each box's "…" shows while the keyboard is in that box.
+    tabTo(f->Text1[5]);
+    press(f->Command13);
     EXPECT_TRUE(shown(f->MonthView1));
     EXPECT_EQ(f->MonthView1->selectedDate(), kToday);
-    f->Command14_Click();  // retargeted and closed
+    tabTo(f->Text1[6]);
+    press(f->Command14);  // retargeted and closed
     EXPECT_FALSE(shown(f->MonthView1));
-    f->Command14_Click();
+    press(f->Command14);
     EXPECT_TRUE(shown(f->MonthView1));
     EXPECT_EQ(f->MonthView1->y(), f->Shape1[6]->y() + f->Shape1[6]->height());
-    f->MonthView1_DateClick(QDate(2027, 3, 4));
+    emit f->MonthView1->clicked(QDate(2027, 3, 4));
     EXPECT_EQ(f->Text1[6]->text(), "2027-03-04");
     EXPECT_FALSE(shown(f->MonthView1));
 }
@@ -52,14 +55,14 @@ TEST_F(RecordTest, OneCalendarServesTheBoxThatOpenedItLast)
 TEST_F(RecordTest, TermDateButtonsFollowTheFocusUntilSubmission)
 {
     auto* f = openRecord("新增");
-    f->Text1_GotFocus(5);
+    tabTo(f->Text1[5]);
     EXPECT_TRUE(shown(f->Command13));
     EXPECT_FALSE(shown(f->Command14));
-    f->Text1_GotFocus(6);
+    tabTo(f->Text1[6]);
     EXPECT_FALSE(shown(f->Command13));
     EXPECT_TRUE(shown(f->Command14));
     f->Command9->setText("流转情况");
-    f->Text1_GotFocus(5);
+    tabTo(f->Text1[5]);
     EXPECT_FALSE(shown(f->Command13));
     EXPECT_FALSE(shown(f->Command14));
 }
@@ -68,13 +71,13 @@ TEST_F(RecordTest, MainTermsTemplatesAreGbkFilesPerDepartmentAndType)
 {
     auto* f = openRecord("新增");
     f->Text1[7]->setText("第一条 付款\n第二条 工期\n");
-    f->Command17_Click();
+    press(f->Command17);
     EXPECT_EQ(lastText(), "请选择合同类型");  // asked first, then refused
 
     f->Text1[3]->setText("T1 工程合同");
-    f->Command17_Click();
+    press(f->Command17);
     const QString path = QDir(programFolder()).filePath("D01 财务部T1 工程合同主要条款.TXT");
-    EXPECT_EQ(f->templatePath(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), toGbk("第一条 付款\r\n第二条 工期\r\n\r\n"));
@@ -82,20 +85,20 @@ TEST_F(RecordTest, MainTermsTemplatesAreGbkFilesPerDepartmentAndType)
 
     // Into an empty box the same text comes back; a second use appends.
     f->Text1[7]->setText("");
-    f->Command29_Click();
+    press(f->Command29);
     EXPECT_EQ(f->Text1[7]->text(), "第一条 付款\n第二条 工期\n");
-    f->Command29_Click();
+    press(f->Command29);
     EXPECT_EQ(f->Text1[7]->text(), "第一条 付款\n第二条 工期\n\n第一条 付款\n第二条 工期\n");
 
     // Leading empty lines are dropped only while the box is empty; another
     // department reads another file, and a missing one says nothing.
     ASSERT_TRUE(writeGbkLines(path, {"", "", "甲", "", "乙"}));
     f->Text1[7]->setText("");
-    f->Command29_Click();
+    press(f->Command29);
     EXPECT_EQ(f->Text1[7]->text(), "甲\n\n乙");
     f->Text3->setText("D02 工程部");
     boxes().clear();
-    f->Command29_Click();
+    press(f->Command29);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(f->Text1[7]->text(), "甲\n\n乙");
 }
@@ -107,10 +110,10 @@ TEST_F(RecordTest, MainTermsTemplateIsFoundWhateverItsLetterCase)
     ASSERT_TRUE(writeGbkLines(lower, {"第一条 付款"}));
     auto* f = openRecord("新增");
     f->Text1[3]->setText("T1 工程合同");
-    f->Command29_Click();
+    press(f->Command29);
     EXPECT_EQ(f->Text1[7]->text(), "第一条 付款");
     f->Text1[7]->setText("第二条 工期");
-    f->Command17_Click();
+    press(f->Command17);
     EXPECT_EQ(readGbkFile(lower).value(), "第二条 工期\n");
     EXPECT_EQ(QDir(programFolder()).entryList({"*主要条款*"}), QStringList{"D01 财务部T1 工程合同主要条款.txt"});
 }
@@ -122,7 +125,7 @@ TEST_F(RecordTest, NameAndMainTermsAreStoredWithTheFamilysLineBreaks)
     f->Text1[1]->setText("HT-1");
     f->Text1[0]->setText("保洁\n服务");
     f->Text1[7]->setText("一\n二");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(contractRow("HT-1").text("合同名称"), "保洁\r\n服务");
     EXPECT_EQ(contractRow("HT-1").text("主要条款"), "一\r\n二");
     f->Form_Activate();

@@ -44,17 +44,18 @@ TEST_F(RecordTest, HostileTextsAreStoredAsTheBoxesKeepThemOrRefused)
             expected[QString::fromUtf8(b.column)] = contract::toStoredText(box->text());
         }
         boxes().clear();
-        f->Command2_Click();
+        press(f->Command2);
         EXPECT_TRUE(boxes().isEmpty()) << lastText().toStdString();
         const Row r = contractRow(number);
         for (const auto& [column, text] : expected) EXPECT_EQ(r.text(column), text) << column.toStdString();
 
         // The counterparty panel's one-line boxes.
+        press(f->Command4);
         f->Text4[1]->clear();
         f->Text4[1]->insert(hostile);
         const QString bank = singleLineText(hostile).size() > 100 ? QString() : singleLineText(hostile);
         EXPECT_EQ(f->Text4[1]->text(), bank);
-        f->Command21_Click();
+        press(f->Command21);
         EXPECT_EQ(contractRow(number).text("对方开户行"), bank);
     }
 }
@@ -66,7 +67,7 @@ TEST_F(RecordTest, TemplateNamesThatLeaveTheProgramFolderOrTextGbkCannotHoldWrit
     f->Text1[7]->setText("第一条 付款");
     f->Text3->setText("../../x 部门");
     doubles().boxes->answers = {vbYes};
-    f->Command17_Click();
+    press(f->Command17);
     EXPECT_EQ(lastText(), "错误号：0\n错误描述：无法用“../../x 部门T1 工程合同主要条款.TXT”作为模板文件名");
     EXPECT_TRUE(QDir(programFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(programFolder()).filePath("../../x 部门T1 工程合同主要条款.TXT")));
@@ -74,7 +75,7 @@ TEST_F(RecordTest, TemplateNamesThatLeaveTheProgramFolderOrTextGbkCannotHoldWrit
     f->Text3->setText("D01 财务部");
     f->Text1[7]->setText("第一条 付款😀");
     doubles().boxes->answers = {vbYes};
-    f->Command17_Click();
+    press(f->Command17);
     EXPECT_TRUE(lastText().contains("😀")) << lastText().toStdString();
     EXPECT_TRUE(QDir(programFolder()).entryList(QDir::Files).isEmpty());
 }

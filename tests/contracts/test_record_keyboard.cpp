@@ -11,17 +11,6 @@
 using namespace corvane;
 using namespace corvane::test;
 
-namespace {
-
-// The keyboard put on a control the way Tab puts it there.
-void tabTo(QWidget* control)
-{
-    QApplication::setActiveWindow(control->window());
-    control->setFocus(Qt::TabFocusReason);
-}
-
-}  // namespace
-
 TEST_F(RecordTest, ANewContractIsEnteredFromTheKeyboardAlone)
 {
     auto* f = openRecord("新增");

@@ -33,7 +33,21 @@ TEST_F(RecordTest, TypeListFollowsTheUsersRightsAndDepartment)
     auto* f = openRecord("新增");
     EXPECT_EQ(entries(*f->List1), (QStringList{"T2 物业服务合同", "T1 工程合同", "T5 空类别合同"}));
     EXPECT_EQ(entries(*f->List2), entries(*f->List1));
-    EXPECT_EQ(f->类型类别, (QStringList{"收款合同", "付款合同", ""}));
+
+    // Each entry keeps its own category: the supplement panel shows the one
+    // of the type chosen from its list.
+    addContract("A", "D01", "T2", "履行中");
+    f = openRecord("修改", "A");
+    press(f->Command31);
+    QStringList categories;
+    for (int i = 0; i < f->List2->count(); ++i) {
+        press(f->Command23[0]);
+        ASSERT_TRUE(shown(f->List2));
+        f->List2->setCurrentRow(i);
+        emit f->List2->itemClicked(f->List2->item(i));
+        categories << f->Label1[34]->text();
+    }
+    EXPECT_EQ(categories, (QStringList{"收款合同", "付款合同", ""}));
 
     FormRegistry::instance().unloadAll();
     grantCompanyScope("D01", "P01");
@@ -50,10 +64,10 @@ TEST_F(RecordTest, ChoosingATypeCaptionsThePlanButton)
         const char* caption;
     } cases[] = {{"T1 工程合同", "付款计划"}, {"T2 物业服务合同", "收款计划"}};
     for (const auto& c : cases) {
-        f->Command5_Click();
+        press(f->Command5);
         EXPECT_TRUE(shown(f->List1));
         f->List1->setCurrentRow(int(entries(*f->List1).indexOf(QString::fromUtf8(c.entry))));
-        f->List1_Click();
+        emit f->List1->itemClicked(f->List1->currentItem());
         EXPECT_EQ(f->Text1[3]->text(), QString::fromUtf8(c.entry));
         EXPECT_EQ(f->Command7->text(), QString::fromUtf8(c.caption));
         EXPECT_FALSE(shown(f->List1));
@@ -75,7 +89,7 @@ protected:
         exec("INSERT INTO 供方单位基本信息 (供应商编号, 开户行, 帐号, 税号) VALUES (?, ?, ?, ?)",
              {"S01", "工行", "6222", "91X"});
         f = openRecord("新增");
-        f->Command1_Click();
+        press(f->Command1);
     }
     int rowNamed(const QString& name) const
     {
@@ -92,8 +106,7 @@ TEST_F(SupplierPickerTest, GridListsActiveSuppliersInEitherOrder)
     ASSERT_EQ(g.Rows(), 4);
     EXPECT_EQ(g.TextMatrix(1, 1) + g.TextMatrix(2, 1) + g.TextMatrix(3, 1), "S01S02S03");
     EXPECT_EQ(g.TextMatrix(3, 0) + g.TextMatrix(1, 3) + g.TextMatrix(2, 3) + g.TextMatrix(3, 3), "3100");
-    f->Option1[1]->setChecked(true);
-    f->Option1_Click(1);
+    f->Option1[1]->click();
     EXPECT_EQ(g.TextMatrix(1, 2) + "|" + g.TextMatrix(2, 2) + "|" + g.TextMatrix(3, 2), "AB|ABC|BCD");
 }
 
@@ -107,7 +120,7 @@ TEST_F(SupplierPickerTest, TypingCompletesTheFirstMatchingName)
 
     f->Text2->setText("X");  // nothing begins so: the last match stays
     EXPECT_EQ(f->MSFlexGrid3->Row(), rowNamed("ABC"));
-    f->Command24_Click();
+    press(f->Command24);
     EXPECT_EQ(lastText(), "未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确");
     EXPECT_TRUE(shown(f->Picture9));
 }
@@ -115,29 +128,35 @@ TEST_F(SupplierPickerTest, TypingCompletesTheFirstMatchingName)
 TEST_F(SupplierPickerTest, AClickTakesTheClickedRowEvenBelowALongerName)
 {
     f->MSFlexGrid3->setRow(rowNamed("AB"));
-    f->MSFlexGrid3_Click();
+    emit f->MSFlexGrid3->Click();
     EXPECT_EQ(f->Text2->text(), "AB");
-    f->Command24_Click();
+    press(f->Command24);
     EXPECT_EQ(f->Text1[2]->text(), "AB");
     EXPECT_FALSE(shown(f->Label1[16]));  // not qualified
     EXPECT_FALSE(shown(f->Picture9));
-    EXPECT_EQ(f->供方开户行 + f->供方帐号 + f->供方税号, "");  // no bank row
+    // No bank row: the save writes no bank data.
+    fillNew(*f);
+    f->Text1[1]->setText("HT-1");
+    press(f->Command2);
+    const Row r = contractRow("HT-1");
+    EXPECT_EQ(r.text("对方单位"), "AB");
+    EXPECT_EQ(r.text("对方开户行") + r.text("对方帐号") + r.text("对方税号"), "");
 }
 
 TEST_F(SupplierPickerTest, QualifiedSupplierBringsItsBankDataIntoTheSave)
 {
     f->Text2->setText("ABC");
-    f->Command24_Click();
+    press(f->Command24);
     EXPECT_TRUE(shown(f->Label1[16]));
-    f->Command1_Click();
+    press(f->Command1);
     f->Text2->setText("X");  // names no supplier: refused, the pick stays
-    f->Command24_Click();
+    press(f->Command24);
     EXPECT_EQ(lastText(), "未找到您所选择的供方单位，请核对输入或选择的供方单位名称是否正确");
-    f->Command25_Click();
+    press(f->Command25);
     fillNew(*f);
     f->Text1[1]->setText("HT-1");
     f->Text4[1]->setText("面板里的行");
-    f->Command2_Click();
+    press(f->Command2);
     const Row r = contractRow("HT-1");
     EXPECT_EQ(r.text("对方单位"), "ABC");
     EXPECT_EQ(r.text("对方开户行") + r.text("对方帐号") + r.text("对方税号"), "工行622291X");
@@ -150,13 +169,13 @@ TEST_F(RecordTest, CounterpartyPanelWritesASavedContractAtOnce)
     addContract("A", "D01", "T1", "未提交",
                 {{"对方单位", "甲"}, {"是否是合格供方", 1}, {"合格供方代码", "S01"}, {"对方帐号", "1"}});
     auto* f = openRecord("修改", "A");
-    f->Command4_Click();
+    press(f->Command4);
     EXPECT_TRUE(shown(f->Picture8));
     f->Text4[0]->setText("乙公司");
     f->Text4[1]->setText("建行");
     f->Text4[2]->setText("");
     f->Text4[3]->setText("");
-    f->Command21_Click();
+    press(f->Command21);
     const Row r = contractRow("A");
     EXPECT_EQ(r.text("对方单位"), "乙公司");
     EXPECT_EQ(r.text("对方开户行"), "建行");
@@ -168,8 +187,8 @@ TEST_F(RecordTest, CounterpartyPanelWritesASavedContractAtOnce)
 
     // Gone meanwhile: said so, and the panel stays open.
     exec("DELETE FROM 合同信息 WHERE 合同编号 = ?", {"A"});
-    f->Command4_Click();
-    f->Command21_Click();
+    press(f->Command4);
+    press(f->Command21);
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_TRUE(shown(f->Picture8));
 }
@@ -179,9 +198,9 @@ TEST_F(RecordTest, CounterpartyPanelKeepsAnotherWorkstationsEditMeanwhile)
     addContract("A", "D01", "T1", "未提交", {{"对方单位", "甲"}, {"对方开户行", "工行"}});
     auto* f = openRecord("修改", "A");
     exec("UPDATE 合同信息 SET 对方开户行 = '农行' WHERE 合同编号 = ?", {"A"});
-    f->Command4_Click();
+    press(f->Command4);
     f->Text4[0]->setText("乙公司");
-    f->Command21_Click();
+    press(f->Command21);
     EXPECT_EQ(lastText(),
               "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     const Row r = contractRow("A");
@@ -201,14 +220,14 @@ TEST_F(RecordTest, ACounterpartySaveLeavesTheSheetHeldToWhatTheWindowRead)
     auto* f = openRecord("修改", "A");
     exec("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = ?", {"A"});
     boxes().clear();
-    f->Command4_Click();
+    press(f->Command4);
     f->Text4[0]->setText("乙公司");
-    f->Command21_Click();
+    press(f->Command21);
     EXPECT_TRUE(boxes().empty()) << lastText().toStdString();
     EXPECT_EQ(contractRow("A").text("对方单位"), "乙公司");
 
     f->Text1[4]->setText("250.00");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(),
               "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     EXPECT_EQ(contractRow("A").text("合同名称"), "他人改名");

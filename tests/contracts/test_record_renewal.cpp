@@ -24,7 +24,7 @@ TEST_F(RecordTest, RenewalProposesNameAmountAndTheNextTerm)
 {
     addContract("GC-00000001", "D01", "T1", "履行中", inForce(QDate(2021, 1, 1), QDate(2021, 2, 28)));
     auto* f = openRecord("修改", "GC-00000001");
-    f->Command20_Click();
+    press(f->Command20);
     EXPECT_TRUE(shown(f->Picture6));
     EXPECT_EQ(f->Label1[24]->text(), "续签合同处理");
     EXPECT_EQ(f->Label1[33]->text(), "您正在处理 保洁服务 的续签信息");
@@ -34,8 +34,6 @@ TEST_F(RecordTest, RenewalProposesNameAmountAndTheNextTerm)
     EXPECT_EQ(f->Text5[2]->text(), "2021-03-01");
     EXPECT_EQ(f->Text5[3]->text(), "2021-04-30");
     EXPECT_FALSE(shown(f->Text5[5]));
-    EXPECT_EQ(f->月底日期("2024-02-10"), "29");
-    EXPECT_EQ(f->月底日期("2100-02-10"), "28");
 }
 
 TEST_F(RecordTest, RenewalOfAContractWithoutStartLeavesTheEndToTheUser)
@@ -45,7 +43,7 @@ TEST_F(RecordTest, RenewalOfAContractWithoutStartLeavesTheEndToTheUser)
     addContract("A", "D01", "T1", "履行中", columns);
     auto* f = openRecord("修改", "A");
     f->Text5[3]->setText("");
-    f->Command20_Click();
+    press(f->Command20);
     EXPECT_EQ(lastText(), "原合同的起止日期不正确，无法推算续签合同期，请直接输入新合同期");
     EXPECT_TRUE(shown(f->Picture6));
     EXPECT_EQ(f->Text5[0]->text() + "|" + f->Text5[2]->text() + "|" + f->Text5[3]->text(), "保洁服务|2021-03-01|");
@@ -56,8 +54,8 @@ TEST_F(RecordTest, RenewalInsertsTheNewContractAndLinksTheOldOne)
     addContract("GC-00000007", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     exec("UPDATE 合同信息 SET 流水号 = 7");
     auto* f = openRecord("修改", "GC-00000007");
-    f->Command20_Click();
-    f->Command28_Click();
+    press(f->Command20);
+    press(f->Command28);
     EXPECT_EQ(lastText(), kContinue);
     EXPECT_FALSE(shown(f->Picture6));
 
@@ -81,9 +79,8 @@ TEST_F(RecordTest, RenewalInsertsTheNewContractAndLinksTheOldOne)
     EXPECT_TRUE(on(f->Command2));
 
     // Back on the old contract a second renewal is refused.
-    f->showContract("GC-00000007", idOf("GC-00000007"));
-    f->显示合同信息();
-    f->Command20_Click();
+    f = openRecord("修改", "GC-00000007");
+    press(f->Command20);
     EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
 }
 
@@ -92,9 +89,9 @@ TEST_F(RecordTest, RenewalRenewedElsewhereMeanwhileLeavesNoNewContract)
     addContract("GC-00000001", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     addContract("OTHER", "D01", "T1", "未提交");
     auto* f = openRecord("修改", "GC-00000001");
-    f->Command20_Click();
+    press(f->Command20);
     exec("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?", {"OTHER", "GC-00000001"});
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 2);
     EXPECT_TRUE(shown(f->Picture6));
@@ -109,7 +106,7 @@ TEST_F(RecordTest, RenewalCountsEitherLinkOfARenewalStillStored)
     addContract("GC-00000001", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     addContract("2020-0000001", "D01", "T1", "签约中", {{"对应续约合同编号", "GC-00000001"}});
     auto* f = openRecord("修改", "GC-00000001");
-    f->Command20_Click();
+    press(f->Command20);
     EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
     EXPECT_FALSE(shown(f->Picture6));
 
@@ -117,10 +114,10 @@ TEST_F(RecordTest, RenewalCountsEitherLinkOfARenewalStillStored)
     // contract keeps to a renewal deleted since.
     exec("DELETE FROM 合同信息 WHERE 合同编号 = ?", {"2020-0000001"});
     exec("UPDATE 合同信息 SET 对应续约合同编号 = ? WHERE 合同编号 = ?", {"GC-00000099", "GC-00000001"});
-    f->显示合同信息();
-    f->Command20_Click();
+    f->Form_Activate();
+    press(f->Command20);
     ASSERT_TRUE(shown(f->Picture6));
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(lastText(), kContinue);
     EXPECT_EQ(contractRow("GC-00000001").text("对应续约合同编号"), "GC-00000002");
 }
@@ -135,23 +132,22 @@ TEST_F(RecordTest, RenewalOfAContractMadeAtExpiryKeepsItsPredecessorsLink)
     columns["对应续约合同编号"] = "GC-00000001";
     addContract("2019-0000001", "D01", "T1", "履行中", columns);
     auto* f = openRecord("修改", "2019-0000001");
-    f->Command20_Click();
+    press(f->Command20);
     ASSERT_TRUE(shown(f->Picture6));
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(lastText(), kContinue);
     EXPECT_EQ(contractRow("2019-0000001").text("对应续约合同编号"), "GC-00000001");
     EXPECT_EQ(contractRow("GC-00000002").text("对应续约合同编号"), "2019-0000001");
 
-    // Each is renewed once: neither window renews either again.
-    for (const char* number : {"GC-00000001", "2019-0000001"}) {
-        f->showContract(number, idOf(number));
-        f->显示合同信息();
-        f->Command20_Click();
-        EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同") << number;
-    }
+    // Each is renewed once: neither window renews either again. The finished
+    // predecessor offers no 续签 at all; the other refuses it.
+    f = openRecord("修改", "GC-00000001");
+    EXPECT_FALSE(offered(f->Command20));
+    f = openRecord("修改", "2019-0000001");
+    press(f->Command20);
+    EXPECT_EQ(lastText(), "已经有续签合同，不能生成多份续签合同");
     // The new one is not renewed yet.
-    f->showContract("GC-00000002", idOf("GC-00000002"));
-    f->显示合同信息();
+    f = openRecord("修改", "GC-00000002");
     EXPECT_FALSE(contract::renewalLinksOf(idOf("GC-00000002"))->renewal.has_value());
 }
 
@@ -161,14 +157,14 @@ TEST_F(RecordTest, RenewalOfAContractEndingOnTheLastDateKept)
 {
     addContract("A", "D01", "T1", "履行中", inForce(QDate(9999, 1, 1), QDate(9999, 12, 31)));
     auto* f = openRecord("修改", "A");
-    f->Command20_Click();
+    press(f->Command20);
     EXPECT_EQ(lastText(), "原合同的终止日期已是系统能保存的最后日期，无法推算续签合同期，请直接输入新合同期");
     EXPECT_TRUE(shown(f->Picture6));
     EXPECT_EQ(f->Text5[2]->text() + "|" + f->Text5[3]->text(), "|");
     // A date past it typed by hand is no date the save takes.
     f->Text5[2]->setText("9999-12-31");
     f->Text5[3]->setText("10000-01-01");
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(lastText(), "请输入正确合同的起止日期");
 }
 
@@ -177,7 +173,7 @@ TEST_F(RecordTest, PanelChecksComeWithTheirMessages)
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     addContract("TAKEN", "D01", "T1", "未提交");
     auto* f = openRecord("修改", "A");
-    f->Command31_Click();
+    press(f->Command31);
     const struct {
         const char* what;
         QString name, number, start, end, amount, type;
@@ -207,7 +203,7 @@ TEST_F(RecordTest, PanelChecksComeWithTheirMessages)
         f->Text5[5]->setText(c.type);
         f->Check3->setChecked(c.automatic);
         doubles().boxes->answers = {vbNo};
-        f->Command28_Click();
+        press(f->Command28);
         EXPECT_EQ(boxes().last().text, QString::fromUtf8(c.message)) << c.what;
         EXPECT_TRUE(on(f->Command28)) << c.what;
     }
@@ -225,14 +221,14 @@ TEST_F(RecordTest, SupplementTakesItsMainContractsPrefixAndLinks)
         const QString main = QStringLiteral("M-%1").arg(++n);
         addContract(main, "D01", c.mainType, "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
         auto* f = openRecord("修改", main);
-        f->Command31_Click();
+        press(f->Command31);
         EXPECT_TRUE(shown(f->Text5[5]));
         EXPECT_EQ(f->Text5[4]->text(), "0");
         EXPECT_EQ(f->Label1[33]->text(), "您正在处理 保洁\n服务 合同的补充合同");
-        f->Command23_Click(0);
+        press(f->Command23[0]);
         EXPECT_TRUE(shown(f->List2));
         f->List2->setCurrentRow(1);  // T2, a receipt contract
-        f->List2_Click();
+        emit f->List2->itemClicked(f->List2->item(1));
         EXPECT_EQ(f->Text5[5]->text(), "T2 物业服务合同");
         EXPECT_EQ(f->Label1[34]->text(), "收款合同");
         f->Text5[0]->setText("补充协议");
@@ -241,7 +237,7 @@ TEST_F(RecordTest, SupplementTakesItsMainContractsPrefixAndLinks)
         f->Text5[4]->setText("-300.5");
         f->Check3->setChecked(true);
         f->Check4->setChecked(true);
-        f->Command28_Click();
+        press(f->Command28);
         EXPECT_EQ(lastText(), kContinueSupplement);
         const Row r = contractRow(c.number);
         EXPECT_EQ(r.value("补充").toInt(), 1) << c.number;
@@ -261,7 +257,7 @@ TEST_F(RecordTest, NoSupplementIsMadeOfAContractDeletedMeanwhile)
 {
     addContract("M-1", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     auto* f = openRecord("修改", "M-1");
-    f->Command31_Click();
+    press(f->Command31);
     f->Text5[5]->setText("T2 物业服务合同");
     f->Text5[0]->setText("补充协议");
     f->Text5[1]->setText("BC-1");
@@ -273,7 +269,7 @@ TEST_F(RecordTest, NoSupplementIsMadeOfAContractDeletedMeanwhile)
         const auto workstation = openSecondConnection(QStringLiteral("deleting"));
         ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'M-1'")));
     }
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 0);
 }
@@ -282,13 +278,13 @@ TEST_F(RecordTest, ZeroSupplementNeedsConfirmation)
 {
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     auto* f = openRecord("修改", "A");
-    f->Command31_Click();
+    press(f->Command31);
     f->Text5[0]->setText("补");
     f->Text5[2]->setText("2021-01-01");
     f->Text5[3]->setText("2021-02-01");
     f->Text5[5]->setText("T1 工程合同");
     doubles().boxes->answers = {vbYes};
-    f->Command28_Click();
+    press(f->Command28);
     EXPECT_EQ(texts(), (QStringList{"确认补充合同的金额为0", kContinueSupplement}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 补充 = 1"), 1);
 }
@@ -297,31 +293,37 @@ TEST_F(RecordTest, PanelCalendarOpensAboveItsBoxOnTheBoxesDate)
 {
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     auto* f = openRecord("修改", "A");
-    f->Command20_Click();
-    f->Text5_GotFocus(3);
+    press(f->Command20);
+    tabTo(f->Text5[3]);
     EXPECT_TRUE(shown(f->MonthView2));
     EXPECT_TRUE(shown(f->Command23[2]));
     EXPECT_EQ(f->MonthView2->selectedDate(), QDate(2021, 12, 31));
     EXPECT_LT(f->MonthView2->y(), f->Picture6->y() + f->Text5[3]->y());
-    f->Command23_Click(2);
+    press(f->Command23[2]);
     EXPECT_FALSE(shown(f->MonthView2));
-    f->Command23_Click(2);
-    f->MonthView2_DateClick(QDate(2022, 1, 15));
+    press(f->Command23[2]);
+    emit f->MonthView2->clicked(QDate(2022, 1, 15));
     EXPECT_EQ(f->Text5[3]->text(), "2022-01-15");
     EXPECT_FALSE(shown(f->MonthView2));
-    f->Text5_GotFocus(0);
+    tabTo(f->Text5[0]);
     EXPECT_FALSE(shown(f->Command23[2]));
 
     // Esc in the calendar or the list over the panel closes that only.
-    f->Command23_Click(2);
+    tabTo(f->Text5[3]);
     ASSERT_TRUE(shown(f->MonthView2));
     pressKeys(*f->MonthView2, {Qt::Key_Escape});
     EXPECT_FALSE(shown(f->MonthView2));
     EXPECT_TRUE(shown(f->Picture6));
-    f->Command23_Click(0);
+    EXPECT_EQ(f->Text5[3]->text(), "2022-01-15");
+    // The type list is the supplement's (a renewal keeps the type).
+    EXPECT_FALSE(offered(f->Command23[0]));
+    press(f->Command30);
+    press(f->Command31);
+    f->Text5[0]->setText("补充协议");
+    press(f->Command23[0]);
     ASSERT_TRUE(shown(f->List2));
     pressKeys(*f->List2, {Qt::Key_Escape});
     EXPECT_FALSE(shown(f->List2));
     EXPECT_TRUE(shown(f->Picture6));
-    EXPECT_EQ(f->Text5[3]->text(), "2022-01-15");
+    EXPECT_EQ(f->Text5[0]->text(), "补充协议");
 }

@@ -41,7 +41,7 @@ TEST_F(RecordTest, SaveRefusesIncompleteInputWithItsMessages)
         f->Text1[1]->setText("HT-1");
         f->Text1[size_t(c.index)]->setText(QString::fromUtf8(c.text));
         boxes().clear();
-        f->Command2_Click();
+        press(f->Command2);
         ASSERT_EQ(boxes().size(), 1) << c.box;
         EXPECT_EQ(boxes()[0].text, QString::fromUtf8(c.message)) << c.box;
         EXPECT_EQ(f->mode(), contract::RecordMode::新增) << c.box;
@@ -70,7 +70,7 @@ TEST_F(RecordTest, AutomaticNumbersShareOneSerialAndStepPastTakenNumbers)
         fillNew(*f, QString::fromUtf8(s.type));
         f->Check1->setChecked(true);
         EXPECT_EQ(f->Text1[1]->text(), "<保存时自动生成编号>");
-        f->Command2_Click();
+        press(f->Command2);
         EXPECT_TRUE(boxes().isEmpty()) << lastText().toStdString();
         EXPECT_EQ(f->Text1[1]->text(), QString::fromUtf8(s.number));
         const Row r = contractRow(s.number);
@@ -95,13 +95,13 @@ TEST_F(RecordTest, TypedNumberMustBeFreeAndHasNoSerial)
     auto* f = openRecord("新增");
     fillNew(*f);
     f->Text1[1]->setText("HT-1");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(), "HT-1编号的合同已经存在，请输入其他的合同编号");
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 1);
 
     f->Text1[1]->setText("HT-2");
     f->Text1[4]->setText("");
-    f->Command2_Click();
+    press(f->Command2);
     const Row r = contractRow("HT-2");
     EXPECT_TRUE(r.isNull("流水号"));
     EXPECT_TRUE(r.isNull("合同金额"));
@@ -115,7 +115,7 @@ TEST_F(RecordTest, LaterSavesUpdateTheSavedRowByIdWhateverTheNumberBoxSays)
     auto* f = openRecord("新增");
     fillNew(*f);
     f->Text1[1]->setText("HT-1");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_TRUE(f->Text1[1]->Locked());
     EXPECT_TRUE(on(f->Frame3));
     EXPECT_TRUE(on(f->Command3));
@@ -124,7 +124,7 @@ TEST_F(RecordTest, LaterSavesUpdateTheSavedRowByIdWhateverTheNumberBoxSays)
     // The box is locked; even text put into it by code does not redirect the save.
     f->Text1[1]->setText("OTHER");
     f->Text1[0]->setText("改名");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 2);
     EXPECT_EQ(contractRow("HT-1").text("合同名称"), "改名");
     EXPECT_EQ(contractRow("OTHER").text("合同名称"), "别的合同");
@@ -137,7 +137,7 @@ TEST_F(RecordTest, SaveOfAContractDeletedOrSubmittedMeanwhileIsReported)
     auto* f = openRecord("修改", "A");
     f->Text1[0]->setText("新名");
     exec("DELETE FROM 合同信息 WHERE 合同编号 = 'A'");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
 
     openRecord("修改", "B");
@@ -145,7 +145,7 @@ TEST_F(RecordTest, SaveOfAContractDeletedOrSubmittedMeanwhileIsReported)
          {QDateTime(kToday, QTime(8, 0))});
     f->Text1[0]->setText("新名");
     boxes().clear();
-    f->Command2_Click();
+    press(f->Command2);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_NE(contractRow("B").text("合同名称"), "新名");
 }
@@ -155,16 +155,16 @@ TEST_F(RecordTest, AutomaticNumberingKeepsItsPlaceholderWhenTheBoxGetsFocus)
     auto* f = openRecord("新增");
     fillNew(*f);
     f->Check1->setChecked(true);
-    f->Text1_GotFocus(1);
+    tabTo(f->Text1[1]);
     EXPECT_EQ(f->Text1[1]->text(), "<保存时自动生成编号>");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(f->Text1[1]->text(), "GC-00000001");
 
     openRecord("新增");
     EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_EQ(f->Text1[1]->text(), "<请输入合同编号>");
     f->Text1[1]->setText("typed");
-    f->Text1_GotFocus(1);
+    tabTo(f->Text1[1]);
     EXPECT_EQ(f->Text1[1]->text(), "");
 }
 
@@ -183,15 +183,15 @@ TEST_F(RecordTest, QualifiedSupplierKeepsStoredBankDataUnlessThePickerWasUsed)
                  {"合同终止日期", QDate(2026, 2, 1)}});
     auto* f = openRecord("修改", "A");
     f->Text1[0]->setText("改名");
-    f->Command2_Click();
+    press(f->Command2);
     Row r = contractRow("A");
     EXPECT_EQ(r.text("对方开户行") + r.text("对方帐号") + r.text("对方税号"), "旧行旧号旧税");
     EXPECT_EQ(r.value("是否是合格供方").toInt(), 1);
     EXPECT_EQ(r.text("合格供方代码"), "S01");
 
-    f->Command1_Click();
-    f->Command24_Click();  // the search box already names the supplier
-    f->Command2_Click();
+    press(f->Command1);
+    press(f->Command24);  // the search box already names the supplier
+    press(f->Command2);
     r = contractRow("A");
     EXPECT_EQ(r.text("对方开户行") + r.text("对方帐号") + r.text("对方税号"), "新行新号新税");
 }
@@ -204,12 +204,12 @@ TEST_F(RecordTest, ATypedNumberIsTrimmedAndAnOpenedContractIsTheOneChosen)
     auto* f = openRecord("新增");
     fillNew(*f);
     f->Text1[1]->setText("WF-00000003 ");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(), "WF-00000003编号的合同已经存在，请输入其他的合同编号");
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 1);
 
     f->Text1[1]->setText(" WF-00000004\n");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'WF-00000004'"), 1);
 
     // Two rows that differ only by a blank (left by other programs): the
@@ -220,7 +220,7 @@ TEST_F(RecordTest, ATypedNumberIsTrimmedAndAnOpenedContractIsTheOneChosen)
     auto* g = openRecord("修改", "WF-00000005 ");
     EXPECT_EQ(g->Text1[0]->text(), "带空格");
     doubles().boxes->answers = {vbYes};
-    g->Command3_Click();
+    press(g->Command3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 合同名称 = '不带空格'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 合同名称 = '带空格'"), 0);
 }
@@ -233,7 +233,7 @@ TEST_F(RecordTest, AContractNeedsADepartment)
     auto* f = Forms::find<Frm合同信息>();
     fillNew(*f);
     f->Text1[1]->setText("HT-1");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(), "请选择合同所属部门");
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 0);
 }
@@ -284,8 +284,9 @@ TEST_F(RecordTest, TheCounterpartyOfAContractSubmittedMeanwhileStaysAsItWas)
     auto* f = openRecord("修改", "A");
     exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'A'",
          {QDateTime(kToday, QTime(9, 0))});
+    press(f->Command4);
     f->Text4[0]->setText("乙公司");
-    f->Command21_Click();
+    press(f->Command21);
     EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
     EXPECT_EQ(contractRow("A").text("对方单位"), "甲公司");
 }
@@ -307,7 +308,7 @@ TEST_F(RecordTest, ASaveOverAnotherWorkstationsEditIsRefusedAndKeepsTheTypedValu
                                  QStringLiteral("UPDATE 合同信息 SET 合同名称 = '他人改名' WHERE 合同编号 = 'A'")));
     }
     f->Text1[4]->setText("250.00");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(),
               "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     EXPECT_EQ(contractRow("A").text("合同名称"), "他人改名");
@@ -320,11 +321,12 @@ TEST_F(RecordTest, ASaveOverAnotherWorkstationsEditIsRefusedAndKeepsTheTypedValu
     f = openRecord("修改", "B");
     boxes().clear();
     f->Text1[4]->setText("300.00");
-    f->Command2_Click();
+    press(f->Command2);
+    press(f->Command4);
     f->Text4[0]->setText("丙公司");
-    f->Command21_Click();
+    press(f->Command21);
     f->Text1[0]->setText("乙合同二");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_TRUE(boxes().empty()) << lastText().toStdString();
     EXPECT_EQ(contractRow("B").text("合同名称"), "乙合同二");
     EXPECT_EQ(contractRow("B").value("合同金额").toDouble(), 300.0);
@@ -347,8 +349,9 @@ TEST_F(RecordTest, ASaveWithoutTheRowAsReadWritesNothing)
     setStatementFaultHook(nullptr);
     ASSERT_FALSE(boxes().isEmpty());
     boxes().clear();
+    press(f->Command4);
     f->Text4[0]->setText("乙公司");
-    f->Command21_Click();
+    press(f->Command21);
     EXPECT_EQ(lastText(),
               "未能读取该合同保存前的内容，本次保存没有执行，您输入的内容仍在窗口中。请重新打开该合同再修改。");
     EXPECT_EQ(contractRow("A").text("对方单位"), "甲公司");
@@ -365,7 +368,7 @@ TEST_F(RecordTest, ASaveWithoutTheRowAsReadWritesNothing)
         return inserted ? failReadsOfTheRow(sql) : std::nullopt;
     });
     boxes().clear();
-    f->Command2_Click();
+    press(f->Command2);
     setStatementFaultHook(nullptr);
     if (count("SELECT COUNT(*) FROM 合同信息 WHERE 合同编号 = 'N-1'") == 0) {
         // Stored whole or not at all: the clerk is told.
@@ -380,7 +383,7 @@ TEST_F(RecordTest, ASaveWithoutTheRowAsReadWritesNothing)
     }
     boxes().clear();
     f->Text1[4]->setText("99");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_EQ(lastText(),
               "该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
     EXPECT_EQ(contractRow("N-1").text("合同名称"), "他人改名");

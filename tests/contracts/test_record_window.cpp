@@ -50,7 +50,7 @@ TEST_F(RecordTest, LoadingFillsTheBoxesFromTheRow)
     // Another contract in the same window: an empty amount shows 0.00, and the
     // qualified-supplier mark does not stay from the contract before.
     f->showContract("WY-00000002", idOf("WY-00000002"));
-    f->显示合同信息();
+    f->Form_Activate();
     EXPECT_EQ(f->Text1[4]->text(), "0.00");
     EXPECT_FALSE(shown(f->Label1[16]));
     EXPECT_EQ(f->Command7->text(), "收款计划");
@@ -162,7 +162,7 @@ TEST_F(RecordTest, ActivationReloadsOnlyAWindowWithoutUnsavedTyping)
     EXPECT_TRUE(boxes().isEmpty());
 
     // Saving clears the mark; the next activation reloads again.
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_TRUE(boxes().isEmpty()) << lastText().toStdString();
     EXPECT_FALSE(f->hasUnsavedEdits());
     EXPECT_EQ(contractRow("A").text("主要条款"), "第一条\r\n第二条");
@@ -178,7 +178,7 @@ TEST_F(RecordTest, LeavingWithUnsavedTypingAsksFirst)
 
     // 退出, answered No: the window and the typing stay.
     doubles().boxes->answers = {vbNo};
-    f->Command6_Click();
+    press(f->Command6);
     EXPECT_EQ(lastText(), "合同信息已修改，是否放弃修改？");
     ASSERT_TRUE(Forms::isLoaded<Frm合同信息>());
     EXPECT_EQ(f->Text1[0]->text(), typed);
@@ -196,7 +196,7 @@ TEST_F(RecordTest, LeavingWithUnsavedTypingAsksFirst)
 
     // Yes gives it up and the window goes.
     doubles().boxes->answers = {vbYes};
-    f->Command6_Click();
+    press(f->Command6);
     EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
     EXPECT_EQ(contractRow("A").text("合同名称"), "旧名");
 }
@@ -227,7 +227,7 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
              fillNew(f);
              f.Check1->setChecked(false);
              f.Text1[1]->setText("W-1");
-             f.Command2_Click();
+             press(f.Command2);
          },
          frmCorvane::Col::合同名称,
          "办公楼维修"},
@@ -238,7 +238,7 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          [](Frm合同信息& f) {
              fillNew(f);
              f.Text1[0]->setText("改过的名称");
-             f.Command2_Click();
+             press(f.Command2);
          },
          frmCorvane::Col::合同名称,
          "改过的名称"},
@@ -247,8 +247,9 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          {{"对方单位", "甲公司"}},
          "修改",
          [](Frm合同信息& f) {
+             press(f.Command4);
              f.Text4[0]->setText("乙公司");
-             f.Command21_Click();
+             press(f.Command21);
          },
          frmCorvane::Col::对方单位,
          "乙公司"},
@@ -256,14 +257,14 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          "未提交",
          {},
          "查看",
-         [](Frm合同信息& f) { f.Command10_Click(); },
+         [](Frm合同信息& f) { press(f.Command10); },
          frmCorvane::Col::合同状态,
          "已作废"},
         {"合同签订", "审批通过", approved, "修改",
          [](Frm合同信息& f) {
              f.Check2->setChecked(true);
              f.Text1[10]->setText("2026-02-01");
-             f.Command18_Click();
+             press(f.Command18);
          },
          frmCorvane::Col::合同状态, "履行中"},
         {"合同中止",
@@ -272,17 +273,17 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
          "修改",
          [](Frm合同信息& f) {
              f.Text1[12]->setText("2026-06-01");
-             f.Command19_Click();
+             press(f.Command19);
          },
          frmCorvane::Col::合同状态,
          "已中止"},
-        {"删除", "未提交", {}, "修改", [](Frm合同信息& f) { f.Command3_Click(); }, frmCorvane::Col::合同名称, ""},
+        {"删除", "未提交", {}, "修改", [](Frm合同信息& f) { press(f.Command3); }, frmCorvane::Col::合同名称, ""},
     };
     const struct {
         const char* name;
         std::function<void(Frm合同信息&)> close;
     } closings[] = {
-        {"退出", [](Frm合同信息& f) { f.Command6_Click(); }},
+        {"退出", [](Frm合同信息& f) { press(f.Command6); }},
         {"the close box", [](Frm合同信息& f) { f.frame()->close(); }},
         {"every window at once", [](Frm合同信息&) { FormRegistry::instance().unloadAll(); }},
     };
@@ -327,9 +328,9 @@ TEST_F(RecordTest, LeavingWithoutAWriteLeavesTheListAsItWas)
     list->Option2->setChecked(true);
     list->Command1_Click();
     addContract("A", "D01", "T1", "未提交");
-    openRecord("查看", "A")->Command6_Click();
+    press(openRecord("查看", "A")->Command6);
     EXPECT_FALSE(listed(*list).contains("A"));
-    openRecord("修改", "A")->Command6_Click();
+    press(openRecord("修改", "A")->Command6);
     EXPECT_FALSE(listed(*list).contains("A"));
     EXPECT_EQ(Forms::find<Frm合同信息>(), nullptr);
     list->Command1_Click();
@@ -340,7 +341,7 @@ TEST_F(RecordTest, LeavingWithoutAWriteLeavesTheListAsItWas)
     auto* f = openRecord("修改", "A");
     fillNew(*f);
     f->Text1[0]->setText("改过的名称");
-    f->Command2_Click();
+    press(f->Command2);
     EXPECT_FALSE(listed(*list).contains("B"));
     const FlexGrid& g = *list->MSFlexGrid1;
     auto cellsOf = [&](const QString& number) {
@@ -401,15 +402,16 @@ TEST_F(RecordTest, NewModeForgetsTheContractShownBefore)
     EXPECT_FALSE(on(f->Command16));
 
     // The counterparty panel of the new contract writes nothing into A.
+    press(f->Command4);
     f->Text4[0]->setText("乙公司");
     f->Text4[1]->setText("");
-    f->Command21_Click();
+    press(f->Command21);
     EXPECT_EQ(f->Text1[2]->text(), "乙公司");
     const Row a = contractRow("A");
     EXPECT_EQ(a.text("对方单位"), "甲公司");
     EXPECT_EQ(a.text("对方开户行"), "工行");
 
-    f->Command3_Click();  // delete without a contract: nothing
+    EXPECT_FALSE(offered(f->Command3));  // no contract to delete
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同信息"), 1);
 
     // After an approved contract the new one is edited and submitted as in a
@@ -569,24 +571,36 @@ TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
         }
     }
 
+    // Each pop-up opens whole inside its container.
     auto inside = [](const QWidget* w) { return w->parentWidget()->rect().contains(w->geometry()); };
-    f->Command1_Click();
-    EXPECT_TRUE(inside(f->Picture9));
-    f->Command4_Click();
-    EXPECT_TRUE(inside(f->Picture8));
-    f->Command5_Click();
-    EXPECT_TRUE(inside(f->List1));
-    for (QPushButton* b : {f->Command13, f->Command14, f->Command12}) {
-        b->click();
-        EXPECT_TRUE(inside(f->MonthView1)) << b->objectName().toStdString();
-        b->click();
-    }
-    f->Command31_Click();
-    EXPECT_TRUE(inside(f->Picture6));
-    f->Command23_Click(0);
-    EXPECT_TRUE(inside(f->List2));
-    f->Text5_GotFocus(2);
+    const auto opensInside = [&](QAbstractButton* b, QWidget* popUp) {
+        press(b);
+        EXPECT_TRUE(shown(popUp)) << b->objectName().toStdString();
+        EXPECT_TRUE(inside(popUp)) << b->objectName().toStdString();
+    };
+    // Those a contract in force offers: the calendar of 中止日期, and the
+    // supplement panel with its list and calendar.
+    opensInside(f->Command12, f->MonthView1);
+    press(f->Command12);
+    opensInside(f->Command31, f->Picture6);
+    opensInside(f->Command23[0], f->List2);
+    tabTo(f->Text5[2]);
+    EXPECT_TRUE(shown(f->MonthView2));
     EXPECT_TRUE(inside(f->MonthView2));
+
+    // Those of a contract not submitted yet: the pickers, and the term's
+    // calendars, whose "…" shows while the keyboard is in its box.
+    addContract("B", "D01", "T1", "未提交",
+                {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
+    f = openRecord("修改", "B");
+    opensInside(f->Command1, f->Picture9);
+    opensInside(f->Command4, f->Picture8);
+    opensInside(f->Command5, f->List1);
+    for (const auto& [box, b] : {std::pair{5, f->Command13}, std::pair{6, f->Command14}}) {
+        tabTo(f->Text1[size_t(box)]);
+        opensInside(b, f->MonthView1);
+        press(b);
+    }
 }
 
 TEST_F(RecordTest, PlanButtonsHandOverTheContract)
@@ -594,15 +608,15 @@ TEST_F(RecordTest, PlanButtonsHandOverTheContract)
     addContract("A", "D01", "T2", "未提交",
                 {{"合同名称", " 保洁 "}, {"合同金额", "100"}, {"合同起始日期", QDate(2026, 1, 1)}});
     auto* f = openRecord("新增");
-    f->Command7_Click();  // no type chosen yet
+    press(f->Command7);  // no type chosen yet
     EXPECT_EQ(lastText(), "请选择合同类型");
     f = openRecord("修改", "A");
 
-    f->Command7_Click();
+    press(f->Command7);
     EXPECT_TRUE(lastText().contains("收付款计划"));  // not available yet
     contract::InstalmentPlanHandover plan;
     contract::recordWindowSeams().frm合同收付款计划设置 = [&](const contract::InstalmentPlanHandover& h) { plan = h; };
-    f->Command7_Click();
+    press(f->Command7);
     EXPECT_EQ(plan.number, "A");
     EXPECT_EQ(plan.name, "保洁");
     EXPECT_EQ(plan.amount, Decimal::fromCents(10000));
@@ -612,12 +626,12 @@ TEST_F(RecordTest, PlanButtonsHandOverTheContract)
 
     contract::PerformancePlanEditHandover node;
     contract::recordWindowSeams().frm合同履行计划 = [&](const contract::PerformancePlanEditHandover& h) { node = h; };
-    f->Command16_Click();
+    press(f->Command16);
     EXPECT_EQ(node.number, "A");
     EXPECT_EQ(node.name, " 保洁 ");
 
     const int before = int(boxes().size());
-    f->Command9_Click();
+    press(f->Command9);
     ASSERT_EQ(int(boxes().size()), before + 1);
     EXPECT_TRUE(lastText().contains("合同会签提交"));
 }

@@ -87,21 +87,34 @@ TEST_F(WindowLayoutTest, TheRecordWindowAndItsPopUpsShowEveryCaptionWhole)
                  {"流转结束日期", QDateTime(kToday, QTime(10, 0))},
                  {"流转通过", 1},
                  {"合同签订日期", kToday}});
+    addContract("C", "D01", "T2", "未提交");
     auto* f = openRecord("修改", "A");
     // Option2 never shows; the attachment grid is a grid.
     const QSet<QString> skip = {QStringLiteral("Option2_0"), QStringLiteral("Option2_1")};
     expectWhole(f, skip);
-    for (const auto& open : std::vector<std::function<void()>>{
-             [f] { f->Command1_Click(); }, [f] { f->Command4_Click(); }, [f] { f->Command5_Click(); },
-             [f] { f->Command13_Click(); }, [f] { f->Command14_Click(); }, [f] { f->Command12_Click(); },
-             [f] { f->Command31_Click(); }, [f] { f->Command23_Click(0); }, [f] { f->Text5_GotFocus(2); }}) {
-        open();
+    // Each pop-up opened where the window offers it: on a contract in force
+    // (a term date's "…" shows while the keyboard is in its box) ...
+    const std::pair<QWidget*, QAbstractButton*> opens[] = {
+        {nullptr, f->Command4},  {f->Text1[5], f->Command13}, {f->Text1[6], f->Command14},
+        {nullptr, f->Command12}, {nullptr, f->Command31},     {nullptr, f->Command23[0]},
+    };
+    for (const auto& [box, button] : opens) {
+        if (box) tabTo(box);
+        press(button);
         expectWhole(f, skip);
     }
-    // The calendars of the state frame (签订日期, 生效日期) too.
+    tabTo(f->Text5[2]);  // the panel's calendar
+    expectWhole(f, skip);
+    // ... the pickers on one not submitted yet ...
+    f = openRecord("修改", "C");
+    for (QAbstractButton* b : {f->Command1, f->Command5}) {
+        press(b);
+        expectWhole(f, skip);
+    }
+    // ... and the calendars of the state frame (签订日期, 生效日期) too.
     auto* g = openRecord("修改", "B");
     g->MonthView1->hide();
-    g->Command26_Click();
+    press(g->Command26);
     expectWhole(g, skip);
     EXPECT_FALSE(g->MonthView1->isHidden());
 }
@@ -119,17 +132,26 @@ TEST_F(WindowLayoutTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton)
     list->Command13_Click();
     EXPECT_EQ(panelProblems(*list, list->Picture3, list->Command15), QStringList());
 
+    addContract("C", "D01", "T2", "未提交");
     auto* f = openRecord("修改", "A");
-    f->resize(1024, 680);
-    const std::vector<std::tuple<std::function<void()>, QWidget*, QAbstractButton*>> panels = {
-        {[f] { f->Command1_Click(); }, f->Picture9, f->Command25},   // 合格供方
-        {[f] { f->Command4_Click(); }, f->Picture8, f->Command22},   // 对方单位
-        {[f] { f->Command31_Click(); }, f->Picture6, f->Command30},  // 续签 / 补充
-        {[] {}, f->Picture10, f->Command27},
+    // Each panel opened on a contract that offers it: the supplier picker on
+    // one not submitted yet, 续签 / 补充 on one in force.
+    const struct {
+        const char* number;
+        QAbstractButton* open;
+        QWidget* panel;
+        QAbstractButton* close;
+    } panels[] = {
+        {"C", f->Command1, f->Picture9, f->Command25},   // 合格供方
+        {"A", f->Command4, f->Picture8, f->Command22},   // 对方单位
+        {"A", f->Command31, f->Picture6, f->Command30},  // 续签 / 补充
+        {"A", nullptr, f->Picture10, f->Command27},
     };
-    for (const auto& [open, panel, close] : panels) {
-        open();
-        EXPECT_EQ(panelProblems(*f, panel, close), QStringList()) << panel->objectName().toStdString();
+    for (const auto& p : panels) {
+        openRecord("修改", p.number);
+        f->resize(1024, 680);
+        if (p.open) press(p.open);
+        EXPECT_EQ(panelProblems(*f, p.panel, p.close), QStringList()) << p.panel->objectName().toStdString();
     }
 }
 
