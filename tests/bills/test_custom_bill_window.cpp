@@ -148,16 +148,17 @@ protected:
 TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
 {
     InvoiceLine line;
-    line.c[col::项目] = QStringLiteral("物业服务费");
-    line.c[col::数量] = QStringLiteral("3");
-    line.c[col::单价] = QStringLiteral("33.333333");
-    line.c[col::金额] = QStringLiteral("100.00");
-    line.c[col::税率] = QStringLiteral("0.06");
-    line.c[col::税额] = QStringLiteral("5.66");
-    line.c[col::对应科目] = QStringLiteral("51WY01");
-    line.c[col::收费项目] = QStringLiteral("WY01");
-    line.c[col::不含税单价] = QStringLiteral("31.446541");
-    line.c[col::不含税金额] = QStringLiteral("94.34");
+    line.项目 = QStringLiteral("物业服务费");
+    line.数量 = LineValue::typed(QStringLiteral("3"));
+    line.单价 = LineValue::typed(QStringLiteral("33.333333"));
+    line.金额 = LineValue::typed(QStringLiteral("100.00"));
+    line.税率 = LineValue::typed(QStringLiteral("0.06"));
+    line.税额 = LineValue::typed(QStringLiteral("5.66"));
+    line.对应科目 = QStringLiteral("51WY01");
+    line.收费项目 = QStringLiteral("WY01");
+    line.不含税单价 = LineValue::typed(QStringLiteral("31.446541"));
+    line.不含税金额 = LineValue::typed(QStringLiteral("94.34"));
+    line.mark = 1;
     addLentBook(QStringLiteral("B9"), QStringLiteral("01"), QStringLiteral("D01"), 1, 2);
     const auto billOf = [&](const char* number) {
         return count(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'B9' AND 票据编号 = ?"),
@@ -186,7 +187,7 @@ TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
     ASSERT_TRUE(buildPage(page, **layout).ok);
     ReceiptBillContext receipt;
     receipt.issueDate = receipt.receiptDate = kReceiptToday;
-    receipt.lines = {{line.c, 1}};
+    receipt.lines = {line};
     CustomBillSave save;
     save.bill = pendingBillOf(receipt);
     ASSERT_FALSE(fillPage(page, save.bill, save.lines, receipt, QStringLiteral("王芳")).blocked);
@@ -413,7 +414,7 @@ TEST_F(CustomBill, SelfNumberedPrintReprintAndHandBack)
         f.Command1_Click();
         ran = true;
     });
-    w->Command16_Click();
+    print(w);
     ASSERT_TRUE(ran);
     EXPECT_EQ(boxTexts(),
               (QStringList{"是否正常打印票据了？", "请确认打印机处于正常,然后按[重新打印]按钮",
@@ -434,7 +435,7 @@ TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
         f.Command1_Click();
         f.Command2_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(handedBack, std::nullopt);
     EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZD'")),
               QStringList{"00000001/打印失败/王芳 "});
@@ -445,7 +446,7 @@ TEST_F(CustomBill, LeavingBeforeAnyPrintHandsBackNothing)
 {
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) { f.Command2_Click(); });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(handedBack, std::nullopt);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
 }
@@ -480,7 +481,7 @@ TEST_F(CustomBill, APaperBillSpoiledIsVoidedAndTheNextOneHandedBack)
         answer({vbYes});
         f.Command1_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts().value(3), "确认要作废00000001 这张单据");
     EXPECT_EQ(column(QStringLiteral(
                   "SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZG1' AND 作废日期 IS NOT NULL")),
@@ -506,7 +507,7 @@ TEST_F(CustomBill, APaperBillTakenMeanwhileIsNotCompleted)
         EXPECT_FALSE(f.Command1->isEnabled());
         f.Command2_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{"该票据已被使用或作废，请重新选择票据"});
     EXPECT_TRUE(printers->jobs.empty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
@@ -517,14 +518,20 @@ TEST_F(CustomBill, PrintingStaysBlockedWhenTheBillCannotBeShownWhole)
     // Layout of one line row for a bill of two lines.
     exec(QStringLiteral("DELETE FROM 票据自定义格式内容 WHERE 格式ID = ? AND 内容 = '项目' AND 行 > 1"), {own});
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
-    w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, col::项目, QStringLiteral("第二行"));
+    // A second line, which the receipt window's one line never makes.
+    billWindowSeams().frm自定义票据打印 = [open = billWindowSeams().frm自定义票据打印](const ReceiptBillContext& c) {
+        ReceiptBillContext two = c;
+        InvoiceLine second;
+        second.项目 = QStringLiteral("第二行");
+        two.lines.push_back(second);
+        return open(two);
+    };
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         EXPECT_TRUE(f.printBlocked());
         EXPECT_FALSE(f.Command1->isEnabled());
         f.Command2_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{kTooFewLines});
 }
 
@@ -537,7 +544,7 @@ TEST_F(CustomBill, NoPrinterSavesNothing)
         f.Command1_Click();
         f.Command2_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{"没有可用的打印机"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
 }
@@ -556,7 +563,7 @@ TEST_F(CustomBill, APrinterFailureAfterSavingGoesToTheReprint)
         answer({vbYes});
         f.Command1_Click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 1);
     ASSERT_EQ(printers->jobs.size(), 1u);
     EXPECT_EQ(printers->jobs[0].device, "PDF-2");
@@ -582,7 +589,7 @@ TEST_F(CustomBill, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
             EXPECT_EQ(screenProblems(f), QStringList()) << kind;
             EXPECT_EQ(escapeProblems(f, f.Command2), QStringList()) << kind;
         });
-        w->Command16_Click();
+        print(w);
         EXPECT_TRUE(ran) << kind;
         FormRegistry::instance().unloadAll();
     }
@@ -612,7 +619,7 @@ TEST_F(CustomBill, OneEscClosesTheNumberPanelAndKeepsTheNumberChosen)
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
         EXPECT_EQ(escapeProblems(f, f.Command2), QStringList());
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_TRUE(ran);
 }
 
@@ -646,7 +653,7 @@ TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButtonAndTabWalksTheBar)
         EXPECT_EQ(keyboardAt(f), f.Command2);
         EXPECT_EQ(tabProblems(f, f.Command2).join(u'\n').toStdString(), "");
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_TRUE(ran);
 }
 
@@ -674,7 +681,9 @@ TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
             picture(f, f.Command4->isVisibleTo(&f) ? "custom_bill_managed_small" : "custom_bill_numbered_small");
             f.Command2_Click();
         });
-        w->Command16_Click();
+        // Printed from 收款确定; the input check inside clears the boxes shown.
+        doubles().boxes->answers.push_front(vbYes);
+        w->Command1->click();
         FormRegistry::instance().unloadAll();
     }
 }
