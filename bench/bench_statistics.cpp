@@ -297,7 +297,7 @@ struct Windows {
                 instalments->SSTab1->setCurrentIndex(index);
                 instalments->DTPicker1->setDate(from);
                 instalments->DTPicker2->setDate(to);
-                instalments->Command1_Click();
+                instalments->Command1->click();
                 FlexGrid* g = index == 0 ? instalments->MSFlexGrid1 : instalments->MSFlexGrid2;
                 bench::paintWork(g);
                 if (g->Rows() < 2) fail(QStringLiteral("no instalments"));

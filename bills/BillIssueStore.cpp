@@ -29,9 +29,9 @@ QString moneyText(const QVariant& v)
 StoredLine finishedLine(const InvoiceLine& line)
 {
     StoredLine f = storedLine(line);
-    f.数量空 = line.c[col::数量].isEmpty();
-    f.单价空 = line.c[col::单价].isEmpty();
-    f.金额空 = line.c[col::金额].isEmpty();
+    f.数量空 = line.数量.isEmpty();
+    f.单价空 = line.单价.isEmpty();
+    f.金额空 = line.金额.isEmpty();
     return f;
 }
 
@@ -154,7 +154,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     const qint64 billId = id->empty() ? 0 : id->front().value(0).toLongLong();
     if (billId <= 0) return failed({0, QStringLiteral("票据%1/%2保存后未能读回其ID").arg(b.code, b.number)});
 
-    for (const InvoiceLine& l : b.lines)  // every number by its leading digits, 0 for none
+    for (const InvoiceLine& l : b.lines)  // every number by its value, 0 for an empty cell
         if (!insertBillLine(db, b.code, b.number, billId, storedLine(l), error)) return failed(error);
     int written = 0;
     if (!insertReceiptRecords(db, b.code, b.number, b.collected, b.now, written, error)) return failed(error);

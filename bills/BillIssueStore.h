@@ -29,9 +29,9 @@ struct IssueOutcome {
 
 // ---- A printed VAT invoice
 
-// A line as the final processing of a printed bill stores it: the numbers
-// their text begins with, except that an empty 数量, 单价 or 金额 stays NULL
-// (an empty 税率 or 税额 is 0).
+// A line as the final processing of a printed bill stores it: its numbers,
+// except that an empty 数量, 单价 or 金额 stays NULL (an empty 税率 or 税额
+// is 0).
 StoredLine finishedLine(const InvoiceLine& line);
 
 struct PrintedBill {

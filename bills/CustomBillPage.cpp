@@ -145,27 +145,23 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt)
 
 namespace {
 
-// A grid cell read as a number: an empty cell is 0 and shows nothing.
+// A number of the line as the page prints it: an empty cell is 0 and shows nothing.
 struct CellNumber {
     LineNumber value;
     bool empty = false;
     // As the page shows it: held to four decimals.
     Decimal shown() const { return value.decimal(); }
 };
-std::optional<CellNumber> cellNumber(const QString& cell)
+std::optional<CellNumber> cellNumber(const LineValue& cell)
 {
-    const QString text = cell.trimmed();
+    const QString text = cell.shown().trimmed();
     if (text.isEmpty()) return CellNumber{LineNumber(), true};
-    // A plain decimal number and nothing else (the net columns carry six
-    // decimals), within what a Decimal of the page holds.
+    // What its cell shows is a plain decimal number and nothing else (the net
+    // columns carry six decimals), within what a Decimal of the page holds.
     static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
     if (!plain.match(text).hasMatch() || !leadingDecimal(text)) return std::nullopt;
-    return CellNumber{LineNumber::of(text), false};
+    return CellNumber{cell.value(), false};
 }
-
-const char* const kColumnNames[16] = {"项目", "摘要", "单位",       "数量",      "单价",     "金额",
-                                      "税率", "税额", "",           "对应科目",  "收费项目", "应税科目",
-                                      "",     "",     "不含税单价", "不含税金额"};
 
 }  // namespace
 
@@ -179,34 +175,45 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<StoredLine>&
         for (int i : page.rowFields(l, k)) page.list(l)[i].text = text;
     };
     for (int r = 1; r <= static_cast<int>(receipt.lines.size()); ++r) {
-        const auto& c = receipt.lines[r - 1].cells;
+        const InvoiceLine& l = receipt.lines[size_t(r - 1)];
+        const struct {
+            int col;
+            const char* name;
+            const LineValue& cell;
+        } numbers[] = {{col::数量, "数量", l.数量},
+                       {col::单价, "单价", l.单价},
+                       {col::金额, "金额", l.金额},
+                       {col::税率, "税率", l.税率},
+                       {col::税额, "税额", l.税额},
+                       {col::不含税单价, "不含税单价", l.不含税单价},
+                       {col::不含税金额, "不含税金额", l.不含税金额}};
         std::array<CellNumber, 16> n{};
-        for (int col : {3, 4, 5, 6, 7, 14, 15}) {
-            const auto v = cellNumber(c[col]);
+        for (const auto& number : numbers) {
+            const auto v = cellNumber(number.cell);
             if (!v) {
                 out.blocked = true;
                 out.message = QStringLiteral("票据第%1行的%2不是数字：%3")
                                   .arg(r)
-                                  .arg(QString::fromUtf8(kColumnNames[col]), c[col]);
+                                  .arg(QString::fromUtf8(number.name), number.cell.shown());
                 return out;
             }
-            n[col] = *v;
+            n[size_t(number.col)] = *v;
         }
         StoredLine line;
-        line.项目 = c[0];
-        line.摘要 = c[1];
-        line.单位 = c[2];
-        line.数量 = n[3].value;
-        line.单价 = n[4].value;
-        line.金额 = n[5].value;
-        line.税率 = n[6].value;
-        line.税额 = n[7].value;
-        line.科目代号 = c[9];
-        line.收费项目代号 = c[10];
-        line.应税科目 = c[11];
-        line.不含税单价 = n[14].value;
-        line.不含税金额 = n[15].value;
-        line.非日常 = receipt.lines[r - 1].mark == 1 ? 0 : 1;
+        line.项目 = l.项目;
+        line.摘要 = l.摘要;
+        line.单位 = l.单位;
+        line.数量 = n[col::数量].value;
+        line.单价 = n[col::单价].value;
+        line.金额 = n[col::金额].value;
+        line.税率 = n[col::税率].value;
+        line.税额 = n[col::税额].value;
+        line.科目代号 = l.对应科目;
+        line.收费项目代号 = l.收费项目;
+        line.应税科目 = l.应税科目;
+        line.不含税单价 = n[col::不含税单价].value;
+        line.不含税金额 = n[col::不含税金额].value;
+        line.非日常 = l.mark == 1 ? 0 : 1;
         lines.push_back(line);
         bill.金额 = bill.金额 + line.金额;
 
@@ -215,17 +222,18 @@ FillOutcome fillPage(BillPage& page, PendingBill& bill, std::vector<StoredLine>&
             out.message = kTooFewLines;
             break;
         }
-        put(FieldList::TextXM, r, c[0]);
-        put(FieldList::TextZY, r, c[1]);
-        put(FieldList::TextDW, r, c[2]);
+        put(FieldList::TextXM, r, l.项目);
+        put(FieldList::TextZY, r, l.摘要);
+        put(FieldList::TextDW, r, l.单位);
         const auto plain = [&](int col) { return n[col].empty ? QString() : n[col].shown().plain(); };
-        put(FieldList::TextSL, r, plain(3));
-        put(FieldList::TextDJ, r, plain(4));
-        put(FieldList::TextJE, r, plain(5));
+        put(FieldList::TextSL, r, plain(col::数量));
+        put(FieldList::TextDJ, r, plain(col::单价));
+        put(FieldList::TextJE, r, plain(col::金额));
+        const CellNumber& rate = n[col::税率];
         put(FieldList::TextSLV, r,
-            n[6].empty ? QString()
-                       : (n[6].shown() * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
-        put(FieldList::TextSE, r, n[7].empty ? QString() : n[7].value.fixed(2));
+            rate.empty ? QString()
+                       : (rate.shown() * 100).rounded(0, Rounding::HalfAwayFromZero).plain() + QLatin1Char('%'));
+        put(FieldList::TextSE, r, n[col::税额].empty ? QString() : n[col::税额].value.fixed(2));
     }
 
     const QString total = bill.金额.fixed(2);

@@ -166,7 +166,7 @@ struct PendingBill {
     QString 合同编号;
 };
 // Its lines (待开票据行) are StoredLines: texts as the window holds them
-// (an empty one stays empty), numbers as read from the receipt's cells, and
+// (an empty one stays empty), numbers as the receipt's lines hold them, and
 // 非日常 0 for a line whose item was picked in the tree.
 
 // The bill's values that do not depend on the page (获取前台收款数据 step 3).
@@ -174,7 +174,7 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt);
 
 // Steps 5 and 6 of 获取前台收款数据 on a built page: the lines, the total
 // and the fields. `blocked` is set when printing must not go on: a layout
-// with too few line rows, or a cell that is no number.
+// with too few line rows, or a number whose cell shows more than a number.
 struct FillOutcome {
     bool blocked = false;
     QString message;  // shown (OK button) when not empty

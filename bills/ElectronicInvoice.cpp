@@ -29,12 +29,6 @@ QString element(const QString& name, const QString& value)
     return QLatin1Char('<') + name + QLatin1Char('>') + xmlText(value) + QStringLiteral("</") + name + QLatin1Char('>');
 }
 
-// A cell's number rounded to `places`; an empty cell stays empty.
-QString cellRounded(const QString& cell, int places)
-{
-    return cell.isEmpty() ? QString() : LineNumber::of(cell).fixed(places);
-}
-
 // What is left of a CDATA section around a code once "<![CDATA" is gone.
 QString withoutCdataRest(const QString& value)
 {
@@ -70,16 +64,18 @@ QString eInvoiceRequestBody(const EInvoiceRequest& r)
     x += QStringLiteral("<COMMON_FPKJ_XMXXS class='COMMON_FPKJ_XMXX' size='%1'>").arg(r.lines.size());
     for (const InvoiceLine& l : r.lines) {
         x += QStringLiteral("<COMMON_FPKJ_XMXX><FPHXZ>0</FPHXZ>");
-        x += element(QStringLiteral("SPBM"), l.c[col::税控编号]);
+        x += element(QStringLiteral("SPBM"), l.税控编号);
         x += QStringLiteral("<ZXBM></ZXBM><YHZCBS></YHZCBS><LSLBS></LSLBS><ZZSTSGL></ZZSTSGL>");
-        x += element(QStringLiteral("XMMC"), l.c[col::税控名称]);
-        x += element(QStringLiteral("GGXH"), l.c[col::摘要]);
-        x += element(QStringLiteral("DW"), l.c[col::单位]);
-        x += element(QStringLiteral("XMSL"), l.c[col::数量]);
-        x += element(QStringLiteral("XMDJ"), cellRounded(l.c[col::不含税单价], 6));
-        x += element(QStringLiteral("XMJE"), cellRounded(l.c[col::不含税金额], 2));
-        x += element(QStringLiteral("SL"), cellRounded(l.c[col::税率], 2));
-        x += element(QStringLiteral("SE"), l.c[col::税额]);
+        x += element(QStringLiteral("XMMC"), l.税控名称);
+        x += element(QStringLiteral("GGXH"), l.摘要);
+        x += element(QStringLiteral("DW"), l.单位);
+        // The quantity and the tax as their cells show them; the prices, the
+        // amount and the rate at the service's decimals.
+        x += element(QStringLiteral("XMSL"), l.数量.shown());
+        x += element(QStringLiteral("XMDJ"), l.不含税单价.fixedOrEmpty(6));
+        x += element(QStringLiteral("XMJE"), l.不含税金额.fixedOrEmpty(2));
+        x += element(QStringLiteral("SL"), l.税率.fixedOrEmpty(2));
+        x += element(QStringLiteral("SE"), l.税额.shown());
         for (int i = 1; i <= 6; ++i) x += QStringLiteral("<BY%1></BY%1>").arg(i);
         x += QStringLiteral("</COMMON_FPKJ_XMXX>");
     }

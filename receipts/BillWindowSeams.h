@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "receipts/InvoiceLine.h"
+
 namespace corvane::receipts {
 
 struct BillPanel;      // receipts/BillPanel.h
@@ -58,11 +60,7 @@ struct ReceiptBillContext {
     QString payer, address, remark;  // Text5(0), Text5(2), Text5(4)
     QString contract;                // Text3(0)'s tag
     QString taxTotal;                // Text1(3)
-    struct Line {
-        std::array<QString, 16> cells;  // columns 0-7, 9, 10, 11, 14, 15 are read
-        int mark = 0;                   // 1 when its item was picked in the tree
-    };
-    std::vector<Line> lines;
+    std::vector<InvoiceLine> lines;
 };
 
 // What finishing a bill came to, for the receipt window to apply: once the

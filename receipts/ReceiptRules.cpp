@@ -32,21 +32,23 @@ namespace {
 LineNumber v(const QString& text) { return LineNumber::of(text); }
 LineNumber quotientOr0(LineNumber a, LineNumber b) { return (a / b).value_or(LineNumber()); }
 LineNumber onePlus(Decimal rate) { return LineNumber::of(Decimal::whole(1) + rate); }
+// A rate as its cell shows it, to the hundredth: 1.5 % shows 0.02.
+LineValue rateShown(Decimal rate) { return LineValue::at(LineNumber::of(rate), 2); }
 
 void writeCodes(InvoiceLine& line, const CurrentItem& current)
 {
-    line.c[col::应税科目] = current.当前应税科目;
-    line.c[col::税控编号] = current.当前税控项目编号;
-    line.c[col::税控名称] = current.当前税控项目名称;
+    line.应税科目 = current.当前应税科目;
+    line.税控编号 = current.当前税控项目编号;
+    line.税控名称 = current.当前税控项目名称;
 }
 
 // Net unit price, net amount and tax of `quantity` units from the tax-included price.
 void writeNet(InvoiceLine& line, LineNumber price, LineNumber quantity, Decimal rate)
 {
-    line.c[col::不含税单价] = quotientOr0(price, onePlus(rate)).fixed(6);
-    const LineNumber net = quantity * v(line.c[col::不含税单价]);
-    line.c[col::不含税金额] = net.fixed(2);
-    line.c[col::税额] = (LineNumber::of(rate) * net).fixed(2);
+    line.不含税单价 = LineValue::at(quotientOr0(price, onePlus(rate)), 6);
+    const LineNumber net = quantity * line.不含税单价.value();
+    line.不含税金额 = LineValue::at(net, 2);
+    line.税额 = LineValue::at(LineNumber::of(rate) * net, 2);
 }
 
 }  // namespace
@@ -55,8 +57,8 @@ Totals totalsOf(const std::vector<InvoiceLine>& lines)
 {
     LineNumber amount, tax;
     for (const InvoiceLine& l : lines) {
-        amount = (amount + v(l.c[col::金额])).rounded(2);
-        tax = (tax + v(l.c[col::税额])).rounded(2);
+        amount = (amount + l.金额.value()).rounded(2);
+        tax = (tax + l.税额.value()).rounded(2);
     }
     return {amount.fixed(2), (amount - tax).fixed(2), tax.fixed(2)};
 }
@@ -66,48 +68,48 @@ QString taxTotalOf(const std::vector<InvoiceLine>& lines) { return totalsOf(line
 void pickItem(InvoiceLine& line, const QString& name, const QString& code, const std::vector<RateEntry>& table,
               CurrentItem& current)
 {
-    line.c[col::项目] = name;
-    line.c[col::收费项目] = code;
+    line.项目 = name;
+    line.收费项目 = code;
     current.当前税率 = 查找当前税率(table, code, current);
-    line.c[col::税率] = current.当前税率.fixed(2);
-    line.c[col::对应科目] = current.当前对应科目;
+    line.税率 = rateShown(current.当前税率);
+    line.对应科目 = current.当前对应科目;
     writeCodes(line, current);
-    LineNumber quantity = v(line.c[col::数量]);
+    LineNumber quantity = line.数量.value();
     if (quantity.isZero()) quantity = LineNumber::of(Decimal::whole(1));
-    writeNet(line, v(line.c[col::单价]), quantity, current.当前税率);
+    writeNet(line, line.单价.value(), quantity, current.当前税率);
     line.mark = 1;
 }
 
 void computeFromQuantityAndPrice(InvoiceLine& line, const std::vector<RateEntry>& table, CurrentItem& current)
 {
-    const LineNumber q = v(line.c[col::数量]), p = v(line.c[col::单价]);
-    line.c[col::金额] = (q * p).fixed(2);
-    current.当前税率 = 查找当前税率(table, line.c[col::收费项目], current);
-    line.c[col::税率] = current.当前税率.fixed(2);
+    const LineNumber q = line.数量.value(), p = line.单价.value();
+    line.金额 = LineValue::at(q * p, 2);
+    current.当前税率 = 查找当前税率(table, line.收费项目, current);
+    line.税率 = rateShown(current.当前税率);
     writeNet(line, p, q, current.当前税率);
     writeCodes(line, current);
 }
 
 void computeFromAmount(InvoiceLine& line, const std::vector<RateEntry>& table, CurrentItem& current)
 {
-    current.当前税率 = 查找当前税率(table, line.c[col::收费项目], current);
+    current.当前税率 = 查找当前税率(table, line.收费项目, current);
     writeCodes(line, current);
-    line.c[col::税率] = current.当前税率.fixed(2);
-    if (v(line.c[col::数量]).isZero()) line.c[col::数量] = QStringLiteral("1");
-    line.c[col::单价] = quotientOr0(v(line.c[col::金额]), v(line.c[col::数量])).fixed(6);
-    writeNet(line, v(line.c[col::单价]), v(line.c[col::数量]), current.当前税率);
+    line.税率 = rateShown(current.当前税率);
+    if (line.数量.value().isZero()) line.数量 = LineValue::typed(QStringLiteral("1"));
+    line.单价 = LineValue::at(quotientOr0(line.金额.value(), line.数量.value()), 6);
+    writeNet(line, line.单价.value(), line.数量.value(), current.当前税率);
 }
 
 void 增值税计算(InvoiceLine& line, const CurrentItem& current)
 {
     const Decimal rate = current.当前税率;
-    line.c[col::税率] = rate.fixed(2);
-    const LineNumber taxIncluded = (v(line.c[col::金额]) * LineNumber::of(rate)).rounded(4);
-    line.c[col::税额] = quotientOr0(taxIncluded, onePlus(rate)).fixed(2);
-    line.c[col::税控编号] = current.当前税控项目编号;
-    line.c[col::税控名称] = current.当前税控项目名称;
-    line.c[col::不含税单价] = quotientOr0(v(line.c[col::单价]), onePlus(rate)).fixed(6);
-    line.c[col::不含税金额] = (v(line.c[col::数量]) * v(line.c[col::不含税单价])).fixed(2);
+    line.税率 = rateShown(rate);
+    const LineNumber taxIncluded = (line.金额.value() * LineNumber::of(rate)).rounded(4);
+    line.税额 = LineValue::at(quotientOr0(taxIncluded, onePlus(rate)), 2);
+    line.税控编号 = current.当前税控项目编号;
+    line.税控名称 = current.当前税控项目名称;
+    line.不含税单价 = LineValue::at(quotientOr0(line.单价.value(), onePlus(rate)), 6);
+    line.不含税金额 = LineValue::at(line.数量.value() * line.不含税单价.value(), 2);
 }
 
 // ---- Model text (规格型号) of a VAT line
@@ -192,19 +194,19 @@ QString boxAmount(const QString& box) { return LineNumber::of(box).fixed(2); }
 StoredLine storedLine(const InvoiceLine& line)
 {
     StoredLine s;
-    s.项目 = textOrNull(line.c[col::项目]);
-    s.摘要 = textOrNull(line.c[col::摘要]);
-    s.单位 = textOrNull(line.c[col::单位]);
-    s.数量 = v(line.c[col::数量]);
-    s.单价 = v(line.c[col::单价]);
-    s.金额 = v(line.c[col::金额]);
-    s.税率 = v(line.c[col::税率]);
-    s.税额 = v(line.c[col::税额]);
-    s.科目代号 = textOrNull(line.c[col::对应科目]);
-    s.收费项目代号 = textOrNull(line.c[col::收费项目]);
-    s.应税科目 = textOrNull(line.c[col::应税科目]);
-    s.不含税单价 = v(line.c[col::不含税单价]);
-    s.不含税金额 = v(line.c[col::不含税金额]);
+    s.项目 = textOrNull(line.项目);
+    s.摘要 = textOrNull(line.摘要);
+    s.单位 = textOrNull(line.单位);
+    s.数量 = line.数量.value();
+    s.单价 = line.单价.value();
+    s.金额 = line.金额.value();
+    s.税率 = line.税率.value();
+    s.税额 = line.税额.value();
+    s.科目代号 = textOrNull(line.对应科目);
+    s.收费项目代号 = textOrNull(line.收费项目);
+    s.应税科目 = textOrNull(line.应税科目);
+    s.不含税单价 = line.不含税单价.value();
+    s.不含税金额 = line.不含税金额.value();
     return s;
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/Amounts.h"
 #include "receipts/BillWindowSeams.h"
+#include "receipts/InvoiceLine.h"
 
 namespace corvane::receipts {
 
@@ -42,34 +43,6 @@ struct CurrentItem {
 // decimals, and the codes copied into `current`. Not found: 0, and `current`
 // keeps its codes.
 Decimal 查找当前税率(const std::vector<RateEntry>& table, const QString& code, CurrentItem& current);
-
-// An invoice line: its sixteen cells and its row mark (1 once its item was
-// picked in the tree).
-struct InvoiceLine {
-    std::array<QString, 16> c;
-    int mark = 0;
-    bool hasItem() const { return !c[0].isEmpty(); }
-};
-namespace col {
-enum : int {
-    项目 = 0,
-    摘要,
-    单位,
-    数量,
-    单价,
-    金额,
-    税率,
-    税额,
-    标记,
-    对应科目,
-    收费项目,
-    应税科目,
-    税控编号,
-    税控名称,
-    不含税单价,
-    不含税金额
-};
-}
 
 struct Totals {
     QString 合计, 合计收入, 合计税额;
@@ -135,8 +108,8 @@ struct StoredLine {
 // number it begins with, to the cent.
 QString boxAmount(const QString& box);
 
-// A receipt's invoice line: texts NULL when empty, numbers by the number
-// their text begins with.
+// A receipt's invoice line: texts NULL when empty, numbers by their values
+// (what the clerk typed counts by the number it begins with).
 StoredLine storedLine(const InvoiceLine& line);
 
 }  // namespace corvane::receipts

@@ -231,22 +231,6 @@ void frm合同收款::获取可用票据()
     if (Combo8->count() > 0) Combo8->setCurrentIndex(0);
 }
 
-QString frm合同收款::获取自定义编号()
-{
-    const QString code = firstWord(Combo2->currentText());
-    addItem(Combo5, code + QStringLiteral(" 自定义票据"));
-    Combo5->setCurrentIndex(Combo5->count() - 1);
-    获取可用票据();
-    const auto bill = takeSelfNumberedBill(code, Login().当前部门编号);
-    if (!bill) {
-        reportDbError(bill.error());
-        return QString();
-    }
-    addItem(Combo8, bill->number, bill->id);
-    Combo8->setCurrentIndex(Combo8->count() - 1);
-    return QString::number(bill->id);
-}
-
 // ---- Fee items
 
 void frm合同收款::收费项目设置刷新()
@@ -288,13 +272,6 @@ void frm合同收款::收费项目设置刷新()
 }
 
 Decimal frm合同收款::查找当前税率(const QString& code) { return receipts::查找当前税率(m_rates, code, m_current); }
-
-void frm合同收款::增值税计算(int row)
-{
-    InvoiceLine l = line(row);
-    receipts::增值税计算(l, m_current);
-    writeLine(row, l);
-}
 
 // ---- Instalment grid
 
@@ -514,11 +491,13 @@ void frm合同收款::Command5_Click()
     Picture4->raise();
     MSFlexGrid2->setRows(1);
     MSFlexGrid2->setRows(2);
+    m_lines.assign(1, InvoiceLine());
     InvoiceLine first;
-    first.c[col::数量] = QStringLiteral("1");
-    first.c[col::单价] = Text3[2]->text();
-    first.c[col::金额] = Text3[2]->text();
-    writeLine(1, first);
+    first.数量 = LineValue::typed(QStringLiteral("1"));
+    // The amount collected as its box shows it.
+    first.单价 = LineValue::typed(Text3[2]->text());
+    first.金额 = LineValue::typed(Text3[2]->text());
+    setLine(1, first);
     // The totals are those of the fresh line, not of an earlier receipt's.
     showLineTotals();
     MSFlexGrid2->setRow(1);
@@ -680,11 +659,13 @@ void frm合同收款::Command22_Click()
     if (!seam) return contract::showMissing(QStringLiteral("开票项目设置"));
     seam(Combo3->currentText());
     收费项目设置刷新();
-    if (MSFlexGrid2->Rows() < 2 || MSFlexGrid2->TextMatrix(1, col::项目).isEmpty()) return;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) {
-        m_current.当前税率 = 查找当前税率(MSFlexGrid2->TextMatrix(r, col::收费项目));
-        MSFlexGrid2->setTextMatrix(r, col::应税科目, m_current.当前应税科目);
-        增值税计算(r);
+    if (m_lines.empty() || !m_lines.front().hasItem()) return;
+    for (int r = 1; r <= int(m_lines.size()); ++r) {
+        InvoiceLine l = line(r);
+        m_current.当前税率 = 查找当前税率(l.收费项目);
+        l.应税科目 = m_current.当前应税科目;
+        receipts::增值税计算(l, m_current);
+        setLine(r, l);
     }
     const QString tax = taxTotalOf(lines());
     Text1[3]->setText(tax);
@@ -705,23 +686,16 @@ void frm合同收款::Command4_Click() { Unload(); }
 
 InvoiceLine frm合同收款::line(int row) const
 {
-    InvoiceLine l;
-    for (int c = 0; c < 16; ++c) l.c[size_t(c)] = MSFlexGrid2->TextMatrix(row, c);
-    l.mark = MSFlexGrid2->RowData(row);
-    return l;
+    return row >= 1 && row <= int(m_lines.size()) ? m_lines[size_t(row - 1)] : InvoiceLine();
 }
 
-std::vector<InvoiceLine> frm合同收款::lines() const
+void frm合同收款::setLine(int row, const InvoiceLine& l)
 {
-    std::vector<InvoiceLine> out;
-    for (int r = 1; r < MSFlexGrid2->Rows(); ++r) out.push_back(line(r));
-    return out;
-}
-
-void frm合同收款::writeLine(int row, const InvoiceLine& l)
-{
+    if (row < 1 || row > int(m_lines.size())) return;
+    m_lines[size_t(row - 1)] = l;
+    const std::array<QString, 16> cells = cellsOf(l);
     for (int c = 0; c < 16; ++c)
-        if (c != col::标记) MSFlexGrid2->setTextMatrix(row, c, l.c[size_t(c)]);
+        if (c != col::标记) MSFlexGrid2->setTextMatrix(row, c, cells[size_t(c)]);
     MSFlexGrid2->setRowData(row, l.mark);
 }
 
@@ -752,10 +726,10 @@ void frm合同收款::TreeView3_NodeClick(QTreeWidgetItem* node)
     const QString key = node->data(0, Qt::UserRole).toString();
     if (key.startsWith(QLatin1Char('L'))) return;
     const int row = MSFlexGrid2->Row();
-    if (row < 1) return;
+    if (row < 1 || row > int(m_lines.size())) return;
     InvoiceLine l = line(row);
     pickItem(l, node->text(0), key.mid(1), m_rates, m_current);
-    writeLine(row, l);
+    setLine(row, l);
     const int keepCol = MSFlexGrid2->Col();
     MSFlexGrid2->setCol(col::标记);
     MSFlexGrid2->setCellBackColor(QColor(255, 0, 0));
@@ -778,7 +752,7 @@ void frm合同收款::openLineEditor(int row, int column)
                           : column == col::单位 ? schema::textLength(table, QStringLiteral("单位"))
                                                 : kNumberBoxLength);
     placeOverCell(Text4, MSFlexGrid2);
-    Text4->setText(MSFlexGrid2->TextMatrix(row, column));
+    Text4->setText(cellsOf(line(row))[size_t(column)]);
     Text4->show();
     Text4->raise();
     Text4->setFocus();
@@ -790,7 +764,7 @@ void frm合同收款::MSFlexGrid2_Click()
     Text4->hide();
     TreeView3->hide();
     const int row = MSFlexGrid2->Row(), column = MSFlexGrid2->Col();
-    if (row < 1 || MSFlexGrid2->TextMatrix(row, col::项目).isEmpty()) return;
+    if (!line(row).hasItem()) return;
     if (column >= col::摘要 && column <= col::金额) openLineEditor(row, column);
 }
 
@@ -800,33 +774,47 @@ void frm合同收款::Text4_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter) return;
     const int row = MSFlexGrid2->Row(), column = MSFlexGrid2->Col();
-    MSFlexGrid2->setTextMatrix(row, column, Text4->text());
+    if (row < 1 || row > int(m_lines.size())) return;
+    // What the clerk typed goes into the line once, here; the line computes
+    // from it and its row shows it.
     InvoiceLine l = line(row);
+    const QString typed = Text4->text();
+    bool computed = true;
+    switch (column) {
+    case col::摘要:
+        l.摘要 = typed;
+        computed = false;
+        break;
+    case col::单位:
+        l.单位 = typed;
+        computed = false;
+        break;
+    case col::数量:
+        l.数量 = LineValue::typed(typed);
+        computed = !l.数量.value().isZero() && !l.单价.value().isZero();
+        if (computed) computeFromQuantityAndPrice(l, m_rates, m_current);
+        break;
+    case col::单价:
+        l.单价 = LineValue::typed(typed);
+        computeFromQuantityAndPrice(l, m_rates, m_current);
+        break;
+    case col::金额:
+        l.金额 = LineValue::typed(typed);
+        computeFromAmount(l, m_rates, m_current);
+        break;
+    default: return;
+    }
+    setLine(row, l);
+    if (computed) showLineTotals();
     switch (column) {
     case col::摘要: openLineEditor(row, col::单位); break;
     case col::单位: openLineEditor(row, col::数量); break;
-    case col::数量:
-        if (!LineNumber::of(l.c[col::数量]).isZero() && !LineNumber::of(l.c[col::单价]).isZero()) {
-            computeFromQuantityAndPrice(l, m_rates, m_current);
-            writeLine(row, l);
-            showLineTotals();
-        }
-        openLineEditor(row, col::单价);
-        break;
-    case col::单价:
-        computeFromQuantityAndPrice(l, m_rates, m_current);
-        writeLine(row, l);
-        showLineTotals();
-        openLineEditor(row, col::金额);
-        break;
-    case col::金额:
-        computeFromAmount(l, m_rates, m_current);
-        writeLine(row, l);
-        showLineTotals();
-        if (row < MSFlexGrid2->Rows() - 1) openLineEditor(row + 1, col::摘要);
+    case col::数量: openLineEditor(row, col::单价); break;
+    case col::单价: openLineEditor(row, col::金额); break;
+    default:
+        if (row < int(m_lines.size())) openLineEditor(row + 1, col::摘要);
         else Text4->hide();
         break;
-    default: break;
     }
 }
 
@@ -835,6 +823,7 @@ void frm合同收款::Image4_Click() { Picture4->hide(); }
 void frm合同收款::resetBillPanel()
 {
     MSFlexGrid2->setRows(1);
+    m_lines.clear();
     Text4->hide();
     TreeView3->hide();
     for (int i = 1; i <= 3; ++i) Text1[size_t(i)]->setText(QStringLiteral("0"));
@@ -951,11 +940,10 @@ VatInvoiceHandover frm合同收款::vatHandover() const
     h.MSFlexGrid1Rows = MSFlexGrid2->Rows();
     LineNumber amount, tax;
     for (const InvoiceLine& l : lines()) {
-        h.lines.push_back({l.c[col::税控名称], 规格型号处理(l.c[col::摘要]), l.c[col::单位], l.c[col::数量],
-                           l.c[col::不含税单价], l.c[col::不含税金额], l.c[col::税率], l.c[col::税额],
-                           l.c[col::税控编号]});
-        amount = amount + LineNumber::of(l.c[col::金额]);
-        tax = tax + LineNumber::of(l.c[col::税额]);
+        h.lines.push_back({l.税控名称, 规格型号处理(l.摘要), l.单位, l.数量.shown(), l.不含税单价.shown(),
+                           l.不含税金额.shown(), l.税率.shown(), l.税额.shown(), l.税控编号});
+        amount = amount + l.金额.value();
+        tax = tax + l.税额.value();
     }
     for (int i = 0; i < 5; ++i) h.buyer[size_t(i)] = Text5[size_t(i)]->text();
     h.Label1_2 = QStringLiteral("价税合计：") + amount.fixed(2) + QStringLiteral("元     税额：") + tax.fixed(2) +
@@ -1013,7 +1001,7 @@ ReceiptBillContext frm合同收款::billContext() const
     c.remark = Text5[4]->text();
     c.contract = contractNumber();
     c.taxTotal = Text1[3]->text();
-    for (const InvoiceLine& l : lines()) c.lines.push_back({l.c, l.mark});
+    c.lines = lines();
     return c;
 }
 

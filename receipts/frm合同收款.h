@@ -99,10 +99,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    // 票据打印: its button is enabled only off the road without printing, and
-    // 收款确定 asks first; tests print through it directly.
-    void Command16_Click();
-
     // ---- what tests read
     QString contractNumber() const { return m_contractNumber; }
     const std::vector<receipts::RateEntry>& rateTable() const { return m_rates; }
@@ -110,10 +106,6 @@ public:
     const receipts::BillHandBack& handBack() const { return m_handBack; }
     // Whether instalment `row` is ticked.
     bool ticked(int row) const;
-    // Takes a self-numbered bill for the chosen bill type into the book and
-    // bill lists; its 票据.ID as text, "" when the database refused.
-    QString 获取自定义编号();
-    Decimal 查找当前税率(const QString& code);
 
 protected:
     // Text10 and Text4 select their whole text when they get the focus.
@@ -150,7 +142,7 @@ private:
     void 获取票据簿();
     void 获取可用票据();
     void 收费项目设置刷新();
-    void 增值税计算(int row);
+    Decimal 查找当前税率(const QString& code);
     void 刷新收款计划();
     // Writes the receipt records of the ticked instalments; false when the
     // database refused them (the error has been shown).
@@ -187,6 +179,9 @@ private:
     void Text4_KeyPress(int keyAscii);
     void Image4_Click();
     void Command1_Click();
+    // 票据打印: its button is enabled only off the road without printing, and
+    // 收款确定 asks first.
+    void Command16_Click();
 
     // ---- instalment grid
     int planRows() const { return MSFlexGrid1->Rows() - 1; }
@@ -206,9 +201,11 @@ private:
     receipts::BillKind chosenKind() const;
     // The chosen 管理处's code, "" without one.
     QString officeCode() const;
+    // Invoice line `row` of the line grid; an empty line past its end.
     receipts::InvoiceLine line(int row) const;
-    std::vector<receipts::InvoiceLine> lines() const;
-    void writeLine(int row, const receipts::InvoiceLine& l);
+    const std::vector<receipts::InvoiceLine>& lines() const { return m_lines; }
+    // Line `row` from now on, and its row shows it.
+    void setLine(int row, const receipts::InvoiceLine& l);
     void showLineTotals();
     void showPrintMode();
     void openLineEditor(int row, int col);
@@ -228,6 +225,9 @@ private:
     bool m_activated = false;
     std::optional<GridRows<PlanLine>> m_plan;  // over MSFlexGrid1, once it is built
     std::vector<receipts::RateEntry> m_rates;
+    // The invoice lines MSFlexGrid2 shows, line r on grid row r: edits and
+    // picks go into them, the totals and the bill are made of them.
+    std::vector<receipts::InvoiceLine> m_lines;
     receipts::CurrentItem m_current;
     receipts::BillHandBack m_handBack;
 };

@@ -48,17 +48,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    void Check1_Click();
-    void Command1_Click();
-    void 统计收款计划();
-    void 统计付款计划();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    // Fills the tree again for the user's scope (the first activation does).
-    void 加载部门树();
-
     QTreeWidgetItem* departmentNode(const QString& key) const { return m_nodes.value(key); }
 
 protected:
@@ -66,6 +55,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- handlers, wired inside the window
+    void Check1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+
+    void 统计收款计划();
+    void 统计付款计划();
+    // Fills the tree for the user's scope (the first activation does).
+    void 加载部门树();
     void buildLayout();
     void Form_Resize();
     void Picture3_Resize();

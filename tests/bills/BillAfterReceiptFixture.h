@@ -4,9 +4,12 @@
 // bill types include 03 电子发票 and 01 (VAT) with book B1 of free bills
 // 00000011 to 00000015.
 
+#include <functional>
+
 #include "../receipts/ReceiptWindowFixture.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
+#include "receipts/BillPanel.h"
 
 namespace corvane::test {
 
@@ -24,6 +27,25 @@ protected:
         c = addInstalment(QStringLiteral("HT-1"), QDate(2026, 3, 10), QStringLiteral("400.00"));
     }
 
+    // The bill's lines as the finishing of a printed VAT invoice and of an
+    // electronic invoice receive them, changed by `change` first: a bill of
+    // several lines, or of numbers no clerk could type, which the window's
+    // one line never makes.
+    static void changeLinesBeforeFinishing(const std::function<void(std::vector<receipts::InvoiceLine>&)>& change)
+    {
+        auto& seams = receipts::billWindowSeams();
+        seams.票据最终处理 = [finish = seams.票据最终处理, change](const receipts::BillHandBack& bill,
+                                                                   const receipts::BillPanel& panel) {
+            receipts::BillPanel changed = panel;
+            change(changed.lines);
+            return finish(bill, changed);
+        };
+        seams.电子发票处理 = [issue = seams.电子发票处理, change](const receipts::EInvoiceOrder& order) {
+            receipts::EInvoiceOrder changed = order;
+            change(changed.panel.lines);
+            return issue(changed);
+        };
+    }
     // plan id / cents / number / book of every receipt record
     QStringList receipts() const
     {

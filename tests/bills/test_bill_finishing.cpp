@@ -65,7 +65,7 @@ TEST_F(BillFinishing, ThePrintedBillGetsItsLinesDataAndReceiptsAndThePanelIsRese
 {
     auto* w = preparedBill();
     w->Text5[1]->setText(QStringLiteral("91440300"));
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_EQ(bill(), (QStringList{"D01", "GL01", "HT-1", "2026-12-10 00:00:00", "O'Brien 物业", "91440300", "NULL",
                                    "建设银行 6217", "NULL", "王芳", "800.00", "45.28", "2026-12-10 00:00:00", "王芳",
@@ -86,22 +86,28 @@ TEST_F(BillFinishing, APreIssuedBillLeavesTheReceiptColumnsButRecordsTheReceipts
 {
     auto* w = preparedBill();
     w->Check2->setChecked(true);
-    w->Command16_Click();
+    print(w);
     const QStringList row = bill();
     EXPECT_EQ(row.mid(12), (QStringList{"NULL", "NULL", "NULL", "1"}));
     EXPECT_EQ(row[3], "2026-12-10 00:00:00");
     EXPECT_EQ(receipts().size(), 2);
 }
 
-TEST_F(BillFinishing, CellsAreReadByTheirLeadingNumberAndEmptyAmountsStayNull)
+TEST_F(BillFinishing, TypedNumbersCountByTheirLeadingNumberAndEmptyAmountsStayNull)
 {
     auto* w = preparedBill();
-    w->MSFlexGrid2->setRows(4);
-    const QString second[16] = {"车位费", "", "", "2.5个", "", "", "", "", "", "", "", "", "", "", "abc", "1e3"};
-    for (int c = 0; c < 16; ++c)
-        if (c != 8) w->MSFlexGrid2->setTextMatrix(2, c, second[c]);
-    w->MSFlexGrid2->setTextMatrix(3, col::摘要, QStringLiteral("no item, no line"));
-    w->Command16_Click();
+    changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) {
+        InvoiceLine second;
+        second.项目 = QStringLiteral("车位费");
+        second.数量 = LineValue::typed(QStringLiteral("2.5个"));
+        second.不含税单价 = LineValue::typed(QStringLiteral("abc"));
+        second.不含税金额 = LineValue::typed(QStringLiteral("1e3"));
+        InvoiceLine noItem;
+        noItem.摘要 = QStringLiteral("no item, no line");
+        lines.push_back(second);
+        lines.push_back(noItem);
+    });
+    print(w);
     ASSERT_EQ(boxTexts(), QStringList());
     const QStringList l = lines();
     ASSERT_EQ(l.size(), 2);
@@ -110,11 +116,11 @@ TEST_F(BillFinishing, CellsAreReadByTheirLeadingNumberAndEmptyAmountsStayNull)
                         .arg(id11));
 }
 
-TEST_F(BillFinishing, AGridWithoutLinesStillCompletesTheBill)
+TEST_F(BillFinishing, ABillWithoutItemLinesStillCompletesTheBill)
 {
     auto* w = preparedBill();
-    w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
-    w->Command16_Click();
+    changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) { lines[0].项目.clear(); });
+    print(w);
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(bill()[0], "D01");
     EXPECT_EQ(receipts().size(), 2);
@@ -140,7 +146,7 @@ TEST_F(BillFinishing, ABillIssuedElsewhereOrVoidedIsRefusedWithNothingWritten)
             theirs.total = theirs.taxTotal = QStringLiteral("1.00");
             ASSERT_EQ(finishPrintedBill(other->db(), theirs).kind, IssueOutcome::Done);
         }
-        w->Command16_Click();
+        print(w);
         EXPECT_EQ(boxTexts(), QStringList{"票据B1 00000011已被使用或作废，收款未记录"});
         EXPECT_TRUE(lines().isEmpty());
         EXPECT_TRUE(receipts().isEmpty());
@@ -157,7 +163,7 @@ TEST_F(BillFinishing, AFailingReceiptRecordLeavesTheBillFreeAndWithoutLines)
 {
     auto* w = preparedBill();
     failInsertsInto(QStringLiteral("合同收款记录"));
-    w->Command16_Click();
+    print(w);
     ASSERT_EQ(doubles().boxes->shown.size(), 1);
     EXPECT_EQ(doubles().boxes->shown[0].title, "提示");
     EXPECT_TRUE(lines().isEmpty());

@@ -50,8 +50,16 @@ ReceiptBillContext receiptOf(std::initializer_list<std::array<const char*, 8>> l
     c.contract = QStringLiteral("HT-1");
     c.taxTotal = QStringLiteral("6.79");
     for (const auto& cells : lines) {
-        ReceiptBillContext::Line line;
-        for (int i = 0; i < 8; ++i) line.cells[size_t(i)] = QString::fromUtf8(cells[size_t(i)]);
+        const auto text = [&cells](int i) { return QString::fromUtf8(cells[size_t(i)]); };
+        InvoiceLine line;
+        line.项目 = text(col::项目);
+        line.摘要 = text(col::摘要);
+        line.单位 = text(col::单位);
+        line.数量 = LineValue::typed(text(col::数量));
+        line.单价 = LineValue::typed(text(col::单价));
+        line.金额 = LineValue::typed(text(col::金额));
+        line.税率 = LineValue::typed(text(col::税率));
+        line.税额 = LineValue::typed(text(col::税额));
         line.mark = 1;
         c.lines.push_back(line);
     }
@@ -191,7 +199,7 @@ TEST(CustomBillPage, TooFewLinesOrAWrongCellBlockPrinting)
     EXPECT_EQ(page.firstSingleField(QStringLiteral("合计金额")), "7.00");  // the line that did not fit counts
 
     auto wrong = receipt;
-    wrong.lines[1].cells[5] = QStringLiteral("1,000");
+    wrong.lines[1].金额 = LineValue::typed(QStringLiteral("1,000"));
     BillPage other;
     ASSERT_TRUE(buildPage(other, layoutOf(5)).ok);
     out = fillPage(other, bill, lines, wrong, QString());

@@ -148,16 +148,17 @@ protected:
 TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
 {
     InvoiceLine line;
-    line.c[col::项目] = QStringLiteral("物业服务费");
-    line.c[col::数量] = QStringLiteral("3");
-    line.c[col::单价] = QStringLiteral("33.333333");
-    line.c[col::金额] = QStringLiteral("100.00");
-    line.c[col::税率] = QStringLiteral("0.06");
-    line.c[col::税额] = QStringLiteral("5.66");
-    line.c[col::对应科目] = QStringLiteral("51WY01");
-    line.c[col::收费项目] = QStringLiteral("WY01");
-    line.c[col::不含税单价] = QStringLiteral("31.446541");
-    line.c[col::不含税金额] = QStringLiteral("94.34");
+    line.项目 = QStringLiteral("物业服务费");
+    line.数量 = LineValue::typed(QStringLiteral("3"));
+    line.单价 = LineValue::typed(QStringLiteral("33.333333"));
+    line.金额 = LineValue::typed(QStringLiteral("100.00"));
+    line.税率 = LineValue::typed(QStringLiteral("0.06"));
+    line.税额 = LineValue::typed(QStringLiteral("5.66"));
+    line.对应科目 = QStringLiteral("51WY01");
+    line.收费项目 = QStringLiteral("WY01");
+    line.不含税单价 = LineValue::typed(QStringLiteral("31.446541"));
+    line.不含税金额 = LineValue::typed(QStringLiteral("94.34"));
+    line.mark = 1;
     addLentBook(QStringLiteral("B9"), QStringLiteral("01"), QStringLiteral("D01"), 1, 2);
     const auto billOf = [&](const char* number) {
         return count(QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = 'B9' AND 票据编号 = ?"),
@@ -186,7 +187,7 @@ TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
     ASSERT_TRUE(buildPage(page, **layout).ok);
     ReceiptBillContext receipt;
     receipt.issueDate = receipt.receiptDate = kReceiptToday;
-    receipt.lines = {{line.c, 1}};
+    receipt.lines = {line};
     CustomBillSave save;
     save.bill = pendingBillOf(receipt);
     ASSERT_FALSE(fillPage(page, save.bill, save.lines, receipt, QStringLiteral("王芳")).blocked);
@@ -404,7 +405,9 @@ TEST_F(CustomBill, AVoidRunsAgainAfterALostConnectionAtMostThreeTimes)
             }
             f.Command2->click();
         });
-        w->Command16_Click();
+        // 收款确定, and Yes to "是否要开始打印票据？".
+        doubles().boxes->answers.push_front(vbYes);
+        w->Command1->click();
         EXPECT_TRUE(ran) << c.lost;
         FormRegistry::instance().unloadAll();
     }
@@ -433,7 +436,7 @@ TEST_F(CustomBill, SelfNumberedPrintReprintAndHandBack)
         f.Command1->click();
         ran = true;
     });
-    w->Command16_Click();
+    print(w);
     ASSERT_TRUE(ran);
     EXPECT_EQ(boxTexts(),
               (QStringList{"是否正常打印票据了？", "请确认打印机处于正常,然后按[重新打印]按钮",
@@ -454,7 +457,7 @@ TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
         f.Command1->click();
         f.Command2->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(handedBack, std::nullopt);
     EXPECT_EQ(column(QStringLiteral("SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZD'")),
               QStringList{"00000001/打印失败/王芳 "});
@@ -465,7 +468,7 @@ TEST_F(CustomBill, LeavingBeforeAnyPrintHandsBackNothing)
 {
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) { f.Command2->click(); });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(handedBack, std::nullopt);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
 }
@@ -500,7 +503,7 @@ TEST_F(CustomBill, APaperBillSpoiledIsVoidedAndTheNextOneHandedBack)
         answer({vbYes});
         f.Command1->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts().value(3), "确认要作废00000001 这张单据");
     EXPECT_EQ(column(QStringLiteral(
                   "SELECT 票据编号, 作废原因, 作废人 FROM 票据 WHERE 入库单编号 = 'ZG1' AND 作废日期 IS NOT NULL")),
@@ -527,7 +530,7 @@ TEST_F(CustomBill, APaperBillTakenMeanwhileIsNotCompleted)
         EXPECT_FALSE(f.Command1->isEnabled());
         f.Command2->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{"该票据已被使用或作废，请重新选择票据"});
     EXPECT_TRUE(printers->jobs.empty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
@@ -538,13 +541,19 @@ TEST_F(CustomBill, PrintingStaysBlockedWhenTheBillCannotBeShownWhole)
     // Layout of one line row for a bill of two lines.
     exec(QStringLiteral("DELETE FROM 票据自定义格式内容 WHERE 格式ID = ? AND 内容 = '项目' AND 行 > 1"), {own});
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
-    w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, col::项目, QStringLiteral("第二行"));
+    // A second line, which the receipt window's one line never makes.
+    billWindowSeams().frm自定义票据打印 = [open = billWindowSeams().frm自定义票据打印](const ReceiptBillContext& c) {
+        ReceiptBillContext two = c;
+        InvoiceLine second;
+        second.项目 = QStringLiteral("第二行");
+        two.lines.push_back(second);
+        return open(two);
+    };
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         EXPECT_FALSE(f.Command1->isEnabled());
         f.Command2->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{kTooFewLines});
 }
 
@@ -557,7 +566,7 @@ TEST_F(CustomBill, NoPrinterSavesNothing)
         f.Command1->click();
         f.Command2->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts(), QStringList{"没有可用的打印机"});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
 }
@@ -576,7 +585,7 @@ TEST_F(CustomBill, APrinterFailureAfterSavingGoesToTheReprint)
         answer({vbYes});
         f.Command1->click();
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 1);
     ASSERT_EQ(printers->jobs.size(), 1u);
     EXPECT_EQ(printers->jobs[0].device, "PDF-2");
@@ -602,7 +611,7 @@ TEST_F(CustomBill, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
             EXPECT_EQ(screenProblems(f), QStringList()) << kind;
             EXPECT_EQ(escapeProblems(f, f.Command2), QStringList()) << kind;
         });
-        w->Command16_Click();
+        print(w);
         EXPECT_TRUE(ran) << kind;
         FormRegistry::instance().unloadAll();
     }
@@ -632,7 +641,7 @@ TEST_F(CustomBill, OneEscClosesTheNumberPanelAndKeepsTheNumberChosen)
         EXPECT_EQ(f.Combo2->currentText(), "00000002");
         EXPECT_EQ(escapeProblems(f, f.Command2), QStringList());
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_TRUE(ran);
 }
 
@@ -666,7 +675,7 @@ TEST_F(CustomBill, TheNumberPanelTakesTheKeyboardFromItsButtonAndTabWalksTheBar)
         EXPECT_EQ(keyboardAt(f), f.Command2);
         EXPECT_EQ(tabProblems(f, f.Command2).join(u'\n').toStdString(), "");
     });
-    w->Command16_Click();
+    print(w);
     EXPECT_TRUE(ran);
 }
 
@@ -694,7 +703,9 @@ TEST_F(CustomBill, EveryControlIsWholeAtAnySize)
             picture(f, f.Command4->isVisibleTo(&f) ? "custom_bill_managed_small" : "custom_bill_numbered_small");
             f.Command2->click();
         });
-        w->Command16_Click();
+        // Printed from 收款确定; the input check inside clears the boxes shown.
+        doubles().boxes->answers.push_front(vbYes);
+        w->Command1->click();
         FormRegistry::instance().unloadAll();
     }
 }

@@ -89,9 +89,12 @@ TEST_F(ElectronicInvoice, IssuedInvoiceIsRequestedExactlyAndStoredWithBookBillLi
     reply(serviceReply(QStringLiteral("开具成功"), kInvoice));
     auto* w = electronicBill();
     w->Text1[4]->setText(QStringLiteral("13800000000"));
-    // A row without an item is sent but gets no line.
-    w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, col::摘要, QStringLiteral("2026年1月"));
+    // A line without an item is sent but gets no line stored.
+    changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) {
+        InvoiceLine noItem;
+        noItem.摘要 = QStringLiteral("2026年1月");
+        lines.push_back(noItem);
+    });
     bool disabledWhileWaiting = false;
     server.onRequest = [&] { disabledWhileWaiting = !w->isEnabled(); };
     w->Command1->click();
@@ -173,8 +176,10 @@ TEST_F(ElectronicInvoice, ASecondInvoiceOfTheSameCodeAddsNoBookAndWithoutATypeTh
     auto* w = electronicBill();
     w->Text1[5]->setText(QStringLiteral("a@b.cn"));
     w->Text5[4]->setText(QStringLiteral("请开专票"));
-    w->MSFlexGrid2->setTextMatrix(1, col::数量, QStringLiteral("2.5件"));
-    w->MSFlexGrid2->setTextMatrix(1, col::金额, QString());
+    // The quantity as the clerk typed it; an amount no clerk could leave empty with its tax.
+    typeIntoLine(w, 1, col::数量, QStringLiteral("2.5件"));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
+    changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) { lines[0].金额 = LineValue(); });
     w->Command1->click();
     ASSERT_EQ(server.received.size(), 2);
     EXPECT_TRUE(server.received[1].body.contains("<BZ>请开专票</BZ>"));
@@ -334,7 +339,7 @@ TEST(EInvoiceRequestBody, SpecialCharactersReachTheServiceWholeAndLineBreaksAsTh
     r.付款人 = QStringLiteral("甲&乙<丙>\r\n公司");
     r.备注 = QStringLiteral("50% + 1\r\n第二行'");
     r.lines.resize(1);
-    r.lines[0].c[col::单价] = QStringLiteral("");
+    r.lines[0].不含税单价 = LineValue::typed(QString());
     const QString body = eInvoiceRequestBody(r);
     ASSERT_TRUE(body.startsWith(QStringLiteral("nextContent=")));
     // What the service reads once it has decoded the form value.

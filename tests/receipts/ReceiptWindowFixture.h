@@ -101,6 +101,30 @@ protected:
         w->Combo1->setCurrentIndex(0);
         chosen(w->Combo1);
     }
+    // 票据打印 as the clerk reaches it: 收款确定 asks "是否要开始打印票据？" and
+    // Yes, before any answer the test has queued, prints. The question is
+    // checked and taken off the boxes shown, so that the test reads what the
+    // printing itself said.
+    static void print(frm合同收款* w)
+    {
+        auto& boxes = *doubles().boxes;
+        const qsizetype before = boxes.shown.size();
+        boxes.answers.push_front(vbYes);
+        w->Command1->click();
+        ASSERT_GT(boxes.shown.size(), before);
+        EXPECT_EQ(boxes.shown[before].text, QStringLiteral("是否要开始打印票据？"));
+        boxes.shown.removeAt(before);
+    }
+    // Types `text` into cell (row, column) of the line grid and presses Enter.
+    static void typeIntoLine(frm合同收款* w, int row, int column, const QString& text)
+    {
+        w->MSFlexGrid2->setRow(row);
+        w->MSFlexGrid2->setCol(column);
+        emit w->MSFlexGrid2->Click();
+        ASSERT_TRUE(w->Text4->isVisibleTo(w)) << column;
+        w->Text4->setText(text);
+        emit w->Text4->returnPressed();
+    }
     QStringList boxTexts() const { return doubles().boxes->texts(); }
 
     qint64 a = 0, b = 0;

@@ -16,6 +16,7 @@
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
+#include "receipts/BillStore.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/Registration.h"
 #include "receipts/frm合同收款.h"
@@ -391,8 +392,6 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
 {
     auto* w = open();
     w->Text3[2]->setText(QStringLiteral("100.00"));
-    w->Command5->click();
-    w->MSFlexGrid2->setRow(1);
     auto press = [&](QTreeWidgetItem* at, Qt::Key key) {
         w->TreeView3->setCurrentItem(at);
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
@@ -405,7 +404,9 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
     };
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(int(key));
-        w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
+        // A fresh line, without an item.
+        w->Command5->click();
+        w->MSFlexGrid2->setRow(1);
         w->Command8->click();
         ASSERT_TRUE(w->TreeView3->isVisibleTo(w));
         // A category opens or closes and keeps the picker open.
@@ -429,11 +430,14 @@ TEST_F(ReceiptWindow, TheItemPickerChoosesFromTheKeyboard)
 // Space opens it, the arrows and Enter choose, and the keyboard goes back.
 TEST_F(ReceiptWindow, TheItemTreeItsButtonDropsTakesTheKeyboard)
 {
-    auto* w = preparedBill();
+    auto* w = open();
+    clickPlan(w, 1, Plan::选择);
+    clickPlan(w, 2, Plan::选择);
+    w->Command5->click();
+    ASSERT_TRUE(w->MSFlexGrid2->TextMatrix(1, col::项目).isEmpty());
     w->Show();
     QApplication::setActiveWindow(w->window());
     w->MSFlexGrid2->setRow(1);
-    w->MSFlexGrid2->setTextMatrix(1, col::项目, QString());
     w->Command8->setFocus(Qt::TabFocusReason);
     pressKeysAtFocus(*w, {Qt::Key_Space});
     ASSERT_TRUE(w->TreeView3->isVisible());
@@ -472,25 +476,21 @@ TEST_F(ReceiptWindow, PickingAndEditingALine)
     EXPECT_EQ(w->Text1[2]->text(), "94.34");
 
     // 金额 typed with 数量 emptied: the worked example.
-    w->MSFlexGrid2->setTextMatrix(1, col::数量, QString());
-    w->MSFlexGrid2->setCol(col::金额);
-    emit w->MSFlexGrid2->Click();
-    ASSERT_TRUE(w->Text4->isVisibleTo(w));
-    w->Text4->setText(QStringLiteral("100.00"));
-    emit w->Text4->returnPressed();
+    typeIntoLine(w, 1, col::数量, QString());
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), QString());
+    EXPECT_EQ(w->MSFlexGrid2->Col(), col::单价);
+    typeIntoLine(w, 1, col::金额, QStringLiteral("100.00"));
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "1");
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), "100.000000");
     EXPECT_EQ(w->Text1[1]->text(), "100.00");
     EXPECT_FALSE(w->Text4->isVisibleTo(w));  // the last line
 
     // 数量 with 单价 empty: nothing computed, on to 单价.
-    w->MSFlexGrid2->setTextMatrix(1, col::单价, QString());
-    w->MSFlexGrid2->setCol(col::数量);
-    emit w->MSFlexGrid2->Click();
-    w->Text4->setText(QStringLiteral("2"));
-    emit w->Text4->returnPressed();
+    typeIntoLine(w, 1, col::单价, QString());
+    const QString amount = w->MSFlexGrid2->TextMatrix(1, col::金额);
+    typeIntoLine(w, 1, col::数量, QStringLiteral("2"));
     EXPECT_EQ(w->MSFlexGrid2->Col(), col::单价);
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "100.00");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), amount);
     w->Text4->setText(QStringLiteral("53"));
     emit w->Text4->returnPressed();
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "106.00");
@@ -505,6 +505,30 @@ TEST_F(ReceiptWindow, PickingAndEditingALine)
     }
     w->Image4->click();
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
+}
+
+// What the clerk types into a line stays as typed in its cell, and the line
+// computes with the number it begins with.
+TEST_F(ReceiptWindow, ATypedNumberShowsAsTypedAndCountsByItsNumber)
+{
+    auto* w = preparedBill();
+    typeIntoLine(w, 1, col::数量, QStringLiteral("2.5件"));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "2000.00");
+    EXPECT_EQ(w->Text1[1]->text(), "2000.00");
+    EXPECT_EQ(w->MSFlexGrid2->Col(), col::单价);
+    typeIntoLine(w, 1, col::金额, QStringLiteral("1000元"));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "1000元");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), "400.000000");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税额), "56.60");
+    EXPECT_EQ(QStringList({w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()}),
+              QStringList({"1000.00", "943.40", "56.60"}));
+    // The editor opens on what the cell shows.
+    w->MSFlexGrid2->setRow(1);
+    w->MSFlexGrid2->setCol(col::数量);
+    emit w->MSFlexGrid2->Click();
+    EXPECT_EQ(w->Text4->text(), "2.5件");
 }
 
 TEST_F(ReceiptWindow, BillTypeNoPrintPaperAndMethodSwitches)
@@ -606,10 +630,7 @@ TEST_F(ReceiptWindow, ConfirmationChecks)
 TEST_F(ReceiptWindow, NoPrintRoadRecordsLinesBillAndReceiptsTogether)
 {
     auto* w = preparedBill();
-    // A second line without an item is not written; an instalment ticked
-    // with 0 gets no record.
-    w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, col::金额, QStringLiteral("10"));
+    // An instalment ticked with 0 gets no record.
     clickPlan(w, 3, Plan::选择);
     w->Text2->setText(QStringLiteral("0"));
     emit w->Text2->returnPressed();  // the totals follow the amounts: 800.00 again
@@ -839,7 +860,7 @@ TEST_F(ReceiptWindow, NothingPrintedRecordsNothing)
         billWindowSeams().frm自定义票据打印 = [&](const ReceiptBillContext&) { return back; };
         auto* w = preparedBill();
         chooseKind(w, QStringLiteral("ZD 物业收费单"));
-        w->Command16_Click();
+        print(w);
         EXPECT_TRUE(receipts().isEmpty())
             << (back ? back->book + u'/' + back->number : QStringLiteral("none")).toStdString();
         FormRegistry::instance().unloadAll();
@@ -856,7 +877,7 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
     auto* w = preparedBill();
     ASSERT_EQ(w->Text1[3]->text(), "45.28");
     chooseKind(w, QStringLiteral("ZD 物业收费单"));
-    w->Command16_Click();
+    print(w);
     w->Form_Activate();
     EXPECT_TRUE(w->Picture4->isVisibleTo(w));
     EXPECT_EQ(w->Text1[3]->text(), "45.28");
@@ -908,20 +929,17 @@ TEST_F(ReceiptWindow, VatInvoiceWindowReceivesEveryLine)
         return BillOutcome();
     };
     auto* w = preparedBill();
-    w->MSFlexGrid2->setRows(3);
-    w->MSFlexGrid2->setTextMatrix(2, col::摘要, QStringLiteral("101,102,103,104,105,106,107,108,109,110,112"));
-    w->MSFlexGrid2->setTextMatrix(2, col::金额, QStringLiteral("10"));
-    w->Command16_Click();
+    typeIntoLine(w, 1, col::摘要, QStringLiteral("101,102,103,104,105,106,107,108,109,110,112"));
+    print(w);
     EXPECT_TRUE(finished);
     EXPECT_EQ(seen.Label1_0, "发票类型：01 增值税普通发票");
     EXPECT_EQ(seen.MSFlexGrid2Tag, "GL01 翠湖管理处");
-    EXPECT_EQ(seen.MSFlexGrid1Rows, 3);
-    ASSERT_EQ(seen.lines.size(), 2u);
-    EXPECT_EQ(seen.lines[0], (std::array<QString, 9>{"税控物业服务费", "", "", "1", "754.716981", "754.72", "0.06",
-                                                     "45.28", "SKWY01"}));
-    EXPECT_EQ(seen.lines[1][1], "101-10,112");
+    EXPECT_EQ(seen.MSFlexGrid1Rows, 2);
+    ASSERT_EQ(seen.lines.size(), 1u);
+    EXPECT_EQ(seen.lines[0], (std::array<QString, 9>{"税控物业服务费", "101-10,112", "", "1", "754.716981", "754.72",
+                                                     "0.06", "45.28", "SKWY01"}));
     EXPECT_EQ(seen.buyer[0], "O'Brien 物业");
-    EXPECT_EQ(seen.Label1_2, "价税合计：810.00元     税额：45.28元");
+    EXPECT_EQ(seen.Label1_2, "价税合计：800.00元     税额：45.28元");
     EXPECT_EQ(seen.tag, "前台收款");
 }
 
@@ -931,17 +949,17 @@ TEST_F(ReceiptWindow, WindowsWithoutASeamSayTheyAreNotAvailableAndKindFourDoesNo
     billWindowSeams().frm增值税发票打印 = nullptr;
     billWindowSeams().frm开票项目设置 = nullptr;
     auto* w = preparedBill();
-    w->Command16_Click();  // kind 1, with no VAT window to open
+    print(w);  // kind 1, with no VAT window to open
     w->Command3->click();
     w->Command22->click();
     EXPECT_EQ(boxTexts(), (QStringList{contract::windowNotAvailableText("增值税发票打印"),
                                        contract::windowNotAvailableText("票据查询"),
                                        contract::windowNotAvailableText("开票项目设置")}));
     chooseKind(w, QStringLiteral("02 收款收据"));
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts().size(), 3);
     w->Combo2->setCurrentIndex(-1);
-    w->Command16_Click();
+    print(w);
     EXPECT_EQ(boxTexts().last(), "请选择票据类型");
     EXPECT_TRUE(receipts().isEmpty());
 }
@@ -964,7 +982,7 @@ TEST_F(ReceiptWindow, VatInvoiceHandBackReachesFinalProcessing)
     });
     auto* w = preparedBill();
     doubles().boxes->answers = {vbNo};  // do not remember the type
-    w->Command16_Click();
+    print(w);
     const qint64 id =
         selectFirst(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = '00000013'"))->value(0).toLongLong();
     EXPECT_EQ(handedBack, (BillHandBack{QStringLiteral("B1"), QStringLiteral("00000013"), id}))
@@ -1068,17 +1086,16 @@ TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
     EXPECT_EQ(w->Text1[1]->text(), "800.00");
 }
 
-TEST_F(ReceiptWindow, TheOwnLayoutsNumberIsTakenIntoTheLists)
+// A self-numbered bill taken on its own: numbered, of the department, and
+// without a serial, so that the numbering steps over it.
+TEST_F(ReceiptWindow, AnOwnLayoutsBillTakenAloneHasItsNumberAndNoSerial)
 {
-    auto* w = open();
-    chooseKind(w, QStringLiteral("ZD 物业收费单"));
-    const QString id = w->获取自定义编号();
-    EXPECT_EQ(itemTexts(w->Combo5), QStringList{"ZD 自定义票据"});
-    EXPECT_EQ(w->Combo5->currentIndex(), 0);
-    EXPECT_EQ(w->Combo8->currentText(), "00000001");
-    EXPECT_EQ(w->Combo8->currentData().toString(), id);
-    EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 流水号 FROM 票据 WHERE ID = ?"), {id}),
-              QStringList{"ZD/00000001/D01/"});
+    const auto bill = takeSelfNumberedBill(QStringLiteral("ZD"), QStringLiteral("D01"));
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->number, "00000001");
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 流水号 FROM 票据 WHERE ID = ?"), {bill->id}),
+        QStringList{"ZD/00000001/D01/"});
 }
 
 TEST_F(ReceiptWindow, ADepartmentWithoutOfficeLeavesTheListEmpty)
@@ -1088,7 +1105,8 @@ TEST_F(ReceiptWindow, ADepartmentWithoutOfficeLeavesTheListEmpty)
     EXPECT_EQ(w->Combo3->count(), 0);
     EXPECT_EQ(w->Combo3->currentIndex(), -1);
     ASSERT_EQ(w->rateTable().size(), 1u);  // the single empty entry: every look-up gives 0
-    EXPECT_EQ(w->查找当前税率(QStringLiteral("WY01")), Decimal());
+    CurrentItem current;
+    EXPECT_EQ(查找当前税率(w->rateTable(), QStringLiteral("WY01"), current), Decimal());
 }
 
 TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)

@@ -57,8 +57,8 @@ TEST_F(InstalmentWindowTest, SiblingOrderDiffersBetweenTheWindows)
     EXPECT_EQ(top->child(0)->text(0), QStringLiteral("10 十部"));
     auto* summary = Forms::get<frm合同汇总统计>();
     EXPECT_EQ(summary->departmentNode("$D01")->child(0)->text(0), QStringLiteral("2 二部"));
-    // Loading again leaves one copy; a later activation leaves the tree alone.
-    w->加载部门树();
+    // A later activation leaves the tree alone: one copy, its ticks kept.
+    w->Form_Activate();
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 1);
     w->departmentNode("$2")->setCheckState(0, Qt::Checked);
     w->Form_Activate();

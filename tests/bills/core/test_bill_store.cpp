@@ -209,7 +209,7 @@ TEST_F(EmptyValues, ARecordWithoutPrintingStoresEmptyPayerValuesAsNamed)
     NoPrintReceipt r;
     freeBillOfTen(r);
     InvoiceLine line;
-    line.c[0] = QStringLiteral("物业服务费");
+    line.项目 = QStringLiteral("物业服务费");
     r.lines = {storedLine(line)};
     const RecordOutcome out = recordWithoutPrinting(r);
     ASSERT_EQ(out.kind, RecordOutcome::Done) << out.error.description.toStdString();

@@ -23,18 +23,19 @@ std::vector<RateEntry> rates()
 InvoiceLine line(const char* qty, const char* price, const char* amount, const char* code = "WY01")
 {
     InvoiceLine l;
-    l.c[col::项目] = QStringLiteral("物业服务费");
-    l.c[col::数量] = QString::fromUtf8(qty);
-    l.c[col::单价] = QString::fromUtf8(price);
-    l.c[col::金额] = QString::fromUtf8(amount);
-    l.c[col::收费项目] = QString::fromUtf8(code);
+    l.项目 = QStringLiteral("物业服务费");
+    l.数量 = LineValue::typed(QString::fromUtf8(qty));
+    l.单价 = LineValue::typed(QString::fromUtf8(price));
+    l.金额 = LineValue::typed(QString::fromUtf8(amount));
+    l.收费项目 = QString::fromUtf8(code);
     return l;
 }
 
+// What the computed columns show.
 QStringList computed(const InvoiceLine& l)
 {
-    return {l.c[col::数量], l.c[col::单价],       l.c[col::金额],      l.c[col::税率],
-            l.c[col::税额], l.c[col::不含税单价], l.c[col::不含税金额]};
+    return {l.数量.shown(), l.单价.shown(),       l.金额.shown(),      l.税率.shown(),
+            l.税额.shown(), l.不含税单价.shown(), l.不含税金额.shown()};
 }
 
 TEST(ReceiptRules, LineNumbersReadTheLeadingNumberToTwelvePlaces)
@@ -46,6 +47,50 @@ TEST(ReceiptRules, LineNumbersReadTheLeadingNumberToTwelvePlaces)
     EXPECT_EQ(LineNumber::of(QStringLiteral("0.125")).fixed(2), "0.13");
     EXPECT_EQ(LineNumber::of(QStringLiteral("1.2.3")).fixed(2), "1.20");
     EXPECT_EQ(LineNumber::of(QStringLiteral("99999999999999999999999999999999")).isZero(), false);
+}
+
+// A line's number is what its cell shows: as the clerk typed it, counting
+// by the number it begins with, or computed and held at its column's decimals.
+TEST(ReceiptRules, ALineNumberIsWhatItsCellShows)
+{
+    struct Case {
+        const char* what;
+        LineValue value;
+        const char* shown;
+        const char* value12;  // the value to twelve places
+        bool empty;
+    };
+    const LineNumber third = *(LineNumber::of(QStringLiteral("100")) / LineNumber::of(QStringLiteral("3")));
+    const std::vector<Case> cases = {
+        {"typed with a unit", LineValue::typed(QStringLiteral("2.5件")), "2.5件", "2.500000000000", false},
+        {"typed as the clerk wrote it", LineValue::typed(QStringLiteral("500.00")), "500.00", "500.000000000000",
+         false},
+        {"typed without a number", LineValue::typed(QStringLiteral("x")), "x", "0.000000000000", false},
+        {"typed nothing", LineValue::typed(QString()), "", "0.000000000000", true},
+        {"nothing", LineValue(), "", "0.000000000000", true},
+        {"computed to six", LineValue::at(third, 6), "33.333333", "33.333333000000", false},
+        {"computed to two, rounded away from zero", LineValue::at(LineNumber::of(QStringLiteral("-0.125")), 2), "-0.13",
+         "-0.130000000000", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.shown(), c.shown) << c.what;
+        EXPECT_EQ(c.value.value().fixed(12), c.value12) << c.what;
+        EXPECT_EQ(c.value.isEmpty(), c.empty) << c.what;
+    }
+    EXPECT_EQ(LineValue().fixedOrEmpty(2), "");
+    EXPECT_EQ(LineValue::typed(QStringLiteral("0.125")).fixedOrEmpty(2), "0.13");
+}
+
+TEST(ReceiptRules, ALineShowsItsValuesInTheirColumns)
+{
+    InvoiceLine l = line("2件", "53", "106.00");
+    CurrentItem cur;
+    pickItem(l, QStringLiteral("物业服务费"), QStringLiteral("WY01"), rates(), cur);
+    l.摘要 = QStringLiteral("2026年1月");
+    const std::array<QString, 16> expected = {"物业服务费", "2026年1月",    "",          "2件",    "53",   "106.00",
+                                              "0.06",       "6.00",         "",          "510101", "WY01", "2221",
+                                              "SK1",        "物业管理服务", "50.000000", "100.00"};
+    EXPECT_EQ(cellsOf(l), expected);
 }
 
 TEST(ReceiptRules, RateLookUpTakesTheFirstExactCodeAndKeepsValuesWhenNotFound)
@@ -107,7 +152,7 @@ TEST(ReceiptRules, LineComputations)
         InvoiceLine l = c.before;
         CurrentItem cur;
         switch (c.computation) {
-        case 0: pickItem(l, QStringLiteral("项目"), l.c[col::收费项目], rates(), cur); break;
+        case 0: pickItem(l, QStringLiteral("项目"), l.收费项目, rates(), cur); break;
         case 1: computeFromQuantityAndPrice(l, rates(), cur); break;
         default: computeFromAmount(l, rates(), cur); break;
         }
@@ -121,12 +166,12 @@ TEST(ReceiptRules, APickMarksTheLineAndCopiesTheCodes)
     CurrentItem cur;
     pickItem(l, QStringLiteral("物业服务费"), QStringLiteral("WY01"), rates(), cur);
     EXPECT_EQ(l.mark, 1);
-    EXPECT_EQ(l.c[col::项目], "物业服务费");
-    EXPECT_EQ(l.c[col::收费项目], "WY01");
-    EXPECT_EQ(l.c[col::对应科目], "510101");
-    EXPECT_EQ(l.c[col::应税科目], "2221");
-    EXPECT_EQ(l.c[col::税控编号], "SK1");
-    EXPECT_EQ(l.c[col::税控名称], "物业管理服务");
+    EXPECT_EQ(l.项目, "物业服务费");
+    EXPECT_EQ(l.收费项目, "WY01");
+    EXPECT_EQ(l.对应科目, "510101");
+    EXPECT_EQ(l.应税科目, "2221");
+    EXPECT_EQ(l.税控编号, "SK1");
+    EXPECT_EQ(l.税控名称, "物业管理服务");
     EXPECT_EQ(cur.当前税率, dec("0.06"));
 }
 
@@ -139,7 +184,7 @@ TEST(ReceiptRules, VatRecomputationFromTheCurrentRate)
     InvoiceLine l = line("2", "50", "100.00");
     增值税计算(l, cur);
     EXPECT_EQ(computed(l), (QStringList{"2", "50", "100.00", "0.06", "5.66", "47.169811", "94.34"}));
-    EXPECT_EQ(l.c[col::税控编号], "SK1");
+    EXPECT_EQ(l.税控编号, "SK1");
     cur.当前税率 = dec("0.015");
     l = line("1", "x", "abc");
     增值税计算(l, cur);
@@ -149,8 +194,8 @@ TEST(ReceiptRules, VatRecomputationFromTheCurrentRate)
 TEST(ReceiptRules, TotalsSumLineByLine)
 {
     std::vector<InvoiceLine> lines = {line("1", "", "100.00"), line("1", "", "50.5x"), line("", "", "")};
-    lines[0].c[col::税额] = QStringLiteral("5.66");
-    lines[1].c[col::税额] = QStringLiteral("2.86");
+    lines[0].税额 = LineValue::typed(QStringLiteral("5.66"));
+    lines[1].税额 = LineValue::typed(QStringLiteral("2.86"));
     const Totals t = totalsOf(lines);
     EXPECT_EQ(t.合计, "150.50");
     EXPECT_EQ(t.合计税额, "8.52");
