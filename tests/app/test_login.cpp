@@ -63,6 +63,7 @@ TEST_F(ShellTest, RefusedLoginsShowTheirMessageAndKeepTheWindow)
 TEST_F(ShellTest, HostileTextsTypedIntoTheLoginAreRefusedPlainly)
 {
     auto* login = Forms::get<frmLogin>();
+    login->Show();
     for (const QString& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.left(20).toStdString());
         for (const bool asUser : {true, false}) {
