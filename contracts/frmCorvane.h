@@ -234,7 +234,6 @@ private:
     void 清空列表();
     void fitColumns(int firstRow, int lastRow);
     QTreeWidgetItem* addNode(const DepartmentNode& d);
-    bool hasContractRow() const { return MSFlexGrid1->Rows() > 1; }
     // Command7 opens the payment or the receipt window by the current row's category.
     void followCurrentCategory();
     void placeCentred(QWidget* panel);
