@@ -25,14 +25,13 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
+private:
     void cmdOK_Click();
     void cmdSysInfo_Click();
     void StartSysInfo();
     // Reads a text value of the machine's registry (root "HKEY_LOCAL_MACHINE").
     // Only Windows has one; elsewhere there is no value.
     bool GetKeyValue(const QString& root, const QString& keyName, const QString& valueName, QString& value);
-
-private:
     bool m_centred = false;
 };
 

@@ -32,19 +32,11 @@ public:
     QLabel* Label2 = nullptr;
     QListWidget* List1 = nullptr;  // 请您选择要登录的岗位
 
-    // One listed post: the ten login values, parallel to the items of List1.
-    using 登录岗位 = QStringList;
-    const std::vector<登录岗位>& 岗位记录() const { return m_posts; }
-
     // Shown again from the main window to change user: the post list and
     // the password of the last login are not shown.
     void beginSwitch();
 
     void Form_Load() override;
-
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void List1_DblClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,10 +46,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void List1_DblClick();
     bool ConnectDatabase();
     void 选择岗位(int index);
     void 进入主窗口();
 
+    // One listed post: the ten login values, parallel to the items of List1.
+    using 登录岗位 = QStringList;
     std::vector<登录岗位> m_posts;
 };
 

@@ -1,4 +1,4 @@
-// Refreshing the contract list (Command1_Click: the list's statement, the
+// Refreshing the contract list (合同筛选's 确定: the list's statement, the
 // grid fill and the column fit, until the event loop has painted the grid)
 // against the statements the refresh sent (captured through the statement
 // layer's trace hook) replayed bare, forward-only, over a company
@@ -15,7 +15,8 @@
 // size) is measured in separate processes, one reading the rows raw and one
 // refreshing the list twice, so neither carries the other's or the database
 // build's memory. At 1,000,000 rows the list is also sorted by a header
-// press and searched for a counterparty. The first refresh of a program
+// press and searched for a counterparty (from the typing, the pause the
+// search waits for included, to the row found). The first refresh of a program
 // just started (the list opened as it opens) is timed in processes of their
 // own against the statements a first refresh sent, replayed as the first
 // work after the same opening.
@@ -27,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -44,6 +46,7 @@
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Waits.h"
 
 #include "BenchDatabase.h"
 #include "Company.h"
@@ -184,7 +187,8 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     frmCorvane* list = openList(s);
     QCoreApplication::processEvents();  // the list as the clerk sees it opened
     const auto refresh = [list] {
-        list->Command1_Click();
+        list->Command6->click();  // 合同筛选, then its 确定
+        list->Command1->click();
         bench::paintWork(list->MSFlexGrid1);
     };
     // A list showing other than the company's contracts times nothing worth a case.
@@ -251,16 +255,19 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
         int x = g.ColWidth(0);
         for (int c = g.LeftCol(); c < col; ++c) x += g.ColWidth(c);
         t.start();
-        list->MSFlexGrid1_MouseDown(vbLeftButton, 0, float(x + 10), float(g.RowHeight(0) / 2));
+        emit g.MouseDown(vbLeftButton, 0, float(x + 10), float(g.RowHeight(0) / 2));
         return double(t.nsecsElapsed()) / 1e6;
     };
     const double sortAmount = press(6), sortName = press(2);
-    list->Command13_Click();
+    list->Command13->click();
+    bool listed = false;
+    const QObject watch;
+    QObject::connect(list->List1->model(), &QAbstractItemModel::modelReset, &watch, [&] { listed = true; });
     t.start();
     list->Text3->setText(QStringLiteral("第899建设"));
-    list->flushQuickSearch();
+    if (!test::processEventsUntil([&] { return listed; })) fail(QStringLiteral("the quick search listed nothing"));
     list->List1->setCurrentRow(0);
-    list->Command14_Click();
+    list->Command14->click();
     const double search = double(t.nsecsElapsed()) / 1e6;
     bench::Medians read;
     bench::medianReads(read, reads);

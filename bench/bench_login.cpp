@@ -98,7 +98,7 @@ LoginTimed login()
     LoginTimed done;
     QElapsedTimer t;
     t.start();
-    login->cmdOK_Click();
+    login->cmdOK->click();
     auto* reminder = Forms::find<Frm合同到期提醒>();
     auto* main = Forms::find<MDIForm1>();
     if (!main || !reminder) fail(QStringLiteral("the login did not reach the main window and its reminder"));

@@ -209,7 +209,7 @@ void frmCorvane::Form_Activate()
     m_activated = true;
 }
 
-// ---- public members
+// ---- the list
 
 void frmCorvane::Command1_Click()
 {
@@ -759,13 +759,6 @@ void frmCorvane::Command13_Click()
     Text3->setFocus();
     Picture1->setEnabled(false);
     MSFlexGrid1->setEnabled(false);
-}
-
-void frmCorvane::flushQuickSearch()
-{
-    if (!m_searchPause->isActive()) return;
-    m_searchPause->stop();
-    Text3_Change();
 }
 
 void frmCorvane::Text3_Change()

@@ -142,18 +142,12 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The handlers, wired to the controls in connectEvents.
     void Command1_Click();
-    QString 显示部门(const QString& departmentCode) const;
-
-    // The tree node of a department ("$" + code), nullptr when not in the tree.
-    QTreeWidgetItem* nodeByKey(const QString& key) const;
-    static QString nodeKey(const QTreeWidgetItem* node);
-    // The nodes in the order they were added.
-    const std::vector<QTreeWidgetItem*>& nodes() const { return m_nodes; }
-
-    // Handlers.
-    void TreeView1_NodeClick(QTreeWidgetItem* node);
-    void TreeView1_DblClick();
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
@@ -164,31 +158,39 @@ public:
     void Command9_Click();
     void Command10_Click();
     void Command11_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command16_Click();
+    void Image1_Click(int index);
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void TreeView1_DblClick();
     void MSFlexGrid1_Click();
     void MSFlexGrid1_MouseDown(int Button, int Shift, float x, float y);
+    void Picture3_MouseDown(int Button, int Shift, float x, float y);
+    void Picture3_MouseMove(int Button, int Shift, float x, float y);
+    void Picture3_MouseUp(int Button, int Shift, float x, float y);
+    void Check1_Click();
+    void Option3_Click(int index);
+    void Option1_Click(int index);
+    void Option4_Click();
+    void Option2_Click();
+    void Text3_Change();
+    static constexpr int kSearchPauseMs = 250;
+    void Picture1_Resize();
+
     // Sorts the list by the column, ascending first and then the other way
     // about, and marks its heading: a press on the heading, or the sort key
     // on a cell of the column.
     void sortByColumn(int column);
-    void Command13_Click();
-    // Runs a quick search still waiting for typing to pause.
-    void flushQuickSearch();
-    void Command14_Click();
-    void Command16_Click();
-    void Command15_Click();
-    void Image1_Click(int index);
-    void Picture3_MouseDown(int Button, int Shift, float x, float y);
-    void Picture3_MouseMove(int Button, int Shift, float x, float y);
-    void Picture3_MouseUp(int Button, int Shift, float x, float y);
-
     // The filter selection the controls hold now.
     contract::ListSelection selection() const;
+    // The tree's text of a department ("code name"); empty when not in the tree.
+    QString 显示部门(const QString& departmentCode) const;
+    // The tree node of a department ("$" + code), nullptr when not in the tree.
+    QTreeWidgetItem* nodeByKey(const QString& key) const;
+    static QString nodeKey(const QTreeWidgetItem* node);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Members only the window itself reaches: helpers, and handlers no test presses.
     void 合同列表();
     // After these contracts were created, edited or deleted: their rows read
     // again where the list shows them (a row the list no longer selects
@@ -199,14 +201,6 @@ private:
     // selects it. An unlisted contract reads nothing.
     void refreshRowInPlace(qint64 id);
     bool 加载部门树();  // false when a statement failed
-    void Check1_Click();
-    void Option3_Click(int index);
-    void Option1_Click(int index);
-    void Option4_Click();
-    void Option2_Click();
-    void Text3_Change();
-    static constexpr int kSearchPauseMs = 250;
-    void Picture1_Resize();
     using DepartmentNode = contract::DepartmentNode;
     // What a row of the list stands for: the values its buttons hand over
     // and act on, whatever its cells show.
@@ -240,7 +234,6 @@ private:
     void 清空列表();
     void fitColumns(int firstRow, int lastRow);
     QTreeWidgetItem* addNode(const DepartmentNode& d);
-    bool hasContractRow() const { return MSFlexGrid1->Rows() > 1; }
     // Command7 opens the payment or the receipt window by the current row's category.
     void followCurrentCategory();
     void placeCentred(QWidget* panel);

@@ -51,15 +51,14 @@ public:
 
     void Form_Activate() override;
 
-    void Combo2_Click();
-    void DTPicker_DblClick(int index);
-    // KeyAscii 0 drops the key.
-    void Text_KeyPress(int index, int& KeyAscii);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Combo2_Click();
+    void DTPicker_DblClick(int index);
+    // KeyAscii 0 drops the key.
+    void Text_KeyPress(int index, int& KeyAscii);
     // False when a statement failed (the error box has been shown).
     bool 加载选择列表();
     void 读取合同资料();

@@ -47,7 +47,7 @@ protected:
     {
         login.TxtUser->setText(user);
         login.txtPassword->setText(password);
-        login.cmdOK_Click();
+        login.cmdOK->click();
     }
     // The start window, as main() opens it, with a typed login.
     static void typedLogin(const QString& user, const QString& password)
@@ -63,7 +63,7 @@ protected:
             typeLogin(f, user, password);
             if (f.isLoaded() && f.List1->isVisible()) {
                 f.List1->setCurrentRow(row);
-                f.List1_DblClick();
+                emit f.List1->itemDoubleClicked(f.List1->currentItem());
             }
         });
         Forms::find<MDIForm1>()->注销_Click();

@@ -63,6 +63,7 @@ TEST_F(ShellTest, RefusedLoginsShowTheirMessageAndKeepTheWindow)
 TEST_F(ShellTest, HostileTextsTypedIntoTheLoginAreRefusedPlainly)
 {
     auto* login = Forms::get<frmLogin>();
+    login->Show();
     for (const QString& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.left(20).toStdString());
         for (const bool asUser : {true, false}) {
@@ -79,7 +80,7 @@ TEST_F(ShellTest, HostileTextsTypedIntoTheLoginAreRefusedPlainly)
             }
             EXPECT_FALSE(box->text().contains(QChar(0)));
             if (asUser) login->txtPassword->setText(QStringLiteral("x"));
-            login->cmdOK_Click();
+            login->cmdOK->click();
             ASSERT_EQ(boxes().size(), 1);
             EXPECT_EQ(boxes()[0].text, QStringLiteral("用户名或密码不正确,请重新输入!"));
             EXPECT_FALSE(Forms::isLoaded<MDIForm1>());
@@ -101,7 +102,7 @@ TEST_F(ShellTest, SeveralPostsAreListedInAStableOrderAndChosenByDoubleClick)
     EXPECT_FALSE(Forms::isLoaded<MDIForm1>());
 
     login->List1->setCurrentRow(1);
-    login->List1_DblClick();
+    emit login->List1->itemDoubleClicked(login->List1->currentItem());
     EXPECT_EQ(contextValues(),
               (QStringList{"E002", "李四", "D02", "工程部", "P02", "主管", "C2", "类别C2", "K2", "岗位类别K2"}));
     EXPECT_TRUE(Forms::isLoaded<MDIForm1>());
@@ -178,8 +179,12 @@ TEST_F(ShellTest, FocusOnTheNumberHidesThePostListAndEnterMovesOn)
     QApplication::sendEvent(login->cmdOK, &enter);
     EXPECT_TRUE(login->List1->isVisible());
     EXPECT_EQ(login->List1->count(), 2);
-    EXPECT_EQ(login->岗位记录().size(), 3u);  // one spare record after the listed ones
     EXPECT_TRUE(boxes().isEmpty());
+    // Each listed post logs in as itself.
+    login->List1->setCurrentRow(1);
+    emit login->List1->itemDoubleClicked(login->List1->currentItem());
+    EXPECT_EQ(contextValues(),
+              (QStringList{"E002", "李四", "D02", "工程部", "P02", "主管", "C2", "类别C2", "K2", "岗位类别K2"}));
 }
 
 TEST_F(ShellTest, TheLoginWindowStandsInTheMiddleOfTheScreenAndMasksThePasswordWithStars)
@@ -287,7 +292,7 @@ TEST_F(ShellTest, ReloginInSwitchModeReplacesTheWholeContext)
         EXPECT_EQ(f.Label1->text(), QStringLiteral("V1.0版"));
         typeLogin(f, QStringLiteral("E002"), QStringLiteral("pw2"));
         f.List1->setCurrentRow(1);
-        f.List1_DblClick();
+        emit f.List1->itemDoubleClicked(f.List1->currentItem());
     });
     main->注销_Click();
 

@@ -178,7 +178,7 @@ TEST_F(CountersignWindow, SubmissionWritesTheListRowOfItsOwnContract)
     addContract(QStringLiteral("HT-0"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("未提交"));
     threeSteps();
     auto* list = openList();
-    list->Command1_Click();
+    listAgain(*list);
     const int own = rowOf(*list, "HT-1"), other = rowOf(*list, "HT-0");
     ASSERT_GT(own, 0);
     list->MSFlexGrid1->setRow(other);

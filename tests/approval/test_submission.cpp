@@ -73,7 +73,7 @@ TEST_F(Submission, HeadAloneGoesToTheCountersignWindowWithTheHandOver)
     EXPECT_EQ(seen->typeCode, "T1");
     // The department tree is the list's.
     QStringList listTree;
-    for (const QTreeWidgetItem* n : Forms::get<frmCorvane>()->nodes()) listTree << shapeOf(n);
+    for (QTreeWidgetItemIterator it(Forms::get<frmCorvane>()->TreeView1); *it; ++it) listTree << shapeOf(*it);
     EXPECT_EQ(listTree.size(), 3);
     EXPECT_EQ(seen->tree, listTree);
     ASSERT_EQ(seen->rows.size(), 1);
@@ -147,7 +147,7 @@ TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
 {
     auto* w = record();
     auto* list = Forms::find<frmCorvane>();
-    list->Command1_Click();
+    listAgain(*list);
     const int row = rowOf(*list, "HT-1");
     ASSERT_GT(row, 0);
     doubles().boxes->answers = {vbYes};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 #include "ContractFixture.h"
 #include "contracts/frm合同信息浏览.h"
@@ -131,12 +132,12 @@ TEST_F(ContractViewTest, PickingAUnitComputesTheEndFromTheEffectiveDate)
         SCOPED_TRACE(c.term);
         f->Text[3]->setText(QString::fromUtf8(c.term));
         f->Combo[2]->setCurrentIndex(c.unit);
-        f->Combo2_Click();
+        emit f->Combo[2]->activated(c.unit);
         EXPECT_EQ(f->DTPicker[3]->date(), c.end);
     }
     f->DTPicker[3]->setDate(QDate(2030, 1, 1));
     f->Text[3]->clear();
-    f->Combo2_Click();
+    emit f->Combo[2]->activated(f->Combo[2]->currentIndex());
     EXPECT_EQ(f->DTPicker[3]->date(), QDate(2030, 1, 1));
 }
 
@@ -211,17 +212,24 @@ TEST_F(ContractViewTest, NumericBoxesRefuseLettersAndEnterMovesOn)
 {
     addContract("X", "D01", "T1", "履行中");
     auto* f = open("X");
-    int key = 'a';
-    f->Text_KeyPress(10, key);
-    EXPECT_EQ(key, 0);
+    // A letter in 合同金额 is refused with a word; a digit in 合同期限 and a
+    // letter in 合同名称 are typed.
+    const QString amount = f->Text[10]->text();
+    pressKeys(*f->Text[10], {Qt::Key_A});
+    EXPECT_EQ(f->Text[10]->text(), amount);
     EXPECT_EQ(boxes().size(), 1);
-    key = '5';
-    f->Text_KeyPress(3, key);
-    EXPECT_EQ(key, '5');
-    key = 'a';
-    f->Text_KeyPress(2, key);
-    EXPECT_EQ(key, 'a');
-    f->DTPicker_DblClick(2);
+    const QString term = f->Text[3]->text();
+    pressKeys(*f->Text[3], {Qt::Key_5});
+    EXPECT_EQ(f->Text[3]->text(), term + QStringLiteral("5"));
+    const QString name = f->Text[2]->text();
+    pressKeys(*f->Text[2], {Qt::Key_A});
+    EXPECT_EQ(f->Text[2]->text(), name + QStringLiteral("a"));
+    EXPECT_EQ(boxes().size(), 1);
+    // A double click empties a date.
+    f->DTPicker[2]->setDate(QDate(2026, 1, 2));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(5, 5), f->DTPicker[2]->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f->DTPicker[2], &twice);
     EXPECT_EQ(f->DTPicker[2]->date(), frm合同信息浏览::minimumDate());
 }
 

@@ -117,7 +117,7 @@ TEST_F(ListQueryTest, EachOptionInBothScopes)
         f->Option5[size_t(c.basis)]->setChecked(true);
         f->DTPicker1->setDate(c.from);
         f->DTPicker2->setDate(c.to);
-        f->Command1_Click();
+        listAgain(*f);
         EXPECT_EQ(listed(*f), c.expected);
         EXPECT_EQ(f->MSFlexGrid1->Rows() - 1, c.expected.size()) << "each contract once";
         EXPECT_EQ(f->Label1[2]->text(), QStringLiteral("共有 %1 份合同").arg(c.expected.size()));

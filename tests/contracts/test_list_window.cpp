@@ -61,7 +61,7 @@ TEST_F(ContractTest, TheGridShowsTheColumnsByPosition)
     addContract("GC-00000002", "D01", "T2", "未提交");
     auto* f = openList();
     f->Option2->setChecked(true);
-    f->Command1_Click();
+    listAgain(*f);
 
     const FlexGrid& g = *f->MSFlexGrid1;
     ASSERT_EQ(g.Cols(), 25);
@@ -86,7 +86,7 @@ TEST_F(ContractTest, TheGridShowsTheColumnsByPosition)
     EXPECT_EQ(g.ColWidth(1), 11 * 100 + 90);
     exec("DELETE FROM 合同信息");
     addContract("A", "D01", "T1", "未提交", {{"对方单位", "乙"}});
-    f->Command1_Click();
+    listAgain(*f);
     EXPECT_EQ(g.ColWidth(1), 11 * 100 + 90);
     EXPECT_GT(g.ColWidth(8), 0) << "unfitted column keeps its heading width";
 }
@@ -101,7 +101,7 @@ TEST_F(ContractTest, NoticesReadOnlyTheAnnouncedRowsAgain)
     addContract("HT-B", "D01", "T1", "履行中");
     addContract("HT-C", "D03", "T1", "履行中");  // another department's: not listed
     auto* f = openList();
-    f->Command1_Click();
+    listAgain(*f);
     const FlexGrid& g = *f->MSFlexGrid1;
     ASSERT_EQ(g.Rows(), 3);
     const auto id = [](const char* number) {
@@ -146,10 +146,13 @@ TEST_F(ContractTest, TheHandOverFollowsItsRowThroughSortingAndRereading)
     };
     FlexGrid& g = *f->MSFlexGrid1;
     for (int pass = 0; pass < 2; ++pass) {
-        f->sortByColumn(frmCorvane::Col::合同名称);
+        // F3 on a cell of the names sorts by them.
+        g.setRow(1);
+        g.setCol(frmCorvane::Col::合同名称);
+        pressKeys(g, {Qt::Key_F3});
         for (const char* number : {"GC-1", "GC-2"}) {
             g.setRow(rowOf(*f, number));
-            f->Command7_Click();
+            f->Command7->click();
             EXPECT_EQ(payment.id, id(number)) << number << " pass " << pass;
             EXPECT_EQ(payment.number, QString::fromUtf8(number));
         }
@@ -158,13 +161,13 @@ TEST_F(ContractTest, TheHandOverFollowsItsRowThroughSortingAndRereading)
     exec("UPDATE 合同信息 SET 合同金额 = 30, 合同名称 = '丙' WHERE 合同编号 = 'GC-1'");
     emit changes().contractProgressed(id("GC-1"));
     g.setRow(rowOf(*f, "GC-1"));
-    f->Command7_Click();
+    f->Command7->click();
     EXPECT_EQ(payment.amount, Decimal::fromCents(3000));
     EXPECT_EQ(payment.name, "丙");
     exec("UPDATE 合同信息 SET 合同金额 = NULL WHERE 合同编号 = 'GC-1'");
     emit changes().contractsEdited({id("GC-1")});
     g.setRow(rowOf(*f, "GC-1"));
-    f->Command7_Click();
+    f->Command7->click();
     EXPECT_FALSE(payment.amount);
 }
 
@@ -204,19 +207,34 @@ TEST_F(ContractTest, TheTreeFollowsTheCurrentSuperiorAndSurvivesBadLinks)
     addDepartment("D08", "下属", "C1");
     link("D08", "D07", QDate(2021, 1, 1));  // superior inactive: not shown
 
+    // Contracts of a department in the tree and of one that is not, for
+    // the department the payment window is handed.
+    grantCompanyScope("D01", "P01");
+    addContract("K4", "D04", "T1", "履行中");
+    addContract("K7", "D07", "T1", "履行中");
+    contract::PaymentHandover payment;
+    contract::contractHandovers().frm合同付款处理 = [&](const auto& v) { payment = v; };
+
     auto* f = openList();
+    // The tree shows them each parent before its children.
+    const auto code = [](const QTreeWidgetItem* n) { return n->text(0).section(QLatin1Char(' '), 0, 0); };
     QStringList shape;
-    for (QTreeWidgetItem* n : f->nodes())
-        shape << f->nodeKey(n) + QStringLiteral("<") + (n->parent() ? f->nodeKey(n->parent()) : QString());
-    EXPECT_EQ(shape, QStringList({"$D01<", "$D02<$D01", "$D03<", "$D04<$D03"}));
-    // The tree shows them in that order, each parent before its children.
-    std::vector<QTreeWidgetItem*> shown;
-    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it) shown.push_back(*it);
-    EXPECT_EQ(shown, f->nodes());
+    for (QTreeWidgetItemIterator it(f->TreeView1); *it; ++it)
+        shape << code(*it) + QStringLiteral("<") + ((*it)->parent() ? code((*it)->parent()) : QString());
+    EXPECT_EQ(shape, QStringList({"D01<", "D02<D01", "D03<", "D04<D03"}));
     EXPECT_EQ(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("D01 财务部"));
     EXPECT_EQ(f->Text1->text(), QStringLiteral("D01 财务部"));
-    EXPECT_EQ(f->显示部门("D04"), QStringLiteral("D04 安保部"));
-    EXPECT_EQ(f->显示部门("D07"), QString());
+
+    f->Check1->setChecked(true);
+    listAgain(*f);
+    for (const auto& [number, shown] : {std::pair{"K4", "D04 安保部"}, std::pair{"K7", ""}}) {
+        const int r = rowOf(*f, number);
+        ASSERT_GT(r, 0) << number;
+        clickRow(*f, r);
+        f->Command7->click();
+        EXPECT_EQ(payment.number, QString::fromUtf8(number));
+        EXPECT_EQ(payment.ownerDepartment, QString::fromUtf8(shown)) << number;
+    }
 }
 
 TEST_F(ContractTest, DepartmentScopeRefusesOtherDepartments)
@@ -227,15 +245,21 @@ TEST_F(ContractTest, DepartmentScopeRefusesOtherDepartments)
     EXPECT_FALSE(f->Check1->isEnabled());
     ASSERT_EQ(listed(*f), QSet<QString>({"A"}));
 
-    f->TreeView1_NodeClick(f->nodeByKey("$D03"));
+    f->Command6->click();  // the filter panel, where the tree is
+    emit f->TreeView1->itemClicked(departmentNode(*f, "D03"), 0);
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("不属于您的部门，无法显示相关合同信息"));
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
-    EXPECT_EQ(f->selection().department, QStringLiteral("D01"));
+    // The own department is still the one listed.
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("D01 财务部"));
+    listAgain(*f);
+    EXPECT_EQ(listed(*f), QSet<QString>({"A"}));
 
-    f->TreeView1_NodeClick(f->nodeByKey("$D02"));  // below the own department
+    f->Command6->click();
+    QTreeWidgetItem* below = departmentNode(*f, "D02");  // below the own department
+    emit f->TreeView1->itemClicked(below, 0);
     EXPECT_EQ(f->Text1->text(), QStringLiteral("D02 工程部"));
-    f->TreeView1_DblClick();
+    emit f->TreeView1->itemDoubleClicked(below, 0);
     EXPECT_EQ(listed(*f), QSet<QString>({"B"}));
     EXPECT_EQ(boxes().size(), 1);
 }
@@ -247,15 +271,17 @@ TEST_F(ContractTest, CompanyScopeMayChooseAnyDepartmentAndListAll)
     addContract("C", "D03", "T1", "未提交");
     auto* f = openList();
     ASSERT_TRUE(f->Check1->isEnabled());
-    f->TreeView1_NodeClick(f->nodeByKey("$D03"));
+    f->Command6->click();
+    emit f->TreeView1->itemClicked(departmentNode(*f, "D03"), 0);
     EXPECT_TRUE(boxes().isEmpty());
-    EXPECT_EQ(f->selection().department, QStringLiteral("D03"));
+    listAgain(*f);
+    EXPECT_EQ(listed(*f), QSet<QString>({"C"}));
 
     f->Check1->setChecked(true);
     EXPECT_EQ(f->MSFlexGrid1->Rows(), 1);
     EXPECT_FALSE(f->Command3->isEnabled());
     EXPECT_FALSE(f->Command5->isEnabled());
-    f->Command1_Click();
+    listAgain(*f);
     EXPECT_EQ(listed(*f), QSet<QString>({"A", "C"}));
     f->Check1->setChecked(false);
     EXPECT_TRUE(f->Command3->isEnabled());
@@ -309,7 +335,7 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
         };
         update(c.listed);
         auto* f = openList();
-        f->Command1_Click();
+        listAgain(*f);
         update(c.stored);
         const int r = rowOf(*f, "K1");
         ASSERT_GT(r, 0);
@@ -317,7 +343,7 @@ TEST_F(ContractTest, DeleteOnlyWhatIsStillUnsubmitted)
         boxes().clear();
         doubles().boxes->answers = {c.answer};
 
-        f->Command5_Click();
+        f->Command5->click();
 
         ASSERT_GE(boxes().size(), 1);
         EXPECT_EQ(boxes()[0].text, QStringLiteral("您确定要删除合同 K1 吗？"));
@@ -354,9 +380,9 @@ TEST_F(ContractTest, TheGridClickNamesTheCategoryAndTellsTheSigningProgress)
         columns[QStringLiteral("合同名称")] = QStringLiteral("名");
         addContract("S", "D01", "T2", "签约中", columns);
         auto* f = openList();
-        f->Command1_Click();
+        listAgain(*f);
         boxes().clear();
-        f->MSFlexGrid1_Click();
+        emit f->MSFlexGrid1->Click();
         ASSERT_EQ(boxes().size(), 1);
         EXPECT_EQ(boxes()[0].text, c.message);
         EXPECT_EQ(boxes()[0].title, AppTitle());
@@ -366,9 +392,9 @@ TEST_F(ContractTest, TheGridClickNamesTheCategoryAndTellsTheSigningProgress)
     exec("DELETE FROM 合同信息");
     addContract("P", "D01", "T1", "履行中");
     auto* f = openList();
-    f->Command1_Click();
+    listAgain(*f);
     boxes().clear();
-    f->MSFlexGrid1_Click();
+    emit f->MSFlexGrid1->Click();
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(f->Command7->text(), QStringLiteral("合同付款处理"));
 }
@@ -381,10 +407,10 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     addContract("WY-1", "D01", "T2", "履行中", {{"合同名称", "服务"}});
     auto* f = openList();
     // Nothing registered yet: each says so.
-    f->Command3_Click();
-    f->Command7_Click();
-    f->Command8_Click();
-    f->Command9_Click();
+    f->Command3->click();
+    f->Command7->click();
+    f->Command8->click();
+    f->Command9->click();
     ASSERT_EQ(boxes().size(), 4);
     EXPECT_EQ(boxes()[0].text, contract::windowNotAvailableText("合同信息"));
     // Before any click the button already names the current row's window.
@@ -404,16 +430,15 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     h.frm合同到期处理 = [&](const auto& v) { expiry = v; };
 
     const int r = rowOf(*f, "GC-1");
-    f->MSFlexGrid1->setRow(r);
-    f->MSFlexGrid1_Click();
-    f->Command2_Click();
+    clickRow(*f, r);
+    f->Command2->click();
     const qint64 id = selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'GC-1'")->value(0).toLongLong();
     EXPECT_EQ(record.mode, contract::RecordMode::修改);
     EXPECT_EQ(record.departmentCode, QStringLiteral("D01"));
     EXPECT_EQ(record.departmentText, QStringLiteral("D01 财务部"));
     EXPECT_EQ(record.number, QStringLiteral("GC-1"));
     EXPECT_EQ(record.id, id);
-    f->Command7_Click();
+    f->Command7->click();
     EXPECT_EQ(payment.id, id);
     EXPECT_EQ(payment.number, QStringLiteral("GC-1"));
     EXPECT_EQ(payment.amount, Decimal::fromCents(1000));
@@ -422,25 +447,24 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     EXPECT_EQ(payment.userDepartmentText, QStringLiteral("D01 部门D01"));
     EXPECT_EQ(payment.userDepartmentCode, QStringLiteral("D01"));
     EXPECT_EQ(payment.counterparty + payment.bank + payment.account, QStringLiteral("甲行号"));
-    f->Command8_Click();
+    f->Command8->click();
     EXPECT_EQ(plan.name, QStringLiteral("维修"));
     EXPECT_EQ(plan.id, id);
-    f->Command9_Click();
+    f->Command9->click();
     EXPECT_EQ(expiry.number, QStringLiteral("GC-1"));
     EXPECT_EQ(expiry.id, id);
 
-    f->MSFlexGrid1->setRow(rowOf(*f, "WY-1"));
-    f->MSFlexGrid1_Click();
-    f->Command7_Click();
+    clickRow(*f, rowOf(*f, "WY-1"));
+    f->Command7->click();
     EXPECT_EQ(receipt.number, QStringLiteral("WY-1"));
     EXPECT_EQ(receipt.name, QStringLiteral("服务"));
     EXPECT_EQ(receipt.id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'WY-1'")->value(0).toLongLong());
-    f->Command3_Click();
+    f->Command3->click();
     EXPECT_EQ(record.mode, contract::RecordMode::新增);
     EXPECT_TRUE(record.number.isEmpty());
     EXPECT_FALSE(record.id);
 
-    f->Command10_Click();
+    f->Command10->click();
     auto* excel = Forms::find<frmToExcel>();
     ASSERT_TRUE(excel);
     EXPECT_EQ(excel->table(), exportTableOf(*f->MSFlexGrid1));
@@ -468,17 +492,16 @@ TEST_F(ContractTest, ARowReachedByKeyboardOpensItsOwnCategorysWindow)
         QApplication::sendEvent(&g, &press);
         ASSERT_EQ(g.Row(), row);
     };
-    g.setRow(pay);
-    f->MSFlexGrid1_Click();
+    clickRow(*f, pay);
     ASSERT_EQ(f->Command7->text(), QStringLiteral("合同付款处理"));
     arrowTo(take);
     EXPECT_EQ(f->Command7->text(), QStringLiteral("合同收款处理"));
-    f->Command7_Click();
+    f->Command7->click();
     EXPECT_EQ(receipt.number, QStringLiteral("WY-1"));
     EXPECT_TRUE(payment.number.isEmpty());
     arrowTo(pay);
     EXPECT_EQ(f->Command7->text(), QStringLiteral("合同付款处理"));
-    f->Command7_Click();
+    f->Command7->click();
     EXPECT_EQ(payment.number, QStringLiteral("GC-1"));
     // Only the mouse click tells a contract's signing progress; arrowing past rows stays quiet.
     EXPECT_TRUE(boxes().isEmpty());
@@ -488,10 +511,10 @@ TEST_F(ContractTest, RowButtonsDoNothingOnAnEmptyList)
 {
     contract::contractHandovers().Frm合同信息 = [](const auto&) { FAIL(); };
     auto* f = openList();
-    f->Command2_Click();
-    f->Command5_Click();
-    f->Command7_Click();
-    f->MSFlexGrid1_Click();
+    f->Command2->click();
+    f->Command5->click();
+    f->Command7->click();
+    emit f->MSFlexGrid1->Click();
     EXPECT_TRUE(boxes().isEmpty());
 }
 
@@ -518,9 +541,9 @@ TEST_F(ContractTest, TheFilterPanelFollowsTheOption)
     EXPECT_TRUE(f->Frame2->isEnabled());
     f->Option4->setChecked(true);
     EXPECT_FALSE(f->Frame2->isEnabled());
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_TRUE(f->Picture2->isVisibleTo(f));
-    f->Command1_Click();
+    listAgain(*f);
     EXPECT_FALSE(f->Picture2->isVisibleTo(f));
 }
 
@@ -573,36 +596,35 @@ TEST_F(ContractTest, TheListsPanelsKeepTheListInFront)
     QApplication::setActiveWindow(&area);
     Forms::get<OtherChild>()->Show();
     auto* f = openList();
-    f->Command1_Click();
+    listAgain(*f);
     const auto listInFront = [&] { return area.activeSubWindow() == f->subWindow(); };
     ASSERT_TRUE(listInFront());
 
     // A quick search whose found row tells the approval outcome.
-    f->Command13_Click();
+    f->Command13->click();
     EXPECT_TRUE(listInFront());
-    f->Text3->setText(QStringLiteral("乙"));
-    f->flushQuickSearch();
+    typeSearch(*f, QStringLiteral("乙"));
     ASSERT_EQ(f->List1->count(), 1);
     f->List1->setCurrentRow(0);
-    f->Command14_Click();
+    f->Command14->click();
     ASSERT_FALSE(boxes().isEmpty());
     EXPECT_EQ(boxes().last().text, QStringLiteral("S 名会签通过，你可以修改合同状态。"));
     f->Command15->setFocus();
-    f->Command15_Click();
+    f->Command15->click();
     EXPECT_TRUE(listInFront());
     EXPECT_TRUE(f->isAncestorOf(QApplication::focusWidget()));
 
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_TRUE(listInFront());
     EXPECT_TRUE(f->Picture2->isVisible());
     f->Command11->setFocus();
-    f->Command11_Click();
+    f->Command11->click();
     EXPECT_TRUE(listInFront());
 
     // Even when the other window was brought forward meanwhile.
     Forms::get<OtherChild>()->ZOrder();
     ASSERT_FALSE(listInFront());
-    f->Command6_Click();
+    f->Command6->click();
     EXPECT_TRUE(listInFront());
     EXPECT_TRUE(f->Picture2->isVisible());
 
@@ -676,7 +698,7 @@ TEST_F(ContractTest, TabWalksTheFilterPanelsCriteriaBeforeItsButtons)
     QMdiArea area;
     workAreaWithAnotherChild(area);
     auto* f = openList();
-    f->Command6_Click();
+    f->Command6->click();
     // The panel's round from the department box to 关闭, with the criteria a
     // choice enables (a date box counted once, however many parts Tab walks).
     const auto round = [f] {
@@ -941,7 +963,7 @@ TEST_F(ContractTest, TheExportWritesTheListAsItStoodWhenOpened)
     auto* excel = Forms::find<frmToExcel>();
     ASSERT_TRUE(excel);
     addContract("GC-2", "D01", "T1", "履行中", {{"合同名称", "保洁"}});
-    f->Command1_Click();  // the list refreshed: two rows now
+    listAgain(*f);  // the list refreshed: two rows now
     ASSERT_EQ(f->MSFlexGrid1->Rows(), 3);
 
     const QString file = QDir(programFolder()).filePath(QStringLiteral("列表.xlsx"));

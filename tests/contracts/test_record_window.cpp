@@ -296,7 +296,7 @@ TEST_F(RecordTest, TheListShowsEachWriteAtItsCommitHoweverTheWindowCloses)
             if (c.state) addContract(number, "D01", "T1", c.state, c.columns);
             auto* list = openList();
             list->Option2->setChecked(true);
-            list->Command1_Click();
+            listAgain(*list);
             auto* f = openRecord(c.mode, c.state ? number : QString());
             ASSERT_TRUE(f);
             boxes().clear();
@@ -326,14 +326,14 @@ TEST_F(RecordTest, LeavingWithoutAWriteLeavesTheListAsItWas)
 {
     auto* list = openList();
     list->Option2->setChecked(true);
-    list->Command1_Click();
+    listAgain(*list);
     addContract("A", "D01", "T1", "未提交");
     press(openRecord("查看", "A")->Command6);
     EXPECT_FALSE(listed(*list).contains("A"));
     press(openRecord("修改", "A")->Command6);
     EXPECT_FALSE(listed(*list).contains("A"));
     EXPECT_EQ(Forms::find<Frm合同信息>(), nullptr);
-    list->Command1_Click();
+    listAgain(*list);
     ASSERT_TRUE(listed(*list).contains("A"));
 
     // One it shows: only that row is read again, as a whole refresh would show it.
@@ -353,7 +353,7 @@ TEST_F(RecordTest, LeavingWithoutAWriteLeavesTheListAsItWas)
     const QStringList updated = cellsOf("A");
     ASSERT_FALSE(updated.isEmpty());
     EXPECT_EQ(updated[frmCorvane::Col::合同名称], QStringLiteral("改过的名称"));
-    list->Command1_Click();
+    listAgain(*list);
     EXPECT_EQ(cellsOf("A"), updated);
 }
 

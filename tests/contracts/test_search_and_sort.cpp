@@ -34,19 +34,19 @@ TEST_F(ContractTest, AHeaderPressSortsByValueAndAlternates)
     FlexGrid& g = *f->MSFlexGrid1;
     const float y = float(g.RowHeight(0) / 2);
 
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), y);
+    emit g.MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), y);
     EXPECT_EQ(column(*f, Col::合同金额), QStringList({"3.00", "20.00", "100.00"}));
     EXPECT_EQ(g.TextMatrix(0, Col::合同金额), QStringLiteral("▼合同金额"));
     EXPECT_EQ(column(*f, Col::序), QStringList({"1", "2", "3"}));
     EXPECT_GE(g.ColWidth(Col::合同金额), TextWidthTwips(f->font(), g.TextMatrix(0, Col::合同金额)) + 90)
         << "the marked heading shows whole";
 
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), y);
+    emit g.MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), y);
     EXPECT_EQ(column(*f, Col::合同金额), QStringList({"100.00", "20.00", "3.00"}));
     EXPECT_EQ(g.TextMatrix(0, Col::合同金额), QStringLiteral("▲合同金额"));
     EXPECT_EQ(column(*f, Col::序), QStringList({"1", "2", "3"}));
 
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, headingX(g, Col::合同编号), y);
+    emit g.MouseDown(vbLeftButton, 0, headingX(g, Col::合同编号), y);
     EXPECT_EQ(g.TextMatrix(0, Col::合同金额), QStringLiteral("合同金额"));
     EXPECT_EQ(g.TextMatrix(0, Col::合同编号), QStringLiteral("▼合同编号"));
     EXPECT_EQ(column(*f, Col::合同编号), QStringList({"A", "B", "C"}));
@@ -54,16 +54,16 @@ TEST_F(ContractTest, AHeaderPressSortsByValueAndAlternates)
     // Below the heading nothing happens; beyond the last column nothing is
     // sorted or marked, but the row numbers are written again.
     g.setTextMatrix(1, Col::序, "x");
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), float(g.RowHeight(0) + 30));
+    emit g.MouseDown(vbLeftButton, 0, headingX(g, Col::合同金额), float(g.RowHeight(0) + 30));
     EXPECT_EQ(g.TextMatrix(1, Col::序), QStringLiteral("x"));
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, 1e7f, y);
+    emit g.MouseDown(vbLeftButton, 0, 1e7f, y);
     EXPECT_EQ(g.TextMatrix(0, Col::合同编号), QStringLiteral("▼合同编号"));
     EXPECT_EQ(column(*f, Col::合同编号), QStringList({"A", "B", "C"}));
     EXPECT_EQ(g.TextMatrix(1, Col::序), QStringLiteral("1"));
 
     // The marker survives a refresh.
-    f->MSFlexGrid1_MouseDown(vbLeftButton, 0, headingX(g, Col::对方单位), y);
-    f->Command1_Click();
+    emit g.MouseDown(vbLeftButton, 0, headingX(g, Col::对方单位), y);
+    listAgain(*f);
     EXPECT_EQ(g.TextMatrix(0, Col::对方单位), QStringLiteral("▼对方单位"));
     EXPECT_EQ(column(*f, Col::合同编号), QStringList({"A", "B", "C"}));
 }
@@ -100,7 +100,7 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
     addContract("E", "D01", "T3", "未提交", {{"对方单位", "租户公司"}});
     addContract("F", "D01", "T1", "未提交", {{"对方单位", "戊\r\n公司"}});
     auto* f = openList();
-    f->Command13_Click();
+    f->Command13->click();
     EXPECT_FALSE(f->Picture1->isEnabled());
     EXPECT_FALSE(f->MSFlexGrid1->isEnabled());
     EXPECT_TRUE(f->Picture3->isVisibleTo(f));
@@ -117,10 +117,7 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
     EXPECT_TRUE(items().isEmpty()) << "no search while typing";
     EXPECT_TRUE(processEventsUntil([&] { return !items().isEmpty(); })) << "no search after the pause";
     EXPECT_EQ(items(), QStringList({"乙公司"}));
-    auto type = [&](const char* text) {
-        f->Text3->setText(QString::fromUtf8(text));
-        f->flushQuickSearch();
-    };
+    auto type = [&](const char* text) { typeSearch(*f, QString::fromUtf8(text)); };
     type(" ");  // trimmed to nothing: every non-lease counterparty
     EXPECT_EQ(items().size(), 4);
     EXPECT_FALSE(items().contains("租户公司"));
@@ -135,7 +132,7 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
     EXPECT_TRUE(items().isEmpty());
     EXPECT_TRUE(boxes().isEmpty());
 
-    f->Command14_Click();
+    f->Command14->click();
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("请选择对方单位！"));
     EXPECT_EQ(boxes()[0].title, QStringLiteral("系统提示"));
@@ -143,23 +140,23 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
 
     type("乙");
     f->List1->setCurrentRow(0);
-    f->Command14_Click();
+    f->Command14->click();
     EXPECT_EQ(f->MSFlexGrid1->TextMatrix(f->MSFlexGrid1->Row(), frmCorvane::Col::合同编号), QStringLiteral("A"));
     EXPECT_TRUE(f->Command16->isEnabled());
-    f->Command16_Click();
+    f->Command16->click();
     EXPECT_EQ(f->MSFlexGrid1->TextMatrix(f->MSFlexGrid1->Row(), frmCorvane::Col::合同编号), QStringLiteral("C"));
     EXPECT_TRUE(f->Command16->isEnabled());
-    f->Command16_Click();
+    f->Command16->click();
     EXPECT_FALSE(f->Command16->isEnabled());
 
     // Another department's counterparty is offered but not in the list.
     type("丁");
     f->List1->setCurrentRow(0);
-    f->Command14_Click();
+    f->Command14->click();
     EXPECT_FALSE(f->Command16->isEnabled());
     EXPECT_EQ(boxes().size(), 1);
 
-    f->Image1_Click(0);
+    f->Image1[0]->click();
     EXPECT_FALSE(f->Picture3->isVisibleTo(f));
     EXPECT_TRUE(f->Picture1->isEnabled());
     EXPECT_TRUE(f->MSFlexGrid1->isEnabled());
@@ -168,13 +165,13 @@ TEST_F(ContractTest, QuickSearchListsCounterpartiesAndFindsTheirRows)
 TEST_F(ContractTest, TheSearchPanelFollowsTheDrag)
 {
     auto* f = openList();
-    f->Command13_Click();
+    f->Command13->click();
     const QPoint start = f->Picture3->pos();
-    f->Picture3_MouseDown(vbLeftButton, 0, 150, 150);
-    f->Picture3_MouseMove(vbLeftButton, 0, 300, 450);
+    emit f->Picture3->MouseDown(vbLeftButton, 0, 150, 150);
+    emit f->Picture3->MouseMove(vbLeftButton, 0, 300, 450);
     EXPECT_EQ(f->Picture3->pos(), start + QPoint(10, 20));
-    f->Picture3_MouseUp(vbLeftButton, 0, 300, 450);
-    f->Picture3_MouseMove(0, 0, 600, 600);
+    emit f->Picture3->MouseUp(vbLeftButton, 0, 300, 450);
+    emit f->Picture3->MouseMove(0, 0, 600, 600);
     EXPECT_EQ(f->Picture3->pos(), start + QPoint(10, 20));
 }
 

@@ -72,9 +72,9 @@ TEST_F(WindowLayoutTest, TheContractListShowsEveryCaptionWhole)
 {
     addContract("A", "D01", "T2", "履行中");
     auto* f = openList();
-    f->Command6_Click();  // the filter panel
+    f->Command6->click();  // the filter panel
     expectWhole(f, {QStringLiteral("MSFlexGrid1")});
-    f->Command13_Click();  // the quick search panel
+    f->Command13->click();  // the quick search panel
     expectWhole(f, {QStringLiteral("MSFlexGrid1")});
 }
 
@@ -127,9 +127,9 @@ TEST_F(WindowLayoutTest, OnTheSmallScreenEveryPanelClosesWithEscAndItsOwnButton)
     addContract("A", "D01", "T2", "履行中");
     auto* list = openList();
     list->resize(1024, 680);
-    list->Command6_Click();
+    list->Command6->click();
     EXPECT_EQ(panelProblems(*list, list->Picture2, list->Command11), QStringList());
-    list->Command13_Click();
+    list->Command13->click();
     EXPECT_EQ(panelProblems(*list, list->Picture3, list->Command15), QStringList());
 
     addContract("C", "D01", "T2", "未提交");

@@ -266,11 +266,11 @@ TEST_F(DemoTest, EachDemoLoginReachesWhatTheReadmeSays)
         login->Show();
         login->TxtUser->setText(QString::fromUtf8(c.user));
         login->txtPassword->setText(QStringLiteral("123"));
-        login->cmdOK_Click();
+        login->cmdOK->click();
         if (c.postRow >= 0) {
             ASSERT_TRUE(login->List1->isVisible());
             login->List1->setCurrentRow(c.postRow);
-            login->List1_DblClick();
+            emit login->List1->itemDoubleClicked(login->List1->currentItem());
         }
         ASSERT_TRUE(doubles().boxes->shown.isEmpty());
         auto* main = Forms::find<MDIForm1>();
@@ -290,7 +290,8 @@ TEST_F(DemoTest, EachDemoLoginReachesWhatTheReadmeSays)
         EXPECT_EQ(list->Check1->isEnabled(), c.companyScope);
         if (!c.companyScope) continue;
         list->Check1->setChecked(true);
-        list->Command1_Click();
+        list->Command6->click();  // 合同筛选, then its 确定
+        list->Command1->click();
         EXPECT_TRUE(sameNames(listed(*list), kCompanyOpen));
     }
 }
@@ -301,7 +302,7 @@ TEST_F(DemoTest, TheLoginOfStaffWhoHaveLeftIsRefused)
     login->Show();
     login->TxtUser->setText(QStringLiteral("1005"));
     login->txtPassword->setText(QStringLiteral("123"));
-    login->cmdOK_Click();
+    login->cmdOK->click();
     ASSERT_EQ(doubles().boxes->shown.size(), 1);
     EXPECT_EQ(doubles().boxes->shown[0].text, QStringLiteral("对不起，您没有岗位，请选择系统管理员"));
     EXPECT_FALSE(Forms::isLoaded<MDIForm1>());
@@ -334,10 +335,10 @@ TEST_F(DemoTest, TheExpiryReminderShowsSomethingAtTheFirstLogin)
         login->Show();
         login->TxtUser->setText(QString::fromUtf8(c.user));
         login->txtPassword->setText(QStringLiteral("123"));
-        login->cmdOK_Click();
+        login->cmdOK->click();
         if (c.postRow >= 0) {
             login->List1->setCurrentRow(c.postRow);
-            login->List1_DblClick();
+            emit login->List1->itemDoubleClicked(login->List1->currentItem());
         }
         auto* reminder = Forms::find<Frm合同到期提醒>();
         ASSERT_TRUE(reminder);

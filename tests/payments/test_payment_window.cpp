@@ -567,14 +567,14 @@ TEST_F(PaymentTest, FromTheContractListToTheWrittenRows)
         if (list->MSFlexGrid1->TextMatrix(r, 1) == QStringLiteral("HT-9")) row = r;
     ASSERT_GT(row, 0);
     list->MSFlexGrid1->setRow(row);
-    list->MSFlexGrid1_Click();
+    emit list->MSFlexGrid1->Click();
     onModal<frm合同付款处理>([](frm合同付款处理& w) {
         EXPECT_EQ(w.Text3[5]->text(), QStringLiteral("D01 财务部"));
         completeEntry(w);
         w.Command1->click();
         EXPECT_EQ(w.Label2->text(), QStringLiteral("报销单保存完成！"));
     });
-    list->Command7_Click();
+    list->Command7->click();
     EXPECT_EQ(boxTexts(), QStringList{"本合同已经付清合同款"});
     EXPECT_EQ(cents(scalar("SELECT SUM(付款金额) FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})),
               QStringLiteral("300.00"));
