@@ -713,10 +713,9 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
     clickedAsSet(w->Check6);
     exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('ZD', '00000001')"));
     w->Command1->click();
-    EXPECT_EQ(
-        column(QStringLiteral(
-            "SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据 FROM 票据 WHERE 入库单编号 = 'ZD' ORDER BY ID")),
-        (QStringList{"ZD/00000001//", "ZD/00000002/D01/1"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 无需打印票据, 流水号 FROM 票据 WHERE "
+                                    "入库单编号 = 'ZD' ORDER BY ID")),
+              (QStringList{"ZD/00000001///", "ZD/00000002/D01/1/"}));  // no serial: the numbering steps over it
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT 入库单编号, 票据编号 FROM 合同收款记录")),
               QStringList{"ZD/00000002"});
     EXPECT_EQ(column(QStringLiteral("SELECT 入库单编号, 票据编号 FROM 票据开票数据")), QStringList{"ZD/00000002"});
@@ -1084,18 +1083,6 @@ TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
     EXPECT_EQ(w->Text1[3]->text(), "23.30");
     EXPECT_EQ(w->Text1[2]->text(), "776.70");
     EXPECT_EQ(w->Text1[1]->text(), "800.00");
-}
-
-// A self-numbered bill taken on its own: numbered, of the department, and
-// without a serial, so that the numbering steps over it.
-TEST_F(ReceiptWindow, AnOwnLayoutsBillTakenAloneHasItsNumberAndNoSerial)
-{
-    const auto bill = takeSelfNumberedBill(QStringLiteral("ZD"), QStringLiteral("D01"));
-    ASSERT_TRUE(bill);
-    EXPECT_EQ(bill->number, "00000001");
-    EXPECT_EQ(
-        column(QStringLiteral("SELECT 入库单编号, 票据编号, 开票部门编号, 流水号 FROM 票据 WHERE ID = ?"), {bill->id}),
-        QStringList{"ZD/00000001/D01/"});
 }
 
 TEST_F(ReceiptWindow, ADepartmentWithoutOfficeLeavesTheListEmpty)
