@@ -20,6 +20,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -28,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -239,6 +242,52 @@ inline bool isRead(const SentStatement& s)
     return head == QLatin1String("SELECT") || head.startsWith(QLatin1String("WITH"));
 }
 
+// Whether it is a transaction's bound (db/StatementTrace.h), no statement.
+inline bool isBound(const SentStatement& s)
+{
+    return s.values.isEmpty() &&
+           (s.sql == kTraceBegin || s.sql == kTraceBeginWrite || s.sql == kTraceCommit || s.sql == kTraceRollback);
+}
+
+// Every statement of `sent` replayed bare, in order, in the transactions the
+// work opened: each text prepared once on the driver's own query, its values
+// bound as sent, every column of every row read; the rows read. The raw of a
+// work that writes.
+inline qint64 replayAll(const std::vector<SentStatement>& sent)
+{
+    QSqlDatabase db = DbConnection();
+    std::map<QString, std::unique_ptr<QSqlQuery>> prepared;
+    qint64 rows = 0;
+    for (const SentStatement& s : sent) {
+        if (isBound(s)) {
+            const bool ok = s.sql == kTraceBegin      ? db.transaction()
+                            : s.sql == kTraceCommit   ? db.commit()
+                            : s.sql == kTraceRollback ? db.rollback()
+                                                      : QSqlQuery(db).exec(s.sql);
+            if (!ok) fail(s.sql + QStringLiteral(": ") + db.lastError().text());
+            continue;
+        }
+        auto& q = prepared[s.sql];
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(db);
+            q->setForwardOnly(true);
+            if (!q->prepare(s.sql)) fail(q->lastError().text());
+        }
+        for (const QVariant& v : s.values) {
+            if (v.metaType().id() >= QMetaType::User) fail(QStringLiteral("a value the driver cannot bind: ") + s.sql);
+            q->addBindValue(v);
+        }
+        if (!q->exec()) fail(q->lastError().text());
+        const int columns = q->record().count();
+        while (q->next()) {
+            for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q->value(c));
+            ++rows;
+        }
+        q->finish();
+    }
+    return rows;
+}
+
 // The reads among `sent` replayed bare, in order: forward-only, every column
 // of every row read, each as a long read (the quickest read the statement
 // layer has: on SQLite the engine's own statement), whether or not the
@@ -292,13 +341,14 @@ inline int readsAmong(const std::vector<SentStatement>& sent)
     return int(std::count_if(sent.begin(), sent.end(), isRead));
 }
 
-// `sent`, when every statement in it reads: a raw replaying reads bare is
+// `sent`, when every statement in it reads (a transaction's bounds aside):
+// a raw replaying reads bare is
 // then the whole of what the work sent. A work that also writes has no such
 // raw, and its case would compare it with less than it sends.
 inline const std::vector<SentStatement>& readsOnly(const char* work, const std::vector<SentStatement>& sent)
 {
     for (const SentStatement& s : sent)
-        if (!isRead(s))
+        if (!isRead(s) && !isBound(s))
             fail(QStringLiteral("%1 wrote, which its bare replay would leave out: %2")
                      .arg(QString::fromLatin1(work), s.sql));
     if (sent.empty()) fail(QStringLiteral("%1 sent no statement").arg(QString::fromLatin1(work)));

@@ -1,18 +1,14 @@
 // The invoicing item settings of a large company, on SQLite or, when
 // CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL: saving the
 // settings of 2,000 fee items for one 管理处 and applying them to 20 other
-// 管理处, each action in its transaction, against the same 42,000 rows
-// inserted 100 to a statement (as the program batches them) by prepared
-// statements in one transaction, in alternating rounds (case
-// invoicing-items-save).
+// 管理处, each action in its transaction, against every statement the save
+// and the applies sent, replayed bare in the same transactions, in
+// alternating rounds (case invoicing-items-save).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "BenchDatabase.h"
 #include "bills/VatStore.h"
@@ -68,43 +64,6 @@ void saveAndApply(const std::vector<SettingRow>& settings)
     }
 }
 
-// The same rows as the program batches them: 100 to a statement, by one
-// prepared statement (and one for the last, shorter batch), one transaction
-// per 管理处 as each action of the window has its own.
-void preparedBatches(const std::vector<SettingRow>& settings)
-{
-    constexpr int kBatch = 100;
-    QSqlDatabase db = DbConnection();
-    const auto statement = [&](int rows) {
-        QString sql = QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ");
-        for (int i = 0; i < rows; ++i)
-            sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?)");
-        auto q = std::make_unique<QSqlQuery>(db);
-        if (!q->prepare(sql)) fail(q->lastError().text());
-        return q;
-    };
-    const auto full = statement(kBatch);
-    const int rest = kItems % kBatch;
-    const auto last = rest ? statement(rest) : nullptr;
-    for (int t = 0; t <= kTargets; ++t) {
-        if (!db.transaction()) fail(QStringLiteral("begin"));
-        for (int first = 0; first < kItems; first += kBatch) {
-            QSqlQuery& q = first + kBatch <= kItems ? *full : *last;
-            for (int i = first; i < std::min(kItems, first + kBatch); ++i) {
-                const SettingRow& r = settings[size_t(i)];
-                q.addBindValue(office(t));
-                q.addBindValue(r.item);
-                q.addBindValue(r.subjectCode);
-                q.addBindValue(r.skdh);
-                q.addBindValue(r.skxm);
-                q.addBindValue(r.rate);
-            }
-            if (!q.exec()) fail(q.lastError().text());
-        }
-        if (!db.commit()) fail(QStringLiteral("commit"));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,11 +71,13 @@ int main(int argc, char** argv)
     bench::BenchApplication app(argc, argv);
     database();
     const std::vector<SettingRow> settings = rows();
+    const auto empty = [] { runSql(QStringLiteral("DELETE FROM 税控盘收费项目设置")); };
+    const std::vector<SentStatement> sent = statementsOf([&] { saveAndApply(settings); });
+    empty();
     const Medians m = alternate(
-        7, [&] { preparedBatches(settings); }, [&] { saveAndApply(settings); },
-        [] { runSql(QStringLiteral("DELETE FROM 税控盘收费项目设置")); });
-    printf("%s: save and apply %.1f ms, prepared batches %.1f ms, ratio %.2f\n", onPostgres() ? "PostgreSQL" : "SQLite",
-           m.ms, m.rawMs, m.ratio());
+        7, [&] { replayAll(sent); }, [&] { saveAndApply(settings); }, empty);
+    printf("%s: save and apply %.1f ms, its %zu statements bare %.1f ms, ratio %.2f\n",
+           onPostgres() ? "PostgreSQL" : "SQLite", m.ms, sent.size(), m.rawMs, m.ratio());
     reportCase("invoicing-items-save", qint64(kItems) * (kTargets + 1), m);
     bench::endProcess(0);
 }

@@ -396,6 +396,13 @@ StatementTraceHook& statementTraceHook()
 
 void setStatementTraceHook(StatementTraceHook hook) { statementTraceHook() = std::move(hook); }
 
+namespace {
+void traceBound(QLatin1String bound)
+{
+    if (const StatementTraceHook& trace = statementTraceHook()) trace(QString(bound), {});
+}
+}  // namespace
+
 bool Statement::exec()
 {
     m_error = DbError();
@@ -718,10 +725,12 @@ Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db)
     if (mode == Write && dialectOf(m_db) == Dialect::SQLite) {
         // Takes the database's write lock now, so a number read inside the
         // transaction cannot be read by another writer before we commit.
+        traceBound(kTraceBeginWrite);
         QSqlQuery q(m_db);
-        m_active = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_active = q.exec(QString(kTraceBeginWrite));
         if (!m_active) m_error = failureOf(m_db, q.lastError());
     } else {
+        traceBound(kTraceBegin);
         m_active = m_db.transaction();
         if (!m_active) m_error = failureOf(m_db, m_db.lastError());
     }
@@ -751,6 +760,7 @@ bool Transaction::commit()
         return false;
     }
     DatabaseWait wait;
+    traceBound(kTraceCommit);
     if (!m_db.commit()) {
         // Still open: the destructor rolls it back.
         m_error = failureOf(m_db, m_db.lastError());
@@ -767,6 +777,7 @@ void Transaction::rollback()
     // After a reopen there is nothing of ours to roll back on the new session.
     if (m_db.isOpen() && OpenCount(m_db) == m_openCount) {
         DatabaseWait wait;
+        traceBound(kTraceRollback);
         m_db.rollback();
     }
 }
