@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "BenchDatabase.h"
 #include "bills/VatStore.h"
@@ -76,8 +77,9 @@ int main(int argc, char** argv)
     empty();
     const Medians m = alternate(
         7, [&] { replayAll(sent); }, [&] { saveAndApply(settings); }, empty);
-    printf("%s: save and apply %.1f ms, its %zu statements bare %.1f ms, ratio %.2f\n",
-           onPostgres() ? "PostgreSQL" : "SQLite", m.ms, sent.size(), m.rawMs, m.ratio());
+    const auto statements = std::count_if(sent.begin(), sent.end(), [](const SentStatement& s) { return !isBound(s); });
+    printf("%s: save and apply %.1f ms, its %td statements bare %.1f ms, ratio %.2f\n",
+           onPostgres() ? "PostgreSQL" : "SQLite", m.ms, statements, m.rawMs, m.ratio());
     reportCase("invoicing-items-save", qint64(kItems) * (kTargets + 1), m);
     bench::endProcess(0);
 }
