@@ -244,6 +244,7 @@ void frm合同付款处理::刷新()
     Text1->setText(total.fixed(2));
     Text3[3]->setText(paid.fixed(2));
     const Decimal left = m_contractAmount - paid;
+    m_contractLeft = left;
     Text3[4]->setText(left.fixed(2));
     showFrames();
     repaint();
@@ -365,12 +366,13 @@ void frm合同付款处理::Text1_KeyPress(int& KeyAscii)
 
 void frm合同付款处理::Command4_Click()
 {
-    if (!leadingCents(Text1->text())) {
+    const std::optional<Decimal> typed = leadingCents(Text1->text());
+    if (!typed) {
         MsgBox(kNotCents);
         return;
     }
-    const Decimal total = leadingAmount(Text1->text());
-    if (leadingAmount(Text3[4]->text()) < total) {
+    const Decimal total = *typed;
+    if (m_contractLeft < total) {
         MsgBox(QStringLiteral("超出合同应付总额，请核对"));
         return;
     }

@@ -131,6 +131,7 @@ protected:
 private:
     // From the hand-over: what the window computes with, not what its boxes show.
     Decimal m_contractAmount;
+    Decimal m_contractLeft;  // the amount less what is paid, as the last refresh found it
     QString m_userDepartmentCode;
     // An instalment row as the window computes with it: what the grid shows
     // of it is written from here and never read back.
