@@ -152,6 +152,8 @@ DbError Frm合同到期提醒::fillList(DueList& list, ContractCategory category
     places.reserve(size_t(std::min<qint64>(due, 1 << 24)));
     std::vector<int> departmentOf;  // by row as read, with places
     departmentOf.reserve(places.capacity());
+    std::vector<QString> numbers;  // the same
+    numbers.reserve(places.capacity());
     DbError failed;
     {
         FlexGridFill fill(g);
@@ -172,6 +174,7 @@ DbError Frm合同到期提醒::fillList(DueList& list, ContractCategory category
                 widest.add(ListCol::职能部门名称, list.departments.back().text);
             }
             departmentOf.push_back(*department);
+            numbers.push_back(c.number);
             fill.text(ListCol::职能部门名称, list.departments[size_t(*department)].text);
             put(ListCol::合同编号, c.number);
             put(ListCol::合同名称, c.name);
@@ -187,7 +190,7 @@ DbError Frm合同到期提醒::fillList(DueList& list, ContractCategory category
     }
     const int listed = g.Rows() - 1;
     for (int i = 0; i < listed && size_t(i) < places.size(); ++i)
-        list.rows.tie(i + 1, {places[size_t(i)].id, departmentOf[size_t(i)]});
+        list.rows.tie(i + 1, {places[size_t(i)].id, departmentOf[size_t(i)], numbers[size_t(i)]});
     if (size_t(listed) == places.size()) g.arrangeRows(1, inListOrder(places));
     g.numberRows(ListCol::序);
     for (int r = 1; r <= listed; ++r) widest.add(ListCol::序, QString::number(r));
@@ -282,7 +285,7 @@ void Frm合同到期提醒::打开合同(const DueList& list)
     h.mode = contract::RecordMode::查看;
     h.departmentCode = department.code.trimmed();
     h.departmentText = department.text.trimmed();
-    h.number = list.grid.TextMatrix(r, ListCol::合同编号).trimmed();
+    h.number = due->number.trimmed();
     h.id = due->id;
     open(h);
 }

@@ -78,6 +78,7 @@ private:
     struct DueRow {
         qint64 id = 0;
         int department = 0;
+        QString number;  // the contract's number, handed over beside its id
     };
     // A department as its list shows it.
     struct ShownDepartment {
