@@ -1,7 +1,6 @@
 #pragma once
 // Editing the actual approval route of one submitted contract: steps added,
-// deleted and, in a sequential route, moved. The window's Tag is the
-// contract number.
+// deleted and, in a sequential route, moved.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +108,7 @@ private:
     QList<QTreeWidgetItem*> m_pendingRoots;
     QIcon m_picture;
     bool m_linksRead = false;
+    QString m_contractNumber;  // the contract whose route is edited
     int m_circulated = 0;
     std::optional<GridRows<Step>> m_steps;  // made with the grid
 };
