@@ -725,14 +725,14 @@ Transaction::Transaction(const QSqlDatabase& db, Mode mode) : m_db(db)
     if (mode == Write && dialectOf(m_db) == Dialect::SQLite) {
         // Takes the database's write lock now, so a number read inside the
         // transaction cannot be read by another writer before we commit.
-        traceBound(kTraceBeginWrite);
         QSqlQuery q(m_db);
         m_active = q.exec(QString(kTraceBeginWrite));
         if (!m_active) m_error = failureOf(m_db, q.lastError());
+        else traceBound(kTraceBeginWrite);
     } else {
-        traceBound(kTraceBegin);
         m_active = m_db.transaction();
         if (!m_active) m_error = failureOf(m_db, m_db.lastError());
+        else traceBound(kTraceBegin);
     }
 }
 
@@ -760,12 +760,12 @@ bool Transaction::commit()
         return false;
     }
     DatabaseWait wait;
-    traceBound(kTraceCommit);
     if (!m_db.commit()) {
         // Still open: the destructor rolls it back.
         m_error = failureOf(m_db, m_db.lastError());
         return false;
     }
+    traceBound(kTraceCommit);
     m_active = false;
     return true;
 }

@@ -3,7 +3,8 @@
 // statement's text and values as Statement::exec sends it. A transaction's
 // bounds come through it too, as the texts of kTraceBegin, kTraceBeginWrite,
 // kTraceCommit and kTraceRollback with no values, so that a replay of a
-// work that writes keeps its transactions.
+// work that writes keeps its transactions: a begin or a commit once it has
+// succeeded (a commit that failed is followed by its rollback).
 
 #include <QString>
 #include <QVariantList>
