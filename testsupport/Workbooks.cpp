@@ -52,8 +52,10 @@ namespace {
 // it runs it uses processor time; a run whose processes use none for
 // kStillBoundMs is waiting on something that will not come.
 constexpr int kStillBoundMs = 90000;
-constexpr int kRunBoundMs = 30 * 60000;   // whatever else: a run this long is ended
-constexpr int kTurnBoundMs = 60 * 60000;  // the runs of every other test program before this one's
+constexpr int kRunBoundMs = 30 * 60000;  // whatever else: a run this long is ended
+// The runs of every other test program before this one's, each of them
+// retried once: waiting less would fail a test behind a slow run that works.
+constexpr int kTurnBoundMs = 3 * 2 * (kRunBoundMs + kStillBoundMs);  // three tests start it
 
 QString turnsFile() { return QDir(QDir::tempPath()).filePath(QStringLiteral("corvane-test-spreadsheet-program.lock")); }
 
