@@ -22,8 +22,8 @@ SignOffValues valuesOf(const contract::ApprovalHandover& c)
     v.编号 = c.number;
     v.合同部门 = c.departmentText;
     v.合同类型 = c.typeEntry;
-    v.起始日期 = c.start.isValid() ? dateText(c.start) : QString();
-    v.终止日期 = c.end.isValid() ? dateText(c.end) : QString();
+    v.起始日期 = dateText(c.start);
+    v.终止日期 = dateText(c.end);
     v.合同金额 = c.amount ? c.amount->fixed(2) : QString();
     v.对方单位 = c.counterparty;
     v.供 = c.qualified ? QStringLiteral("是") : QString();

@@ -42,7 +42,6 @@ public:
     QLabel* Label20 = nullptr;
     FlexGrid* MSFlexGrid2 = nullptr;
 
-    QLineEdit* Text1() const { return Text[1]; }
     QLineEdit* Text10() const { return Text[10]; }
 
     // The contract shown, by its number, and the department whose suppliers
