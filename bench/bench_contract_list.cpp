@@ -15,8 +15,9 @@
 // size) is measured in separate processes, one reading the rows raw and one
 // refreshing the list twice, so neither carries the other's or the database
 // build's memory. At 1,000,000 rows the list is also sorted by a header
-// press and searched for a counterparty (from the typing, the pause the
-// search waits for included, to the row found). The first refresh of a program
+// press (to its paint) and searched for a counterparty (from the typing,
+// the pause the search waits for included, to the row found, painted). The
+// filter panel is opened before each refresh's clock starts. The first refresh of a program
 // just started (the list opened as it opens) is timed in processes of their
 // own against the statements a first refresh sent, replayed as the first
 // work after the same opening.
@@ -186,8 +187,12 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     }
     frmCorvane* list = openList(s);
     QCoreApplication::processEvents();  // the list as the clerk sees it opened
+    // 合同筛选 opens the filter panel, untimed: the clerk's press is its 确定.
+    const auto openFilter = [list] {
+        list->Command6->click();
+        bench::paintWork(list->Picture2);
+    };
     const auto refresh = [list] {
-        list->Command6->click();  // 合同筛选, then its 确定
         list->Command1->click();
         bench::paintWork(list->MSFlexGrid1);
     };
@@ -204,6 +209,7 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
         const std::vector<bench::SentStatement> sent =
             what == QLatin1String("first") ? std::vector<bench::SentStatement>{}
                                            : bench::loadStatements(statementsFile(folder, rows, "first"));
+        if (what == QLatin1String("first")) openFilter();
         first.start();
         if (what == QLatin1String("first")) refresh();
         else rawRead(sent, rows);
@@ -214,6 +220,7 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     }
     const double afterOpen = peakMegabytes();
     if (what == QLatin1String("refresh")) {
+        openFilter();
         refresh();
         checkShown();
         printf("%.1f %.1f\n", afterOpen, peakMegabytes());
@@ -221,9 +228,11 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     }
     // Timing: raw and refresh alternately, after the statements of this
     // process's first refresh and of a warm one are captured, untimed.
+    openFilter();
     const std::vector<bench::SentStatement> firstSent =
         bench::readsOnly("the first refresh", bench::statementsOf(refresh));
     checkShown();
+    openFilter();
     const std::vector<bench::SentStatement> sent = bench::readsOnly("the refresh", bench::statementsOf(refresh));
     bench::saveStatements(statementsFile(folder, rows, "first"), firstSent);
     bench::saveStatements(statementsFile(folder, rows, "warm"), sent);
@@ -240,6 +249,7 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
                 rawRead(sent, rows);
                 raw.push_back(double(t.nsecsElapsed()) / 1e6);
             } else {
+                openFilter();
                 reads.push_back(bench::readsBy([&] {
                     t.start();
                     refresh();
@@ -256,10 +266,12 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
         for (int c = g.LeftCol(); c < col; ++c) x += g.ColWidth(c);
         t.start();
         emit g.MouseDown(vbLeftButton, 0, float(x + 10), float(g.RowHeight(0) / 2));
+        bench::paintWork(&g);
         return double(t.nsecsElapsed()) / 1e6;
     };
     const double sortAmount = press(6), sortName = press(2);
     list->Command13->click();
+    bench::paintWork(list->Picture3);
     bool listed = false;
     const QObject watch;
     QObject::connect(list->List1->model(), &QAbstractItemModel::modelReset, &watch, [&] { listed = true; });
@@ -268,6 +280,7 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     if (!test::processEventsUntil([&] { return listed; })) fail(QStringLiteral("the quick search listed nothing"));
     list->List1->setCurrentRow(0);
     list->Command14->click();
+    QCoreApplication::processEvents();  // the row found, painted
     const double search = double(t.nsecsElapsed()) / 1e6;
     bench::Medians read;
     bench::medianReads(read, reads);
