@@ -8,12 +8,13 @@ namespace corvane::approval {
 
 namespace {
 
-// The contract still without a submission, by id when known.
+// The contract still without a submission, by id when known, and then only
+// while it still carries the number its route rows are written under.
 QString keyCondition(const ContractKey& c, QVariantList& values)
 {
     if (c.id) {
-        values << *c.id;
-        return QStringLiteral(" WHERE id = ? AND 提交日期 IS NULL");
+        values << *c.id << c.number;
+        return QStringLiteral(" WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
     }
     values << c.number;
     return QStringLiteral(" WHERE 合同编号 = ? AND 提交日期 IS NULL");
@@ -301,8 +302,8 @@ DbResult<std::optional<bool>> routeKind(const QString& contractNumber)
     return std::optional<bool>(!r->value(0).isNull() && r->value(0).toInt() != 0);
 }
 
-AddedStep addRouteStep(const QString& contractNumber, const QString& department, const QString& post, bool decides,
-                       bool parallel)
+AddedStep addRouteStep(const contract::OpenedContract& contract, const QString& department, const QString& post,
+                       bool decides, bool parallel)
 {
     AddedStep out;
     Transaction tx(Transaction::Write);
@@ -311,7 +312,8 @@ AddedStep addRouteStep(const QString& contractNumber, const QString& department,
         return out;
     }
     DbError held;
-    switch (contract::holdContractNumbered(DbConnection(), contractNumber, &held)) {
+    const QString& contractNumber = contract.number;
+    switch (contract::holdContract(DbConnection(), contract, &held)) {
     case contract::ContractHold::Held: break;
     case contract::ContractHold::Gone: out.outcome = WriteOutcome::of(WriteOutcome::NoRow); return out;
     case contract::ContractHold::Failed: out.outcome = WriteOutcome::failure(held); return out;

@@ -119,9 +119,9 @@ struct AddedStep {
 };
 // A parallel step (环节序号 0, with its circulation record) or a sequential
 // one after the last stored step; NoRow, with nothing written, when the
-// contract is gone.
-AddedStep addRouteStep(const QString& contractNumber, const QString& department, const QString& post, bool decides,
-                       bool parallel);
+// contract is gone (held by its id, as the route editor was opened on it).
+AddedStep addRouteStep(const contract::OpenedContract& contract, const QString& department, const QString& post,
+                       bool decides, bool parallel);
 // The parallel step and the undecided circulation records of its post.
 WriteOutcome deleteParallelStep(qint64 id, const QString& contractNumber, const QString& post);
 // The sequential step still numbered `order`, and the later steps moved up.

@@ -19,9 +19,9 @@ const QString kSingle = QStringLiteral("单级流转");
 const QString kMulti = QStringLiteral("多级流转");
 }  // namespace
 
-void frm合同流转路径修改::takeRoute(const QString& contractNumber, int circulated)
+void frm合同流转路径修改::takeRoute(const contract::OpenedContract& contract, int circulated)
 {
-    m_contractNumber = contractNumber;
+    m_contract = contract;
     m_circulated = circulated;
 }
 
@@ -44,7 +44,7 @@ void frm合同流转路径修改::Form_Activate()
 {
     DataToTreeView();
     显示流转路径();
-    const auto kind = routeKind(m_contractNumber);
+    const auto kind = routeKind(m_contract.number);
     if (!kind) return reportDbError(kind.error());
     // A contract without route rows is treated as a sequential route.
     const bool parallel = kind->value_or(false);
@@ -235,13 +235,13 @@ void frm合同流转路径修改::显示流转路径()
 {
     MSFlexGrid1->setRows(1);
     m_steps->clear();
-    const auto route = routeOf(m_contractNumber);
+    const auto route = routeOf(m_contract.number);
     if (!route) return reportDbError(route.error());
     const int circulated = circulatedCount();
     for (const RouteRow& step : *route) {
         const int r = MSFlexGrid1->Rows();
         MSFlexGrid1->appendRow(
-            {QString::number(r), m_contractNumber, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
+            {QString::number(r), m_contract.number, step.部门编号 + QLatin1Char(' ') + step.职能部门名称,
              step.岗位编号 + QLatin1Char(' ') + step.岗位名称,
              step.决策权 ? QStringLiteral("有") : QStringLiteral("无"), QString::number(step.环节序号),
              step.单级流转 ? kSingle : kMulti, QString::number(step.id)});
@@ -306,8 +306,7 @@ void frm合同流转路径修改::Command6_Click()
             return message(QStringLiteral("此岗位信息已存在！"));
 
     const bool parallel = Check1->isChecked();
-    const AddedStep added =
-        addRouteStep(m_contractNumber, codeOf(department), codeOf(post), Check2->isChecked(), parallel);
+    const AddedStep added = addRouteStep(m_contract, codeOf(department), codeOf(post), Check2->isChecked(), parallel);
     if (added.outcome.kind == WriteOutcome::NoRow) return message(contract::kContractGone);
     if (added.outcome.kind != WriteOutcome::Done) return reportDbError(added.outcome.error);
 
@@ -316,7 +315,7 @@ void frm合同流转路径修改::Command6_Click()
     const Step* first = m_steps->find(1);
     const bool single = first ? first->single : parallel;
     const int order = single ? 0 : added.环节序号;
-    MSFlexGrid1->appendRow({QString::number(r), m_contractNumber, department, post,
+    MSFlexGrid1->appendRow({QString::number(r), m_contract.number, department, post,
                             Check2->isChecked() ? QStringLiteral("有") : QStringLiteral("无"), QString::number(order),
                             single ? kSingle : kMulti, QString::number(added.id)});
     m_steps->tie(r, {added.id, codeOf(post), order, single});
@@ -333,7 +332,7 @@ void frm合同流转路径修改::Command8_Click()
     const qint64 id = step->id;
 
     if (Check1->isChecked()) {
-        const WriteOutcome out = deleteParallelStep(id, m_contractNumber, step->post);
+        const WriteOutcome out = deleteParallelStep(id, m_contract.number, step->post);
         if (out.kind == WriteOutcome::Failed) return reportDbError(out.error);
         if (out.kind == WriteOutcome::NoRow) {
             message(kChanged);
@@ -344,7 +343,7 @@ void frm合同流转路径修改::Command8_Click()
         return;
     }
     if (currentCellCirculated()) return message(QStringLiteral("已经流转不能删除！"));
-    const WriteOutcome out = deleteSequentialStep(id, m_contractNumber, step->order);
+    const WriteOutcome out = deleteSequentialStep(id, m_contract.number, step->order);
     if (out.kind == WriteOutcome::Failed) return reportDbError(out.error);
     if (out.kind == WriteOutcome::NoRow) {
         message(kChanged);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "contracts/ContractStore.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/GridRows.h"
@@ -32,7 +33,7 @@ public:
 
     // The contract whose route is edited, and how many of its leading steps
     // have already circulated.
-    void takeRoute(const QString& contractNumber, int circulated);
+    void takeRoute(const contract::OpenedContract& contract, int circulated);
 
     // The mark of a step that has already circulated.
     static inline const QColor kCirculated = QColor(200, 190, 250);
@@ -108,7 +109,7 @@ private:
     QList<QTreeWidgetItem*> m_pendingRoots;
     QIcon m_picture;
     bool m_linksRead = false;
-    QString m_contractNumber;  // the contract whose route is edited
+    contract::OpenedContract m_contract;  // the contract whose route is edited
     int m_circulated = 0;
     std::optional<GridRows<Step>> m_steps;  // made with the grid
 };

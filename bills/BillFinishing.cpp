@@ -69,6 +69,7 @@ BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p)
     b.department = Login().当前部门编号;
     b.office = firstWord(p.office);
     b.contract = p.contract;
+    b.contractId = p.contractId;
     b.issueDate = p.issueDate;
     b.receiptDate = p.receiptDate;
     b.payer = p.payer;
@@ -211,6 +212,7 @@ BillOutcome 保存电子发票信息(const BillPanel& p, const QString& code, co
     b.method = p.method;
     b.office = firstWord(p.office);
     b.contract = p.contract;
+    b.contractId = p.contractId;
     b.lines = linesWithItem(p);
     b.collected = p.collected;
     b.now = Now();

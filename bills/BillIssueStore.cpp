@@ -42,7 +42,7 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failed(tx.error());
     DbError error;
-    if (!contract::holdNamedContract(db, b.contract, &error)) return failed(error);
+    if (!contract::holdNamedContract(db, {b.contractId, b.contract}, &error)) return failed(error);
     for (const InvoiceLine& l : b.lines)
         if (!insertBillLine(db, b.book, b.number, b.billId, finishedLine(l), error)) return failed(error);
 
@@ -95,7 +95,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
     // one invoice stored twice at once would both find no bill.
     DbError error;
     if (!takeNumberingLock(db, QStringLiteral("票据入库单:") + b.code, &error)) return failed(error);
-    if (!contract::holdNamedContract(db, b.contract, &error)) return failed(error);
+    if (!contract::holdNamedContract(db, {b.contractId, b.contract}, &error)) return failed(error);
     // The service may hand back an invoice stored already (a request sent
     // again): it is told as such, and this receipt writes nothing.
     auto stored = selectRowsQuiet(db, QStringLiteral("SELECT ID FROM 票据 WHERE 入库单编号 = ? AND 票据编号 = ?"),

@@ -40,6 +40,7 @@ struct PrintedBill {
     QString department;             // 当前部门编号
     std::optional<QString> office;  // the chosen 管理处's code; unchanged without one
     QString contract;
+    qint64 contractId = 0;  // held by, its number checked against it
     QDate issueDate, receiptDate;
     QString payer, issuer, receiver, method;
     QString taxNumber, address, account, remark;  // "" writes NULL
@@ -66,6 +67,7 @@ struct ElectronicBill {
     QString mobile, email;                       // "" writes NULL
     QString total, taxTotal;
     QString issuer, receiver, method, office, contract;
+    qint64 contractId = 0;           // held by, its number checked against it
     std::vector<InvoiceLine> lines;  // rows with an item only
     std::vector<Collected> collected;
     QDateTime now;

@@ -164,6 +164,7 @@ struct PendingBill {
     LineNumber 税额;
     QString 地址;
     QString 合同编号;
+    qint64 contractId = 0;  // the contract the bill is held to, its 合同编号 checked against it
 };
 // Its lines (待开票据行) are StoredLines: texts as the window holds them
 // (an empty one stays empty), numbers as the receipt's lines hold them, and

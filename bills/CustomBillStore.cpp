@@ -117,7 +117,7 @@ SaveOutcome saveSelfNumberedBill(const QSqlDatabase& db, const QString& code, co
     }
     const PendingBill& b = s.bill;
     // Issued for its contract: the contract is held first, as a receipt holds it.
-    if (!contract::holdNamedContract(db, b.合同编号, &out.error)) return out;
+    if (!contract::holdNamedContract(db, {b.contractId, b.合同编号}, &out.error)) return out;
     SelfNumberedExtras extras;
     extras.writeSerial = true;
     auto& c = extras.columns;
@@ -160,7 +160,7 @@ SaveOutcome saveManagedBill(qint64 id, const QString& book, const QString& numbe
         return out;
     }
     const PendingBill& b = s.bill;
-    if (!contract::holdNamedContract(db, b.合同编号, &out.error)) return out;
+    if (!contract::holdNamedContract(db, {b.contractId, b.合同编号}, &out.error)) return out;
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 收款日期 = ?");
     QVariantList values{s.department, dayStartValue(b.开票日期),
                         b.预开 != 0 ? QVariant(QMetaType::fromType<QString>()) : dayStartValue(b.收款日期)};

@@ -22,6 +22,7 @@ enum class InstalmentSide { 收款, 付款 };
 
 // frm合同收付款计划设置, shown modally; nothing is read back.
 struct InstalmentPlanHandover {
+    qint64 id = 0;   // the contract's id, what the plan is saved under; 0 before its first save
     QString number;  // the contract's number as typed, blanks around it dropped
     QString name;    // the contract's name, as number
     // The amount typed on the sheet; none when the box is empty or holds no amount.
@@ -34,6 +35,7 @@ struct InstalmentPlanHandover {
 // frm合同履行计划 to add, change and delete the contract's nodes, shown
 // modally; nothing is read back.
 struct PerformancePlanEditHandover {
+    qint64 id = 0;  // the contract's id, what the nodes are written under; 0 before its first save
     QString number;
     QString name;
 };

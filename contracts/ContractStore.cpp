@@ -220,11 +220,12 @@ ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error)
     return *held ? ContractHold::Held : ContractHold::Gone;
 }
 
-ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error)
+ContractHold holdContract(const QSqlDatabase& db, const OpenedContract& contract, DbError* error)
 {
-    Statement held(
-        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("合同编号 = ?")),
-        {number});
+    Statement held(db,
+                   dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts,
+                                          QStringLiteral("id = ? AND 合同编号 = ?")),
+                   {contract.id, contract.number});
     return heldOrGone(held, error);
 }
 
@@ -235,9 +236,9 @@ bool heldOrSaidGone(ContractHold hold, DbError* error)
     return false;
 }
 
-bool holdNamedContract(const QSqlDatabase& db, const QString& number, DbError* error)
+bool holdNamedContract(const QSqlDatabase& db, const OpenedContract& contract, DbError* error)
 {
-    return number.isEmpty() || heldOrSaidGone(holdContractNumbered(db, number, error), error);
+    return contract.number.isEmpty() || heldOrSaidGone(holdContract(db, contract, error), error);
 }
 
 ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error)
@@ -252,7 +253,12 @@ ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qin
         *error = owner.error();
         return ContractHold::Failed;
     }
-    return holdContractNumbered(db, owner.value(0).toString(), error);
+    // The number the row names is taken while the row stands, so it still
+    // names the contract the row was written under.
+    Statement held(
+        db, dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), kContracts, QStringLiteral("合同编号 = ?")),
+        {owner.value(0).toString()});
+    return heldOrGone(held, error);
 }
 
 // ---- New contracts
@@ -350,6 +356,16 @@ bool holdUnrenewed(const QSqlDatabase& db, qint64 oldId, FollowUpOutcome& out, Q
     return true;
 }
 
+// The main contract's number a supplement names (主合同编号), which its
+// main contract's hold checks: a supplement never names a contract given
+// that number after the main one was deleted.
+QString mainNumberOf(const NewContract& supplement)
+{
+    for (const auto& [column, value] : supplement.columns)
+        if (column == kSupplementColumns[1]) return value.toString();
+    return QString();
+}
+
 }  // namespace
 
 FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
@@ -371,7 +387,7 @@ FollowUpOutcome insertFollowUp(const QSqlDatabase& db, const FollowUp& followUp)
             if (!holdUnrenewed(db, followUp.fromId, out, linkBackTo)) return out;
             if (!linkBackTo.isEmpty()) contract.columns.emplace_back(QStringLiteral("对应续约合同编号"), linkBackTo);
         } else {
-            switch (holdContract(db, followUp.fromId, &out.error)) {
+            switch (holdContract(db, OpenedContract{followUp.fromId, mainNumberOf(contract)}, &out.error)) {
             case ContractHold::Held: break;
             case ContractHold::Gone: out.kind = FollowUpOutcome::OldGone; return out;
             case ContractHold::Failed: return out;

@@ -131,17 +131,31 @@ const std::vector<std::pair<QString, QString>>& tablesNamingContracts();
 
 // ---- Rows under a contract
 
+// The contract a window was opened on: its id, and the number the rows it
+// writes name. A number is given again once its contract is deleted before
+// any row names it, so the number alone may name a later contract; the id
+// never does.
+struct OpenedContract {
+    qint64 id = 0;   // 合同信息.id; 0 for a contract never saved, which holds nothing
+    QString number;  // 合同编号 as the window shows it
+};
+
 // Every write of rows under a contract (instalments, performance nodes, route
-// steps, receipts, payments, supplements) holds the contract's row first, to
-// the end of the caller's write transaction: a delete on another workstation
-// then waits for the write, or the write finds the contract gone and writes
-// nothing (Gone). Failed leaves the read's error in `error`.
+// steps, receipts, bills, payments, supplements) holds the contract's row
+// first, by the id its window was opened with, to the end of the caller's
+// write transaction: a delete on another workstation then waits for the
+// write, or the write finds the contract gone and writes nothing (Gone).
+// Failed leaves the read's error in `error`.
 enum class ContractHold { Held, Gone, Failed };
 ContractHold holdContract(const QSqlDatabase& db, qint64 id, DbError* error);
-ContractHold holdContractNumbered(const QSqlDatabase& db, const QString& number, DbError* error);
+// Held by its id, and Gone as well when the number the rows name is no
+// longer that row's.
+ContractHold holdContract(const QSqlDatabase& db, const OpenedContract& contract, DbError* error);
 // The same for the contract a row of `table` that names contracts by
-// 合同编号 (an instalment) belongs to, by the row's ID. A row that is gone
-// holds nothing and is Held: the row's own hold then tells.
+// 合同编号 (an instalment) belongs to, by the row's ID: the contract that
+// carries the number the row names, which no later contract can take while
+// the row stands. A row that is gone holds nothing and is Held: the row's
+// own hold then tells.
 ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error);
 // What a window says when the contract of the rows it writes is gone.
 inline const QString kContractGone = QStringLiteral("该合同已被删除，请重新打开本窗口！");
@@ -149,9 +163,9 @@ inline const QString kContractGone = QStringLiteral("该合同已被删除，请
 // bills): true when held; otherwise false, with `error` the read's, or
 // kContractGone when the contract is gone.
 bool heldOrSaidGone(ContractHold hold, DbError* error);
-// That step for a row written naming the contract `number` (a bill), where
-// an empty number names none: true when held or none is named.
-bool holdNamedContract(const QSqlDatabase& db, const QString& number, DbError* error);
+// That step for a row written naming `contract` (a bill), where an empty
+// number names none: true when held or none is named.
+bool holdNamedContract(const QSqlDatabase& db, const OpenedContract& contract, DbError* error);
 
 // ---- Writes on a chosen contract
 

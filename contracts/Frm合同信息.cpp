@@ -357,7 +357,7 @@ void Frm合同信息::Command16_Click()
 {
     const auto& open = recordWindowSeams().frm合同履行计划;
     if (!open) return showMissing(QStringLiteral("设置履行计划"));
-    open({Text1[1]->text(), Text1[0]->text()});
+    open({contractId().value_or(0), Text1[1]->text(), Text1[0]->text()});
 }
 
 void Frm合同信息::Command7_Click()
@@ -370,6 +370,7 @@ void Frm合同信息::Command7_Click()
     const auto& open = recordWindowSeams().frm合同收付款计划设置;
     if (!open) return showMissing(QStringLiteral("收付款计划"));
     InstalmentPlanHandover h;
+    h.id = contractId().value_or(0);
     h.number = Text1[1]->text().trimmed();
     h.name = Text1[0]->text().trimmed();
     h.amount = typedAmount();

@@ -408,8 +408,12 @@ public:
 
     // The contract the new instalments and papers are written under, and
     // below each chosen instalment's own, held as a plan save holds them: a
-    // contract deleted meanwhile gets nothing.
-    bool contractStillThere() { return held(contract::holdContractNumbered(m_db, m_q.contractNumber, &m_heldError)); }
+    // contract deleted meanwhile gets nothing, nor does a later one given its
+    // number (held by the id the window was opened with).
+    bool contractStillThere()
+    {
+        return held(contract::holdContract(m_db, {m_q.contractId, m_q.contractNumber}, &m_heldError));
+    }
 
     bool budgetStillFits()
     {

@@ -156,6 +156,7 @@ struct StoredFile {
     QByteArray icon;  // pictures only
 };
 struct PaymentRequest {
+    qint64 contractId = 0;  // the contract the window was opened on, which the save holds
     QString contractNumber, contractName;
     Decimal amount;
     QString invoice;  // trimmed by the save; NULL when empty

@@ -74,6 +74,7 @@ void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)
 {
     Text3[0]->setText(h.number);
     Text3[1]->setText(h.name);
+    m_contractId = h.id;
     m_contractAmount = h.amount.value_or(Decimal());
     Text3[2]->setText(h.amount ? h.amount->fixed(2) : QString());
     Text3[5]->setText(h.ownerDepartment);
@@ -614,6 +615,7 @@ bool frm合同付款处理::readListedFiles(std::vector<StoredFile>& files)
 
 void frm合同付款处理::fillRequest(PaymentRequest& q, const QString& department, Decimal amount)
 {
+    q.contractId = m_contractId;
     q.contractNumber = Text3[0]->text();
     q.contractName = Text3[1]->text();
     q.amount = amount;

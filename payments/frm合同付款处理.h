@@ -131,7 +131,8 @@ protected:
 private:
     // From the hand-over: what the window computes with, not what its boxes show.
     Decimal m_contractAmount;
-    Decimal m_contractLeft;  // the amount less what is paid, as the last refresh found it
+    qint64 m_contractId = 0;  // what a save holds the contract by
+    Decimal m_contractLeft;   // the amount less what is paid, as the last refresh found it
     QString m_userDepartmentCode;
     // An instalment row as the window computes with it: what the grid shows
     // of it is written from here and never read back.

@@ -16,6 +16,12 @@ namespace {
 const QString kNodes = QStringLiteral("合同履行计划表");
 
 QVariant dateOrNull(const std::optional<QDate>& date) { return dateValue(date.value_or(QDate())); }
+// As `db`'s engine keeps it: the plan save may run on another workstation's
+// connection, in another thread.
+QVariant dateOrNull(const QSqlDatabase& db, const std::optional<QDate>& date)
+{
+    return dateValue(dialectOf(db), date.value_or(QDate()));
+}
 
 }  // namespace
 
@@ -175,7 +181,7 @@ RowWrite updateSavedRow(const QSqlDatabase& db, PlanKind kind, const PlanTable& 
     QString sql = update;
     QVariantList bound = values + QVariantList{*r.id};
     if (r.loaded) {
-        appendAsLoaded(sql, bound, t.date, dateOrNull(r.loaded->date));
+        appendAsLoaded(sql, bound, t.date, dateOrNull(db, r.loaded->date));
         appendAsLoaded(sql, bound, t.amount, amountOrNull(r.loaded->amount));
         appendAsLoaded(sql, bound, t.balance, amountOrNull(r.loaded->balance));
     }
@@ -216,11 +222,18 @@ PlanSaveOutcome stoppedAt(size_t index, const RowWrite& w, DbError error)
 
 }  // namespace
 
-PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows)
+PlanSaveOutcome savePlan(PlanKind kind, const contract::OpenedContract& contract,
+                         const std::vector<InstalmentToSave>& rows)
+{
+    return savePlan(DbConnection(), kind, contract, rows);
+}
+
+PlanSaveOutcome savePlan(const QSqlDatabase& db, PlanKind kind, const contract::OpenedContract& contract,
+                         const std::vector<InstalmentToSave>& rows)
 {
     PlanSaveOutcome out;
     const PlanTable t = planTable(kind);
-    const QSqlDatabase db = DbConnection();
+    const QString& number = contract.number;
     // The write lock from the start on SQLite, as a receipt or payment holds
     // it: what the records hold is read with no record coming in between.
     Transaction tx(db, Transaction::Write);
@@ -230,8 +243,9 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
     }
     // Held before any instalment, as a payment holds it: a delete of the
     // contract on another workstation either waits for this save or has
-    // left nothing to save under.
-    switch (contract::holdContractNumbered(db, number, &out.error)) {
+    // left nothing to save under; by its id, as a number may have passed to
+    // a later contract.
+    switch (contract::holdContract(db, contract, &out.error)) {
     case contract::ContractHold::Held: break;
     case contract::ContractHold::Gone: out.kind = PlanSaveOutcome::ContractGone; return out;
     case contract::ContractHold::Failed: return out;
@@ -240,7 +254,7 @@ PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector
     out.ids.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const InstalmentToSave& r = rows[i];
-        const QVariantList values{dateOrNull(r.date), amountOrNull(r.amount), amountOrNull(r.balance),
+        const QVariantList values{dateOrNull(db, r.date), amountOrNull(r.amount), amountOrNull(r.balance),
                                   textOrNull(r.condition)};
         if (!r.id) {
             Statement st(db, writes.insert, QVariantList{number} + values);
@@ -307,15 +321,21 @@ DeleteOutcome deleteInstalment(PlanKind kind, qint64 id)
     return out;
 }
 
-ClearOutcome clearPlan(PlanKind kind, const QString& number)
+ClearOutcome clearPlan(PlanKind kind, const contract::OpenedContract& contract)
 {
     ClearOutcome out;
     const QSqlDatabase db = DbConnection();
     const PlanTable t = planTable(kind);
+    const QString& number = contract.number;
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) {
         out.error = tx.error();
         return out;
+    }
+    switch (contract::holdContract(db, contract, &out.error)) {
+    case contract::ContractHold::Held: break;
+    case contract::ContractHold::Gone: out.contractGone = true; return out;
+    case contract::ContractHold::Failed: return out;
     }
     // In the order of their IDs, as every clear takes them.
     const auto held = holdInstalments(db, t, QStringLiteral("合同编号 = ? ORDER BY ID"), {number});
@@ -389,7 +409,7 @@ namespace {
 // A write of the contract's nodes: its transaction, begun with the contract
 // held. `write` runs only while the contract is there; its kind is the
 // outcome's, committed when Done.
-NodeWrite::Kind writeNodes(const QString& number, DbError& error,
+NodeWrite::Kind writeNodes(const contract::OpenedContract& contract, DbError& error,
                            const std::function<NodeWrite::Kind(const QSqlDatabase&)>& write)
 {
     const QSqlDatabase db = DbConnection();
@@ -398,7 +418,7 @@ NodeWrite::Kind writeNodes(const QString& number, DbError& error,
         error = tx.error();
         return NodeWrite::Failed;
     }
-    switch (contract::holdContractNumbered(db, number, &error)) {
+    switch (contract::holdContract(db, contract, &error)) {
     case contract::ContractHold::Held: break;
     case contract::ContractHold::Gone: return NodeWrite::ContractGone;
     case contract::ContractHold::Failed: return NodeWrite::Failed;
@@ -430,12 +450,13 @@ NodeWrite::Kind runNodeUpdate(const QSqlDatabase& db, const QString& sql, const 
 
 }  // namespace
 
-NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点)
+NodeWrite addNode(const contract::OpenedContract& contract, const QString& 阶段, const QString& 要求,
+                  const QDate& 时间节点)
 {
     NodeWrite out;
-    out.kind = writeNodes(number, out.error, [&](const QSqlDatabase& db) {
+    out.kind = writeNodes(contract, out.error, [&](const QSqlDatabase& db) {
         const auto id = insertReturningIdQuiet(db, kNodes,
-                                               {{QStringLiteral("合同编号"), number},
+                                               {{QStringLiteral("合同编号"), contract.number},
                                                 {QStringLiteral("阶段"), 阶段},
                                                 {QStringLiteral("要求"), textOrNull(要求)},
                                                 {QStringLiteral("时间节点"), dateValue(时间节点)}},
@@ -453,8 +474,8 @@ NodeWrite addNode(const QString& number, const QString& 阶段, const QString& �
     return out;
 }
 
-NodeWrite changeNode(const QString& number, const Node& loaded, const QString& 阶段, const QString& 要求,
-                     const QDate& 时间节点)
+NodeWrite changeNode(const contract::OpenedContract& contract, const Node& loaded, const QString& 阶段,
+                     const QString& 要求, const QDate& 时间节点)
 {
     NodeWrite out;
     const qint64 id = loaded.id;
@@ -464,7 +485,7 @@ NodeWrite changeNode(const QString& number, const Node& loaded, const QString& �
     appendAsLoaded(sql, values, QStringLiteral("阶段"), loaded.阶段);
     appendAsLoaded(sql, values, QStringLiteral("要求"), loaded.要求);
     appendAsLoaded(sql, values, QStringLiteral("时间节点"), dateOrNull(loaded.时间节点));
-    out.kind = writeNodes(number, out.error,
+    out.kind = writeNodes(contract, out.error,
                           [&](const QSqlDatabase& db) { return runNodeUpdate(db, sql, values, id, out.error); });
     out.stored.id = id;
     out.stored.阶段 = 阶段;
@@ -473,8 +494,8 @@ NodeWrite changeNode(const QString& number, const Node& loaded, const QString& �
     return out;
 }
 
-NodeWrite recordCheck(const QString& number, const Node& loaded, const QString& 完成情况, const QString& 检查人,
-                      const QDate& 检查日期)
+NodeWrite recordCheck(const contract::OpenedContract& contract, const Node& loaded, const QString& 完成情况,
+                      const QString& 检查人, const QDate& 检查日期)
 {
     NodeWrite out;
     const qint64 id = loaded.id;
@@ -484,7 +505,7 @@ NodeWrite recordCheck(const QString& number, const Node& loaded, const QString& 
     appendAsLoaded(sql, values, QStringLiteral("完成情况"), loaded.完成情况);
     appendAsLoaded(sql, values, QStringLiteral("检查人"), loaded.检查人);
     appendAsLoaded(sql, values, QStringLiteral("检查日期"), dateOrNull(loaded.检查日期));
-    out.kind = writeNodes(number, out.error,
+    out.kind = writeNodes(contract, out.error,
                           [&](const QSqlDatabase& db) { return runNodeUpdate(db, sql, values, id, out.error); });
     out.stored.id = id;
     out.stored.完成情况 = 完成情况;

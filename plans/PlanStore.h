@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "contracts/ContractStore.h"
 #include "db/StoreTypes.h"
 
 namespace corvane::plans {
@@ -75,8 +76,12 @@ struct PlanSaveOutcome {
 // those: another workstation may have lowered the balance by a payment since.
 // A saved row is not set below what its receipts or payments not void
 // already hold (BelowRecords). The contract's row is held first: when it is
-// gone, nothing is written (ContractGone).
-PlanSaveOutcome savePlan(PlanKind kind, const QString& number, const std::vector<InstalmentToSave>& rows);
+// gone, or its number is no longer the one the window shows, nothing is
+// written (ContractGone).
+PlanSaveOutcome savePlan(const QSqlDatabase& db, PlanKind kind, const contract::OpenedContract& contract,
+                         const std::vector<InstalmentToSave>& rows);
+PlanSaveOutcome savePlan(PlanKind kind, const contract::OpenedContract& contract,
+                         const std::vector<InstalmentToSave>& rows);
 
 // Receipts (合同收款记录) and payments (合同付款记录, void ones too) hold an
 // instalment: it is not deleted while they refer to it, including one
@@ -91,11 +96,13 @@ DeleteOutcome deleteInstalment(PlanKind kind, qint64 id);
 
 struct ClearOutcome {
     bool ok = false;
-    int kept = 0;  // instalments kept because money refers to them
+    bool contractGone = false;  // the contract was deleted: nothing cleared
+    int kept = 0;               // instalments kept because money refers to them
     DbError error;
 };
-// Every instalment of the contract that no money refers to.
-ClearOutcome clearPlan(PlanKind kind, const QString& number);
+// Every instalment of the contract that no money refers to, the contract
+// held first as a save holds it.
+ClearOutcome clearPlan(PlanKind kind, const contract::OpenedContract& contract);
 
 // ---- Performance nodes
 
@@ -113,17 +120,18 @@ struct NodeWrite {
     Node stored;
     DbError error;
 };
-// Each write holds the contract `number` first: when it is gone, nothing is
+// Each write holds `contract` first, by its id: when it is gone, nothing is
 // written (ContractGone).
 // 要求 empty is stored as NULL.
-NodeWrite addNode(const QString& number, const QString& 阶段, const QString& 要求, const QDate& 时间节点);
+NodeWrite addNode(const contract::OpenedContract& contract, const QString& 阶段, const QString& 要求,
+                  const QDate& 时间节点);
 // A change and a check write `loaded.id` only while the columns they write
 // are still stored as `loaded` holds them (an empty text there matches NULL
 // too); otherwise Changed, or Gone when the row is.
-NodeWrite changeNode(const QString& number, const Node& loaded, const QString& 阶段, const QString& 要求,
-                     const QDate& 时间节点);
-NodeWrite recordCheck(const QString& number, const Node& loaded, const QString& 完成情况, const QString& 检查人,
-                      const QDate& 检查日期);
+NodeWrite changeNode(const contract::OpenedContract& contract, const Node& loaded, const QString& 阶段,
+                     const QString& 要求, const QDate& 时间节点);
+NodeWrite recordCheck(const contract::OpenedContract& contract, const Node& loaded, const QString& 完成情况,
+                      const QString& 检查人, const QDate& 检查日期);
 // The node only while every column is still stored as `loaded` holds it: a
 // check recorded meanwhile on another workstation is not deleted unseen
 // (Changed).

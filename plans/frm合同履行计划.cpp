@@ -60,9 +60,10 @@ void frm合同履行计划::enterAdding()
     Text1->setFocus();
 }
 
-void frm合同履行计划::takeHandover(const QString& number, const QString& name, const QString& mode)
+void frm合同履行计划::takeHandover(const contract::OpenedContract& contract, const QString& name, const QString& mode)
 {
-    Text4[0]->setText(number);
+    m_contract = contract;
+    Text4[0]->setText(contract.number);
     Text4[1]->setText(name);
     m_face = mode == kEditMode ? Face::Editing : Face::Checking;
 }
@@ -133,7 +134,7 @@ void frm合同履行计划::Command1_Click()
     }
     const QString requirement = Text2->text().trimmed();
     if (adding()) {
-        const NodeWrite w = addNode(Text4[0]->text(), stage, requirement, *date);
+        const NodeWrite w = addNode(m_contract, stage, requirement, *date);
         if (w.kind == NodeWrite::ContractGone) return reportContractGone();
         if (w.kind != NodeWrite::Done) {
             reportDbError(w.error);
@@ -149,7 +150,7 @@ void frm合同履行计划::Command1_Click()
     Node* node = m_nodes->find(row);
     if (!node) return;
     // The node as this window shows it is what the database must still hold.
-    const NodeWrite w = changeNode(Text4[0]->text(), *node, stage, requirement, *date);
+    const NodeWrite w = changeNode(m_contract, *node, stage, requirement, *date);
     if (w.kind == NodeWrite::Gone) return reportNodeGone();
     if (w.kind == NodeWrite::Changed) return reportNodeChanged(row);
     if (w.kind == NodeWrite::ContractGone) return reportContractGone();
@@ -249,7 +250,7 @@ void frm合同履行计划::Command5_Click()
     const int row = MSFlexGrid2->Row();
     Node* node = m_checks->find(row);
     if (!node) return;
-    const NodeWrite w = recordCheck(Text4[0]->text(), *node, Text5->text(), Text6->text(), DTPicker1->date());
+    const NodeWrite w = recordCheck(m_contract, *node, Text5->text(), Text6->text(), DTPicker1->date());
     if (w.kind == NodeWrite::Gone) return reportNodeGone();
     if (w.kind == NodeWrite::Changed) return reportNodeChanged(row);
     if (w.kind == NodeWrite::ContractGone) return reportContractGone();

@@ -55,7 +55,7 @@ public:
 
     // The contract the plan belongs to, and the window's mode: kEditMode
     // for the editing face, anything else for the check face.
-    void takeHandover(const QString& number, const QString& name, const QString& mode);
+    void takeHandover(const contract::OpenedContract& contract, const QString& name, const QString& mode);
 
     void Form_Activate() override;
 
@@ -79,6 +79,8 @@ private:
     void appendCheck(const plans::Node& node);
 
     Face m_face = Face::Checking;
+    // What every write of a node holds: the contract by the id it was opened with.
+    contract::OpenedContract m_contract;
     // Each row's node as loaded or last written here: what a change, a
     // check and a delete are held to.
     std::optional<GridRows<plans::Node>> m_nodes, m_checks;

@@ -57,11 +57,11 @@ void frm合同收付款计划设置::takeHandover(const contract::InstalmentPlan
     if (h.start.isValid()) DTPicker2->setDate(h.start);
     if (h.end.isValid()) DTPicker3->setDate(h.end);
     setCaption(h.side == contract::InstalmentSide::收款 ? kReceiptCaption : QStringLiteral("合同付款计划设置"));
-    m_number = h.number;
+    m_contract = {h.id, h.number};
     m_kind = h.side == contract::InstalmentSide::收款 ? PlanKind::Receipt : PlanKind::Payment;
 }
 
-QString frm合同收付款计划设置::contractNumber() const { return m_number; }
+QString frm合同收付款计划设置::contractNumber() const { return m_contract.number; }
 
 bool frm合同收付款计划设置::addModeOn() const { return Command2->text() == kAddOn; }
 
@@ -281,7 +281,11 @@ void frm合同收付款计划设置::Command9_Click()
 {
     if (planRows() < 1) return;
     if (MsgBox(QStringLiteral("确定要删除吗？"), vbYesNo | vbExclamation, ExeName()) != vbYes) return;
-    const ClearOutcome out = clearPlan(m_kind, contractNumber());
+    const ClearOutcome out = clearPlan(m_kind, m_contract);
+    if (out.contractGone) {
+        MsgBox(contract::kContractGone, vbExclamation, ExeName());
+        return;
+    }
     if (!out.ok) {
         reportDbError(out.error);
         return;
@@ -313,7 +317,7 @@ void frm合同收付款计划设置::Command8_Click()
         return;
     }
     const std::vector<InstalmentToSave>& rows = checked.rows;
-    const PlanSaveOutcome out = savePlan(m_kind, contractNumber(), rows);
+    const PlanSaveOutcome out = savePlan(m_kind, m_contract, rows);
     if (out.kind == PlanSaveOutcome::RowGone) {
         MsgBox(QStringLiteral("第%1行的计划已被删除，请重新打开本窗口！").arg(out.goneRow + 1), vbExclamation,
                ExeName());

@@ -142,7 +142,7 @@ private:
     bool writeGenerated(const plans::Generated& plan, bool fitColumns);
 
     // The contract and the plan's side, as the opener handed them over.
-    QString m_number;
+    contract::OpenedContract m_contract;
     plans::PlanKind m_kind = plans::PlanKind::Payment;
     std::vector<QDate> m_nodeDates;
     // Each grid row's values; a saved row's as loaded or last written too,

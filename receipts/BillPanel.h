@@ -19,6 +19,7 @@ struct BillPanel {
     QString office;              // the 管理处 box, code blank name; "" with none chosen
     QString electronicTypeCode;  // the code of the first bill type naming 电子发票
     QString contract;
+    qint64 contractId = 0;  // the id the receipt window was opened with
     QDate issueDate, receiptDate;
     QString payer, taxNumber, address, account, remark;  // Text5(0) to (4)
     QString issuer, receiver, method;                    // Combo6, Combo7, Combo1

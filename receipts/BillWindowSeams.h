@@ -59,6 +59,7 @@ struct ReceiptBillContext {
     bool preIssued = false;          // Check2
     QString payer, address, remark;  // Text5(0), Text5(2), Text5(4)
     QString contract;                // Text3(0)'s tag
+    qint64 contractId = 0;           // the id the receipt window was opened with
     QString taxTotal;                // Text1(3)
     std::vector<InvoiceLine> lines;
 };

@@ -232,7 +232,7 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         return out;
     }
     // The bill is written for the contract: held first, as its instalments' are below.
-    if (!contract::holdNamedContract(db, r.contract, &out.error)) return out;
+    if (!contract::holdNamedContract(db, {r.contractId, r.contract}, &out.error)) return out;
     out.book = r.book;
     out.number = r.number;
     out.billId = r.billId;

@@ -99,6 +99,7 @@ struct NoPrintReceipt {
     bool preIssued = false;
     QString office;  // 管理处 code; "" writes NULL
     QString contract;
+    qint64 contractId = 0;                        // the contract's id, which the bill's hold checks the number against
     QString taxNumber, address, account, remark;  // "" writes NULL
     std::vector<StoredLine> lines;
     std::vector<Collected> collected;

@@ -71,6 +71,7 @@ void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
 {
     Text3[0]->setText(h.name);
     m_contractNumber = h.number;
+    m_contractId = h.id;
     Text3[1]->setText(h.ownerDepartment);
 }
 
@@ -919,6 +920,7 @@ NoPrintReceipt frm合同收款::noPrintReceipt(bool own) const
     r.preIssued = Check2->isChecked();
     r.office = officeCode();
     r.contract = contractNumber();
+    r.contractId = m_contractId;
     r.taxNumber = Text5[1]->text();
     r.address = Text5[2]->text();
     r.account = Text5[3]->text();
@@ -962,6 +964,7 @@ BillPanel frm合同收款::billPanel() const
             break;
         }
     p.contract = contractNumber();
+    p.contractId = m_contractId;
     p.issueDate = DTPicker2->date();
     p.receiptDate = DTPicker1->date();
     p.payer = Text5[0]->text();
@@ -1000,6 +1003,7 @@ ReceiptBillContext frm合同收款::billContext() const
     c.address = Text5[2]->text();
     c.remark = Text5[4]->text();
     c.contract = contractNumber();
+    c.contractId = m_contractId;
     c.taxTotal = Text1[3]->text();
     c.lines = lines();
     return c;

@@ -221,6 +221,7 @@ private:
     receipts::BillPanel billPanel() const;
 
     QString m_contractNumber;  // the contract whose instalments are listed
+    qint64 m_contractId = 0;   // and its id, by which a bill written for it holds it
     QString m_scanUrl, m_eInvoiceUrl;
     bool m_activated = false;
     std::optional<GridRows<PlanLine>> m_plan;  // over MSFlexGrid1, once it is built

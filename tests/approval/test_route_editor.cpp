@@ -36,7 +36,10 @@ protected:
     frm合同流转路径修改* open(int circulated = 2)
     {
         auto* f = Forms::get<frm合同流转路径修改>();
-        f->takeRoute(QStringLiteral("HT-1"), circulated);
+        f->takeRoute(
+            {selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-1'"))->value(0).toLongLong(),
+             QStringLiteral("HT-1")},
+            circulated);
         f->activate();
         return f;
     }

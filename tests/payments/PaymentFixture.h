@@ -185,7 +185,7 @@ protected:
     {
         contract::PaymentHandover h;
         h.number = number;
-        h.id = 1;
+        h.id = scalar(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number}).toLongLong();
         h.name = QStringLiteral(" 电梯维修 ");
         h.amount = plainDecimal(amount);
         h.ownerDepartment = QStringLiteral("D03 物业部");

@@ -109,6 +109,7 @@ protected:
     {
         PaymentRequest q;
         q.contractNumber = "HT-1";
+        q.contractId = scalar("SELECT id FROM 合同信息 WHERE 合同编号 = 'HT-1'").toLongLong();
         q.contractName = "电梯维修";
         q.amount = d(amount);
         q.userDepartment = "D01";
@@ -210,6 +211,7 @@ TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
         addInstalment(number, QDate(2026, 2, 1), "100.00");
         PaymentRequest q = request(paid, c.share);
         q.contractNumber = number;
+        q.contractId = contract;
         std::atomic<bool> written{false};
         FormSaveOutcome saved;
         std::thread paying([&] {
@@ -233,7 +235,7 @@ TEST_F(SaveTest, AnInstalmentDeletedWhileAPaymentIsSavedStays)
         plans::TerminationOutcome ended;
         switch (c.road) {
         case Delete: deleted = plans::deleteInstalment(plans::PlanKind::Payment, paid); break;
-        case Clear: cleared = plans::clearPlan(plans::PlanKind::Payment, number); break;
+        case Clear: cleared = plans::clearPlan(plans::PlanKind::Payment, {contract, number}); break;
         case WriteOff: {
             plans::Termination t;
             t.state = QStringLiteral("终止");

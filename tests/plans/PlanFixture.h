@@ -67,6 +67,14 @@ protected:
     {
         return selectFirst(sql, values)->value(0).toInt();
     }
+    // The id the contract list or the record window hands over; 0 when no
+    // contract carries the number.
+    static qint64 contractIdOf(const QString& number)
+    {
+        return selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})
+            ->value(0)
+            .toLongLong();
+    }
 
     // The instalment plan window as the record window opens it; `script`
     // runs while it is shown.
@@ -75,6 +83,7 @@ protected:
     {
         onModal<frm合同收付款计划设置>(script);
         contract::InstalmentPlanHandover h;
+        h.id = contractIdOf(number);
         h.number = number;
         h.name = QStringLiteral("办公楼维修");
         h.amount = plainDecimal(amount);
@@ -89,8 +98,9 @@ protected:
     {
         onModal<frm合同履行计划>(script);
         if (mode == frm合同履行计划::kEditMode)
-            contract::recordWindowSeams().frm合同履行计划({number, QStringLiteral("办公楼维修")});
-        else contract::contractHandovers().frm合同履行计划({number, QStringLiteral("办公楼维修"), 1});
+            contract::recordWindowSeams().frm合同履行计划({contractIdOf(number), number, QStringLiteral("办公楼维修")});
+        else
+            contract::contractHandovers().frm合同履行计划({number, QStringLiteral("办公楼维修"), contractIdOf(number)});
     }
 
     static QStringList row(const FlexGrid& g, int r, int lastCol)

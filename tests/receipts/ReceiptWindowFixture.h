@@ -49,7 +49,9 @@ protected:
     frm合同收款* open(const QString& number = QStringLiteral("HT-1"))
     {
         auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), 0});
+        const qint64 id =
+            selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
+        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), id});
         w->Form_Activate();
         return w;
     }
