@@ -8,16 +8,13 @@ namespace corvane::approval {
 
 namespace {
 
-// The contract still without a submission, by id when known, and then only
-// while it still carries the number its route rows are written under.
+// The contract still without a submission, by its id, and only while it
+// still carries the number its route rows are written under. A sheet never
+// saved has no id, and nothing to submit.
 QString keyCondition(const ContractKey& c, QVariantList& values)
 {
-    if (c.id) {
-        values << *c.id << c.number;
-        return QStringLiteral(" WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
-    }
-    values << c.number;
-    return QStringLiteral(" WHERE 合同编号 = ? AND 提交日期 IS NULL");
+    values << c.id.value_or(0) << c.number;
+    return QStringLiteral(" WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
 }
 
 }  // namespace

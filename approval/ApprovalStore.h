@@ -56,7 +56,8 @@ DbResult<std::vector<PostEntry>> postsOf(const QString& departmentCode, bool act
 
 // ---- Submission
 
-// Which contract: by id when known, otherwise by number.
+// Which contract: by its id, the number its rows are written under checked
+// against it. None for a sheet never saved, which nothing submits.
 struct ContractKey {
     std::optional<qint64> id;
     QString number;

@@ -100,22 +100,13 @@ namespace {
 // The contract is held from before its papers are taken to the claim: an
 // attachment added or deleted meanwhile on another workstation waits for
 // the submission, and then finds the contract submitted.
-// By its id when known, as the claim below finds it: a contract deleted
-// meanwhile, or one that took its number since, holds nothing and is not
-// claimed.
+// By its id, as the claim below finds it: a contract deleted meanwhile, or
+// one that took its number since, holds nothing and is not claimed.
 DbError holdContract(const QSqlDatabase& db, const ContractKey& contract)
 {
-    if (contract.id) {
-        DbError error;
-        const auto hold = contract::holdContract(db, contract::OpenedContract{*contract.id, contract.number}, &error);
-        return hold == contract::ContractHold::Failed ? error : DbError();
-    }
-    const auto held =
-        selectRowsQuiet(db,
-                        dialect::lockingSelect(dialectOf(db), QStringLiteral("id"), QStringLiteral("合同信息"),
-                                               QStringLiteral("合同编号 = ?")),
-                        {contract.number});
-    return held ? DbError() : held.error();
+    DbError error;
+    const auto hold = contract::holdContract(db, {contract.id.value_or(0), contract.number}, &error);
+    return hold == contract::ContractHold::Failed ? error : DbError();
 }
 
 // 年, 月 and 日 carry the server's date, whatever the workstation's clock says.
@@ -216,14 +207,10 @@ DbResult<int> claimContract(const QSqlDatabase& db, const ContractKey& contract,
                             const QVariant& now)
 {
     QVariantList values{number, now, contract::审批中};
-    QString claim = QStringLiteral("UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = ?");
-    if (contract.id) {
-        claim += QStringLiteral(" WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
-        values << *contract.id << contract.number;
-    } else {
-        claim += QStringLiteral(" WHERE 合同编号 = ? AND 提交日期 IS NULL");
-        values << contract.number;
-    }
+    const QString claim = QStringLiteral(
+        "UPDATE 合同信息 SET 行政审批编号 = ?, 提交日期 = ?, 合同状态 = ?"
+        " WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
+    values << contract.id.value_or(0) << contract.number;
     return executeQuiet(db, claim, values);
 }
 

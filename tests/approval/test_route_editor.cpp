@@ -223,22 +223,34 @@ TEST_F(RouteEditor, AddingAStep)
     EXPECT_EQ(gridRow(*f->MSFlexGrid1, 1).mid(5, 2), (QStringList{"1", "多级流转"}));
 }
 
-// Another workstation deletes the contract while its route is being edited:
-// no step is added under it, and the editor says so.
+// Another workstation deletes the contract while its route is being edited,
+// and may store another under its number: no step is added under either,
+// and the editor says so.
 TEST_F(RouteEditor, NoStepIsAddedForAContractDeletedMeanwhile)
 {
-    seedRoute(false, 2);
-    auto* f = open(0);
-    {
-        const auto workstation = openSecondConnection(QStringLiteral("deleting"));
-        ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
+    for (const bool givenAgain : {false, true}) {
+        SCOPED_TRACE(givenAgain ? "number given again" : "deleted");
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        exec(QStringLiteral("INSERT INTO 合同信息 (合同编号) VALUES ('HT-1')"));
+        seedRoute(false, 2);
+        auto* f = open(0);
+        {
+            const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+            ASSERT_TRUE(
+                executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
+            if (givenAgain) {
+                ASSERT_TRUE(
+                    executeQuiet(workstation->db(), QStringLiteral("INSERT INTO 合同信息 (合同编号) VALUES ('HT-1')")));
+            }
+        }
+        doubles().boxes->shown.clear();
+        f->Text13->setText(QStringLiteral("D03 物业部"));
+        f->Combo5->setCurrentIndex(0);
+        f->Command6->click();
+        EXPECT_EQ(texts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
+        EXPECT_EQ(f->MSFlexGrid1->Rows(), 3);
+        EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2"}));
     }
-    f->Text13->setText(QStringLiteral("D03 物业部"));
-    f->Combo5->setCurrentIndex(0);
-    f->Command6->click();
-    EXPECT_EQ(texts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
-    EXPECT_EQ(f->MSFlexGrid1->Rows(), 3);
-    EXPECT_EQ(order(), (QStringList{"P01/1", "P02/2"}));
 }
 
 TEST_F(RouteEditor, TheDepartmentTree)

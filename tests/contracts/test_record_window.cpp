@@ -618,6 +618,7 @@ TEST_F(RecordTest, PlanButtonsHandOverTheContract)
     contract::recordWindowSeams().frm合同收付款计划设置 = [&](const contract::InstalmentPlanHandover& h) { plan = h; };
     press(f->Command7);
     EXPECT_EQ(plan.number, "A");
+    EXPECT_EQ(plan.id, idOf("A"));  // what the plan is saved under
     EXPECT_EQ(plan.name, "保洁");
     EXPECT_EQ(plan.amount, Decimal::fromCents(10000));
     EXPECT_EQ(plan.start, QDate(2026, 1, 1));
@@ -628,6 +629,7 @@ TEST_F(RecordTest, PlanButtonsHandOverTheContract)
     contract::recordWindowSeams().frm合同履行计划 = [&](const contract::PerformancePlanEditHandover& h) { node = h; };
     press(f->Command16);
     EXPECT_EQ(node.number, "A");
+    EXPECT_EQ(node.id, idOf("A"));
     EXPECT_EQ(node.name, " 保洁 ");
 
     const int before = int(boxes().size());

@@ -244,29 +244,35 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
     EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
 }
 
-// Another workstation deletes the contract while its plan window is open:
-// the save writes no instalment under it and says so.
+// Another workstation deletes the contract while its plan window is open,
+// and may make the next contract, which takes the deleted one's number (no
+// row named it): the save writes no instalment under either and says so.
 TEST_F(PlanTest, APlanIsNotSavedForAContractDeletedMeanwhile)
 {
-    for (const QString& caption : {kReceipt, kPayment}) {
-        SCOPED_TRACE(caption.toStdString());
-        exec(QStringLiteral("DELETE FROM 合同信息"));
-        addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
-        doubles().boxes->shown.clear();
-        openPlan(caption, [&](Window& f) {
-            f.Text1->setText(QStringLiteral("100"));
-            f.Command1->click();
-            {
-                const auto workstation = openSecondConnection(QStringLiteral("deleting"));
-                ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
-            }
-            f.Command8->click();
-            EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
-        });
-        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("该合同已被删除，请重新打开本窗口！")});
-        EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表"), 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
-    }
+    for (const bool givenAgain : {false, true})
+        for (const QString& caption : {kReceipt, kPayment}) {
+            SCOPED_TRACE(caption.toStdString() + (givenAgain ? " number given again" : ""));
+            exec(QStringLiteral("DELETE FROM 合同信息"));
+            addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
+            doubles().boxes->shown.clear();
+            openPlan(caption, [&](Window& f) {
+                f.Text1->setText(QStringLiteral("100"));
+                f.Command1->click();
+                {
+                    const auto workstation = openSecondConnection(QStringLiteral("deleting"));
+                    ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
+                    if (givenAgain) {
+                        ASSERT_TRUE(executeQuiet(workstation->db(),
+                                                 QStringLiteral("INSERT INTO 合同信息 (合同编号) VALUES ('HT-1')")));
+                    }
+                }
+                f.Command8->click();
+                EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
+            });
+            EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("该合同已被删除，请重新打开本窗口！")});
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 合同收款计划表"), 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0);
+        }
 }
 
 // A bad amount is refused where it is typed, not rows later at the save.

@@ -228,15 +228,17 @@ TEST_F(PlanTest, ANodeChangedMeanwhileIsNotOverwritten)
 }
 
 // Another workstation deletes the contract while its performance plan is
-// open: neither face writes a node under it, and each says so.
+// open: neither face writes a node under it, and each says so. Added, the
+// node goes under no contract that took the deleted one's number either.
 TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
 {
     const struct {
         const char* action;
         const char* mode;
-    } cases[] = {{"add", "编辑"}, {"change", "编辑"}, {"check", "浏览"}};
+        bool givenAgain;  // the next contract made took the deleted one's number
+    } cases[] = {{"add", "编辑", false}, {"add", "编辑", true}, {"change", "编辑", false}, {"check", "浏览", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(std::string(c.action) + (c.givenAgain ? " number given again" : ""));
         exec(QStringLiteral("DELETE FROM 合同履行计划表"));
         exec(QStringLiteral("DELETE FROM 合同信息"));
         addContractRow({{QStringLiteral("合同编号"), QStringLiteral("HT-1")}});
@@ -247,6 +249,10 @@ TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
             {
                 const auto workstation = openSecondConnection(QStringLiteral("deleting"));
                 ASSERT_TRUE(executeQuiet(workstation->db(), QStringLiteral("DELETE FROM 合同信息")));
+                if (c.givenAgain) {
+                    ASSERT_TRUE(executeQuiet(workstation->db(),
+                                             QStringLiteral("INSERT INTO 合同信息 (合同编号) VALUES ('HT-1')")));
+                }
             }
             if (action == QStringLiteral("check")) {
                 f.MSFlexGrid2->setRow(1);

@@ -39,11 +39,23 @@ public:
         return n;
     }
 
-    // A free bill of book B1; its ID.
-    qint64 freeBill(const QString& number)
+    // A bill of the receipt window's roads, on free bill `number` of book B1,
+    // written for the contract `c`.
+    template <typename Bill>
+    Bill billOn(const QString& number, const OpenedContract& c)
     {
         exec(QStringLiteral("INSERT INTO 票据 (入库单编号, 票据编号) VALUES ('B1', ?)"), {number});
-        return (*selectFirst(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = ?"), {number})).value(0).toLongLong();
+        Bill b;
+        b.book = QStringLiteral("B1");
+        b.number = number;
+        b.billId =
+            (*selectFirst(QStringLiteral("SELECT ID FROM 票据 WHERE 票据编号 = ?"), {number})).value(0).toLongLong();
+        b.department = QStringLiteral("D01");
+        b.issueDate = b.receiptDate = kToday;
+        b.contract = c.number;
+        b.contractId = c.id;
+        b.now = QDateTime(kToday, QTime(10, 0));
+        return b;
     }
 };
 
@@ -104,30 +116,12 @@ TEST_F(HeldById, AWindowOnADeletedContractWritesNothingOntoTheOneGivenItsNumber)
          }},
         {"receipt without printing",
          [](HeldById& t, const OpenedContract& c) {
-             receipts::NoPrintReceipt r;
-             r.book = QStringLiteral("B1");
-             r.number = QStringLiteral("00000001");
-             r.billId = t.freeBill(r.number);
-             r.department = QStringLiteral("D01");
-             r.issueDate = r.receiptDate = kToday;
-             r.contract = c.number;
-             r.contractId = c.id;
-             r.now = QDateTime(kToday, QTime(10, 0));
-             const auto out = receipts::recordWithoutPrinting(r);
+             const auto out = receipts::recordWithoutPrinting(t.billOn<receipts::NoPrintReceipt>("00000001", c));
              return out.kind == receipts::RecordOutcome::Failed && out.error.description == contract::kContractGone;
          }},
         {"printed bill",
          [](HeldById& t, const OpenedContract& c) {
-             receipts::PrintedBill b;
-             b.book = QStringLiteral("B1");
-             b.number = QStringLiteral("00000002");
-             b.billId = t.freeBill(b.number);
-             b.department = QStringLiteral("D01");
-             b.issueDate = b.receiptDate = kToday;
-             b.contract = c.number;
-             b.contractId = c.id;
-             b.now = QDateTime(kToday, QTime(10, 0));
-             const auto out = receipts::finishPrintedBill(b);
+             const auto out = receipts::finishPrintedBill(t.billOn<receipts::PrintedBill>("00000002", c));
              return out.kind == receipts::IssueOutcome::Failed && out.error.description == contract::kContractGone;
          }},
         {"electronic invoice",
