@@ -139,7 +139,7 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt)
     b.收款日期 = receipt.receiptDate;
     b.地址 = receipt.address;
     b.合同编号 = receipt.contract;
-    b.税额 = LineNumber::of(receipt.taxTotal);
+    b.税额 = receipt.taxTotal;
     return b;
 }
 

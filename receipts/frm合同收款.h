@@ -199,6 +199,8 @@ private:
 
     // ---- bill panel
     receipts::BillKind chosenKind() const;
+    // The chosen 管理处; none without one.
+    std::optional<receipts::Office> chosenOffice() const;
     // The chosen 管理处's code, "" without one.
     QString officeCode() const;
     // Invoice line `row` of the line grid; an empty line past its end.
@@ -229,6 +231,8 @@ private:
     // picks go into them, the totals and the bill are made of them.
     std::vector<receipts::InvoiceLine> m_lines;
     receipts::CurrentItem m_current;
+    std::vector<receipts::Office> m_offices;  // Combo3's entries, in its order
+    receipts::Totals m_totals;                // 合计, 合计收入 and 合计税额, as their boxes show them
     receipts::BillHandBack m_handBack;
 };
 
