@@ -72,6 +72,7 @@ void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
     Text3[0]->setText(h.name);
     m_contractNumber = h.number;
     Text3[1]->setText(h.ownerDepartment);
+    m_department = h.ownerDepartmentCode;
 }
 
 // ---- Loading and activation
@@ -206,7 +207,7 @@ void frm合同收款::获取管理处()
 {
     clearList(Combo3);
     m_offices.clear();
-    const auto offices = officesOf(firstWord(Text3[1]->text()));
+    const auto offices = officesOf(m_department);
     if (!offices) {
         MsgBox(QStringLiteral("错误号: ") + QString::number(offices.error().number) + QStringLiteral(" 错误描述: ") +
                    offices.error().description,

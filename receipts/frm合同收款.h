@@ -223,6 +223,7 @@ private:
     receipts::BillPanel billPanel() const;
 
     QString m_contractNumber;  // the contract whose instalments are listed
+    QString m_department;      // the contract's department code, whose 管理处 are offered
     QString m_scanUrl, m_eInvoiceUrl;
     bool m_activated = false;
     std::optional<GridRows<PlanLine>> m_plan;  // over MSFlexGrid1, once it is built

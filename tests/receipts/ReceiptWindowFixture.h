@@ -49,7 +49,8 @@ protected:
     frm合同收款* open(const QString& number = QStringLiteral("HT-1"))
     {
         auto* w = Forms::get<frm合同收款>();
-        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), 0});
+        w->takeHandover(
+            {number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
         w->Form_Activate();
         return w;
     }

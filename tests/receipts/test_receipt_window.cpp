@@ -863,8 +863,8 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
         EXPECT_FALSE(w.Picture4->isVisibleTo(&w));
         ran = true;
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen.opener, BillOpener::前台收款);
     EXPECT_EQ(seen.statusPanel6, "ZG 管理处收据");
@@ -885,8 +885,8 @@ TEST_F(ReceiptWindow, OpensWithTheKeyboardOffItsReadOnlyBoxes)
         QApplication::setActiveWindow(w.window());  // as the window system makes it active
         EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(ran);
 }
 
@@ -1077,8 +1077,8 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
         EXPECT_TRUE(w.ticked(2));
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::已收金额), "20.00");
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(ran);
 }
 
@@ -1149,8 +1149,8 @@ TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
         w.Picture4->show();
         EXPECT_EQ(layoutProblems(&w), QStringList());
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }
@@ -1198,8 +1198,8 @@ TEST_F(ReceiptWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_EQ(panelProblems(w, w.Picture7, w.Command19), QStringList());
         EXPECT_EQ(escapeProblems(w, w.Command4), QStringList());
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }
