@@ -18,8 +18,9 @@ void openCountersign(const contract::ApprovalHandover& c)
     auto departments = contract::departmentTree();
     if (!departments) return showHandlerError(departments.error());
     auto* f = Forms::get<frm合同会签提交处理>();
-    f->takeHandover({CountersignHandover::Opener::RecordWindow, c.number, c.id, c.name, nameAfterCode(c.typeEntry),
-                     codeOf(c.typeEntry), std::move(*departments)});
+    // An entry without a blank is its own code and name.
+    f->takeHandover({CountersignHandover::Opener::RecordWindow, c.number, c.id, c.name, c.typeName,
+                     c.typeCode.value_or(c.typeName), std::move(*departments)});
     f->ShowModal();
 }
 
@@ -59,12 +60,12 @@ SubmissionState 提交合同(const contract::ApprovalHandover& c, contract::Subm
 {
     SubmissionState state;
     state.多级流转 = memory.多级流转;
-    if (!c.typeEntry.contains(QLatin1Char(' '))) {
+    if (!c.typeCode) {
         // No code can be taken from the type text: nothing is read or written.
         showHandlerError({5, QStringLiteral("无效的过程调用或参数")});
         return state;
     }
-    const QString typeCode = codeOf(c.typeEntry);
+    const QString typeCode = *c.typeCode;
 
     const auto settings = typeSettings(typeCode);
     if (!settings) {

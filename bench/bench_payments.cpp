@@ -111,6 +111,7 @@ contract::PaymentHandover benchHandover(qint64 id)
     h.name = QStringLiteral("基准合同");
     h.amount = Decimal::whole(24000);
     h.ownerDepartment = QStringLiteral("D9 第9管理处");
+    h.ownerDepartmentCode = QStringLiteral("D9");
     h.budgetSubject = QStringLiteral("5501");
     h.userDepartmentText = QStringLiteral("D9 第9管理处");
     h.userDepartmentCode = QStringLiteral("D9");

@@ -107,7 +107,7 @@ void logIn()
 // What the contract list hands over for HT-BENCH's row, whose id it read.
 contract::ReceiptHandover benchHandover(qint64 id)
 {
-    return {kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"), id};
+    return {kBenchContract, QStringLiteral("基准合同"), QStringLiteral("D9 第9管理处"), id, QStringLiteral("D9")};
 }
 
 void openWindow(const contract::ReceiptHandover& h) { contract::contractHandovers().frm合同收款(h); }

@@ -67,7 +67,7 @@ BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p)
     b.number = bill.number;
     b.billId = bill.billId.value_or(0);
     b.department = Login().当前部门编号;
-    b.office = firstWord(p.office);
+    b.office = p.officeCode;  // none leaves the bill's 管理处 as it is
     b.contract = p.contract;
     b.contractId = p.contractId;
     b.issueDate = p.issueDate;
@@ -141,7 +141,7 @@ void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick)
 BillOutcome 电子发票处理(const EInvoiceOrder& order)
 {
     const BillPanel& p = order.panel;
-    if (p.office.isEmpty()) {
+    if (!p.officeCode) {
         MsgBox(QStringLiteral("请选择对应管理处"), vbInformation, kTitle);
         return {};
     }
@@ -210,7 +210,7 @@ BillOutcome 保存电子发票信息(const BillPanel& p, const QString& code, co
     b.issuer = p.issuer;
     b.receiver = p.receiver;
     b.method = p.method;
-    b.office = firstWord(p.office);
+    b.office = p.officeCode.value_or(QString());
     b.contract = p.contract;
     b.contractId = p.contractId;
     b.lines = linesWithItem(p);

@@ -58,8 +58,8 @@ IssueOutcome finishPrintedBill(const QSqlDatabase& db, const PrintedBill& b)
     // Dates bound through `db` itself, as its engine keeps them: it may be
     // another workstation's, serving another thread.
     values << b.contract << QDateTime(b.issueDate, QTime(0, 0)) << b.payer << textOrNull(b.taxNumber)
-           << textOrNull(b.address) << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << boxAmount(b.total)
-           << boxAmount(b.taxTotal);
+           << textOrNull(b.address) << textOrNull(b.account) << textOrNull(b.remark) << b.issuer << b.total.fixed(2)
+           << b.taxTotal.fixed(2);
     if (b.preIssued) {
         sql += QStringLiteral("预开 = 1");
     } else {
@@ -125,7 +125,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
                              {QStringLiteral("开票部门编号"), b.department},
                              {QStringLiteral("开票日期"), dateTimeValue(b.now)},
                              {QStringLiteral("付款人"), b.payer},
-                             {QStringLiteral("金额"), boxAmount(b.total)},
+                             {QStringLiteral("金额"), b.total.fixed(2)},
                              {QStringLiteral("预开"), 0},
                              {QStringLiteral("收款日期"), dateTimeValue(b.now)},
                              {QStringLiteral("开票人"), b.issuer},
@@ -138,7 +138,7 @@ IssueOutcome storeElectronicInvoice(const ElectronicBill& b)
                              {QStringLiteral("合同编号"), b.contract},
                              {QStringLiteral("CW_ID"), noId},
                              {QStringLiteral("无需打印票据"), 0},
-                             {QStringLiteral("税额"), boxAmount(b.taxTotal)},
+                             {QStringLiteral("税额"), b.taxTotal.fixed(2)},
                              {QStringLiteral("税号"), b.taxNumber},
                              {QStringLiteral("账号"), b.account},
                              {QStringLiteral("PDFURL"), b.pdfUrl},

@@ -44,7 +44,7 @@ struct PrintedBill {
     QDate issueDate, receiptDate;
     QString payer, issuer, receiver, method;
     QString taxNumber, address, account, remark;  // "" writes NULL
-    QString total, taxTotal;                      // Text1(1), Text1(3) as shown
+    LineNumber total, taxTotal;                   // 合计, 合计税额: 票据 keeps them to the cent
     bool preIssued = false;
     std::vector<InvoiceLine> lines;  // rows with an item only
     std::vector<Collected> collected;
@@ -65,7 +65,7 @@ struct ElectronicBill {
     QString department;
     QString payer, taxNumber, address, account;  // "" stays ""
     QString mobile, email;                       // "" writes NULL
-    QString total, taxTotal;
+    LineNumber total, taxTotal;                  // 合计, 合计税额: 票据 keeps them to the cent
     QString issuer, receiver, method, office, contract;
     qint64 contractId = 0;           // held by, its number checked against it
     std::vector<InvoiceLine> lines;  // rows with an item only

@@ -140,7 +140,7 @@ PendingBill pendingBillOf(const ReceiptBillContext& receipt)
     b.地址 = receipt.address;
     b.合同编号 = receipt.contract;
     b.contractId = receipt.contractId;
-    b.税额 = LineNumber::of(receipt.taxTotal);
+    b.税额 = receipt.taxTotal;
     return b;
 }
 

@@ -52,9 +52,9 @@ QString eInvoiceRequestBody(const EInvoiceRequest& r)
     x += element(QStringLiteral("SKR"), r.收款人);
     x += element(QStringLiteral("FHR"), r.收款人) + QLatin1Char(' ');
     x += QStringLiteral("<KPLX>0</KPLX><YFP_DM></YFP_DM><YFP_HM></YFP_HM>");
-    x += element(QStringLiteral("JSHJ"), r.合计);
-    x += element(QStringLiteral("HJJE"), r.合计收入);
-    x += element(QStringLiteral("HJSE"), r.合计税额);
+    x += element(QStringLiteral("JSHJ"), r.合计.fixed(2));
+    x += element(QStringLiteral("HJJE"), r.合计收入.fixed(2));
+    x += element(QStringLiteral("HJSE"), r.合计税额.fixed(2));
     x += QStringLiteral("<KCE></KCE>");
     x += element(QStringLiteral("BZ"), r.备注);
     x += element(QStringLiteral("GMF_SJH"), r.手机);

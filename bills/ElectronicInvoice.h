@@ -5,18 +5,19 @@
 #include <QString>
 #include <vector>
 
+#include "platform/Amounts.h"
 #include "receipts/ReceiptRules.h"
 
 namespace corvane::receipts {
 
 // What the request carries from the receipt window.
 struct EInvoiceRequest {
-    QString 税号, 付款人, 地址, 账号;  // Text5(1), Text5(0), Text5(2), Text5(3)
-    QString 开票人, 收款人;            // Combo6, Combo7
-    QString 合计, 合计收入, 合计税额;  // Text1(1), Text1(2), Text1(3) as shown
-    QString 备注;                      // Text5(4), line breaks kept
-    QString 手机, 邮箱;                // Text1(4), Text1(5)
-    std::vector<InvoiceLine> lines;    // every row below the heading
+    QString 税号, 付款人, 地址, 账号;     // Text5(1), Text5(0), Text5(2), Text5(3)
+    QString 开票人, 收款人;               // Combo6, Combo7
+    LineNumber 合计, 合计收入, 合计税额;  // sent to the cent, "0.00"
+    QString 备注;                         // Text5(4), line breaks kept
+    QString 手机, 邮箱;                   // Text1(4), Text1(5)
+    std::vector<InvoiceLine> lines;       // every row below the heading
 };
 
 // The form body "nextContent=<GMF_NSRSBH>…</REQUEST_COMMON_FPKJ>". Element

@@ -21,9 +21,9 @@ std::optional<BillHandBack> openVatInvoiceWindow(const VatInvoiceHandover& h)
 }
 
 // Opened from a receipt, the settings of that receipt's 管理处 are shown first.
-void openInvoicingItemSettings(const QString& office)
+void openInvoicingItemSettings(const QString& officeCode)
 {
-    Forms::showFresh<frm开票项目设置>([&office](frm开票项目设置& w) { w.chooseOffice(office); });
+    Forms::showFresh<frm开票项目设置>([&officeCode](frm开票项目设置& w) { w.chooseOffice(officeCode); });
 }
 
 }  // namespace

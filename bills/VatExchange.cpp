@@ -31,6 +31,12 @@ bool writeSettingFile(const QString& path, const QStringList& values, QString* e
 
 // ---- Interface file
 
+QString interfaceFolderFileName(const QString& officeCode, const QString& officeName)
+{
+    const QString entry = officeCode + QLatin1Char(' ') + officeName;
+    return entry.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1) + QStringLiteral(".Cfg");
+}
+
 QString exportBaseName(qint64 prefix, qint64 start)
 {
     return QString::number(prefix) + QStringLiteral("%1").arg(start, 8, 10, QLatin1Char('0'));

@@ -25,6 +25,11 @@ std::optional<QStringList> readSettingFile(const QString& path, QString* error =
 // be held in GBK.
 bool writeSettingFile(const QString& path, const QStringList& values, QString* error = nullptr);
 
+// The interface folder file of a 管理处, <GYD_Name>.Cfg in the program
+// folder: named by the second blank-separated word of the 管理处's entry
+// "code name", as the settings window writes it and the VAT window reads it.
+QString interfaceFolderFileName(const QString& officeCode, const QString& officeName);
+
 // ---- Interface file
 
 // Element text that cannot end or open an element: "&", "<" and ">" written

@@ -32,9 +32,9 @@ frm增值税发票打印::frm增值税发票打印()
 void frm增值税发票打印::takeHandover(const VatInvoiceHandover& h, BillHandBackTo handBack)
 {
     m_handBack = std::move(handBack);
-    Label1[0]->setText(h.Label1_0);
-    m_officeCode = h.MSFlexGrid2Tag.section(QLatin1Char(' '), 0, 0);
-    m_officeName = h.MSFlexGrid2Tag.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
+    Label1[0]->setText(QStringLiteral("发票类型：") + h.billType);
+    m_officeCode = h.officeCode;
+    m_officeName = h.officeName;
     MSFlexGrid1->setRows(std::max(1, h.MSFlexGrid1Rows));
     m_lines->clear();
     for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
@@ -48,18 +48,18 @@ void frm增值税发票打印::takeHandover(const VatInvoiceHandover& h, BillHan
     }
     m_buyer = h.buyer;
     for (int r = 1; r <= 5; ++r) MSFlexGrid2->setTextMatrix(r, 1, h.buyer[size_t(r - 1)]);
-    Label1[2]->setText(h.Label1_2);
-    m_fromReceipt = h.tag == QStringLiteral("前台收款");
-    showReceiptsType(h.Label1_0);
+    Label1[2]->setText(QStringLiteral("价税合计：") + h.amountTotal.fixed(2) + QStringLiteral("元     税额：") +
+                       h.taxTotal.fixed(2) + QStringLiteral("元"));
+    m_fromReceipt = h.opener == BillOpener::前台收款;
+    showReceiptsType(h.billType);
 }
 
 // With no remembered type the box shows the type the receipt was made out
-// on, the one the heading names, so that the export buttons work at once.
-// Nothing is asked: remembering stays the clerk's own choice.
-void frm增值税发票打印::showReceiptsType(const QString& heading)
+// on, so that the export buttons work at once. Nothing is asked:
+// remembering stays the clerk's own choice.
+void frm增值税发票打印::showReceiptsType(const QString& type)
 {
     if (Combo1->currentIndex() >= 0) return;
-    const QString type = heading.section(QStringLiteral("："), 1);
     const int i = Combo1->findText(type, Qt::MatchExactly);
     if (type.isEmpty() || i < 0) return;
     m_filling = true;
@@ -139,7 +139,7 @@ void frm增值税发票打印::获取票据簿()
 
 std::optional<QString> frm增值税发票打印::configFile() const
 {
-    return ProgramFilePath(m_officeName + QStringLiteral(".Cfg"));
+    return ProgramFilePath(interfaceFolderFileName(m_officeCode, m_officeName));
 }
 
 bool frm增值税发票打印::readFolders(int count)
@@ -149,7 +149,7 @@ bool frm增值税发票打印::readFolders(int count)
         return false;
     }
     const auto path = configFile();
-    const QString shown = path.value_or(ProgramPath(m_officeName + QStringLiteral(".Cfg")));
+    const QString shown = path.value_or(ProgramPath(interfaceFolderFileName(m_officeCode, m_officeName)));
     QString error;
     const auto values = path ? readSettingFile(*path, &error) : std::nullopt;
     if (!error.isEmpty()) {

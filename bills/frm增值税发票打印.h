@@ -81,7 +81,7 @@ private:
     void Command2_Click();
     void Text1_KeyPress(int keyAscii);
 
-    void showReceiptsType(const QString& heading);
+    void showReceiptsType(const QString& type);
     void buildLayout();
     std::optional<QString> configFile() const;
     // Steps shared by both exports; false when one stopped the export.

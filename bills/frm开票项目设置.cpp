@@ -46,9 +46,9 @@ frm开票项目设置::frm开票项目设置()
 }
 
 QString frm开票项目设置::officeCode() const { return firstWord(Combo1->currentText()); }
-QString frm开票项目设置::officeName() const
+QString frm开票项目设置::configFileName() const
 {
-    return Combo1->currentText().split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
+    return interfaceFolderFileName(officeCode(), Combo1->currentText().section(QLatin1Char(' '), 1));
 }
 
 // ---- Loading
@@ -119,9 +119,8 @@ void frm开票项目设置::hidePanels()
     for (QFrame* p : {Picture2, Picture3, Picture4, Picture5}) p->hide();
 }
 
-void frm开票项目设置::chooseOffice(const QString& entry)
+void frm开票项目设置::chooseOffice(const QString& code)
 {
-    const QString code = firstWord(entry);
     if (code.isEmpty()) return;
     for (int i = 0; i < Combo1->count(); ++i)
         if (firstWord(Combo1->itemText(i)) == code) return Combo1->setCurrentIndex(i);  // runs Combo1_Click
@@ -372,7 +371,7 @@ void frm开票项目设置::Label2_Click(int index)
         return;
     case 1: {
         for (QLineEdit* box : Text2) box->clear();
-        if (const auto path = ProgramFilePath(officeName() + QStringLiteral(".Cfg"))) {
+        if (const auto path = ProgramFilePath(configFileName())) {
             QString error;
             if (const auto values = readSettingFile(*path, &error))
                 for (int i = 0; i < 4 && i < values->size(); ++i) Text2[size_t(i)]->setText(values->at(i));
@@ -578,7 +577,7 @@ void frm开票项目设置::Text4_KeyPress(int keyAscii)
 
 void frm开票项目设置::Command5_Click()
 {
-    const auto path = ProgramFilePath(officeName() + QStringLiteral(".Cfg"));
+    const auto path = ProgramFilePath(configFileName());
     QStringList values;
     for (QLineEdit* box : Text2) values << box->text();
     QString error;

@@ -79,9 +79,9 @@ public:
     QToolButton* Image4 = nullptr;
 
     void Form_Load() override;
-    // Chooses the 管理处 whose code begins `entry` (the receipt's), as a
-    // click in Combo1 would; nothing when the user has no such 管理处.
-    void chooseOffice(const QString& entry);
+    // Chooses the 管理处 of `code` (the receipt's), as a click in Combo1
+    // would; nothing when the user has no such 管理处.
+    void chooseOffice(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,7 +138,7 @@ private:
     void limitInput();
     void connectControls();
     QString officeCode() const;
-    QString officeName() const;
+    QString configFileName() const;  // the 管理处's interface folder file
     void hidePanels();
     void openEditor(int row, int col);
     void loadSettings();

@@ -21,7 +21,6 @@ namespace {
 
 const QString kPrint = QStringLiteral("打印");
 const QString kReprint = QStringLiteral("重新打印");
-const QString kFrontDesk = QStringLiteral("前台收款");
 const QString kTaken = QStringLiteral("该票据已被使用或作废，请重新选择票据");
 const QString kVoidTaken = QStringLiteral("该票据已被使用或作废");
 const QString kChooseNumber = QStringLiteral("请确定票据编号");
@@ -34,7 +33,7 @@ void frm自定义票据打印::takeReceipt(const ReceiptBillContext& context, Bi
 {
     m_handBack = std::move(handBack);
     m_context = context;
-    m_fromReceipt = context.tag == kFrontDesk;
+    m_fromReceipt = context.opener == BillOpener::前台收款;
     panels[5]->setText(context.statusPanel6);
     if (context.chooseBillFirst) {
         Command4->setVisible(true);

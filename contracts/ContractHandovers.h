@@ -37,6 +37,7 @@ struct PaymentHandover {
     QString name;
     std::optional<Decimal> amount;  // 合同金额; none when the contract has none
     QString ownerDepartment;        // the contract's department, "code name"; empty when not in the tree
+    QString ownerDepartmentCode;    // its code, whose budget pays; empty as above
     QString budgetSubject;          // 对应科目
     QString userDepartmentCode;     // the clerk's department
     QString userDepartmentText;     // that department as shown, "code name"
@@ -49,8 +50,9 @@ struct PaymentHandover {
 struct ReceiptHandover {
     QString number;
     QString name;
-    QString ownerDepartment;  // the contract's department, "code name"
-    qint64 id = 0;            // the contract's id: what the window acts on
+    QString ownerDepartment;      // the contract's department, "code name"; empty when not in the tree
+    qint64 id = 0;                // the contract's id: what the window acts on
+    QString ownerDepartmentCode;  // its code, whose 管理处 take the money; empty as above
 };
 
 // frm合同履行计划, to read the nodes and record their checks

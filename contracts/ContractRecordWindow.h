@@ -45,7 +45,12 @@ struct ApprovalHandover {
     QString number;
     std::optional<qint64> id;  // none before the contract is first saved
     QString name;
-    QString typeEntry;  // the type as its list shows it, "code name"
+    QString typeEntry;  // the type as its box shows it, "code name", as the sign-off document prints it
+    // The type's code, before the entry's first blank (none when it has no
+    // blank: no code can be taken), and its name after it (the whole entry
+    // without a blank).
+    std::optional<QString> typeCode;
+    QString typeName;
     // 合同类别 of the type chosen in the type list; none while no type is chosen.
     std::optional<QString> category;
     QString departmentText;  // the contract's department, "code name"

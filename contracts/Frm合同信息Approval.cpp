@@ -35,6 +35,9 @@ ApprovalHandover Frm合同信息::approvalHandover() const
     h.id = m_contractId;
     h.name = Text1[0]->text();
     h.typeEntry = Text1[3]->text();
+    const qsizetype blank = h.typeEntry.indexOf(QLatin1Char(' '));
+    if (blank >= 0) h.typeCode = h.typeEntry.left(blank);
+    h.typeName = blank < 0 ? h.typeEntry : h.typeEntry.mid(blank + 1);
     const int index = List1->currentRow();
     if (index >= 0 && index < 类型类别.size()) h.category = 类型类别[index];
     h.departmentText = Text3->text();

@@ -634,6 +634,7 @@ void frmCorvane::Command7_Click()
         h.name = c->name;
         h.amount = c->amount;
         h.ownerDepartment = 显示部门(c->ownerDepartment);
+        if (!h.ownerDepartment.isEmpty()) h.ownerDepartmentCode = c->ownerDepartment;
         h.budgetSubject = c->budgetSubject;
         h.userDepartmentCode = Login().当前部门编号;
         h.userDepartmentText = Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称;
@@ -644,7 +645,8 @@ void frmCorvane::Command7_Click()
     } else {
         const auto& open = contractHandovers().frm合同收款;
         if (!open) return showMissing(QStringLiteral("合同收款处理"));
-        open({c->number, c->name, 显示部门(c->ownerDepartment), c->id});
+        const QString shown = 显示部门(c->ownerDepartment);
+        open({c->number, c->name, shown, c->id, shown.isEmpty() ? QString() : c->ownerDepartment});
     }
 }
 

@@ -78,6 +78,7 @@ void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)
     m_contractAmount = h.amount.value_or(Decimal());
     Text3[2]->setText(h.amount ? h.amount->fixed(2) : QString());
     Text3[5]->setText(h.ownerDepartment);
+    m_contractDepartment = h.ownerDepartmentCode;
     Text10->setText(h.budgetSubject);
     Text8->setText(h.userDepartmentText);
     m_userDepartmentCode = h.userDepartmentCode;
@@ -86,7 +87,6 @@ void frm合同付款处理::takeHandover(const contract::PaymentHandover& h)
     Text7->setText(h.account);
 }
 
-QString frm合同付款处理::contractDepartment() const { return Text3[5]->text().section(QLatin1Char(' '), 0, 0); }
 
 // ---------------------------------------------------------------- load
 

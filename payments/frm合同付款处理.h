@@ -134,6 +134,7 @@ private:
     qint64 m_contractId = 0;  // what a save holds the contract by
     Decimal m_contractLeft;   // the amount less what is paid, as the last refresh found it
     QString m_userDepartmentCode;
+    QString m_contractDepartment;  // the contract's department code, whose budget pays
     // An instalment row as the window computes with it: what the grid shows
     // of it is written from here and never read back.
     struct InstalmentRow {
@@ -160,7 +161,7 @@ private:
     void setChosen(int row, bool chosen);
     void setShare(int row, std::optional<Decimal> share, const QString& shown);
     void sumIntoText1();
-    QString contractDepartment() const;
+    const QString& contractDepartment() const { return m_contractDepartment; }
 
     void MSFlexGrid1_Click();
     void MSFlexGrid1_Scroll();

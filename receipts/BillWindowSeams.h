@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Amounts.h"
 #include "receipts/InvoiceLine.h"
 
 namespace corvane::receipts {
@@ -31,25 +32,32 @@ struct BillHandBack {
 // How a print window delivers it: the bill, or none when it closes without one.
 using BillHandBackTo = std::function<void(const std::optional<BillHandBack>&)>;
 
+// Who opened a bill print window: the receipt window (前台收款), whose
+// receipt the window reads and which takes the printed bill back, or another
+// opener, which does neither.
+enum class BillOpener { 其他, 前台收款 };
+
 // What the VAT invoice window is filled with before it is shown modally. It
 // hands back 入库单编号, 票据编号 and 票据ID when it has printed.
 struct VatInvoiceHandover {
-    QString Label1_0;         // "发票类型：" + the chosen bill type
-    QString MSFlexGrid2Tag;   // the 管理处, code blank name
-    int MSFlexGrid1Rows = 1;  // heading row included
+    QString billType;                // the chosen bill type as listed, code blank name
+    QString officeCode, officeName;  // the receipt's 管理处 (GYD_DH, GYD_Name)
+    int MSFlexGrid1Rows = 1;         // heading row included
     // Per line: item name (SKXM), 规格型号, unit, quantity, net unit price,
-    // net amount, rate, tax, tax-control item code.
+    // net amount, rate, tax, tax-control item code, as the receipt's cells
+    // show them: the interface file takes them as they stand.
     std::vector<std::array<QString, 9>> lines;
     std::array<QString, 5> buyer;  // 名称, 纳税人税别号, 地址、电话, 开户行及账号, 备注
-    QString Label1_2;              // "价税合计：…元     税额：…元"
-    QString tag;                   // "前台收款"
+    // Σ 金额 and Σ 税额 of the lines, unrounded: the window shows them to the cent.
+    LineNumber amountTotal, taxTotal;
+    BillOpener opener = BillOpener::其他;
 };
 
 // What the custom bill window reads from the receipt window while it is
 // open, gathered when it is shown. It prints and saves the bill itself and
 // hands back 入库单编号 and 票据编号 when it has.
 struct ReceiptBillContext {
-    QString tag;                     // "前台收款"
+    BillOpener opener = BillOpener::其他;
     QString statusPanel6;            // a layout on lent books: the bill type text, else ""
     bool chooseBillFirst = false;    // a layout on lent books: 票据选择 shown, 打印 disabled
     QString layoutName;              // second word of Combo2
@@ -60,7 +68,7 @@ struct ReceiptBillContext {
     QString payer, address, remark;  // Text5(0), Text5(2), Text5(4)
     QString contract;                // Text3(0)'s tag
     qint64 contractId = 0;           // the id the receipt window was opened with
-    QString taxTotal;                // Text1(3)
+    LineNumber taxTotal;             // 合计税额, to the cent
     std::vector<InvoiceLine> lines;
 };
 
@@ -83,8 +91,8 @@ struct BillWindowSeams {
     // Requests, stores and records an electronic invoice; done when issued and stored.
     std::function<BillOutcome(const EInvoiceOrder& order)> 电子发票处理;
     // The invoicing item settings window, shown modally on the receipt's 管理处
-    // (its list entry, code blank name).
-    std::function<void(const QString& office)> frm开票项目设置;
+    // (its GYD_DH; "" with none chosen).
+    std::function<void(const QString& officeCode)> frm开票项目设置;
     // The bill query window, shown modally with its tag set to the contract number.
     std::function<void(const QString& contractNumber)> frm票据查询;
 };

@@ -60,10 +60,10 @@ Totals totalsOf(const std::vector<InvoiceLine>& lines)
         amount = (amount + l.金额.value()).rounded(2);
         tax = (tax + l.税额.value()).rounded(2);
     }
-    return {amount.fixed(2), (amount - tax).fixed(2), tax.fixed(2)};
+    return {amount, amount - tax, tax};
 }
 
-QString taxTotalOf(const std::vector<InvoiceLine>& lines) { return totalsOf(lines).合计税额; }
+LineNumber taxTotalOf(const std::vector<InvoiceLine>& lines) { return totalsOf(lines).合计税额; }
 
 void pickItem(InvoiceLine& line, const QString& name, const QString& code, const std::vector<RateEntry>& table,
               CurrentItem& current)
@@ -188,8 +188,6 @@ QString firstWord(const QString& text) { return text.section(QLatin1Char(' '), 0
 QString secondWord(const QString& text) { return text.section(QLatin1Char(' '), 1, 1); }
 
 QString firstField(const QString& fileText) { return firstFieldOfEachLine(fileText).value(0); }
-
-QString boxAmount(const QString& box) { return LineNumber::of(box).fixed(2); }
 
 StoredLine storedLine(const InvoiceLine& line)
 {

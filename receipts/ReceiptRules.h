@@ -44,14 +44,16 @@ struct CurrentItem {
 // keeps its codes.
 Decimal 查找当前税率(const std::vector<RateEntry>& table, const QString& code, CurrentItem& current);
 
+// The bill panel's totals, each to the cent: what its boxes show, the stores
+// write and the print windows and the invoice service take.
 struct Totals {
-    QString 合计, 合计收入, 合计税额;
+    LineNumber 合计, 合计收入, 合计税额;
 };
-// 合计 = Σ 金额 and 合计税额 = Σ 税额 ("0.00", summed line by line), 合计收入 =
-// 合计 − 合计税额.
+// 合计 = Σ 金额 and 合计税额 = Σ 税额 (summed line by line, each partial sum
+// rounded to the cent), 合计收入 = 合计 − 合计税额.
 Totals totalsOf(const std::vector<InvoiceLine>& lines);
-// Σ 税额 alone, "0.00".
-QString taxTotalOf(const std::vector<InvoiceLine>& lines);
+// Σ 税额 alone, as totalsOf sums it.
+LineNumber taxTotalOf(const std::vector<InvoiceLine>& lines);
 
 // Picking item `entry` (with tree text `name` and code `code`) for a line.
 // The net amount and the tax are those of the line's quantity (one unit when
@@ -104,10 +106,6 @@ struct StoredLine {
     bool 数量空 = false, 单价空 = false, 金额空 = false;
     int 非日常 = 1;
 };
-// An amount box of the bill panel (合计, 合计税额) as 票据 keeps it: the
-// number it begins with, to the cent.
-QString boxAmount(const QString& box);
-
 // A receipt's invoice line: texts NULL when empty, numbers by their values
 // (what the clerk typed counts by the number it begins with).
 StoredLine storedLine(const InvoiceLine& line);

@@ -250,7 +250,7 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         if (!insertBillLine(db, out.book, out.number, out.billId, l, out.error)) return out;
 
     QString sql = QStringLiteral("UPDATE 票据 SET 开票部门编号 = ?, 开票日期 = ?, 金额 = ?, 付款人 = ?, 开票人 = ?, ");
-    QVariantList values{r.department, dayStartValue(r.issueDate), boxAmount(r.total), r.payer, r.issuer};
+    QVariantList values{r.department, dayStartValue(r.issueDate), r.total.fixed(2), r.payer, r.issuer};
     if (r.preIssued) {
         sql += QStringLiteral("预开 = 1, ");
     } else {
@@ -261,7 +261,7 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r)
         "管理处 = ?, 合同编号 = ?, 税号 = ?, 地址 = ?, 账号 = ?, 备注 = ?, 无需打印票据 = 1, 税额 = ?"
         " WHERE ID = ? AND 入库单编号 = ? AND 票据编号 = ? AND 开票日期 IS NULL AND 作废日期 IS NULL");
     values << textOrNull(r.office) << r.contract << textOrNull(r.taxNumber) << textOrNull(r.address)
-           << textOrNull(r.account) << textOrNull(r.remark) << boxAmount(r.taxTotal) << out.billId << out.book
+           << textOrNull(r.account) << textOrNull(r.remark) << r.taxTotal.fixed(2) << out.billId << out.book
            << out.number;
     Statement update(db, sql, values);
     if (!update.exec()) {

@@ -94,7 +94,7 @@ struct NoPrintReceipt {
     qint64 billId = 0;            // the chosen number's 票据.ID
     QString department;           // 当前部门编号
     QDate issueDate, receiptDate;
-    QString total, taxTotal;  // Text1(1), Text1(3) as shown
+    LineNumber total, taxTotal;  // 合计, 合计税额: 票据 keeps them to the cent
     QString payer, issuer, receiver, method;
     bool preIssued = false;
     QString office;  // 管理处 code; "" writes NULL

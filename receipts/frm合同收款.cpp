@@ -73,6 +73,7 @@ void frm合同收款::takeHandover(const contract::ReceiptHandover& h)
     m_contractNumber = h.number;
     m_contractId = h.id;
     Text3[1]->setText(h.ownerDepartment);
+    m_department = h.ownerDepartmentCode;
 }
 
 // ---- Loading and activation
@@ -190,22 +191,32 @@ void frm合同收款::Form_Activate()
 
 // ---- 管理处, books and numbers
 
+std::optional<Office> frm合同收款::chosenOffice() const
+{
+    const int i = Combo3->currentIndex();
+    if (i < 0 || i >= int(m_offices.size())) return std::nullopt;
+    return m_offices[size_t(i)];
+}
+
 QString frm合同收款::officeCode() const
 {
-    return Combo3->currentIndex() < 0 ? QString() : firstWord(Combo3->currentText());
+    const auto office = chosenOffice();
+    return office ? office->code : QString();
 }
 
 void frm合同收款::获取管理处()
 {
     clearList(Combo3);
-    const auto offices = officesOf(firstWord(Text3[1]->text()));
+    m_offices.clear();
+    const auto offices = officesOf(m_department);
     if (!offices) {
         MsgBox(QStringLiteral("错误号: ") + QString::number(offices.error().number) + QStringLiteral(" 错误描述: ") +
                    offices.error().description,
                vbInformation, kTitle);
         return;
     }
-    for (const Office& o : *offices) addItem(Combo3, o.code + QLatin1Char(' ') + o.name);
+    m_offices = *offices;
+    for (const Office& o : m_offices) addItem(Combo3, o.code + QLatin1Char(' ') + o.name);
     if (Combo3->count() > 0) {
         Combo3->setCurrentIndex(0);
         Combo3_Click();
@@ -366,7 +377,8 @@ void frm合同收款::showPlanTotals()
     for (int r = 1; r <= planRows(); ++r)
         if (const PlanLine* plan = m_plan->find(r)) sum += plan->share;
     Text3[2]->setText(sum.fixed(2));
-    Text1[1]->setText(sum.fixed(2));
+    m_totals.合计 = LineNumber::of(sum).rounded(2);
+    Text1[1]->setText(m_totals.合计.fixed(2));
 }
 
 void frm合同收款::openPlanEditor(int row)
@@ -658,7 +670,7 @@ void frm合同收款::Command22_Click()
     HandlerScope handler(this);
     auto& seam = billWindowSeams().frm开票项目设置;
     if (!seam) return contract::showMissing(QStringLiteral("开票项目设置"));
-    seam(Combo3->currentText());
+    seam(officeCode());
     收费项目设置刷新();
     if (m_lines.empty() || !m_lines.front().hasItem()) return;
     for (int r = 1; r <= int(m_lines.size()); ++r) {
@@ -668,9 +680,11 @@ void frm合同收款::Command22_Click()
         receipts::增值税计算(l, m_current);
         setLine(r, l);
     }
-    const QString tax = taxTotalOf(lines());
-    Text1[3]->setText(tax);
-    Text1[2]->setText((LineNumber::of(Text1[1]->text()) - LineNumber::of(tax)).fixed(2));
+    // 合计 keeps its value.
+    m_totals.合计税额 = taxTotalOf(lines());
+    m_totals.合计收入 = m_totals.合计 - m_totals.合计税额;
+    Text1[3]->setText(m_totals.合计税额.fixed(2));
+    Text1[2]->setText(m_totals.合计收入.fixed(2));
 }
 
 void frm合同收款::Command3_Click()
@@ -702,10 +716,12 @@ void frm合同收款::setLine(int row, const InvoiceLine& l)
 
 void frm合同收款::showLineTotals()
 {
-    const Totals t = totalsOf(lines());
-    Text1[1]->setText(t.合计);
-    Text1[2]->setText(t.合计收入);
-    Text1[3]->setText(t.合计税额);
+    // Each to the cent, as the boxes show them: the bill stored, printed and
+    // sent carries the amounts the clerk saw.
+    m_totals = totalsOf(lines());
+    Text1[1]->setText(m_totals.合计.fixed(2));
+    Text1[2]->setText(m_totals.合计收入.fixed(2));
+    Text1[3]->setText(m_totals.合计税额.fixed(2));
 }
 
 void frm合同收款::Command8_Click()
@@ -827,6 +843,7 @@ void frm合同收款::resetBillPanel()
     m_lines.clear();
     Text4->hide();
     TreeView3->hide();
+    m_totals = {};
     for (int i = 1; i <= 3; ++i) Text1[size_t(i)]->setText(QStringLiteral("0"));
     刷新收款计划();
     Picture4->hide();
@@ -837,7 +854,7 @@ void frm合同收款::resetBillPanel()
 void frm合同收款::Command1_Click()
 {
     HandlerScope handler(this);
-    if (leadingAmount(Text1[3]->text()).isZero()) {
+    if (m_totals.合计税额.isZero()) {
         MsgBox(QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
         MSFlexGrid2->setFocus();
         return;
@@ -911,8 +928,8 @@ NoPrintReceipt frm合同收款::noPrintReceipt(bool own) const
     r.department = Login().当前部门编号;
     r.issueDate = DTPicker2->date();
     r.receiptDate = DTPicker1->date();
-    r.total = Text1[1]->text();
-    r.taxTotal = Text1[3]->text();
+    r.total = m_totals.合计;
+    r.taxTotal = m_totals.合计税额;
     r.payer = Text5[0]->text();
     r.issuer = Combo6->currentText();
     r.receiver = Combo7->currentText();
@@ -937,27 +954,27 @@ NoPrintReceipt frm合同收款::noPrintReceipt(bool own) const
 VatInvoiceHandover frm合同收款::vatHandover() const
 {
     VatInvoiceHandover h;
-    h.Label1_0 = QStringLiteral("发票类型：") + Combo2->currentText();
-    h.MSFlexGrid2Tag = Combo3->currentText();
+    h.billType = Combo2->currentText();
+    if (const auto office = chosenOffice()) {
+        h.officeCode = office->code;
+        h.officeName = office->name;
+    }
     h.MSFlexGrid1Rows = MSFlexGrid2->Rows();
-    LineNumber amount, tax;
     for (const InvoiceLine& l : lines()) {
         h.lines.push_back({l.税控名称, 规格型号处理(l.摘要), l.单位, l.数量.shown(), l.不含税单价.shown(),
                            l.不含税金额.shown(), l.税率.shown(), l.税额.shown(), l.税控编号});
-        amount = amount + l.金额.value();
-        tax = tax + l.税额.value();
+        h.amountTotal = h.amountTotal + l.金额.value();
+        h.taxTotal = h.taxTotal + l.税额.value();
     }
     for (int i = 0; i < 5; ++i) h.buyer[size_t(i)] = Text5[size_t(i)]->text();
-    h.Label1_2 = QStringLiteral("价税合计：") + amount.fixed(2) + QStringLiteral("元     税额：") + tax.fixed(2) +
-                 QStringLiteral("元");
-    h.tag = QStringLiteral("前台收款");
+    h.opener = BillOpener::前台收款;
     return h;
 }
 
 BillPanel frm合同收款::billPanel() const
 {
     BillPanel p;
-    if (Combo3->currentIndex() >= 0) p.office = Combo3->currentText();
+    if (const auto office = chosenOffice()) p.officeCode = office->code;
     for (int i = 0; i < Combo2->count(); ++i)
         if (Combo2->itemText(i).contains(QStringLiteral("电子发票"))) {
             p.electronicTypeCode = Combo2->itemText(i).section(QLatin1Char(' '), 0, 0);
@@ -975,9 +992,9 @@ BillPanel frm合同收款::billPanel() const
     p.issuer = Combo6->currentText();
     p.receiver = Combo7->currentText();
     p.method = Combo1->currentText();
-    p.total = Text1[1]->text();
-    p.income = Text1[2]->text();
-    p.taxTotal = Text1[3]->text();
+    p.total = m_totals.合计;
+    p.income = m_totals.合计收入;
+    p.taxTotal = m_totals.合计税额;
     p.mobile = Text1[4]->text();
     p.email = Text1[5]->text();
     p.preIssued = Check2->isChecked();
@@ -989,7 +1006,7 @@ BillPanel frm合同收款::billPanel() const
 ReceiptBillContext frm合同收款::billContext() const
 {
     ReceiptBillContext c;
-    c.tag = QStringLiteral("前台收款");
+    c.opener = BillOpener::前台收款;
     if (chosenKind() == BillKind::LentLayout) {
         c.statusPanel6 = Combo2->currentText();
         c.chooseBillFirst = true;
@@ -1004,7 +1021,7 @@ ReceiptBillContext frm合同收款::billContext() const
     c.remark = Text5[4]->text();
     c.contract = contractNumber();
     c.contractId = m_contractId;
-    c.taxTotal = Text1[3]->text();
+    c.taxTotal = m_totals.合计税额;
     c.lines = lines();
     return c;
 }

@@ -199,6 +199,8 @@ private:
 
     // ---- bill panel
     receipts::BillKind chosenKind() const;
+    // The chosen 管理处; none without one.
+    std::optional<receipts::Office> chosenOffice() const;
     // The chosen 管理处's code, "" without one.
     QString officeCode() const;
     // Invoice line `row` of the line grid; an empty line past its end.
@@ -222,6 +224,7 @@ private:
 
     QString m_contractNumber;  // the contract whose instalments are listed
     qint64 m_contractId = 0;   // and its id, by which a bill written for it holds it
+    QString m_department;      // the contract's department code, whose 管理处 are offered
     QString m_scanUrl, m_eInvoiceUrl;
     bool m_activated = false;
     std::optional<GridRows<PlanLine>> m_plan;  // over MSFlexGrid1, once it is built
@@ -230,6 +233,8 @@ private:
     // picks go into them, the totals and the bill are made of them.
     std::vector<receipts::InvoiceLine> m_lines;
     receipts::CurrentItem m_current;
+    std::vector<receipts::Office> m_offices;  // Combo3's entries, in its order
+    receipts::Totals m_totals;                // 合计, 合计收入 and 合计税额, as their boxes show them
     receipts::BillHandBack m_handBack;
 };
 

@@ -116,6 +116,19 @@ TEST_F(BillFinishing, TypedNumbersCountByTheirLeadingNumberAndEmptyAmountsStayNu
                         .arg(id11));
 }
 
+// The bill's 管理处 is written only when one is chosen: a receipt without
+// one leaves what the bill holds, not an empty code.
+TEST_F(BillFinishing, WithoutAChosenOfficeTheBillKeepsItsOwn)
+{
+    exec(QStringLiteral("UPDATE 票据 SET 管理处 = 'GL02' WHERE ID = %1").arg(id11));
+    auto* w = preparedBill();
+    w->Combo3->setCurrentIndex(-1);
+    print(w);
+    ASSERT_EQ(boxTexts(), QStringList());
+    EXPECT_EQ(bill()[1], "GL02");
+    EXPECT_EQ(receipts().size(), 2);
+}
+
 TEST_F(BillFinishing, ABillWithoutItemLinesStillCompletesTheBill)
 {
     auto* w = preparedBill();
@@ -143,7 +156,7 @@ TEST_F(BillFinishing, ABillIssuedElsewhereOrVoidedIsRefusedWithNothingWritten)
             theirs.department = QStringLiteral("D01");
             theirs.issueDate = theirs.receiptDate = kReceiptToday;
             theirs.payer = QStringLiteral("先到的付款人");
-            theirs.total = theirs.taxTotal = QStringLiteral("1.00");
+            theirs.total = theirs.taxTotal = LineNumber::of(QStringLiteral("1.00"));
             ASSERT_EQ(finishPrintedBill(other->db(), theirs).kind, IssueOutcome::Done);
         }
         print(w);

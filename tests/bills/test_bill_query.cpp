@@ -115,8 +115,8 @@ TEST_F(BillQuery, OpensClearOfTheReceiptWindowsButtonsAndClosesWithEsc)
         });
         w.Command3->click();
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(ran);
 }
 

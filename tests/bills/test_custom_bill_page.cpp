@@ -39,7 +39,7 @@ BillLayout layoutOf(int rows)
 ReceiptBillContext receiptOf(std::initializer_list<std::array<const char*, 8>> lines)
 {
     ReceiptBillContext c;
-    c.tag = QStringLiteral("前台收款");
+    c.opener = BillOpener::前台收款;
     c.layoutName = QStringLiteral("收据");
     c.method = QStringLiteral("现金");
     c.issueDate = QDate(2026, 12, 10);
@@ -48,7 +48,7 @@ ReceiptBillContext receiptOf(std::initializer_list<std::array<const char*, 8>> l
     c.address = QStringLiteral("翠湖路1号");
     c.remark = QStringLiteral("备注一");
     c.contract = QStringLiteral("HT-1");
-    c.taxTotal = QStringLiteral("6.79");
+    c.taxTotal = LineNumber::of(QStringLiteral("6.79"));
     for (const auto& cells : lines) {
         const auto text = [&cells](int i) { return QString::fromUtf8(cells[size_t(i)]); };
         InvoiceLine line;

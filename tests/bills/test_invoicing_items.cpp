@@ -271,9 +271,9 @@ TEST_F(InvoicingItems, EditsBelongToTheChosenOfficeAndAreNotDroppedSilently)
     // The receipt's 管理处 is chosen by its code; an unknown one chooses nothing.
     Forms::unload<frm开票项目设置>();
     w = open(QString());
-    w->chooseOffice(QStringLiteral("GL09 别处"));
+    w->chooseOffice(QStringLiteral("GL09"));
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
-    w->chooseOffice(QStringLiteral("GL02 二期 管理处"));
+    w->chooseOffice(QStringLiteral("GL02"));
     EXPECT_EQ(w->Combo1->currentText(), "GL02 二期 管理处");
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "305");

@@ -62,20 +62,22 @@ protected:
     }
 
     // `codeless`: the line (from 1) handed over without its goods code.
-    frm增值税发票打印* open(bool chooseType = true,
-                            const QString& heading = QStringLiteral("发票类型：01 增值税普通发票"), int codeless = 0)
+    frm增值税发票打印* open(bool chooseType = true, const QString& billType = QStringLiteral("01 增值税普通发票"),
+                            int codeless = 0)
     {
         auto* w = Forms::get<frm增值税发票打印>();
         VatInvoiceHandover h;
-        h.Label1_0 = heading;
-        h.MSFlexGrid2Tag = QStringLiteral("GL01 翠湖管理处");
+        h.billType = billType;
+        h.officeCode = QStringLiteral("GL01");
+        h.officeName = QStringLiteral("翠湖管理处");
         h.MSFlexGrid1Rows = 3;
         h.lines = {{"物业管理服务", "一期", "月", "1", "94.339623", "94.34", "0.06", "5.66", "3040801010000000000"},
                    {"停车服务", "", "", "1", "10", "10.00", "0.09", "0.90", "3040502020200000000"}};
         if (codeless > 0) h.lines[size_t(codeless - 1)][frm增值税发票打印::商品编码].clear();
         h.buyer = {QStringLiteral("A&B 业委会"), QString(), QString(), QString(), QString()};
-        h.Label1_2 = QStringLiteral("价税合计：110.90元     税额：6.56元");
-        h.tag = QStringLiteral("前台收款");
+        h.amountTotal = LineNumber::of(QStringLiteral("110.895"));  // Σ 金额 of cells typed past the cent
+        h.taxTotal = LineNumber::of(QStringLiteral("6.56"));
+        h.opener = BillOpener::前台收款;
         handedBack.reset();
         w->takeHandover(h, [this](const std::optional<BillHandBack>& bill) { handedBack = bill; });
         if (chooseType) {
@@ -138,11 +140,13 @@ TEST_F(VatWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
 
 TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
 {
-    // Nothing remembered and a heading naming no listed type: no type is chosen.
-    auto* w = open(false, QStringLiteral("发票类型：09 定额发票"));
+    // Nothing remembered and a bill type not listed: no type is chosen.
+    auto* w = open(false, QStringLiteral("09 定额发票"));
     EXPECT_EQ(w->Combo1->count(), 2);
     EXPECT_EQ(w->Combo1->itemText(0), "01 增值税普通发票");
     EXPECT_EQ(w->Combo1->currentIndex(), -1);
+    EXPECT_EQ(w->Label1[0]->text(), "发票类型：09 定额发票");
+    EXPECT_EQ(w->Label1[2]->text(), "价税合计：110.90元     税额：6.56元");
     EXPECT_EQ(w->Text2->text(), "10.0");
     EXPECT_EQ(w->MSFlexGrid1->ColWidth(frm增值税发票打印::商品编码), 0);
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(2, 0), "纳税人税别号");
@@ -171,7 +175,7 @@ TEST_F(VatWindow, LoadListsTypesAndRemembersTheChoice)
     EXPECT_TRUE(layoutProblems(w).isEmpty()) << layoutProblems(w).join(QLatin1Char('\n')).toStdString();
 }
 
-// Nothing remembered: the box shows the type the heading names, its books
+// Nothing remembered: the box shows the receipt's bill type, its books
 // are listed, nothing is asked, and the first press of either export button
 // goes on to the export's own checks.
 TEST_F(VatWindow, TheBoxShowsTheReceiptsTypeUntilOneIsRemembered)
@@ -235,13 +239,13 @@ TEST_F(VatWindow, AutomaticExportChecksBeforeEmptyingTheWriteBackFolder)
     const QString old = folder("writeback") + QStringLiteral("/old.TXT");
     writeGbkLines(old, {QStringLiteral("x")});
 
-    auto* w = open(false, QStringLiteral("发票类型：09 定额发票"));  // a heading naming no listed type
+    auto* w = open(false, QStringLiteral("09 定额发票"));  // a bill type not listed
     w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "请选择票据类型");
     Forms::unload<frm增值税发票打印>();
 
     QFile::remove(QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")));
-    w = open(true, QStringLiteral("发票类型：01 增值税普通发票"), 2);  // 停车服务 without its goods code
+    w = open(true, QStringLiteral("01 增值税普通发票"), 2);  // 停车服务 without its goods code
     w->Command1->click();
     EXPECT_EQ(boxTexts().last(), "未找到“" + QDir(programFolder()).filePath(QStringLiteral("翠湖管理处.Cfg")) +
                                      "”这个接口配置文件，暂时无法打印\r\n"
@@ -409,7 +413,7 @@ TEST_F(VatWindow, ManualExport)
 {
     writeGbkLines(folder("manual") + QStringLiteral("/stale.XML"), {QStringLiteral("x")});
     // The manual folder is emptied before the goods codes are checked.
-    auto* w = open(true, QStringLiteral("发票类型：01 增值税普通发票"), 1);
+    auto* w = open(true, QStringLiteral("01 增值税普通发票"), 1);
     w->Command5->click();
     EXPECT_TRUE(QDir(folder("manual")).isEmpty());
     EXPECT_EQ(boxTexts().last(),

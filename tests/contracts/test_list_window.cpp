@@ -227,13 +227,15 @@ TEST_F(ContractTest, TheTreeFollowsTheCurrentSuperiorAndSurvivesBadLinks)
 
     f->Check1->setChecked(true);
     listAgain(*f);
-    for (const auto& [number, shown] : {std::pair{"K4", "D04 安保部"}, std::pair{"K7", ""}}) {
+    // A department outside the tree is handed over as none, shown or coded.
+    for (const auto& [number, shown, code] : {std::tuple{"K4", "D04 安保部", "D04"}, std::tuple{"K7", "", ""}}) {
         const int r = rowOf(*f, number);
         ASSERT_GT(r, 0) << number;
         clickRow(*f, r);
         f->Command7->click();
         EXPECT_EQ(payment.number, QString::fromUtf8(number));
         EXPECT_EQ(payment.ownerDepartment, QString::fromUtf8(shown)) << number;
+        EXPECT_EQ(payment.ownerDepartmentCode, QString::fromUtf8(code)) << number;
     }
 }
 
@@ -443,6 +445,7 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     EXPECT_EQ(payment.number, QStringLiteral("GC-1"));
     EXPECT_EQ(payment.amount, Decimal::fromCents(1000));
     EXPECT_EQ(payment.ownerDepartment, QStringLiteral("D01 财务部"));
+    EXPECT_EQ(payment.ownerDepartmentCode, QStringLiteral("D01"));
     EXPECT_EQ(payment.budgetSubject, QStringLiteral("5001"));
     EXPECT_EQ(payment.userDepartmentText, QStringLiteral("D01 部门D01"));
     EXPECT_EQ(payment.userDepartmentCode, QStringLiteral("D01"));
@@ -458,6 +461,7 @@ TEST_F(ContractTest, ButtonsHandTheCurrentRowOver)
     f->Command7->click();
     EXPECT_EQ(receipt.number, QStringLiteral("WY-1"));
     EXPECT_EQ(receipt.name, QStringLiteral("服务"));
+    EXPECT_EQ(receipt.ownerDepartmentCode, QStringLiteral("D01"));
     EXPECT_EQ(receipt.id, selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = 'WY-1'")->value(0).toLongLong());
     f->Command3->click();
     EXPECT_EQ(record.mode, contract::RecordMode::新增);

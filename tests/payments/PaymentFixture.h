@@ -189,6 +189,7 @@ protected:
         h.name = QStringLiteral(" 电梯维修 ");
         h.amount = plainDecimal(amount);
         h.ownerDepartment = QStringLiteral("D03 物业部");
+        h.ownerDepartmentCode = QStringLiteral("D03");
         h.budgetSubject = QStringLiteral("5501");
         h.userDepartmentText = QStringLiteral("D01 财务部");
         h.userDepartmentCode = QStringLiteral("D01");

@@ -51,7 +51,8 @@ protected:
         auto* w = Forms::get<frm合同收款>();
         const qint64 id =
             selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = ?"), {number})->value(0).toLongLong();
-        w->takeHandover({number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), id});
+        w->takeHandover(
+            {number, number + QStringLiteral("合同"), QStringLiteral("D01 第一管理处"), id, QStringLiteral("D01")});
         w->Form_Activate();
         return w;
     }

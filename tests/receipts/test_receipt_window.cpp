@@ -16,6 +16,7 @@
 #include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
+#include "receipts/BillPanel.h"
 #include "receipts/BillStore.h"
 #include "receipts/BillWindowSeams.h"
 #include "receipts/Registration.h"
@@ -722,6 +723,44 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
     EXPECT_EQ(itemTexts(w->Combo5), QStringList{"ZD 自定义票据"});
 }
 
+// 金额 typed past the cent: the totals are rounded where they are shown, and
+// the bill stored, handed to the print windows and to the finishing carries
+// those cents, never the finer number behind them.
+TEST_F(ReceiptWindow, TheBillCarriesTheTotalsAtTheCentsTheBoxesShow)
+{
+    const auto cents = [](LineNumber n) { return n.raw() == LineNumber::of(n.fixed(2)).raw(); };
+    VatInvoiceHandover vat;
+    BillPanel panel;
+    billWindowSeams().frm增值税发票打印 = [&](const VatInvoiceHandover& h) {
+        vat = h;
+        return std::optional(BillHandBack{QStringLiteral("B1"), QStringLiteral("00000011"), 7});
+    };
+    billWindowSeams().票据最终处理 = [&](const BillHandBack&, const BillPanel& p) {
+        panel = p;
+        return BillOutcome();
+    };
+    auto* w = preparedBill();
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800.005"));
+    const QStringList shown{w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()};
+    EXPECT_EQ(shown, (QStringList{"800.01", "754.73", "45.28"}));
+    print(w);
+    EXPECT_EQ((QStringList{panel.total.fixed(2), panel.income.fixed(2), panel.taxTotal.fixed(2)}), shown);
+    EXPECT_TRUE(cents(panel.total) && cents(panel.income) && cents(panel.taxTotal));
+    // The VAT window's caption sums the cells, and shows the sum to the cent.
+    EXPECT_EQ(vat.amountTotal.fixed(6), "800.005000");
+    EXPECT_EQ(vat.taxTotal.fixed(2), "45.28");
+
+    // The road without printing stores what the boxes show.
+    Forms::unload<frm合同收款>();
+    w = preparedNoPrintBill();
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800.005"));
+    w->Command1->click();
+    ASSERT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
+    const auto bill = selectFirst(QStringLiteral("SELECT 金额, 税额 FROM 票据 WHERE 开票日期 IS NOT NULL"));
+    EXPECT_EQ(centsOf(bill->value(0)), 80001);
+    EXPECT_EQ(centsOf(bill->value(1)), 4528);
+}
+
 TEST_F(ReceiptWindow, ABillTakenByAnotherWorkstationIsRefusedAndNothingWritten)
 {
     auto* w = preparedNoPrintBill();
@@ -824,10 +863,10 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
         EXPECT_FALSE(w.Picture4->isVisibleTo(&w));
         ran = true;
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     ASSERT_TRUE(ran);
-    EXPECT_EQ(seen.tag, "前台收款");
+    EXPECT_EQ(seen.opener, BillOpener::前台收款);
     EXPECT_EQ(seen.statusPanel6, "ZG 管理处收据");
     EXPECT_TRUE(seen.chooseBillFirst);
     EXPECT_EQ(seen.layoutName, "管理处收据");
@@ -846,8 +885,8 @@ TEST_F(ReceiptWindow, OpensWithTheKeyboardOffItsReadOnlyBoxes)
         QApplication::setActiveWindow(w.window());  // as the window system makes it active
         EXPECT_FALSE(keyboardOnReadOnlyBox(w)) << keyboardAt(w)->objectName().toStdString();
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(ran);
 }
 
@@ -931,15 +970,17 @@ TEST_F(ReceiptWindow, VatInvoiceWindowReceivesEveryLine)
     typeIntoLine(w, 1, col::摘要, QStringLiteral("101,102,103,104,105,106,107,108,109,110,112"));
     print(w);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(seen.Label1_0, "发票类型：01 增值税普通发票");
-    EXPECT_EQ(seen.MSFlexGrid2Tag, "GL01 翠湖管理处");
+    EXPECT_EQ(seen.billType, "01 增值税普通发票");
+    EXPECT_EQ(seen.officeCode, "GL01");
+    EXPECT_EQ(seen.officeName, "翠湖管理处");
     EXPECT_EQ(seen.MSFlexGrid1Rows, 2);
     ASSERT_EQ(seen.lines.size(), 1u);
     EXPECT_EQ(seen.lines[0], (std::array<QString, 9>{"税控物业服务费", "101-10,112", "", "1", "754.716981", "754.72",
                                                      "0.06", "45.28", "SKWY01"}));
     EXPECT_EQ(seen.buyer[0], "O'Brien 物业");
-    EXPECT_EQ(seen.Label1_2, "价税合计：800.00元     税额：45.28元");
-    EXPECT_EQ(seen.tag, "前台收款");
+    EXPECT_EQ(seen.amountTotal.fixed(2), "800.00");
+    EXPECT_EQ(seen.taxTotal.fixed(2), "45.28");
+    EXPECT_EQ(seen.opener, BillOpener::前台收款);
 }
 
 TEST_F(ReceiptWindow, WindowsWithoutASeamSayTheyAreNotAvailableAndKindFourDoesNothing)
@@ -1036,8 +1077,8 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
         EXPECT_TRUE(w.ticked(2));
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::已收金额), "20.00");
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(ran);
 }
 
@@ -1108,8 +1149,8 @@ TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
         w.Picture4->show();
         EXPECT_EQ(layoutProblems(&w), QStringList());
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }
@@ -1157,8 +1198,8 @@ TEST_F(ReceiptWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_EQ(panelProblems(w, w.Picture7, w.Command19), QStringList());
         EXPECT_EQ(escapeProblems(w, w.Command4), QStringList());
     });
-    contract::contractHandovers().frm合同收款(
-        {QStringLiteral("HT-1"), QStringLiteral("HT-1合同"), QStringLiteral("D01 第一管理处"), 0});
+    contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
+                                               QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
 }

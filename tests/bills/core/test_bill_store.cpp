@@ -198,8 +198,8 @@ protected:
         b.billId = billIdOf(b.book, b.number);
         b.department = QStringLiteral("D01");
         b.issueDate = b.receiptDate = QDate(2026, 12, 10);
-        b.total = QStringLiteral("10.00");
-        b.taxTotal = QStringLiteral("0.00");
+        b.total = LineNumber::of(QStringLiteral("10.00"));
+        b.taxTotal = LineNumber();
         b.now = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
     }
 };
@@ -250,8 +250,8 @@ TEST_F(EmptyValues, FinishingAndElectronicInvoicesStoreEmptyPayerValuesAsNamed)
     e.code = QStringLiteral("044031900111");
     e.number = QStringLiteral("12345678");
     e.department = QStringLiteral("D01");
-    e.total = QStringLiteral("10.00");
-    e.taxTotal = QStringLiteral("0.00");
+    e.total = LineNumber::of(QStringLiteral("10.00"));
+    e.taxTotal = LineNumber();
     e.now = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
     const IssueOutcome issued = storeElectronicInvoice(e);
     ASSERT_EQ(issued.kind, IssueOutcome::Done) << issued.error.description.toStdString();

@@ -197,10 +197,10 @@ TEST(ReceiptRules, TotalsSumLineByLine)
     lines[0].税额 = LineValue::typed(QStringLiteral("5.66"));
     lines[1].税额 = LineValue::typed(QStringLiteral("2.86"));
     const Totals t = totalsOf(lines);
-    EXPECT_EQ(t.合计, "150.50");
-    EXPECT_EQ(t.合计税额, "8.52");
-    EXPECT_EQ(t.合计收入, "141.98");
-    EXPECT_EQ(totalsOf({}).合计, "0.00");
+    EXPECT_EQ(t.合计.fixed(2), "150.50");
+    EXPECT_EQ(t.合计税额.fixed(2), "8.52");
+    EXPECT_EQ(t.合计收入.fixed(2), "141.98");
+    EXPECT_TRUE(totalsOf({}).合计.isZero());
 }
 
 TEST(ReceiptRules, SpreadingATotal)
