@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "contracts/ContractStore.h"
 #include "db/Provision.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
@@ -36,6 +37,22 @@ bench::EmptyDatabase& database()
     return db;
 }
 
+// The contract the plan is saved under: the save holds it by its id.
+const contract::OpenedContract& longContract()
+{
+    static const contract::OpenedContract opened = [] {
+        database();
+        const QString number = QStringLiteral("HT-LONG");
+        const DbResult<qint64> id = insertReturningIdQuiet(
+            DbConnection(), QStringLiteral("合同信息"),
+            {{QStringLiteral("合同编号"), number}, {QStringLiteral("合同名称"), QStringLiteral("长期合同")}},
+            QStringLiteral("id"));
+        if (!id) fail(id.error().description);
+        return contract::OpenedContract{*id, number};
+    }();
+    return opened;
+}
+
 // The grid's rows as the long-term generator writes them, read as the window
 // reads them and checked as the save checks them.
 std::vector<InstalmentToSave> generatedPlan()
@@ -59,13 +76,13 @@ void clearTable()
 
 void BM_SaveAndReloadPlan(benchmark::State& state)
 {
-    database();
+    const contract::OpenedContract& contract = longContract();
     const std::vector<InstalmentToSave> rows = generatedPlan();
     for (auto _ : state) {
         state.PauseTiming();
         clearTable();
         state.ResumeTiming();
-        const PlanSaveOutcome saved = savePlan(PlanKind::Receipt, QStringLiteral("HT-LONG"), rows);
+        const PlanSaveOutcome saved = savePlan(PlanKind::Receipt, contract, rows);
         if (saved.kind != PlanSaveOutcome::Saved) fail(saved.error.description);
         const auto loaded = instalmentsOf(PlanKind::Receipt, QStringLiteral("HT-LONG"));
         if (!loaded || loaded->size() != rows.size()) fail(QStringLiteral("reload"));
