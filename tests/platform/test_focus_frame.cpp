@@ -96,6 +96,13 @@ struct Control {
 const Control kControls[] = {
     {"a text box", [](QWidget* p) -> QWidget* { return new TextBox(p); }},
     {"a many-line text box", [](QWidget* p) -> QWidget* { return new TextBox(p, true); }},
+    // A box whose window draws the line round it (a shape) has no frame of its own.
+    {"a text box without a frame of its own",
+     [](QWidget* p) -> QWidget* {
+         auto* box = new TextBox(p);
+         box->setFrameShape(QFrame::NoFrame);
+         return box;
+     }},
     {"a button", [](QWidget* p) -> QWidget* { return new QPushButton(QStringLiteral("确定"), p); }},
     {"a check box", [](QWidget* p) -> QWidget* { return new QCheckBox(QStringLiteral("自动提醒"), p); }},
     {"a drop-down list",
