@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "platform/FlexGrid.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/TextBox.h"
 #include "testsupport/KeyboardDrive.h"
 
@@ -70,7 +72,11 @@ std::string notFramed(const QImage& focused, const QImage& unfocused, const QRec
     if (r.width() < 8 || r.height() < 8) return "no frame at all";
     const QRgb colour = focused.pixel(r.left() + r.width() / 2, r.top());
     for (const QPoint& p : ring(r, 3)) {
-        if (focused.pixel(p) != colour) return "the frame is broken (dotted or shaded)";
+        if (focused.pixel(p) != colour)
+            return QStringLiteral("the frame is broken (dotted or shaded) at %1,%2")
+                .arg(p.x())
+                .arg(p.y())
+                .toStdString();
         if (distance(focused.pixel(p), unfocused.pixel(p)) < 120) return "the frame hardly shows";
     }
     return "";
@@ -105,6 +111,13 @@ const Control kControls[] = {
      }},
     {"a button", [](QWidget* p) -> QWidget* { return new QPushButton(QStringLiteral("确定"), p); }},
     {"a check box", [](QWidget* p) -> QWidget* { return new QCheckBox(QStringLiteral("自动提醒"), p); }},
+    {"a caption pressed as a button",
+     [](QWidget* p) -> QWidget* {
+         auto* link = new QLabel(QStringLiteral("点击查看"), p);
+         link->setAlignment(Qt::AlignCenter);  // as the windows' links stand
+         pressFromKeyboard(*link);
+         return link;
+     }},
     {"a drop-down list",
      [](QWidget* p) -> QWidget* {
          auto* c = new QComboBox(p);
