@@ -138,13 +138,8 @@ public:
     // before the contract is first saved, or after it was deleted here.
     contract::RecordMode mode() const { return m_mode; }
     std::optional<qint64> contractId() const { return m_contractId; }
-    // True while the sheet holds typing not saved yet.
-    bool hasUnsavedEdits() const { return m_edited; }
 
     // ---- operations other code uses
-    // The contract with this number and id, read into the boxes when the window
-    // is next activated.
-    void showContract(const QString& number, qint64 id);
     // The list's hand-over as a whole: the mode, the department and, unless
     // adding, the contract. Typing not saved yet is kept for its own
     // contract, and given up for another one only when the clerk agrees.
@@ -157,6 +152,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The contract with this number and id, read into the boxes when the window
+    // is next activated.
+    void showContract(const QString& number, qint64 id);
+    // True while the sheet holds typing not saved yet.
+    bool hasUnsavedEdits() const { return m_edited; }
+
     // The handlers of the window's own controls, wired in connectEvents (the
     // focus of Text5 reaches Text5_GotFocus through eventFilter).
     void Command6_Click();

@@ -59,10 +59,10 @@ public:
 
     void Form_Activate() override;
 
-    bool adding() const { return Command3->text() == QStringLiteral("取消新增"); }
-
 private:
     enum class Face { Editing, Checking };
+
+    bool adding() const { return Command3->text() == QStringLiteral("取消新增"); }
 
     void buildLayout();
     void Command1_Click();

@@ -99,12 +99,9 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    bool addModeOn() const;
-    // The node dates of List1's items, by index.
-    const std::vector<QDate>& nodeDates() const { return m_nodeDates; }
-
 private:
     void buildLayout();
+    bool addModeOn() const;
 
     bool 加载收付款计划();
     void 加载控制节点();

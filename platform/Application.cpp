@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/FocusStyle.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -33,7 +34,11 @@ void show(const std::exception_ptr& error)
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Where the keyboard is, seen in every window the same way.
+    setStyle(new FocusStyle);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

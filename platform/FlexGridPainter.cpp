@@ -14,6 +14,7 @@
 
 #include "platform/CellText.h"
 #include "platform/FlexGridModel.h"
+#include "platform/FocusStyle.h"
 
 namespace corvane {
 
@@ -24,7 +25,13 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyledItemDelegate::paint(painter, option, index);
     const int r = index.row(), c = index.column();
-    if (r == m_grid->m_row && c == m_grid->m_col && !m_grid->isFixed(r, c)) {
+    if (r != m_grid->m_row || c != m_grid->m_col || m_grid->isFixed(r, c)) return;
+    // The cell the keyboard is on: framed solid while the grid has the
+    // keyboard, so it stands out in a row of highlighted cells; dotted when
+    // the keyboard is elsewhere, as a mark of where it comes back to.
+    if (m_grid->hasFocus()) {
+        FocusStyle::drawFocusFrame(painter, option.rect, option.palette.color(QPalette::Text), 2);
+    } else {
         painter->save();
         QPen pen(option.palette.color(QPalette::Text));
         pen.setStyle(Qt::DotLine);

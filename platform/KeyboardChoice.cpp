@@ -272,7 +272,7 @@ void pressFromKeyboard(QLabel& link)
     link.setProperty(kLinkMarker, true);
     // Installed after the window's own filter, so it sees the key first.
     link.installEventFilter(new LinkKeys(&link));
-    link.setStyleSheet(link.styleSheet() + QStringLiteral("QLabel:focus { border: 1px dotted palette(text); }"));
+    link.setStyleSheet(link.styleSheet() + QStringLiteral("QLabel:focus { border: 1px solid palette(highlight); }"));
 }
 
 bool pressesFromKeyboard(const QObject& control)

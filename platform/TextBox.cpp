@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextCursor>
 
+#include "platform/FocusStyle.h"
 #include "platform/InputRules.h"
 #include "platform/Services.h"
 
@@ -41,7 +43,25 @@ void TextBox::setText(const QString& text)
 void TextBox::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
     emit GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+// A box whose window draws the line round it (a shape around a box and its
+// button) has no frame for the style to mark: it shows the keyboard inside
+// its own edge.
+void TextBox::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus() || frameShape() != QFrame::NoFrame) return;
+    QPainter painter(viewport());
+    FocusStyle::drawFocusFrame(&painter, viewport()->rect(), palette().color(QPalette::Highlight), 2);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)

@@ -287,12 +287,6 @@ Decimal frm合同收款::查找当前税率(const QString& code) { return receip
 
 // ---- Instalment grid
 
-bool frm合同收款::ticked(int row) const
-{
-    const PlanLine* plan = m_plan->find(row);
-    return plan && plan->ticked;
-}
-
 void frm合同收款::setTicked(int row, bool on)
 {
     if (PlanLine* plan = m_plan->find(row)) plan->ticked = on;

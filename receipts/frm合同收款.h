@@ -99,19 +99,13 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    // ---- what tests read
-    QString contractNumber() const { return m_contractNumber; }
-    const std::vector<receipts::RateEntry>& rateTable() const { return m_rates; }
-    // The bill of the last VAT print or electronic invoice.
-    const receipts::BillHandBack& handBack() const { return m_handBack; }
-    // Whether instalment `row` is ticked.
-    bool ticked(int row) const;
-
 protected:
     // Text10 and Text4 select their whole text when they get the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QString contractNumber() const { return m_contractNumber; }
+
     // An instalment as its grid row stands for it.
     struct PlanLine {
         qint64 id = 0;

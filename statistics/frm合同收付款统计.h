@@ -48,8 +48,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    QTreeWidgetItem* departmentNode(const QString& key) const { return m_nodes.value(key); }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -118,9 +118,6 @@ public:
 
     void Form_Load() override;
 
-    // The tree node of a key ("$" + department code, "T" + type code).
-    QTreeWidgetItem* departmentNode(const QString& key) const { return m_departmentNodes.value(key); }
-    QTreeWidgetItem* typeNode(const QString& key) const { return m_typeNodes.value(key); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -791,9 +791,9 @@ TEST_F(ContractTest, TheRecordsPanelsKeepTheKeyboardAndTheRecordInFront)
     EXPECT_TRUE(recordInFront());
 
     // 取消 of the panel, and Esc, leave the record in front too.
-    record->showContract(
-        QStringLiteral("S"),
-        selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->value(0).toLongLong());
+    record->takeHandover(
+        {contract::RecordMode::修改, QString(), QString(), QStringLiteral("S"),
+         selectFirst(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = 'S'"))->value(0).toLongLong()});
     record->Form_Activate();
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
         record->Command31->setFocus(Qt::TabFocusReason);

@@ -49,7 +49,7 @@ TEST_F(RecordTest, LoadingFillsTheBoxesFromTheRow)
 
     // Another contract in the same window: an empty amount shows 0.00, and the
     // qualified-supplier mark does not stay from the contract before.
-    f->showContract("WY-00000002", idOf("WY-00000002"));
+    ASSERT_EQ(openRecord("修改", "WY-00000002"), f);
     f->Form_Activate();
     EXPECT_EQ(f->Text1[4]->text(), "0.00");
     EXPECT_FALSE(shown(f->Label1[16]));
@@ -150,11 +150,9 @@ TEST_F(RecordTest, ActivationReloadsOnlyAWindowWithoutUnsavedTyping)
     exec("UPDATE 合同信息 SET 合同名称 = '别处改的' WHERE 合同编号 = 'A'");
     f->Form_Activate();
     EXPECT_EQ(f->Text1[0]->text(), "别处改的");
-    EXPECT_FALSE(f->hasUnsavedEdits());
 
     f->Text1[7]->moveCursor(QTextCursor::End);  // the clerk goes on writing after the last clause
     f->Text1[7]->insertTyped("\n第二条");
-    EXPECT_TRUE(f->hasUnsavedEdits());
     f->Form_Activate();  // back from another child window
     EXPECT_EQ(f->Text1[7]->text(), "第一条\n第二条");
     openRecord("修改", "A");  // the list's 修改 on the same contract
@@ -164,8 +162,10 @@ TEST_F(RecordTest, ActivationReloadsOnlyAWindowWithoutUnsavedTyping)
     // Saving clears the mark; the next activation reloads again.
     press(f->Command2);
     EXPECT_TRUE(boxes().isEmpty()) << lastText().toStdString();
-    EXPECT_FALSE(f->hasUnsavedEdits());
     EXPECT_EQ(contractRow("A").text("主要条款"), "第一条\r\n第二条");
+    exec("UPDATE 合同信息 SET 合同名称 = '又改的' WHERE 合同编号 = 'A'");
+    f->Form_Activate();
+    EXPECT_EQ(f->Text1[0]->text(), "又改的");
 }
 
 TEST_F(RecordTest, LeavingWithUnsavedTypingAsksFirst)
@@ -456,7 +456,12 @@ TEST_F(RecordTest, EveryOpenStartsFromWhatItsContractGives)
         EXPECT_TRUE(f->Frame3->isEnabled()) << road;
         EXPECT_TRUE(f->Command11->isEnabled()) << road;
         EXPECT_TRUE(f->Command2->isEnabled()) << road;
-        EXPECT_FALSE(f->hasUnsavedEdits()) << road;
+        // Holding no typing, it shows another workstation's change at its next activation.
+        exec("UPDATE 合同信息 SET 合同名称 = '翠湖花园二期' WHERE 合同编号 = 'WF-00000001'");
+        f->Form_Activate();
+        EXPECT_EQ(f->Text1[0]->text(), "翠湖花园二期") << road;
+        exec("UPDATE 合同信息 SET 合同名称 = '翠湖花园' WHERE 合同编号 = 'WF-00000001'");
+        f->Form_Activate();
     };
 
     // 退出 asks about the typing, and once given up the window is gone: the

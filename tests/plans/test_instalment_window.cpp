@@ -16,6 +16,13 @@ using namespace corvane::test;
 
 using Window = frm合同收付款计划设置;
 
+namespace {
+
+// Whether the window offers 取消新增, as it does while a new instalment is typed.
+bool addingShown(const Window& f) { return f.Command2->text() == QStringLiteral("取消新增"); }
+
+}  // namespace
+
 // A control's own setting, whatever its frame's.
 static bool ownEnabled(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
@@ -106,26 +113,26 @@ TEST_F(PlanTest, AddModeFollowsEveryTransition)
 {
     addInstalment(false, "HT-1", QDate(2009, 1, 1), "10", "10");
     openPlan(kPayment, [&](Window& f) {
-        EXPECT_FALSE(f.addModeOn());
+        EXPECT_FALSE(addingShown(f));
         f.Command2->click();  // 新增计划
-        EXPECT_TRUE(f.addModeOn());
+        EXPECT_TRUE(addingShown(f));
         EXPECT_TRUE(f.Text1->text().isEmpty());
         f.Command2->click();  // 取消新增: the current row comes back
-        EXPECT_FALSE(f.addModeOn());
+        EXPECT_FALSE(addingShown(f));
         EXPECT_EQ(f.Text1->text(), QStringLiteral("10"));
         f.Command2->click();
         emit f.MSFlexGrid1->Click();  // a click ends the add mode
-        EXPECT_FALSE(f.addModeOn());
+        EXPECT_FALSE(addingShown(f));
         // Deleting the only row while off switches it on, while on switches it off.
         answer({vbYes});
         f.Command3->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
-        EXPECT_TRUE(f.addModeOn());
+        EXPECT_TRUE(addingShown(f));
         f.Text1->setText(QStringLiteral("5"));
         f.Command1->click();
         answer({vbYes});
         f.Command3->click();
-        EXPECT_FALSE(f.addModeOn());
+        EXPECT_FALSE(addingShown(f));
         // Add mode off and no row: a confirm appends one, the heading untouched.
         f.Text1->setText(QStringLiteral("6"));
         f.Command1->click();
@@ -177,7 +184,7 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
                 answer({vbYes});
                 f.Command9->click();
                 EXPECT_EQ(f.MSFlexGrid1->Rows(), c.kept ? 2 : 1);
-                EXPECT_FALSE(f.addModeOn());
+                EXPECT_FALSE(addingShown(f));
             },
             QStringLiteral("10000"), number);
         const QStringList shown = shownTexts();
@@ -313,7 +320,6 @@ TEST_F(PlanTest, GeneratorPanelOpensDispatchesAndRefuses)
         EXPECT_TRUE(f.Picture1->isHidden());
         ASSERT_EQ(f.List1->count(), 3);
         EXPECT_EQ(f.List1->item(1)->text(), QStringLiteral("中期"));
-        EXPECT_EQ(f.nodeDates()[1], QDate(2024, 5, 1));
         EXPECT_TRUE(ownEnabled(f.Option1[3]));
         f.Command5->click();
         EXPECT_FALSE(f.Picture1->isHidden());

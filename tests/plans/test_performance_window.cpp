@@ -8,11 +8,18 @@ using namespace corvane::test;
 
 using Nodes = frm合同履行计划;
 
+namespace {
+
+// Whether the window offers 取消新增, as it does while a new node is typed.
+bool addingShown(const Nodes& f) { return f.Command3->text() == QStringLiteral("取消新增"); }
+
+}  // namespace
+
 TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
 {
     openNodes(Nodes::kEditMode, [&](Nodes& f) {
         // No nodes: the adding state, cursor in 阶段.
-        EXPECT_TRUE(f.adding());
+        EXPECT_TRUE(addingShown(f));
         EXPECT_FALSE(f.Command4->isEnabled());
         EXPECT_TRUE(f.Picture1->isHidden());
         EXPECT_EQ(f.MSFlexGrid1->ColWidth(Nodes::NodeCol::ID), 0);
@@ -47,7 +54,7 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
             EXPECT_TRUE(f.Text1->text().isEmpty());
             EXPECT_TRUE(f.Text3->text().isEmpty());
         }
-        EXPECT_TRUE(f.adding());
+        EXPECT_TRUE(addingShown(f));
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 4);
         EXPECT_EQ(row(*f.MSFlexGrid1, 1, 3), (QStringList{"1", "进场", "", "2024-01-10"}));
         EXPECT_EQ(row(*f.MSFlexGrid1, 2, 3), (QStringList{"2", "中期", "完成主体", "2024-05-01"}));
@@ -55,14 +62,14 @@ TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
 
         // 取消新增 leaves 删除 off, also after a click; 新增 and a click bring it back.
         f.Command3->click();
-        EXPECT_FALSE(f.adding());
+        EXPECT_FALSE(addingShown(f));
         EXPECT_FALSE(f.Command4->isEnabled());
         f.MSFlexGrid1->setRow(2);
         emit f.MSFlexGrid1->Click();
         EXPECT_FALSE(f.Command4->isEnabled());
         f.Command3->click();
         emit f.MSFlexGrid1->Click();
-        EXPECT_FALSE(f.adding());
+        EXPECT_FALSE(addingShown(f));
         EXPECT_TRUE(f.Command4->isEnabled());
         EXPECT_EQ(f.Text2->text(), QStringLiteral("完成主体"));
         f.Text1->setText(QStringLiteral("中期检查"));
@@ -82,7 +89,7 @@ TEST_F(PlanTest, DeletingAsksAboutTheNodeThatGoes)
     addNodeRow("HT-1", QStringLiteral("中期"), QDate(2024, 5, 1));
     const qint64 last = addNodeRow("HT-1", QStringLiteral("验收"), QDate(2024, 9, 30));
     openNodes(Nodes::kEditMode, [&](Nodes& f) {
-        EXPECT_FALSE(f.adding());
+        EXPECT_FALSE(addingShown(f));
         EXPECT_TRUE(f.Command4->isEnabled());
         // Right after opening the boxes are empty and the last node is current.
         answer({vbNo});
@@ -107,7 +114,7 @@ TEST_F(PlanTest, DeletingAsksAboutTheNodeThatGoes)
         answer({vbYes});
         f.Command4->click();
         EXPECT_EQ(f.MSFlexGrid1->Rows(), 1);
-        EXPECT_TRUE(f.adding());
+        EXPECT_TRUE(addingShown(f));
         EXPECT_EQ(f.Text1->text(), QStringLiteral("验收"));
         f.Command1->click();
         EXPECT_NE(f.MSFlexGrid1->TextMatrix(1, Nodes::NodeCol::ID), QString::number(last));

@@ -31,6 +31,13 @@ namespace {
 
 using namespace corvane::receipts;
 
+// Whether the instalment's 选择 cell shows the tick, as the clerk sees it.
+bool tickShown(const frm合同收款& w, int row)
+{
+    const QModelIndex cell = w.MSFlexGrid1->model()->index(row, Plan::选择);
+    return !qvariant_cast<QPixmap>(cell.data(Qt::DecorationRole)).isNull();
+}
+
 // A modal window in the place of a bill print window, so that the test
 // chooses the book and number handed back.
 class FakePrintWindow : public Form {};
@@ -162,11 +169,11 @@ TEST_F(ReceiptWindow, ActivationReadsOfficeFeeItemsPayerAndInstalments)
     EXPECT_EQ(w->Combo3->currentIndex(), 0);
     EXPECT_EQ(w->Text5[0]->text(), "O'Brien 物业");
     EXPECT_EQ(w->Text5[3]->text(), "建设银行 6217");
-    ASSERT_EQ(w->rateTable().size(), 4u);  // NOCAT first on every engine: an empty category sorts first
     EXPECT_EQ(w->TreeView3->topLevelItemCount(), 2);
     EXPECT_EQ(w->TreeView3->topLevelItem(0)->data(0, Qt::UserRole).toString(), "L物业服务");
     EXPECT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(w->TreeView3->topLevelItem(1)->child(0)->data(0, Qt::UserRole + 1).toInt(), 3);  // JY01's entry
+    // JY01's entry, after NOCAT on every engine: an empty category sorts first.
+    EXPECT_EQ(w->TreeView3->topLevelItem(1)->child(0)->data(0, Qt::UserRole + 1).toInt(), 3);
     QList<QStringList> rows;
     for (int r = 1; r < w->MSFlexGrid1->Rows(); ++r)
         rows << QStringList{w->MSFlexGrid1->TextMatrix(r, Plan::序), w->MSFlexGrid1->TextMatrix(r, Plan::收款日期),
@@ -208,13 +215,13 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     addReceipt(c, QStringLiteral("400.00"));  // settled
     auto* w = open();
     clickPlan(w, 3, Plan::选择);  // a settled instalment cannot be ticked
-    EXPECT_FALSE(w->ticked(3));
+    EXPECT_FALSE(tickShown(*w, 3));
     clickPlan(w, 2, Plan::本次收款);  // an unticked row opens nothing
     EXPECT_FALSE(w->Text2->isVisibleTo(w));
     EXPECT_EQ(w->MSFlexGrid1->Col(), Plan::选择);
 
     clickPlan(w, 1, Plan::选择);
-    EXPECT_TRUE(w->ticked(1));
+    EXPECT_TRUE(tickShown(*w, 1));
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
     EXPECT_EQ(w->Text3[2]->text(), "300.00");
@@ -224,7 +231,7 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     EXPECT_EQ(w->Text3[2]->text(), "120.50");
     EXPECT_EQ(w->Text1[1]->text(), "120.50");
     clickPlan(w, 1, Plan::选择);  // untick
-    EXPECT_FALSE(w->ticked(1));
+    EXPECT_FALSE(tickShown(*w, 1));
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "");
     EXPECT_EQ(w->Text3[2]->text(), "0.00");
 }
@@ -287,7 +294,7 @@ TEST_F(ReceiptWindow, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
     const QString refusal = QStringLiteral("请输入正确的收款金额（数字，最多两位小数）");
     auto* w = open();
     const auto typeAmount = [&](int row, const char* text) {
-        if (!w->ticked(row)) clickPlan(w, row, Plan::选择);
+        if (!tickShown(*w, row)) clickPlan(w, row, Plan::选择);
         else clickPlan(w, row, Plan::本次收款);
         ASSERT_TRUE(w->Text2->isVisibleTo(w));
         w->Text2->setText(QString::fromUtf8(text));
@@ -334,7 +341,7 @@ TEST_F(ReceiptWindow, TheInstalmentGridTabbedIntoTakesTheFirstSpace)
     EXPECT_EQ(w->MSFlexGrid1->Row(), 1);
     EXPECT_EQ(w->MSFlexGrid1->Col(), Plan::选择);
     pressKeysAtFocus(*w, {Qt::Key_Space});
-    EXPECT_TRUE(w->ticked(1));
+    EXPECT_TRUE(tickShown(*w, 1));
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
     pressKeysAtFocus(*w, {Qt::Key_Return});
 
@@ -363,7 +370,7 @@ TEST_F(ReceiptWindow, SpreadingSetsTheTotalsToWhatWasGivenOut)
         QStringList got;
         for (int r = 1; r <= 3; ++r) got << w->MSFlexGrid1->TextMatrix(r, Plan::本次收款);
         EXPECT_EQ(got, c.amounts) << c.total;
-        EXPECT_EQ(w->ticked(3), !c.amounts[2].isEmpty()) << c.total;
+        EXPECT_EQ(tickShown(*w, 3), !c.amounts[2].isEmpty()) << c.total;
         EXPECT_EQ(w->Text3[2]->text(), c.after) << c.total;
         EXPECT_EQ(w->Text1[1]->text(), c.after) << c.total;
     }
@@ -685,7 +692,7 @@ TEST_F(ReceiptWindow, NoPrintRoadRecordsLinesBillAndReceiptsTogether)
     EXPECT_EQ(w->MSFlexGrid2->Rows(), 1);
     EXPECT_EQ(w->Text1[1]->text(), "0");
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::已收金额), "300.00");
-    EXPECT_FALSE(w->ticked(1));
+    EXPECT_FALSE(tickShown(*w, 1));
 }
 
 TEST_F(ReceiptWindow, PreIssuedWithoutMethodKeepsTheReceiptColumns)
@@ -859,7 +866,7 @@ TEST_F(ReceiptWindow, CustomPrintHandBackIsRecordedBeforeTheWindowReloads)
                   (QStringList{receipt(a, "30000", "00000012", "B1"), receipt(b, "50000", "00000012", "B1")}));
         EXPECT_EQ(w.Text5[0]->text(), "O'Brien 物业");
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::已收金额), "300.00");
-        EXPECT_FALSE(w.ticked(1));
+        EXPECT_FALSE(tickShown(w, 1));
         EXPECT_FALSE(w.Picture4->isVisibleTo(&w));
         ran = true;
     });
@@ -939,7 +946,7 @@ TEST_F(ReceiptWindow, PanelsFollowTheirLines)
     chosen(w->Combo5);
     w->Command1->click();
     ASSERT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
-    EXPECT_FALSE(w->ticked(3));
+    EXPECT_FALSE(tickShown(*w, 3));
     EXPECT_EQ(w->Text3[2]->text(), QString());
 
     // The status line names the printing only while a bill is to be printed.
@@ -1073,8 +1080,8 @@ TEST_F(ReceiptWindow, EscInTheSettingsOverTheBillPanelClosesOneLevel)
         EXPECT_EQ(w.Text1[1]->text(), total);
         EXPECT_EQ(w.Text3[2]->text(), collecting);
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
-        EXPECT_TRUE(w.ticked(1));
-        EXPECT_TRUE(w.ticked(2));
+        EXPECT_TRUE(tickShown(w, 1));
+        EXPECT_TRUE(tickShown(w, 2));
         EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::已收金额), "20.00");
     });
     contract::contractHandovers().frm合同收款({QStringLiteral("HT-1"), QStringLiteral("HT-1合同"),
@@ -1108,7 +1115,7 @@ TEST_F(ReceiptWindow, EscInWhatFloatsOverTheGridsClosesThatOnly)
     pressKeys(*w->Text2, {Qt::Key_Escape});
     EXPECT_FALSE(w->Text2->isVisible());
     EXPECT_TRUE(Forms::isLoaded<frm合同收款>());
-    EXPECT_TRUE(w->ticked(3));
+    EXPECT_TRUE(tickShown(*w, 3));
 }
 
 TEST_F(ReceiptWindow, InvoicingSettingsRecomputeEveryLine)
@@ -1132,9 +1139,7 @@ TEST_F(ReceiptWindow, ADepartmentWithoutOfficeLeavesTheListEmpty)
     auto* w = open();
     EXPECT_EQ(w->Combo3->count(), 0);
     EXPECT_EQ(w->Combo3->currentIndex(), -1);
-    ASSERT_EQ(w->rateTable().size(), 1u);  // the single empty entry: every look-up gives 0
-    CurrentItem current;
-    EXPECT_EQ(查找当前税率(w->rateTable(), QStringLiteral("WY01"), current), Decimal());
+    EXPECT_EQ(w->TreeView3->topLevelItemCount(), 0);  // no fee item to pick
 }
 
 TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
@@ -1144,7 +1149,7 @@ TEST_F(ReceiptWindow, TheContractListOpensItAndTheLayoutHoldsTogether)
         shown = true;
         EXPECT_EQ(w.Caption(), "合同收款");
         EXPECT_EQ(w.Text3[0]->text(), "HT-1合同");
-        EXPECT_EQ(w.contractNumber(), "HT-1");
+        EXPECT_EQ(w.MSFlexGrid1->Rows(), 4);  // HT-1's three instalments under the headings
         EXPECT_EQ(layoutProblems(&w), QStringList());
         w.Picture4->show();
         EXPECT_EQ(layoutProblems(&w), QStringList());

@@ -52,17 +52,17 @@ protected:
 
 TEST_F(InstalmentWindowTest, SiblingOrderDiffersBetweenTheWindows)
 {
-    QTreeWidgetItem* top = w->departmentNode("$D01");
+    QTreeWidgetItem* top = nodeOf(w->TreeView1, "$D01");
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->child(0)->text(0), QStringLiteral("10 十部"));
     auto* summary = Forms::get<frm合同汇总统计>();
-    EXPECT_EQ(summary->departmentNode("$D01")->child(0)->text(0), QStringLiteral("2 二部"));
+    EXPECT_EQ(nodeOf(summary->TreeView1, "$D01")->child(0)->text(0), QStringLiteral("2 二部"));
     // A later activation leaves the tree alone: one copy, its ticks kept.
     w->Form_Activate();
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 1);
-    w->departmentNode("$2")->setCheckState(0, Qt::Checked);
+    nodeOf(w->TreeView1, "$2")->setCheckState(0, Qt::Checked);
     w->Form_Activate();
-    EXPECT_EQ(w->departmentNode("$2")->checkState(0), Qt::Checked);
+    EXPECT_EQ(nodeOf(w->TreeView1, "$2")->checkState(0), Qt::Checked);
 }
 
 TEST_F(InstalmentWindowTest, ReceiptRunListsTodayAndClosesThePanel)

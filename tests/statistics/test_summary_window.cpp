@@ -81,15 +81,15 @@ TEST_F(SummaryWindowTest, OpensWithItsCriteriaAtRest)
 {
     EXPECT_TRUE(w->全公司权限);
     EXPECT_EQ(w->TreeView1->topLevelItemCount(), 1);
-    ASSERT_NE(w->departmentNode("$D03"), nullptr);
-    EXPECT_EQ(w->departmentNode("$D03")->parent(), w->departmentNode("$D02"));
+    ASSERT_NE(nodeOf(w->TreeView1, "$D03"), nullptr);
+    EXPECT_EQ(nodeOf(w->TreeView1, "$D03")->parent(), nodeOf(w->TreeView1, "$D02"));
     EXPECT_TRUE(w->Check4->isChecked());
     EXPECT_FALSE(w->Check1->isChecked());
     // Two roots, no lease, and a type of neither category under 付款合同.
-    EXPECT_EQ(w->typeNode("T 收款合同")->childCount(), 1);
-    EXPECT_EQ(w->typeNode("T 付款合同")->childCount(), 2);
-    EXPECT_EQ(w->typeNode("TT4")->parent(), w->typeNode("T 付款合同"));
-    EXPECT_EQ(w->typeNode("TT3"), nullptr);
+    EXPECT_EQ(nodeOf(w->TreeView2, "T 收款合同")->childCount(), 1);
+    EXPECT_EQ(nodeOf(w->TreeView2, "T 付款合同")->childCount(), 2);
+    EXPECT_EQ(nodeOf(w->TreeView2, "TT4")->parent(), nodeOf(w->TreeView2, "T 付款合同"));
+    EXPECT_EQ(nodeOf(w->TreeView2, "TT3"), nullptr);
     EXPECT_EQ(w->List1->count(), 2);
     EXPECT_EQ(w->List2->count(), 2);  // 甲公司, O'Neil; not the lease's 租户
     EXPECT_EQ(w->DTPicker1->date(), QDate(2026, 12, 1));
@@ -113,13 +113,13 @@ TEST_F(SummaryWindowTest, ChecksRunInOrderAndLeaveTheGridAlone)
     const QString app = AppTitle(), exe = ExeName();
     const std::vector<Step> steps{
         {[] {}, "请选择合同部门", vbOKOnly, app},
-        {[this] { w->departmentNode("$D02")->setCheckState(0, Qt::Checked); }, "请选择合同类别", vbOKOnly, app},
+        {[this] { nodeOf(w->TreeView1, "$D02")->setCheckState(0, Qt::Checked); }, "请选择合同类别", vbOKOnly, app},
         {[this] {
              w->Check4->setChecked(false);  // the root alone, not its types
-             w->typeNode("T 收款合同")->setCheckState(0, Qt::Checked);
+             nodeOf(w->TreeView2, "T 收款合同")->setCheckState(0, Qt::Checked);
          },
          "请选择合同类别", vbOKOnly, app},
-        {[this] { w->typeNode("TT2")->setCheckState(0, Qt::Checked); }, "请选择合同状态", vbOKOnly, app},
+        {[this] { nodeOf(w->TreeView2, "TT2")->setCheckState(0, Qt::Checked); }, "请选择合同状态", vbOKOnly, app},
         {[this] { w->Check3->click(); }, "请选择合同状态", vbOKOnly, app},
         {[this] {
              w->Check5->click();
@@ -277,20 +277,20 @@ TEST_F(SummaryWindowTest, ViewHandsOverAnIdBeyond32Bits)
 
 TEST_F(SummaryWindowTest, LinkedTickingGoesDownOnly)
 {
-    QTreeWidgetItem* top = w->departmentNode("$D01");
+    QTreeWidgetItem* top = nodeOf(w->TreeView1, "$D01");
     top->setCheckState(0, Qt::Checked);
     EXPECT_EQ(tickedDepartments(w->TreeView1), QStringList({"D01", "D02", "D03"}));
-    w->departmentNode("$D02")->setCheckState(0, Qt::Unchecked);
+    nodeOf(w->TreeView1, "$D02")->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(tickedDepartments(w->TreeView1), QStringList({"D01"}));
-    w->departmentNode("$D03")->setCheckState(0, Qt::Checked);
+    nodeOf(w->TreeView1, "$D03")->setCheckState(0, Qt::Checked);
     EXPECT_EQ(tickedDepartments(w->TreeView1), QStringList({"D01", "D03"}));
     w->Check4->setChecked(false);
     top->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(tickedDepartments(w->TreeView1), QStringList({"D03"}));
     w->Check2->click();
-    EXPECT_EQ(w->typeNode("T 收款合同")->checkState(0), Qt::Checked);
+    EXPECT_EQ(nodeOf(w->TreeView2, "T 收款合同")->checkState(0), Qt::Checked);
     w->Check2->click();
-    EXPECT_EQ(w->typeNode("TT1")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(nodeOf(w->TreeView2, "TT1")->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(SummaryWindowTest, ChoicePanelsAndTheFuzzySearch)
@@ -361,12 +361,12 @@ TEST_F(SummaryWindowTest, UserWithoutCompanyScopeSeesOwnTypes)
     auto* own = Forms::get<frm合同汇总统计>();
     EXPECT_FALSE(own->全公司权限);
     // A functional department: the whole tree; the unshared type only where assigned.
-    EXPECT_NE(own->departmentNode("$D01"), nullptr);
-    EXPECT_EQ(own->typeNode("TT4"), nullptr);
+    EXPECT_NE(nodeOf(own->TreeView1, "$D01"), nullptr);
+    EXPECT_EQ(nodeOf(own->TreeView2, "TT4"), nullptr);
     FormRegistry::instance().unloadAll();
     loginAs("D03", "P03", "工程一组");
     own = Forms::get<frm合同汇总统计>();
-    EXPECT_NE(own->typeNode("TT4"), nullptr);
+    EXPECT_NE(nodeOf(own->TreeView2, "TT4"), nullptr);
 }
 
 TEST_F(SummaryWindowTest, ASecondTypeWithTheSameTrimmedCodeIsLeftOut)
@@ -375,8 +375,8 @@ TEST_F(SummaryWindowTest, ASecondTypeWithTheSameTrimmedCodeIsLeftOut)
     FormRegistry::instance().unloadAll();
     doubles().boxes->shown.clear();
     w = Forms::get<frm合同汇总统计>();
-    EXPECT_EQ(w->typeNode("T 收款合同")->childCount(), 1);
-    EXPECT_EQ(w->typeNode("TT2")->text(0), QStringLiteral("T2 物业服务合同"));
+    EXPECT_EQ(nodeOf(w->TreeView2, "T 收款合同")->childCount(), 1);
+    EXPECT_EQ(nodeOf(w->TreeView2, "TT2")->text(0), QStringLiteral("T2 物业服务合同"));
     EXPECT_TRUE(doubles().boxes->shown.isEmpty());
 }
 

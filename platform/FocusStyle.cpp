@@ -1,0 +1,87 @@
+#include "platform/FocusStyle.h"
+
+#include <QPainter>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace corvane {
+
+FocusStyle::FocusStyle() : QProxyStyle() {}
+
+namespace {
+
+// The base style shows the keyboard on buttons, check boxes and drop-downs
+// only once the window's keyboard moved by Tab: a window whose first control
+// the program chose, or that the clerk clicked into, showed none. Drawn as if
+// by Tab, the option as its caller made it coming back after.
+template <typename Draw>
+void asIfTabbedInto(const QStyleOption* option, Draw draw)
+{
+    auto* shown = const_cast<QStyleOption*>(option);
+    const QStyle::State was = option ? option->state : QStyle::State_None;
+    if (option && (was & QStyle::State_HasFocus)) shown->state |= QStyle::State_KeyboardFocusChange;
+    draw();
+    if (option) shown->state = was;
+}
+
+}  // namespace
+
+void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    asIfTabbedInto(option, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    // The base style marks a button's keyboard with a tint of its outline only.
+    if (element == CE_PushButton && (option->state & State_HasFocus))
+        drawFocusFrame(painter, subElementRect(SE_PushButtonFocusRect, option, widget),
+                       option->palette.color(QPalette::Highlight), 1);
+}
+
+void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    asIfTabbedInto(option, [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    // So does a drop-down's: framed inside its outline, clear of its text
+    // (of the box that takes typing in it, too).
+    if (control == CC_ComboBox && (option->state & State_HasFocus)) {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        const int inset = combo && combo->editable ? 1 : 2;
+        const QRect at = option->rect.adjusted(inset, inset, -inset, -inset);
+        drawFocusFrame(painter, at, option->palette.color(QPalette::Highlight), 1);
+    }
+}
+
+void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    switch (element) {
+    case PE_FrameFocusRect:
+        // Solid where the base style tints or dots it.
+        drawFocusFrame(painter, option->rect, option->palette.color(QPalette::Highlight), 1);
+        return;
+    case PE_Frame:
+    case PE_FrameLineEdit:
+        // A text box, list or grid with the keyboard: its own frame in the
+        // highlight colour, as the base style draws only a one-line box's.
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if ((option->state & State_HasFocus) && (option->state & State_Enabled) && widget &&
+            widget->focusPolicy() != Qt::NoFocus)
+            drawFocusFrame(painter, option->rect, option->palette.color(QPalette::Highlight), 1);
+        return;
+    default: asIfTabbedInto(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    }
+}
+
+void FocusStyle::drawFocusFrame(QPainter* painter, const QRect& rect, const QColor& colour, int width)
+{
+    if (rect.width() < 2 * width || rect.height() < 2 * width) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    const QBrush brush(colour);
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width), brush);
+    painter->fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), brush);
+    painter->fillRect(QRect(rect.left(), rect.top(), width, rect.height()), brush);
+    painter->fillRect(QRect(rect.right() - width + 1, rect.top(), width, rect.height()), brush);
+    painter->restore();
+}
+
+}  // namespace corvane
