@@ -175,21 +175,42 @@ const std::vector<std::pair<QString, QString>>& tablesNamingContracts()
     return named;
 }
 
+namespace {
+
+// Whether a number is taken, asked in one statement, inside the numbering
+// lock: one round trip, each table and column sought by its index. The
+// documents are sought in the two halves their indexes hold, the finished
+// ones and those still going round (db/Schema.cpp).
+const QString& numberTakenProbe()
+{
+    static const QString probe = [] {
+        QStringList sought;
+        for (const auto& [table, column] : tablesNamingContracts()) {
+            const QString seek = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column);
+            if (table == u"XZ文件记录")
+                sought << seek + QStringLiteral(" AND 结束日期 IS NOT NULL)")
+                       << seek + QStringLiteral(" AND 结束日期 IS NULL)");
+            else sought << seek + QLatin1Char(')');
+        }
+        return QStringLiteral("SELECT CASE WHEN ") + sought.join(QStringLiteral(" OR ")) +
+               QStringLiteral(" THEN 1 ELSE 0 END");
+    }();
+    return probe;
+}
+
+}  // namespace
+
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error)
 {
-    for (const auto& [table, column] : tablesNamingContracts()) {
-        Statement probe(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {number});
-        if (!probe.exec()) {
-            *error = probe.error();
-            return std::nullopt;
-        }
-        if (probe.next()) return true;
-        if (probe.error().isValid()) {
-            *error = probe.error();
-            return std::nullopt;
-        }
+    const QString& sql = numberTakenProbe();
+    Statement probe(db, sql, QVariantList(sql.count(QLatin1Char('?')), number));
+    if (!probe.exec()) {
+        *error = probe.error();
+        return std::nullopt;
     }
-    return false;
+    if (probe.next()) return probe.value(0).toInt() != 0;
+    *error = probe.error().isValid() ? probe.error() : DbError{0, QStringLiteral("编号查重未返回结果")};
+    return std::nullopt;
 }
 
 namespace {
