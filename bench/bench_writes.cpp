@@ -16,7 +16,10 @@
 // - write-plan-save: HT-BENCH's 20 receipt instalments saved, one changed
 //   (the plan window's 保存);
 // - write-receipt: a receipt recorded against two of its instalments (the
-//   receipt window's record of a printed bill).
+//   receipt window's record of a printed bill);
+// - write-payment-form: a payment form saved against one of HT-BENCH's 20
+//   payment instalments (the payment window's 生成报销单: the form, its line,
+//   the payment record and the lowered balance, the approval path).
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include "contracts/ContractStore.h"
 #include "contracts/RecordSheet.h"
 #include "db/Sql.h"
+#include "payments/PaymentStore.h"
 #include "plans/PlanStore.h"
 #include "receipts/ReceiptStore.h"
 #include "testsupport/TestEnvironment.h"
@@ -210,6 +214,56 @@ void receipt()
         [&] { runSql(QStringLiteral("DELETE FROM 合同收款记录 WHERE ID > %1").arg(last)); });
 }
 
+// The tables a payment form's save writes, each with its key: what a
+// round added is what lies above the key's highest before the first.
+const std::pair<const char*, const char*> kFormTables[] = {
+    {"报销单表", "报销单ID"}, {"报销单明细", "ID"}, {"报销附件", "ID"},    {"报销附件图片", "ID"},
+    {"报销单审批路径", "ID"}, {"报销单审批", "ID"}, {"合同付款记录", "ID"}};
+
+void paymentForm()
+{
+    // HT-BENCH's payment instalments, beside the company's receipt ones.
+    runSql(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) "
+                          "SELECT '%1', %2, 1000, 1000 FROM %3")
+               .arg(kBenchContract, daysAfter(QStringLiteral("2026-01-15"), QStringLiteral("n * 30")), series(20)));
+    const qint64 instalment =
+        valueOf(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = '%1'").arg(kBenchContract));
+    payments::PaymentRequest q;
+    q.contractNumber = kBenchContract;
+    q.contractName = QStringLiteral("基准合同");
+    q.amount = Decimal::whole(400);
+    q.payee = QStringLiteral("华东第9工程有限公司");
+    q.userDepartment = QStringLiteral("D9");
+    q.department = QStringLiteral("D9");
+    q.departmentCategory = QStringLiteral("C1");
+    q.subject = QStringLiteral("5501");
+    q.paymentDate = kCompanyToday;
+    q.付款方式 = QStringLiteral("银行-网上银行");
+    q.报销类型 = QStringLiteral("非预算");
+    q.报销费用类别 = QStringLiteral("管理费用");
+    q.handlerName = QStringLiteral("张三");
+    q.operatorCode = QStringLiteral("E001");
+    q.now = QDateTime(kCompanyToday, QTime(10, 0));
+    q.rows = {payments::GridInstalment{instalment, Decimal::whole(1000), true, Decimal::whole(400)}};
+    q.steps = {payments::PathStep{1, QStringLiteral("D9"), QStringLiteral("P01")}};
+    std::vector<std::pair<QString, qint64>> before;
+    for (const auto& [table, key] : kFormTables)
+        before.emplace_back(
+            QStringLiteral("DELETE FROM %1 WHERE %2 > ").arg(QString::fromUtf8(table), QString::fromUtf8(key)),
+            valueOf(QStringLiteral("SELECT COALESCE(MAX(%2), 0) FROM %1")
+                        .arg(QString::fromUtf8(table), QString::fromUtf8(key))));
+    timeWrite(
+        "write-payment-form",
+        [&] {
+            const auto out = payments::保存报销单(q);
+            if (out.kind != payments::FormSaveOutcome::Saved) fail(QStringLiteral("form ") + out.error.description);
+        },
+        [&] {
+            for (const auto& [sql, last] : before) runSql(sql + QString::number(last));
+            runSql(QStringLiteral("UPDATE 合同付款计划表 SET 余额 = 1000 WHERE ID = %1").arg(instalment));
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -224,5 +278,6 @@ int main(int argc, char** argv)
     contractDelete();
     planSave();
     receipt();
+    paymentForm();
     bench::endProcess(0);
 }
