@@ -82,10 +82,13 @@ const QString kNeverSubmitted =
     QStringLiteral(" AND 提交日期 IS NULL AND 流转结束日期 IS NULL AND (流转通过 IS NULL OR 流转通过 = 0)");
 
 // The contract `id` as `db` reads it now; nullopt with `error` set when it
-// cannot be read or is gone.
+// cannot be read or is gone. Only the columns a version holds: a new
+// contract's read back runs under the numbering lock.
 std::optional<ContractVersion> versionAsStored(const QSqlDatabase& db, qint64 id, DbError* error)
 {
-    const auto row = selectRowsQuiet(db, QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
+    static const QString read = QStringLiteral("SELECT ") + savedColumnNames().join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM 合同信息 WHERE id = ?");
+    const auto row = selectRowsQuiet(db, read, {id});
     if (!row) {
         *error = row.error();
         return std::nullopt;

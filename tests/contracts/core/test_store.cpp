@@ -493,7 +493,7 @@ TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
 
     // No new contract stays whose row could not be read back with it.
     setStatementFaultHook([](const QString& sql) -> std::optional<DriverFault> {
-        if (sql.startsWith(QStringLiteral("SELECT * FROM 合同信息 WHERE id")))
+        if (sql.startsWith(QStringLiteral("SELECT ")) && sql.endsWith(QStringLiteral(" FROM 合同信息 WHERE id = ?")))
             return DriverFault{QStringLiteral("读取失败"), QString()};
         return std::nullopt;
     });
