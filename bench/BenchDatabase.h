@@ -249,14 +249,21 @@ inline bool isBound(const SentStatement& s)
            (s.sql == kTraceBegin || s.sql == kTraceBeginWrite || s.sql == kTraceCommit || s.sql == kTraceRollback);
 }
 
+// The driver's own queries of a replay, each prepared once for its text.
+using PreparedReplay = std::map<QString, std::unique_ptr<QSqlQuery>>;
+
 // Every statement of `sent` replayed bare, in order, in the transactions the
 // work opened: each text prepared once on the driver's own query, its values
 // bound as sent, every column of every row read; the rows read. The raw of a
-// work that writes.
-inline qint64 replayAll(const std::vector<SentStatement>& sent)
+// work that writes. With `kept`, the queries prepared stay there for the
+// next replay, as the program keeps its prepared statements from one save
+// to the next (on PostgreSQL a text prepared afresh costs its own round
+// trips).
+inline qint64 replayAll(const std::vector<SentStatement>& sent, PreparedReplay* kept = nullptr)
 {
     QSqlDatabase db = DbConnection();
-    std::map<QString, std::unique_ptr<QSqlQuery>> prepared;
+    PreparedReplay own;
+    PreparedReplay& prepared = kept ? *kept : own;
     qint64 rows = 0;
     for (const SentStatement& s : sent) {
         if (isBound(s)) {

@@ -2,7 +2,8 @@
 // CORVANE_TEST_PG names a server ("host:port"), on PostgreSQL: each through
 // the store its window's save calls, against every statement it sent
 // replayed bare (replayAll: in the same transactions, on the same
-// connection), in alternating rounds, what the last round wrote put back
+// connection, each text prepared once for every round, as the program
+// keeps its own), in alternating rounds, what the last round wrote put back
 // untimed before each (goal: ratio at most 1.3 each; at 1,000,000 contracts
 // within 1.5 times the figure at 100,000). The company (bench/Company.h)
 // has its contracts' serial numbers, their sign-off documents, ten receipt
@@ -101,8 +102,9 @@ void timeWrite(const char* name, Work&& work, Reset&& reset)
     const std::vector<SentStatement> sent = statementsOf(work);
     const auto statements = std::count_if(sent.begin(), sent.end(), [](const SentStatement& s) { return !isBound(s); });
     reset();
+    PreparedReplay prepared;
     const Medians m = alternate(
-        kRounds, [&] { replayAll(sent); }, work, reset);
+        kRounds, [&] { replayAll(sent, &prepared); }, work, reset);
     fprintf(stderr, "%s: %.2f ms, its %td statements bare %.2f ms, ratio %.2f\n", name, m.ms, statements, m.rawMs,
             m.ratio());
     reportCase(name, statements, m);
