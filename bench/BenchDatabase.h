@@ -605,11 +605,14 @@ Medians repeat(int rounds, Run&& run)
 inline void reportCase(const char* name, qint64 rows, const Medians& m, double peakMb = peakMegabytes())
 {
     const char* engine = onPostgres() ? "postgresql" : "sqlite";
-    const QByteArray raw = m.rawMs < 0
-                               ? QByteArray("\t")
-                               : QByteArray::number(m.rawMs, 'f', 1) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
+    // A write takes well under a millisecond: its tenths would say nothing
+    // of its growth.
+    const int places = m.ms < 10 ? 2 : 1;
+    const QByteArray raw =
+        m.rawMs < 0 ? QByteArray("\t")
+                    : QByteArray::number(m.rawMs, 'f', places) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
     const auto mb = [](double v) { return v < 0 ? QByteArray() : QByteArray::number(v, 'f', 1); };
-    printf("result\t%s\t%s\t%lld\t%.1f\t%s\t%.0f\t%s\t%s\n", name, engine, static_cast<long long>(rows), m.ms,
+    printf("result\t%s\t%s\t%lld\t%.*f\t%s\t%.0f\t%s\t%s\n", name, engine, static_cast<long long>(rows), places, m.ms,
            raw.constData(), peakMb, mb(m.readMb).constData(), mb(m.diskMb).constData());
     fflush(stdout);
 }
