@@ -249,14 +249,21 @@ inline bool isBound(const SentStatement& s)
            (s.sql == kTraceBegin || s.sql == kTraceBeginWrite || s.sql == kTraceCommit || s.sql == kTraceRollback);
 }
 
+// The driver's own queries of a replay, each prepared once for its text.
+using PreparedReplay = std::map<QString, std::unique_ptr<QSqlQuery>>;
+
 // Every statement of `sent` replayed bare, in order, in the transactions the
 // work opened: each text prepared once on the driver's own query, its values
 // bound as sent, every column of every row read; the rows read. The raw of a
-// work that writes.
-inline qint64 replayAll(const std::vector<SentStatement>& sent)
+// work that writes. With `kept`, the queries prepared stay there for the
+// next replay, as the program keeps its prepared statements from one save
+// to the next (on PostgreSQL a text prepared afresh costs its own round
+// trips).
+inline qint64 replayAll(const std::vector<SentStatement>& sent, PreparedReplay* kept = nullptr)
 {
     QSqlDatabase db = DbConnection();
-    std::map<QString, std::unique_ptr<QSqlQuery>> prepared;
+    PreparedReplay own;
+    PreparedReplay& prepared = kept ? *kept : own;
     qint64 rows = 0;
     for (const SentStatement& s : sent) {
         if (isBound(s)) {
@@ -598,11 +605,14 @@ Medians repeat(int rounds, Run&& run)
 inline void reportCase(const char* name, qint64 rows, const Medians& m, double peakMb = peakMegabytes())
 {
     const char* engine = onPostgres() ? "postgresql" : "sqlite";
-    const QByteArray raw = m.rawMs < 0
-                               ? QByteArray("\t")
-                               : QByteArray::number(m.rawMs, 'f', 1) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
+    // A write takes well under a millisecond: its tenths would say nothing
+    // of its growth.
+    const int places = m.ms < 10 ? 2 : 1;
+    const QByteArray raw =
+        m.rawMs < 0 ? QByteArray("\t")
+                    : QByteArray::number(m.rawMs, 'f', places) + '\t' + QByteArray::number(m.ratio(), 'f', 2);
     const auto mb = [](double v) { return v < 0 ? QByteArray() : QByteArray::number(v, 'f', 1); };
-    printf("result\t%s\t%s\t%lld\t%.1f\t%s\t%.0f\t%s\t%s\n", name, engine, static_cast<long long>(rows), m.ms,
+    printf("result\t%s\t%s\t%lld\t%.*f\t%s\t%.0f\t%s\t%s\n", name, engine, static_cast<long long>(rows), places, m.ms,
            raw.constData(), peakMb, mb(m.readMb).constData(), mb(m.diskMb).constData());
     fflush(stdout);
 }

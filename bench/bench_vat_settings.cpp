@@ -75,8 +75,9 @@ int main(int argc, char** argv)
     const auto empty = [] { runSql(QStringLiteral("DELETE FROM 税控盘收费项目设置")); };
     const std::vector<SentStatement> sent = statementsOf([&] { saveAndApply(settings); });
     empty();
+    PreparedReplay prepared;
     const Medians m = alternate(
-        7, [&] { replayAll(sent); }, [&] { saveAndApply(settings); }, empty);
+        7, [&] { replayAll(sent, &prepared); }, [&] { saveAndApply(settings); }, empty);
     const auto statements = std::count_if(sent.begin(), sent.end(), [](const SentStatement& s) { return !isBound(s); });
     printf("%s: save and apply %.1f ms, its %td statements bare %.1f ms, ratio %.2f\n",
            onPostgres() ? "PostgreSQL" : "SQLite", m.ms, statements, m.rawMs, m.ratio());

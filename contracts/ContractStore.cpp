@@ -82,10 +82,13 @@ const QString kNeverSubmitted =
     QStringLiteral(" AND 提交日期 IS NULL AND 流转结束日期 IS NULL AND (流转通过 IS NULL OR 流转通过 = 0)");
 
 // The contract `id` as `db` reads it now; nullopt with `error` set when it
-// cannot be read or is gone.
+// cannot be read or is gone. Only the columns a version holds: a new
+// contract's read back runs under the numbering lock.
 std::optional<ContractVersion> versionAsStored(const QSqlDatabase& db, qint64 id, DbError* error)
 {
-    const auto row = selectRowsQuiet(db, QStringLiteral("SELECT * FROM 合同信息 WHERE id = ?"), {id});
+    static const QString read = QStringLiteral("SELECT ") + savedColumnNames().join(QStringLiteral(", ")) +
+                                QStringLiteral(" FROM 合同信息 WHERE id = ?");
+    const auto row = selectRowsQuiet(db, read, {id});
     if (!row) {
         *error = row.error();
         return std::nullopt;
@@ -175,21 +178,42 @@ const std::vector<std::pair<QString, QString>>& tablesNamingContracts()
     return named;
 }
 
+namespace {
+
+// Whether a number is taken, asked in one statement, inside the numbering
+// lock: one round trip, each table and column sought by its index. The
+// documents are sought in the two halves their indexes hold, the finished
+// ones and those still going round (db/Schema.cpp).
+const QString& numberTakenProbe()
+{
+    static const QString probe = [] {
+        QStringList sought;
+        for (const auto& [table, column] : tablesNamingContracts()) {
+            const QString seek = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column);
+            if (table == u"XZ文件记录")
+                sought << seek + QStringLiteral(" AND 结束日期 IS NOT NULL)")
+                       << seek + QStringLiteral(" AND 结束日期 IS NULL)");
+            else sought << seek + QLatin1Char(')');
+        }
+        return QStringLiteral("SELECT CASE WHEN ") + sought.join(QStringLiteral(" OR ")) +
+               QStringLiteral(" THEN 1 ELSE 0 END");
+    }();
+    return probe;
+}
+
+}  // namespace
+
 std::optional<bool> contractNumberTaken(const QSqlDatabase& db, const QString& number, DbError* error)
 {
-    for (const auto& [table, column] : tablesNamingContracts()) {
-        Statement probe(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {number});
-        if (!probe.exec()) {
-            *error = probe.error();
-            return std::nullopt;
-        }
-        if (probe.next()) return true;
-        if (probe.error().isValid()) {
-            *error = probe.error();
-            return std::nullopt;
-        }
+    const QString& sql = numberTakenProbe();
+    Statement probe(db, sql, QVariantList(sql.count(QLatin1Char('?')), number));
+    if (!probe.exec()) {
+        *error = probe.error();
+        return std::nullopt;
     }
-    return false;
+    if (probe.next()) return probe.value(0).toInt() != 0;
+    *error = probe.error().isValid() ? probe.error() : DbError{0, QStringLiteral("编号查重未返回结果")};
+    return std::nullopt;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include <QStringBuilder>
+#include <algorithm>
 
 namespace corvane::schema {
 
@@ -40,20 +41,44 @@ Table& Table::indexOfSet(const QString& name, const QStringList& columns, const 
     return *this;
 }
 
+Table& Table::indexOfUnset(const QString& name, const QStringList& columns, const QString& onlyUnset)
+{
+    m_indexes.push_back({name, columns, {}, {}, onlyUnset});
+    return *this;
+}
+
+namespace {
+
+// On SQL Server, where the index of the set rows keeps every row, whether
+// `i` is the other half of such an index of `indexes`.
+bool heldWhole(const Index& i, const std::vector<Index>& indexes)
+{
+    return !i.onlyUnset.isEmpty() && std::any_of(indexes.begin(), indexes.end(), [&](const Index& set) {
+        return set.onlySet == i.onlyUnset && set.columns == i.columns;
+    });
+}
+
+}  // namespace
+
 // The three engines spell a plain index alike; only SQLite lacks INCLUDE.
 QStringList Table::indexStatements(Dialect d) const
 {
     QStringList out;
     for (const Index& i : m_indexes) {
         const bool inKey = d == Dialect::SQLite;
-        const bool filtered = !i.onlySet.isEmpty() && d != Dialect::SqlServer;
+        const bool server = d == Dialect::SqlServer;
+        if (server && heldWhole(i, m_indexes)) continue;
+        const QString only = i.onlySet.isEmpty() ? i.onlyUnset : i.onlySet;
+        const bool filtered = !only.isEmpty() && !server;
         QStringList key = inKey ? i.columns + i.included : i.columns;
-        if (!i.onlySet.isEmpty() && !filtered) key << i.onlySet;
+        if (!only.isEmpty() && !filtered) key << only;
         QString sql = QStringLiteral("CREATE INDEX ") + i.name + QStringLiteral(" ON ") + m_name +
                       QStringLiteral(" (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
         if (!inKey && !i.included.isEmpty())
             sql += QStringLiteral(" INCLUDE (") + i.included.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (filtered) sql += QStringLiteral(" WHERE ") + i.onlySet + QStringLiteral(" IS NOT NULL");
+        if (filtered)
+            sql += QStringLiteral(" WHERE ") + only +
+                   (i.onlySet.isEmpty() ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
         out << sql;
     }
     return out;
@@ -397,7 +422,10 @@ std::vector<Table> describeTables()
                     // number. Nearly every document has finished: the index holds those
                     // alone, so looking up a waiting contract, whose document still goes
                     // round, reads a small index and finds nothing.
-                    .indexOfSet("ix_XZ文件记录_对应合同编号", {"对应合同编号"}, "结束日期"));
+                    .indexOfSet("ix_XZ文件记录_对应合同编号", {"对应合同编号"}, "结束日期")
+                    // The few still going round: with the index above, a new contract's
+                    // number is sought among every document without reading them all.
+                    .indexOfUnset("ix_XZ文件记录_对应合同编号_未结束", {"对应合同编号"}, "结束日期"));
 
     // A document's attachments: the contract's, sent with it, and those the
     // program adds during the approval.

@@ -35,11 +35,16 @@ struct Column {
 // keeps every row, with the column after the key: there a filtered index
 // fails the writes of any session whose SET options differ, and the
 // family's other programs write the same tables.
+// With `onlyUnset`, the index holds only the rows where that column is NULL
+// (asked for by "onlyUnset IS NULL"): beside an index of the set rows on the
+// same columns, the two hold every row between them. SQL Server has no
+// such index: its index of the set rows holds every row already.
 struct Index {
     QString name;
     QStringList columns;
     QStringList included = {};
     QString onlySet = {};
+    QString onlyUnset = {};
 };
 
 // One table, written as a readable block:
@@ -67,6 +72,7 @@ public:
     Table& unique(const QStringList& columns);
     Table& index(const QString& name, const QStringList& columns, const QStringList& included = {});
     Table& indexOfSet(const QString& name, const QStringList& columns, const QString& onlySet);
+    Table& indexOfUnset(const QString& name, const QStringList& columns, const QString& onlyUnset);
 
     const QString& name() const { return m_name; }
     const std::vector<Column>& columns() const { return m_columns; }

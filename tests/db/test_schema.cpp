@@ -72,6 +72,7 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         QStringList columns;
         QStringList included = {};
         QString onlySet = {};
+        QString onlyUnset = {};
     } needed[] = {
         {"合同信息", {"流水号"}},
         // A contract's instalments by date; the instalment statistics read
@@ -96,15 +97,19 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         // The start-up synchronisation's contracts still waiting, and
         // the finished documents among theirs.
         {"合同信息", {"流转结束日期", "行政审批编号"}, {"合同编号", "id"}},
-        {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"}};
+        {"XZ文件记录", {"对应合同编号"}, {}, "结束日期"},
+        // With those still going round, whether a new contract's number is
+        // taken by any document.
+        {"XZ文件记录", {"对应合同编号"}, {}, {}, "结束日期"}};
     const QString sql = DbDialect() == Dialect::SQLite
                             ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
                             : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?");
     for (const auto& n : needed) {
         const schema::Table* t = schema::table(QString::fromUtf8(n.table));
         ASSERT_NE(t, nullptr) << n.table;
-        const auto i = std::find_if(t->indexes().begin(), t->indexes().end(),
-                                    [&](const schema::Index& x) { return x.columns == n.columns; });
+        const auto i = std::find_if(t->indexes().begin(), t->indexes().end(), [&](const schema::Index& x) {
+            return x.columns == n.columns && x.onlySet == n.onlySet && x.onlyUnset == n.onlyUnset;
+        });
         ASSERT_NE(i, t->indexes().end()) << n.table << " (" << n.columns.join(", ").toStdString() << ")";
         EXPECT_EQ(i->included, n.included) << i->name.toStdString();
         EXPECT_EQ(i->onlySet, n.onlySet) << i->name.toStdString();
@@ -112,14 +117,19 @@ TEST_F(SchemaOnDatabase, TheIndexesTheStatementsRelyOnExist)
         // key. SQL Server holds every row, ordered by the column the others
         // filter on after the key.
         const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)");
-        const QString filter = n.onlySet.isEmpty() ? QString() : " WHERE " + n.onlySet + " IS NOT NULL";
+        // There the index of the set rows holds those of the unset ones too.
+        const QString filter = !n.onlySet.isEmpty()     ? " WHERE " + n.onlySet + " IS NOT NULL"
+                               : !n.onlyUnset.isEmpty() ? " WHERE " + n.onlyUnset + " IS NULL"
+                                                        : QString();
         const QStringList serverKey = n.onlySet.isEmpty() ? n.columns : n.columns + QStringList{n.onlySet};
-        EXPECT_EQ(t->indexStatements(Dialect::SqlServer).filter(i->name).value(0),
-                  create.arg(i->name, t->name(), serverKey.join(", ")) +
-                      (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")"));
-        EXPECT_EQ(t->indexStatements(Dialect::SQLite).filter(i->name).value(0),
+        EXPECT_EQ(t->indexStatements(Dialect::SqlServer).filter(i->name + " ").value(0),
+                  n.onlyUnset.isEmpty()
+                      ? create.arg(i->name, t->name(), serverKey.join(", ")) +
+                            (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")")
+                      : QString());
+        EXPECT_EQ(t->indexStatements(Dialect::SQLite).filter(i->name + " ").value(0),
                   create.arg(i->name, t->name(), (n.columns + n.included).join(", ")) + filter);
-        EXPECT_EQ(t->indexStatements(Dialect::PostgreSQL).filter(i->name).value(0),
+        EXPECT_EQ(t->indexStatements(Dialect::PostgreSQL).filter(i->name + " ").value(0),
                   create.arg(i->name, t->name(), n.columns.join(", ")) +
                       (n.included.isEmpty() ? QString() : " INCLUDE (" + n.included.join(", ") + ")") + filter);
         // PostgreSQL keeps an unquoted name in lower case.

@@ -3,6 +3,7 @@
 // the same contracts at once.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <atomic>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "contracts/ContractStore.h"
 #include "contracts/RecordSheet.h"
 #include "db/Schema.h"
+#include "db/StatementTrace.h"
 
 using namespace corvane;
 using namespace corvane::contract;
@@ -184,7 +186,9 @@ TEST_F(StoreTest, ANumberStillNamedByRowsOfADeletedContractStaysTaken)
         {"performance node", "INSERT INTO 合同履行计划表 (合同编号, 阶段) VALUES (?, '进场')"},
         {"route step", "INSERT INTO 合同实际流转路径设置 (合同编号, 环节序号) VALUES (?, 1)"},
         {"circulation record", "INSERT INTO 合同流转信息表 (合同编号, 环节序号) VALUES (?, 1)"},
-        {"sign-off document", "INSERT INTO XZ文件记录 (编号, 对应合同编号) VALUES ('XZ-1', ?)"},
+        {"sign-off document going round", "INSERT INTO XZ文件记录 (编号, 对应合同编号) VALUES ('XZ-1', ?)"},
+        {"finished sign-off document",
+         "INSERT INTO XZ文件记录 (编号, 对应合同编号, 结束日期) VALUES ('XZ-1', ?, '2026-01-05 10:00:00')"},
         {"bill", "INSERT INTO 票据 (入库单编号, 票据编号, 合同编号) VALUES ('B1', '0001', ?)"},
         {"reimbursement paper", "INSERT INTO 报销附件 (报销单明细ID, 合同编号) VALUES (1, ?)"},
         {"renewal link", "INSERT INTO 合同信息 (合同编号, 对应续约合同编号) VALUES ('OLD', ?)"},
@@ -231,6 +235,28 @@ TEST_F(StoreTest, EveryColumnNamingAContractByNumberMakesTheNumberTaken)
             if (std::find(probed.begin(), probed.end(), named) == probed.end()) missing << t.name() + u'.' + c.name;
         }
     EXPECT_EQ(missing.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// Whether a number is taken is asked inside the numbering lock, which every
+// other workstation's numbering waits on: each table is sought by an index,
+// none read whole, whatever the company's size.
+TEST_F(StoreTest, EveryProbeOfANumberSeeksAnIndex)
+{
+    std::vector<std::pair<QString, QVariantList>> sent;
+    setStatementTraceHook([&](const QString& sql, const QVariantList& values) { sent.emplace_back(sql, values); });
+    DbError error;
+    const auto taken = contractNumberTaken(DbConnection(), QStringLiteral("GC-00000001"), &error);
+    setStatementTraceHook({});
+    ASSERT_TRUE(taken) << error.description.toStdString();
+    ASSERT_FALSE(sent.empty());
+    for (const auto& [sql, values] : sent) {
+        // SQLite's whole reads are its SCAN steps (a covering index read end
+        // to end among them), but for the row of a select from no table.
+        const QString plan = planOf(sql, values);
+        QStringList whole = plan.split(u'\n').filter(QRegularExpression(QStringLiteral("^SCAN (?!CONSTANT ROW)")));
+        whole += plan.split(u'\n').filter(QStringLiteral("Seq Scan"));
+        EXPECT_EQ(whole.join(u'\n').toStdString(), "") << sql.toStdString() << "\n" << plan.toStdString();
+    }
 }
 
 TEST_F(StoreTest, TwoWorkstationsRenewingOneContractMakeOneRenewal)
@@ -467,7 +493,7 @@ TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
 
     // No new contract stays whose row could not be read back with it.
     setStatementFaultHook([](const QString& sql) -> std::optional<DriverFault> {
-        if (sql.startsWith(QStringLiteral("SELECT * FROM 合同信息 WHERE id")))
+        if (sql.startsWith(QStringLiteral("SELECT ")) && sql.endsWith(QStringLiteral(" FROM 合同信息 WHERE id = ?")))
             return DriverFault{QStringLiteral("读取失败"), QString()};
         return std::nullopt;
     });
