@@ -68,6 +68,13 @@ qint64 valueOf(const QString& sql)
     return row->value(0).toLongLong();
 }
 
+// HT-BENCH as its windows were opened on it: the saves hold it by its id.
+contract::OpenedContract benchContract()
+{
+    return {valueOf(QStringLiteral("SELECT id FROM 合同信息 WHERE 合同编号 = '%1'").arg(kBenchContract)),
+            kBenchContract};
+}
+
 contract::RecordSheet benchSheet()
 {
     contract::RecordSheet s;
@@ -190,10 +197,11 @@ void planSave()
         rows.push_back({s.id, s.date, s.amount, s.balance, s.condition, s});
     rows[3].condition = QStringLiteral("验收合格后支付");
     const qint64 changed = loaded->at(3).id;
+    const contract::OpenedContract opened = benchContract();
     timeWrite(
         "write-plan-save",
         [&] {
-            const auto out = plans::savePlan(plans::PlanKind::Receipt, kBenchContract, rows);
+            const auto out = plans::savePlan(plans::PlanKind::Receipt, opened, rows);
             if (out.kind != plans::PlanSaveOutcome::Saved) fail(QStringLiteral("plan ") + out.error.description);
         },
         [&] { runSql(QStringLiteral("UPDATE 合同收款计划表 SET 收款条件 = NULL WHERE ID = %1").arg(changed)); });
@@ -232,6 +240,7 @@ void paymentForm()
         valueOf(QStringLiteral("SELECT MIN(ID) FROM 合同付款计划表 WHERE 合同编号 = '%1'").arg(kBenchContract));
     payments::PaymentRequest q;
     q.contractNumber = kBenchContract;
+    q.contractId = benchContract().id;
     q.contractName = QStringLiteral("基准合同");
     q.amount = Decimal::whole(400);
     q.payee = QStringLiteral("华东第9工程有限公司");
