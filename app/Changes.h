@@ -19,12 +19,13 @@ public:
     using QObject::QObject;
 
 signals:
-    // Contracts created, edited or deleted in the record window: a list
-    // selects them again, so a contract may enter or leave it.
+    // Contracts created, edited or deleted (the record window, the list's
+    // delete, the expiry window's renewal): a list selects them again, so a
+    // contract may enter it, in its place, or leave it.
     void contractsEdited(const std::vector<qint64>& ids);
-    // A contract moved on in its course (submitted for countersign, ended or
-    // suspended): whoever shows it shows its stored values again where it
-    // stands, and leaves it where it is.
+    // A contract moved on in its course (submitted for countersign, approved,
+    // ended or suspended): whoever shows it shows its stored values again,
+    // and a list selects it again as contractsEdited does.
     void contractProgressed(qint64 id);
 };
 

@@ -22,8 +22,12 @@
 // own against the statements a first refresh sent, replayed as the first
 // work after the same opening.
 //
-// Each size gives lines of the cases contract-list-refresh and
-// contract-list-refresh-first for scripts/bench.
+// A new contract announced (the record window's 确定) is timed in the warm
+// process too, to the paint, in the list as listed and sorted.
+//
+// Each size gives lines of the cases contract-list-refresh,
+// contract-list-refresh-first, contract-list-announced-new and
+// contract-list-announced-new-sorted for scripts/bench.
 //
 //   bench_contract_list [rows ...]      default: the company's size
 
@@ -40,6 +44,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Changes.h"
 #include "app/LoginContext.h"
 #include "contracts/frmCorvane.h"
 #include "db/Dialect.h"
@@ -269,7 +274,34 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
         bench::paintWork(&g);
         return double(t.nsecsElapsed()) / 1e6;
     };
+    // A new contract announced as the record window's 确定 announces it (its
+    // row read and put in its place, the list painted), in the list as
+    // listed and in the list sorted by a header press; each taken out again
+    // untimed.
+    int made = 0;
+    const auto announceNew = [&] {
+        std::vector<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            run(QStringLiteral("INSERT INTO 合同信息 (合同编号, 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, "
+                               "合同状态) SELECT 'NEW-%1', 合同名称, 合同类型, 对应部门, 对方单位, 合同金额, 合同状态 "
+                               "FROM 合同信息 WHERE 合同编号 = 'WX-00000001'")
+                    .arg(++made));
+            QSqlQuery q(DbConnection());
+            if (!q.exec(QStringLiteral("SELECT MAX(id) FROM 合同信息")) || !q.next()) fail(q.lastError().text());
+            const qint64 id = q.value(0).toLongLong();
+            t.start();
+            emit changes().contractsEdited({id});
+            bench::paintWork(list->MSFlexGrid1);
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (list->MSFlexGrid1->Rows() != rows + 2) fail(QStringLiteral("the new contract was not listed"));
+            run(QStringLiteral("DELETE FROM 合同信息 WHERE id = %1").arg(id));
+            emit changes().contractsEdited({id});
+        }
+        return median(ms);
+    };
+    const double announcedListed = announceNew();
     const double sortAmount = press(6), sortName = press(2);
+    const double announcedSorted = announceNew();
     list->Command13->click();
     bench::paintWork(list->Picture3);
     bool listed = false;
@@ -284,10 +316,11 @@ int child(const QString& what, const QString& folder, const DbSettings& s, int r
     const double search = double(t.nsecsElapsed()) / 1e6;
     bench::Medians read;
     bench::medianReads(read, reads);
-    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f\n", median(raw), median(refreshes),
+    printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %.1f %.1f %.1f %.1f\n", median(raw), median(refreshes),
            *std::min_element(raw.begin(), raw.end()), *std::max_element(raw.begin(), raw.end()),
            *std::min_element(refreshes.begin(), refreshes.end()), *std::max_element(refreshes.begin(), refreshes.end()),
-           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio(), read.readMb, read.diskMb);
+           sortAmount + sortName, search, bench::paired(refreshes, raw).ratio(), read.readMb, read.diskMb,
+           announcedListed, announcedSorted);
     return 0;
 }
 
@@ -328,12 +361,14 @@ int main(int argc, char** argv)
         const QList<double> time = numbersOf(self, {"--child", "time", dir.path(), n});
         const QList<double> raw = numbersOf(self, {"--child", "raw", dir.path(), n});
         const QList<double> list = numbersOf(self, {"--child", "refresh", dir.path(), n});
-        if (time.size() < 11 || raw.isEmpty() || list.size() < 2)
+        if (time.size() < 13 || raw.isEmpty() || list.size() < 2)
             fail(QStringLiteral("a measuring process said nothing"));
         printf("%-10s %8d %9.0f %9.0f %7.2f %6.0f-%-6.0f %6.0f-%-6.0f %8.0f %8.0f %9.0f %10.0f\n", qPrintable(engine),
                rows, time[0], time[1], time[8], time[2], time[3], time[4], time[5], raw[0], list[1], time[6], time[7]);
         fflush(stdout);
         bench::reportCase("contract-list-refresh", rows, {time[1], time[0], time[8], time[9], time[10]}, list[1]);
+        bench::reportCase("contract-list-announced-new", rows, {time[11]}, list[1]);
+        bench::reportCase("contract-list-announced-new-sorted", rows, {time[12]}, list[1]);
         // The first refresh in processes of their own, against its statement
         // read bare as the first work of one, which starts alternating.
         std::vector<double> firsts, raws;

@@ -89,6 +89,8 @@ frmCorvane::frmCorvane()
     layoutBar();
 }
 
+frmCorvane::~frmCorvane() = default;
+
 void frmCorvane::connectEvents()
 {
     connectButtons();
@@ -98,7 +100,7 @@ void frmCorvane::connectEvents()
     // Rows of contracts changed elsewhere are read again where the list shows them.
     connect(&changes(), &Changes::contractsEdited, this,
             [this](const std::vector<qint64>& ids) { refreshContracts(ids); });
-    connect(&changes(), &Changes::contractProgressed, this, [this](qint64 id) { refreshRowInPlace(id); });
+    connect(&changes(), &Changes::contractProgressed, this, [this](qint64 id) { refreshContracts({id}); });
 }
 
 void frmCorvane::connectButtons()
@@ -294,26 +296,28 @@ void frmCorvane::合同列表()
     WaitCursor wait;
     FlexGrid& g = *MSFlexGrid1;
     // Amounts and dates are kept as values and formatted only where a cell
-    // is shown, read or exported; the row numbers are the rows' own.
+    // is shown, read or exported; the row numbers are the rows' own. Each
+    // row's contract is kept as the row is stored, and travels with it.
     m_rows->clear();
-    std::vector<ListedContract> contracts;
+    m_listed = std::make_unique<ListSelection>(selection());
+    m_sortOrder = flexSortNone;
     FlexGridFill fill(g);
     const FillCell cell{fill};
-    const DbError failed = readContractList(selection(), [&](const ContractListRow& r) {
+    const DbError failed = readContractList(*m_listed, [&](const ContractListRow& r) {
         fill.row();
         eachCell(r, cell);
         fill.text(Col::id, QString::number(r.id));
-        contracts.push_back(listed(r));
+        fill.rowData(m_rows->keep(listed(r)));
     });
     fill.end();
     const int n = fill.rows();
     if (failed.isValid()) {
         // Rows read before the failure are no list of anything.
         if (n > 0) g.setRows(1);
+        m_listed.reset();
         return reportDbError(failed);
     }
     if (n == 0) g.setRows(1);
-    for (int i = 0; i < n; ++i) m_rows->tie(i + 1, std::move(contracts[size_t(i)]));
     fitColumns(1, g.Rows() - 1);
     g.setRow(g.Rows() - 1);
     Label1[2]->setText(QStringLiteral("共有 ") + QString::number(n) + QStringLiteral(" 份合同"));
@@ -322,6 +326,7 @@ void frmCorvane::合同列表()
 void frmCorvane::writeRow(int r, const ContractListRow& row)
 {
     eachCell(row, WriteCell{*MSFlexGrid1, r});
+    MSFlexGrid1->setTextMatrix(r, Col::id, QString::number(row.id));
     if (ListedContract* shown = m_rows->find(r)) *shown = listed(row);
     else m_rows->tie(r, listed(row));
 }
@@ -330,16 +335,9 @@ frmCorvane::ListedContract frmCorvane::listed(const ContractListRow& row)
 {
     ListedContract c;
     c.id = row.id;
-    c.number = row.合同编号.trimmed();
-    c.name = row.合同名称.trimmed();
-    c.category = row.合同类别;
-    if (row.合同金额) c.amount = Decimal::fromCents(*row.合同金额);
-    c.counterparty = row.对方单位;
-    c.bank = row.对方开户行;
-    c.account = row.对方帐号;
-    c.ownerDepartment = row.对应部门;
-    c.budgetSubject = row.对应科目;
-    c.state = row.合同状态;
+    c.cents = row.合同金额;
+    c.payment = row.合同类别 == 付款合同;
+    c.signing = row.合同状态 == 签约中;
     c.submitted = !row.提交日期.isEmpty();
     c.circulationEnded = !row.流转结束日期.isEmpty();
     c.approved = row.流转通过;
@@ -347,6 +345,8 @@ frmCorvane::ListedContract frmCorvane::listed(const ContractListRow& row)
 }
 
 const frmCorvane::ListedContract* frmCorvane::current() const { return m_rows->find(MSFlexGrid1->Row()); }
+
+QString frmCorvane::shown(int col) const { return MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), col); }
 
 int frmCorvane::rowOf(qint64 id) const
 {
@@ -358,58 +358,74 @@ int frmCorvane::rowOf(qint64 id) const
 
 void frmCorvane::refreshContracts(const std::vector<qint64>& ids)
 {
+    if (ids.empty() || !m_listed) return;
     FlexGrid& g = *MSFlexGrid1;
-    std::vector<int> rows;
-    for (qint64 id : ids) {
-        const int r = rowOf(id);
-        if (r < 0) return Command1_Click();
-        rows.push_back(r);
-    }
-    if (ids.empty()) return;
     WaitCursor wait;
-    ListSelection s = selection();
+    const ListedContract* was = current();
+    const qint64 currentId = was ? was->id : 0;
+    ListSelection s = *m_listed;
     s.ids = ids;
     std::vector<char> still(ids.size(), 0);
+    bool inserted = false;
     const DbError failed = readContractList(s, [&](const ContractListRow& row) {
         const auto at = std::find(ids.begin(), ids.end(), row.id);
         if (at == ids.end()) return;
-        const size_t i = size_t(at - ids.begin());
-        still[i] = 1;
-        writeRow(rows[i], row);
+        still[size_t(at - ids.begin())] = 1;
+        if (const int r = rowOf(row.id); r >= 0) {
+            writeRow(r, row);
+            fitColumns(r, r);
+            return;
+        }
+        insertContract(row);
+        inserted = true;
     });
     if (failed.isValid()) return reportDbError(failed);
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (still[i]) fitColumns(rows[i], rows[i]);
     // A contract deleted, or no longer of the kind the list shows, leaves it.
-    std::vector<int> gone;
+    bool removed = false;
     for (size_t i = 0; i < ids.size(); ++i)
-        if (!still[i]) gone.push_back(rows[i]);
-    std::sort(gone.rbegin(), gone.rend());
-    for (int r : gone) g.RemoveItem(r);
-    if (!gone.empty()) {
+        if (!still[i])
+            if (const int r = rowOf(ids[i]); r >= 0) {
+                g.RemoveItem(r);
+                removed = true;
+            }
+    if (inserted) keepSortedOrder();
+    if (inserted || removed) {
         g.numberRows(0);
         Label1[2]->setText(QStringLiteral("共有 ") + QString::number(g.Rows() - 1) + QStringLiteral(" 份合同"));
+        if (const int r = rowOf(currentId); r >= 0) g.setRow(r);
     }
     Command11_Click();
 }
 
-void frmCorvane::refreshRowInPlace(qint64 id)
+void frmCorvane::insertContract(const ContractListRow& row)
 {
-    const int r = rowOf(id);
-    if (r < 0) return;
-    // The row is read whatever the filter selects: the list keeps what the
-    // user listed until they list again.
-    ListSelection s;
-    s.companyScope = true;
-    s.filter = ListFilter::全部;
-    s.ids = {id};
-    bool found = false;
-    const DbError failed = readContractList(s, [&](const ContractListRow& row) {
-        found = true;
-        writeRow(r, row);
-    });
-    if (failed.isValid()) return reportDbError(failed);
-    if (found) fitColumns(r, r);
+    FlexGrid& g = *MSFlexGrid1;
+    // As listed, the rows stand by id; a sorted list takes the row at its
+    // end and sorts again (keepSortedOrder).
+    int at = g.Rows();
+    if (m_sortOrder == flexSortNone) {
+        int below = g.FixedRows();
+        while (below < at) {
+            const int mid = below + (at - below) / 2;
+            const ListedContract* c = m_rows->find(mid);
+            if (c && c->id < row.id) below = mid + 1;
+            else at = mid;
+        }
+    }
+    g.AddItem(QString(), at);
+    writeRow(at, row);
+    fitColumns(at, at);
+}
+
+void frmCorvane::keepSortedOrder()
+{
+    FlexGrid& g = *MSFlexGrid1;
+    if (m_sortOrder == flexSortNone || g.Rows() <= 2) return;
+    g.setRow(1);
+    g.setRowSel(g.Rows() - 1);
+    g.setCol(m_sortCol);
+    g.setColSel(m_sortCol);
+    g.setSort(m_sortOrder);
 }
 
 // Widths only grow, each to its widest text of those rows, and no
@@ -519,7 +535,11 @@ void frmCorvane::TreeView1_NodeClick(QTreeWidgetItem* node)
 
 void frmCorvane::TreeView1_DblClick() { 合同列表(); }
 
-void frmCorvane::清空列表() { MSFlexGrid1->setRows(1); }
+void frmCorvane::清空列表()
+{
+    MSFlexGrid1->setRows(1);
+    m_listed.reset();
+}
 
 // ---- filter panel
 
@@ -589,8 +609,8 @@ void frmCorvane::MSFlexGrid1_Click()
     g.setCol(0);
     g.setColSel(g.Cols() - 1);
     followCurrentCategory();
-    if (c->state == 签约中) {
-        QString text = c->number + QLatin1Char(' ') + c->name;
+    if (c->signing) {
+        QString text = shown(Col::合同编号) + QLatin1Char(' ') + shown(Col::合同名称);
         if (!c->circulationEnded) text += QStringLiteral("会签之中，请等待会签结果");
         else if (c->approved == false) text += QStringLiteral("会签没有通过");
         else text += QStringLiteral("会签通过，你可以修改合同状态。");
@@ -602,7 +622,7 @@ void frmCorvane::followCurrentCategory()
 {
     const ListedContract* c = current();
     if (!c) return;
-    Command7->setText(c->category == 付款合同 ? QStringLiteral("合同付款处理") : QStringLiteral("合同收款处理"));
+    Command7->setText(c->payment ? QStringLiteral("合同付款处理") : QStringLiteral("合同收款处理"));
 }
 
 void frmCorvane::Command3_Click()
@@ -618,7 +638,7 @@ void frmCorvane::Command2_Click()
     if (!c) return;
     const auto& open = contractHandovers().Frm合同信息;
     if (!open) return showMissing(QStringLiteral("合同信息"));
-    open({RecordMode::修改, m_departmentCode, Text1->text(), c->number, c->id});
+    open({RecordMode::修改, m_departmentCode, Text1->text(), shown(Col::合同编号), c->id});
 }
 
 void frmCorvane::Command7_Click()
@@ -630,23 +650,25 @@ void frmCorvane::Command7_Click()
         if (!open) return showMissing(QStringLiteral("合同付款处理"));
         PaymentHandover h;
         h.id = c->id;
-        h.number = c->number;
-        h.name = c->name;
-        h.amount = c->amount;
-        h.ownerDepartment = 显示部门(c->ownerDepartment);
-        if (!h.ownerDepartment.isEmpty()) h.ownerDepartmentCode = c->ownerDepartment;
-        h.budgetSubject = c->budgetSubject;
+        h.number = shown(Col::合同编号);
+        h.name = shown(Col::合同名称);
+        if (c->cents) h.amount = Decimal::fromCents(*c->cents);
+        const QString department = shown(Col::对应部门);
+        h.ownerDepartment = 显示部门(department);
+        if (!h.ownerDepartment.isEmpty()) h.ownerDepartmentCode = department;
+        h.budgetSubject = shown(Col::对应科目);
         h.userDepartmentCode = Login().当前部门编号;
         h.userDepartmentText = Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称;
-        h.counterparty = c->counterparty;
-        h.bank = c->bank;
-        h.account = c->account;
+        h.counterparty = shown(Col::对方单位);
+        h.bank = shown(Col::对方开户行);
+        h.account = shown(Col::对方帐号);
         open(h);
     } else {
         const auto& open = contractHandovers().frm合同收款;
         if (!open) return showMissing(QStringLiteral("合同收款处理"));
-        const QString shown = 显示部门(c->ownerDepartment);
-        open({c->number, c->name, shown, c->id, shown.isEmpty() ? QString() : c->ownerDepartment});
+        const QString department = shown(Col::对应部门);
+        const QString inTree = 显示部门(department);
+        open({shown(Col::合同编号), shown(Col::合同名称), inTree, c->id, inTree.isEmpty() ? QString() : department});
     }
 }
 
@@ -656,7 +678,7 @@ void frmCorvane::Command8_Click()
     if (!c) return;
     const auto& open = contractHandovers().frm合同履行计划;
     if (!open) return showMissing(QStringLiteral("合同履行计划"));
-    open({c->number, c->name, c->id});
+    open({shown(Col::合同编号), shown(Col::合同名称), c->id});
 }
 
 void frmCorvane::Command9_Click()
@@ -665,7 +687,7 @@ void frmCorvane::Command9_Click()
     if (!c) return;
     const auto& open = contractHandovers().frm合同到期处理;
     if (!open) return showMissing(QStringLiteral("合同到期/中止处理"));
-    open({c->number, c->name, c->id});
+    open({shown(Col::合同编号), shown(Col::合同名称), c->id});
 }
 
 void frmCorvane::Command10_Click()
@@ -682,8 +704,8 @@ void frmCorvane::Command5_Click()
     if (!current()) return;
     // A copy: the list may be read again before the question is answered.
     const ListedContract c = *current();
-    if (MsgBox(QStringLiteral("您确定要删除合同 ") + c.number + QStringLiteral(" 吗？"), vbYesNo + vbInformation,
-               QStringLiteral("删除合同")) == vbYes) {
+    if (MsgBox(QStringLiteral("您确定要删除合同 ") + shown(Col::合同编号) + QStringLiteral(" 吗？"),
+               vbYesNo + vbInformation, QStringLiteral("删除合同")) == vbYes) {
         const QString refused = QStringLiteral("已经提交、流转结束或流转通过的合同不能删除！");
         if (c.circulationEnded || c.submitted) {
             MsgBox(refused, vbOKOnly);
@@ -700,6 +722,9 @@ void frmCorvane::Command5_Click()
             MsgBox(refused, vbOKOnly);
             return;
         }
+        // Its row leaves the list, as every window showing it hears.
+        emit changes().contractsEdited({c.id});
+        return;
     }
     合同列表();
 }
@@ -739,6 +764,8 @@ void frmCorvane::sortByColumn(int pressed)
         g.setColSel(pressed);
         g.setSort(wasAscending ? flexSortGenericDescending : flexSortGenericAscending);
     }
+    m_sortCol = pressed;
+    m_sortOrder = wasAscending ? flexSortGenericDescending : flexSortGenericAscending;
     const QString marked = (wasAscending ? kDescending : kAscending) + g.TextMatrix(0, pressed);
     g.setTextMatrix(0, pressed, marked);
     // The marker must not push the heading's own text out of sight.

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "app/LoginStatusBar.h"
@@ -56,6 +57,7 @@ class frmCorvane : public Form {
     Q_OBJECT
 public:
     frmCorvane();
+    ~frmCorvane() override;
 
     // The grid's columns by name: the row number, then one per column of the
     // list statement in its order (contract::ListColumn). The columns from
@@ -192,27 +194,30 @@ private:
     static QString nodeKey(const QTreeWidgetItem* node);
 
     void 合同列表();
-    // After these contracts were created, edited or deleted: their rows read
-    // again where the list shows them (a row the list no longer selects
-    // leaves it); the whole list when one of them is not in it.
+    // After these contracts were written (created, edited, deleted, moved on
+    // in their course): each is selected again as the list was listed, its
+    // row read again where the list shows it, inserted in the list's order
+    // when the list now admits it, gone when it no longer does. Nothing
+    // when the list is not listed.
     void refreshContracts(const std::vector<qint64>& ids);
-    // After a contract moved on: its row, where the list shows it, shows the
-    // stored values again and stays, whether or not the list's filter still
-    // selects it. An unlisted contract reads nothing.
-    void refreshRowInPlace(qint64 id);
+    // A contract the list admits and does not show, in the list's order:
+    // by id as listed, or as the clerk sorted it.
+    void insertContract(const contract::ContractListRow& row);
+    // The rows put in the order the clerk last sorted them by, the current
+    // row's contract still current.
+    void keepSortedOrder();
     bool 加载部门树();  // false when a statement failed
     using DepartmentNode = contract::DepartmentNode;
-    // What a row of the list stands for: the values its buttons hand over
-    // and act on, whatever its cells show.
+    // What a row of the list stands for, typed: the values its buttons act
+    // on, whatever its cells show. One small value a row, kept as the fill
+    // reads it; the texts a button hands over (number, name, counterparty,
+    // bank, account, department, subject) are its row's, which the grid
+    // keeps whole and only this window writes, from the same list row.
     struct ListedContract {
         qint64 id = 0;
-        QString number, name;  // blanks around them dropped, as shown
-        QString category;      // 合同类别
-        std::optional<Decimal> amount;
-        QString counterparty, bank, account;
-        QString ownerDepartment;        // 对应部门, the code
-        QString budgetSubject;          // 对应科目
-        QString state;                  // 合同状态
+        std::optional<qint64> cents;    // 合同金额
+        bool payment = false;           // 合同类别 is 付款合同
+        bool signing = false;           // 合同状态 is 签约中
         bool submitted = false;         // 提交日期 is set
         bool circulationEnded = false;  // 流转结束日期 is set
         std::optional<bool> approved;   // 流转通过
@@ -220,6 +225,8 @@ private:
     static ListedContract listed(const contract::ContractListRow& row);
     // The contract of the grid's current row; null on an empty list.
     const ListedContract* current() const;
+    // The text the current row keeps in column col, whole.
+    QString shown(int col) const;
     // The grid row of the contract; -1 when the list does not show it.
     int rowOf(qint64 id) const;
     void buildLayout();
@@ -243,6 +250,12 @@ private:
 
     // The rows' contracts, by grid row.
     std::optional<GridRows<ListedContract>> m_rows;
+    // What the list shows was listed by: none while it shows nothing listed.
+    std::unique_ptr<contract::ListSelection> m_listed;
+    // The column and order (FlexSort) the clerk last sorted the list by;
+    // flexSortNone while it stands as listed, by id.
+    int m_sortCol = 0;
+    int m_sortOrder = flexSortNone;
     // The department listed: its code.
     QString m_departmentCode;
     // Whether the clerk may list every department's contracts; none until

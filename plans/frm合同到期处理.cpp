@@ -201,6 +201,7 @@ void frm合同到期处理::Command3_Click()
     case RenewalOutcome::NoRow: return tellToReopen(QStringLiteral("该合同已被删除，请重新打开本窗口！"));
     case RenewalOutcome::Failed: return reportDbError(renewed.error);
     }
+    emit changes().contractsEdited({renewed.id});
     // A second press would renew the contract again.
     applyRenewalRule();
     MsgBox(QStringLiteral("续签合同已经生成，处于签订中状态，你可以从签订中合同中搜索出来"));

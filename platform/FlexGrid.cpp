@@ -361,6 +361,8 @@ void FlexGridFill::flag(int col, std::optional<bool> flag)
     m_grid.m_model->putValue(m_slot, col, flexKindFlag, flag ? qint64(*flag) : kNoValue);
 }
 
+void FlexGridFill::rowData(int value) { m_grid.m_model->rowData[m_slot] = value; }
+
 void FlexGridFill::end()
 {
     if (!m_started || m_ended) return;

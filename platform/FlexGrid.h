@@ -117,6 +117,8 @@ public:
     bool date(int col, QStringView stored);
     void date(int col, const QDate& date, const QTime& time = QTime(0, 0));
     void flag(int col, std::optional<bool> flag);
+    // The row's RowData (GridRows::keep).
+    void rowData(int value);
     int rows() const { return m_rows; }
     void end();
 

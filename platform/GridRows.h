@@ -27,9 +27,16 @@ public:
     // Grid row `row` stands for value from now on.
     Row& tie(int row, Row value)
     {
-        m_values.push_back(std::move(value));
-        m_grid.setRowData(row, int(m_values.size()));  // RowData 0 (a row added later) stands for nothing
+        m_grid.setRowData(row, keep(std::move(value)));
         return m_values.back();
+    }
+    // Keeps value and gives the RowData that stands for it, for a row that
+    // is not yet in the grid: a fill stores it with the row's cells
+    // (FlexGridFill::rowData), so a long list ties its rows as it reads them.
+    int keep(Row value)
+    {
+        m_values.push_back(std::move(value));
+        return int(m_values.size());  // RowData 0 (a row added later) stands for nothing
     }
     // Grid row `row` stands for nothing (a blank line the clerk may fill).
     void untie(int row) { m_grid.setRowData(row, 0); }

@@ -178,6 +178,7 @@ TEST_F(CountersignWindow, SubmissionWritesTheListRowOfItsOwnContract)
     addContract(QStringLiteral("HT-0"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("未提交"));
     threeSteps();
     auto* list = openList();
+    list->Option2->setChecked(true);  // 全部: it stays listed, submitted
     listAgain(*list);
     const int own = rowOf(*list, "HT-1"), other = rowOf(*list, "HT-0");
     ASSERT_GT(own, 0);
@@ -189,8 +190,23 @@ TEST_F(CountersignWindow, SubmissionWritesTheListRowOfItsOwnContract)
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(own, Col::合同状态), "审批中");
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(other, Col::提交日期), "");
     EXPECT_EQ(list->MSFlexGrid1->TextMatrix(other, Col::合同状态), "未提交");
-    // No longer of the kind listed, the row stays where it was.
     EXPECT_EQ(rowOf(*list, "HT-1"), own);
+}
+
+// Listed among the contracts in performance, a submitted one leaves the list
+// as listing it again would have it.
+TEST_F(CountersignWindow, ASubmittedContractLeavesAListThatNoLongerAdmitsIt)
+{
+    addContract(QStringLiteral("HT-0"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("未提交"));
+    threeSteps();
+    auto* list = openList();
+    listAgain(*list);
+    ASSERT_GT(rowOf(*list, "HT-1"), 0);
+    auto* f = open();
+    f->Command3->click();
+    EXPECT_EQ(rowOf(*list, "HT-1"), -1);
+    EXPECT_EQ(rowOf(*list, "HT-0"), 1);
+    EXPECT_EQ(list->Label1[2]->text(), QStringLiteral("共有 1 份合同"));
 }
 
 // Submitted from the record window: the record window shows the contract's

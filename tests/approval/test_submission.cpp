@@ -158,8 +158,10 @@ TEST_F(Submission, DirectApprovalWritesTheDayWithoutTimeAndReloads)
     EXPECT_EQ(toDateTime(r.value("提交日期")), QDateTime(kToday, QTime(0, 0)));
     EXPECT_EQ(toDateTime(r.value("流转结束日期")), QDateTime(kToday, QTime(0, 0)));
     EXPECT_EQ(w->Command9->text(), "流转情况");
-    // The list shows the approval at once, as after a countersign submission.
-    EXPECT_EQ(list->MSFlexGrid1->TextMatrix(row, frmCorvane::Col::合同状态), "审批通过");
+    // The list shows the approval at once, as after a countersign
+    // submission: approved, the contract is no longer one in performance.
+    EXPECT_EQ(rowOf(*list, "HT-1"), -1);
+    EXPECT_EQ(list->Label1[2]->text(), QStringLiteral("共有 %1 份合同").arg(list->MSFlexGrid1->Rows() - 1));
 }
 
 // A contract renewed at expiry takes the road of any contract: submitted,

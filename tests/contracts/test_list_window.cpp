@@ -92,8 +92,9 @@ TEST_F(ContractTest, TheGridShowsTheColumnsByPosition)
 }
 
 // The list hears of changed contracts through the notice board and reads only
-// their rows again: a contract that moved on stays where it is listed, one
-// edited in the record window is selected again and may leave the list.
+// their rows again, as it was listed: a row still of the kind listed shows its
+// stored values where it stands, one no longer of that kind leaves, and one
+// the list does not admit is not listed anew.
 TEST_F(ContractTest, NoticesReadOnlyTheAnnouncedRowsAgain)
 {
     using Col = frmCorvane::Col;
@@ -109,25 +110,95 @@ TEST_F(ContractTest, NoticesReadOnlyTheAnnouncedRowsAgain)
             ->value(0)
             .toLongLong();
     };
-    exec("UPDATE 合同信息 SET 合同状态 = '中止', 合同中止日期 = ?", {QDate(2026, 12, 5)});
+    // Behind the list's back: only an announced row is read again.
+    exec("UPDATE 合同信息 SET 合同名称 = '改'");
+    exec("UPDATE 合同信息 SET 合同中止日期 = ? WHERE 合同编号 = 'HT-B'", {QDate(2026, 12, 5)});
+    emit changes().contractProgressed(id("HT-B"));
+    EXPECT_EQ(g.TextMatrix(rowOf(*f, "HT-B"), Col::合同中止日期), "2026-12-05");
+    EXPECT_EQ(g.TextMatrix(rowOf(*f, "HT-B"), Col::合同名称), "改");
+    EXPECT_EQ(g.TextMatrix(rowOf(*f, "HT-A"), Col::合同名称), "");
 
+    // Ended: no longer of the kind listed, it leaves, whichever notice says so.
+    exec("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = 'HT-A'");
     emit changes().contractProgressed(id("HT-A"));
-    const int a = rowOf(*f, "HT-A"), b = rowOf(*f, "HT-B");
-    // No longer of the kind listed, yet it stays where it was listed.
-    EXPECT_EQ(g.TextMatrix(a, Col::合同状态), "中止");
-    EXPECT_EQ(g.TextMatrix(a, Col::合同中止日期), "2026-12-05");
-    EXPECT_EQ(g.TextMatrix(b, Col::合同状态), "履行中");
-    EXPECT_EQ(g.TextMatrix(b, Col::合同中止日期), "");
-
-    // A contract the list does not show reads nothing and lists nothing anew.
-    emit changes().contractProgressed(id("HT-C"));
-    EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.TextMatrix(b, Col::合同状态), "履行中");
-
-    emit changes().contractsEdited({id("HT-A")});
     EXPECT_EQ(rowOf(*f, "HT-A"), -1);
-    EXPECT_EQ(g.TextMatrix(rowOf(*f, "HT-B"), Col::合同状态), "履行中");
     EXPECT_EQ(f->Label1[2]->text(), "共有 1 份合同");
+    EXPECT_EQ(g.TextMatrix(1, Col::序), "1");
+
+    // A contract the list does not admit is not listed anew.
+    emit changes().contractProgressed(id("HT-C"));
+    emit changes().contractsEdited({id("HT-C"), id("HT-A")});
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(f->Label1[2]->text(), "共有 1 份合同");
+
+    // Listed again: admitted again, and so it comes back.
+    exec("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'HT-A'");
+    emit changes().contractsEdited({id("HT-A")});
+    EXPECT_EQ(rowOf(*f, "HT-A"), 1);
+    EXPECT_EQ(rowOf(*f, "HT-B"), 2);
+    EXPECT_EQ(column(*f, Col::序), (QStringList{"1", "2"}));
+    EXPECT_EQ(f->Label1[2]->text(), "共有 2 份合同");
+
+    // A list emptied by the clerk (the scope changed) is not listed by a notice.
+    f->Check1->setChecked(true);
+    ASSERT_EQ(g.Rows(), 1);
+    emit changes().contractsEdited({id("HT-A")});
+    EXPECT_EQ(g.Rows(), 1);
+}
+
+// A contract that comes into the list takes its place in the list's order:
+// by id as listed, by the column the clerk sorted by once sorted, and the
+// current row stays on its contract.
+TEST_F(ContractTest, AnAnnouncedNewContractStandsInTheListsOrder)
+{
+    using Col = frmCorvane::Col;
+    addContract("HT-1", "D01", "T1", "履行中", {{"合同金额", "5000"}});
+    addContract("HT-2", "D01", "T1", "履行中", {{"合同金额", "10"}});
+    addContract("HT-3", "D01", "T1", "履行中", {{"合同金额", "700"}});
+    auto* f = openList();
+    listAgain(*f);
+    FlexGrid& g = *f->MSFlexGrid1;
+    const auto id = [](const char* number) {
+        return selectFirst("SELECT id FROM 合同信息 WHERE 合同编号 = ?", {QString::fromUtf8(number)})
+            ->value(0)
+            .toLongLong();
+    };
+    // Listed by id: HT-2 back between its neighbours.
+    exec("UPDATE 合同信息 SET 合同状态 = '中止' WHERE 合同编号 = 'HT-2'");
+    emit changes().contractsEdited({id("HT-2")});
+    ASSERT_EQ(column(*f, Col::合同编号), (QStringList{"HT-1", "HT-3"}));
+    exec("UPDATE 合同信息 SET 合同状态 = '履行中' WHERE 合同编号 = 'HT-2'");
+    emit changes().contractsEdited({id("HT-2")});
+    EXPECT_EQ(column(*f, Col::合同编号), (QStringList{"HT-1", "HT-2", "HT-3"}));
+
+    // Sorted by amount, ascending: a new contract of 1234.50 goes between
+    // 700.00 and 5000.00, the current row staying on HT-3.
+    g.setRow(1);
+    g.setCol(Col::合同金额);
+    pressKeys(g, {Qt::Key_F3});
+    ASSERT_EQ(column(*f, Col::合同编号), (QStringList{"HT-2", "HT-3", "HT-1"}));
+    g.setRow(rowOf(*f, "HT-3"));
+    addContract("HT-4", "D01", "T1", "未提交", {{"合同金额", "1234.5"}});
+    emit changes().contractsEdited({id("HT-4")});
+    EXPECT_EQ(column(*f, Col::合同编号), (QStringList{"HT-2", "HT-3", "HT-4", "HT-1"}));
+    EXPECT_EQ(column(*f, Col::序), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(*f, Col::合同金额), (QStringList{"10.00", "700.00", "1234.50", "5000.00"}));
+    EXPECT_EQ(g.Row(), rowOf(*f, "HT-3"));
+    EXPECT_EQ(f->Label1[2]->text(), "共有 4 份合同");
+    // Its row hands over its own contract.
+    contract::PaymentHandover payment;
+    contract::contractHandovers().frm合同付款处理 = [&](const auto& v) { payment = v; };
+    g.setRow(rowOf(*f, "HT-4"));
+    f->Command7->click();
+    EXPECT_EQ(payment.id, id("HT-4"));
+    EXPECT_EQ(payment.number, "HT-4");
+    EXPECT_EQ(payment.amount, Decimal::fromCents(123450));
+
+    // Sorted the other way: the next one too.
+    pressKeys(g, {Qt::Key_F3});
+    addContract("HT-5", "D01", "T1", "未提交", {{"合同金额", "800"}});
+    emit changes().contractsEdited({id("HT-5")});
+    EXPECT_EQ(column(*f, Col::合同编号), (QStringList{"HT-1", "HT-4", "HT-5", "HT-3", "HT-2"}));
 }
 
 // A button hands over what its row stands for: after a sort the row's own

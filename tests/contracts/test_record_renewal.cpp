@@ -327,3 +327,45 @@ TEST_F(RecordTest, PanelCalendarOpensAboveItsBoxOnTheBoxesDate)
     EXPECT_TRUE(shown(f->Picture6));
     EXPECT_EQ(f->Text5[0]->text(), "补充协议");
 }
+
+// What the record window saves comes into the list as it is announced, in the
+// list's order, without the list being read again: a new contract's 确定, a
+// renewal, a supplement.
+TEST_F(RecordTest, TheListTakesInEachNewContractWithoutListingAgain)
+{
+    using Col = frmCorvane::Col;
+    addContract("GC-00000007", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
+    exec("UPDATE 合同信息 SET 流水号 = 7");
+    addContract("OTHER", "D01", "T1", "履行中", {{"合同名称", "旧"}});
+    auto* list = openList();  // 全部履行中合同 of D01, which admits 未提交 and 签约中
+    ASSERT_EQ(column(*list, Col::合同编号), (QStringList{"GC-00000007", "OTHER"}));
+    // Behind the list's back: a list read again whole would show it.
+    exec("UPDATE 合同信息 SET 合同名称 = '改' WHERE 合同编号 = 'OTHER'");
+
+    auto* f = openRecord("新增");
+    fillNew(*f);
+    f->Text1[1]->setText("HT-NEW");
+    press(f->Command2);
+    EXPECT_EQ(column(*list, Col::合同编号), (QStringList{"GC-00000007", "OTHER", "HT-NEW"}));
+    EXPECT_EQ(list->Label1[2]->text(), "共有 3 份合同");
+
+    f = openRecord("修改", "GC-00000007");
+    press(f->Command20);
+    press(f->Command28);
+    EXPECT_EQ(column(*list, Col::合同编号), (QStringList{"GC-00000007", "OTHER", "HT-NEW", "GC-00000008"}));
+
+    f = openRecord("修改", "GC-00000007");
+    press(f->Command31);
+    f->List2->setCurrentRow(0);
+    emit f->List2->itemClicked(f->List2->item(0));
+    f->Text5[0]->setText("补充协议");
+    f->Text5[2]->setText("2020-06-01");
+    f->Text5[3]->setText("2020-12-31");
+    f->Text5[4]->setText("100");
+    press(f->Command28);
+    ASSERT_EQ(list->MSFlexGrid1->Rows(), 6) << lastText().toStdString();
+    EXPECT_EQ(list->MSFlexGrid1->TextMatrix(5, Col::合同名称), "补充协议");
+    EXPECT_EQ(column(*list, Col::序), (QStringList{"1", "2", "3", "4", "5"}));
+
+    EXPECT_EQ(list->MSFlexGrid1->TextMatrix(rowOf(*list, "OTHER"), Col::合同名称), "旧");
+}

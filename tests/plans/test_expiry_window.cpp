@@ -196,9 +196,12 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
     addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
                 {{"合同金额", "10000"}});
     const qint64 id = idOf(kNumber);
-    // The list shows the contract in its current row.
+    // The list shows the contract in its current row; listed whole, it
+    // keeps it whatever its end.
     auto* list = Forms::get<frmCorvane>();
     list->Show();
+    list->Option2->setChecked(true);
+    list->Command1->click();
     ASSERT_EQ(list->MSFlexGrid1->Rows(), 2);
     list->MSFlexGrid1->setRow(1);
     for (const auto& c : cases) {
@@ -233,6 +236,43 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
     // 1200 typed comes back as 1200.00.
     exec(QStringLiteral("UPDATE 合同信息 SET 违约金 = ? WHERE id = ?"), {QStringLiteral("1200"), id});
     openExpiry(kNumber, [](Expiry& f) { EXPECT_EQ(f.Text3->text(), QStringLiteral("1200.00")); });
+}
+
+// After an end and a renewal at expiry the list shows what listing it again
+// would, without being listed again: the contract ended leaves the contracts
+// in performance, its renewal comes in.
+TEST_F(ExpiryTest, TheListFollowsAnEndAndARenewalAtExpiry)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同名称", "甲"}, {"合同期限", 12}, {"合同终止日期", QDate(2026, 12, 31)}});
+    addContract(QStringLiteral("OTHER"), QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同名称", "旧"}});
+    auto* list = Forms::get<frmCorvane>();
+    list->Show();  // 全部履行中合同 of D01
+    const FlexGrid& g = *list->MSFlexGrid1;
+    ASSERT_EQ(g.Rows(), 3);
+    // Behind the list's back: a list read again whole would show it.
+    exec(QStringLiteral("UPDATE 合同信息 SET 合同名称 = '改' WHERE 合同编号 = 'OTHER'"));
+    list->MSFlexGrid1->setRow(1);
+    onModal<frm合同到期处理>([&](frm合同到期处理& f) {
+        answer({vbYes});
+        f.Combo1->setCurrentIndex(0);
+        f.DTPicker1->setDate(QDate(2026, 12, 5));
+        f.Check2->setChecked(true);
+        f.Command1->click();
+        EXPECT_EQ(g.Rows(), 2) << "the ended contract stays listed";
+        answer({vbYes});
+        f.Command3->click();
+    });
+    list->Command9->click();
+    ASSERT_EQ(contractRow(kNumber).text("合同状态"), QStringLiteral("履行完成"));
+    ASSERT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, frmCorvane::Col::合同编号), QStringLiteral("OTHER"));
+    EXPECT_EQ(g.TextMatrix(1, frmCorvane::Col::合同名称), QStringLiteral("旧"));
+    EXPECT_EQ(g.TextMatrix(2, frmCorvane::Col::合同名称), QStringLiteral("甲(续)"));
+    EXPECT_EQ(g.TextMatrix(2, frmCorvane::Col::合同状态), QStringLiteral("签约中"));
+    EXPECT_EQ(g.TextMatrix(2, frmCorvane::Col::序), QStringLiteral("2"));
+    EXPECT_EQ(list->Label1[2]->text(), QStringLiteral("共有 2 份合同"));
 }
 
 TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdate)
