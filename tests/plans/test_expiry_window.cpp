@@ -8,6 +8,7 @@
 #include "contracts/frmCorvane.h"
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
+#include "platform/Amounts.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -233,6 +234,51 @@ TEST_F(ExpiryTest, ConfirmWritesTheRowAndTheListRow)
     // 1200 typed comes back as 1200.00.
     exec(QStringLiteral("UPDATE 合同信息 SET 违约金 = ? WHERE id = ?"), {QStringLiteral("1200"), id});
     openExpiry(kNumber, [](Expiry& f) { EXPECT_EQ(f.Text3->text(), QStringLiteral("1200.00")); });
+}
+
+// The penalty typed or pasted is stored only when its box holds wholly an
+// amount; anything else is refused in the window's words and nothing changes.
+TEST_F(ExpiryTest, ThePenaltyIsTakenOnlyWhenWhollyAnAmountTypedOrPasted)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
+    const struct {
+        const char* text;
+        const char* stored;  // "" refused
+    } cases[] = {
+        {"1,000.00", "1000.00"}, {"\uFF19\uFF19", "99.00"}, {"\uFF11\uFF12\uFF0E\uFF15", "12.50"},
+        {"1e309", ""},           {"1e5", ""},                {"12abc", ""},
+        {"0.005", ""},
+    };
+    for (const bool pasted : {false, true})
+        for (const auto& c : cases) {
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            exec(QStringLiteral("UPDATE 合同信息 SET 违约金 = NULL, 合同状态 = '履行中'"));
+            openExpiry(kNumber, [&](Expiry& f) {
+                doubles().boxes->shown.clear();
+                answer({vbYes});
+                f.Combo1->setCurrentIndex(7);
+                f.DTPicker1->setDate(QDate(2026, 12, 5));
+                QApplication::setActiveWindow(&f);
+                f.Text3->setFocus();
+                f.Text3->selectAll();
+                if (pasted) pasteInto(*f.Text3, QString::fromUtf8(c.text));
+                else typeAtFocus(f, QString::fromUtf8(c.text));
+                f.Command1->click();
+                if (*c.stored) {
+                    EXPECT_EQ(shownTexts().size(), 1) << trace;
+                } else {
+                    EXPECT_EQ(shownTexts().value(1), QStringLiteral("请输入正确的违约金金额！")) << trace;
+                }
+            });
+            const Row r = contractRow(kNumber);
+            if (*c.stored) {
+                EXPECT_EQ(centsText(centsOf(r.value("违约金")).value_or(-1)), QString::fromUtf8(c.stored)) << trace;
+            } else {
+                EXPECT_TRUE(r.isNull("违约金")) << trace;
+                EXPECT_EQ(r.text("合同状态"), QStringLiteral("履行中")) << trace;
+            }
+        }
 }
 
 TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdate)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <atomic>
 #include <thread>
 #include <tuple>
@@ -189,6 +191,70 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
     }
 }
 
+// The plan's amount and the generator's total, typed or pasted, are read
+// only when the box holds wholly an amount; anything else is refused in the
+// window's words, never read as the number it begins with.
+TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> cents;  // none: refused
+    } cases[] = {
+        {"1,000.00", 100000},     {"\uFF19\uFF19", 9900},  {"\uFF11\uFF12\uFF0E\uFF15", 1250},
+        {"1e309", std::nullopt}, {"1e5", std::nullopt},     {"12abc", std::nullopt},
+        {"0.005", std::nullopt},
+    };
+    for (const bool pasted : {false, true})
+        for (const auto& c : cases) {
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            const QString text = QString::fromUtf8(c.text);
+            exec(QStringLiteral("DELETE FROM 合同付款计划表"));
+            doubles().boxes->shown.clear();
+            openPlan(kPayment, [&](Window& f) {
+                const auto enter = [&](QLineEdit& box) {
+                    QApplication::setActiveWindow(&f);
+                    box.setFocus();
+                    box.selectAll();
+                    if (pasted) pasteInto(box, text);
+                    else typeAtFocus(f, text);
+                };
+                // The plan's amount (its balance follows it).
+                f.DTPicker1->setDate(QDate(2009, 3, 5));
+                enter(*f.Text1);
+                f.Command1->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
+                    ASSERT_EQ(f.MSFlexGrid1->Rows(), 2) << trace;
+                    f.Command8->click();
+                } else {
+                    EXPECT_EQ(shownTexts(), QStringList{"付款金额不正确！"}) << trace;
+                    EXPECT_EQ(f.MSFlexGrid1->Rows(), 1) << trace;
+                }
+                // The generator's total.
+                doubles().boxes->shown.clear();
+                f.Command5->click();
+                f.Option4[1]->setChecked(true);
+                f.Text7->setText(QStringLiteral("100[20090108]"));
+                enter(*f.Text8);
+                f.Command6->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
+                    EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), centsText(*c.cents)) << trace;
+                } else {
+                    EXPECT_EQ(shownTexts(), QStringList{"比例必须是数字，请核对"}) << trace;
+                }
+            });
+            const auto stored = selectFirst(QStringLiteral("SELECT 付款金额, 余额 FROM 合同付款计划表"));
+            if (c.cents) {
+                ASSERT_TRUE(stored && stored->count()) << trace;
+                EXPECT_EQ(centsOf(stored->value(0)), c.cents) << trace;
+                EXPECT_EQ(centsOf(stored->value(1)), c.cents) << trace;
+            } else {
+                EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0) << trace;
+            }
+        }
+}
+
 // A generated date or amount that reads as none (a due day typed "005", a
 // share past what the database keeps) is shown as made and refused by the
 // save, which writes nothing.
@@ -277,7 +343,7 @@ TEST_F(PlanTest, ConfirmRefusesAnAmountTheSaveWouldRefuse)
         f.Command1->click();
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 2);
         for (const auto& [amount, balance, refusal] :
-             {std::tuple{"abc", "abc", "付款金额不正确！"}, std::tuple{"1,000", "1000", "付款金额不正确！"},
+             {std::tuple{"abc", "abc", "付款金额不正确！"}, std::tuple{"1e5", "1000", "付款金额不正确！"},
               std::tuple{"100", "x", "余额不正确！"}}) {
             doubles().boxes->shown.clear();
             f.Text1->setText(QString::fromUtf8(amount));
