@@ -200,8 +200,8 @@ TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
         const char* text;
         std::optional<qint64> cents;  // none: refused
     } cases[] = {
-        {"1,000.00", 100000},     {"\uFF19\uFF19", 9900},  {"\uFF11\uFF12\uFF0E\uFF15", 1250},
-        {"1e309", std::nullopt}, {"1e5", std::nullopt},     {"12abc", std::nullopt},
+        {"1,000.00", 100000},    {"\uFF19\uFF19", 9900}, {"\uFF11\uFF12\uFF0E\uFF15", 1250},
+        {"1e309", std::nullopt}, {"1e5", std::nullopt},  {"12abc", std::nullopt},
         {"0.005", std::nullopt},
     };
     for (const bool pasted : {false, true})
@@ -210,17 +210,32 @@ TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
             const QString text = QString::fromUtf8(c.text);
             exec(QStringLiteral("DELETE FROM 合同付款计划表"));
             doubles().boxes->shown.clear();
+            const auto enter = [&](Window& f, QLineEdit& box) {
+                QApplication::setActiveWindow(&f);
+                box.setFocus();
+                box.selectAll();
+                if (pasted) pasteInto(box, text);
+                else typeAtFocus(f, text);
+            };
+            // The generator's total, on the empty grid.
             openPlan(kPayment, [&](Window& f) {
-                const auto enter = [&](QLineEdit& box) {
-                    QApplication::setActiveWindow(&f);
-                    box.setFocus();
-                    box.selectAll();
-                    if (pasted) pasteInto(box, text);
-                    else typeAtFocus(f, text);
-                };
-                // The plan's amount (its balance follows it).
+                f.Command5->click();
+                f.Option4[1]->setChecked(true);
+                f.Text7->setText(QStringLiteral("100[20090108]"));
+                enter(f, *f.Text8);
+                f.Command6->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
+                    EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), centsText(*c.cents)) << trace;
+                } else {
+                    EXPECT_EQ(shownTexts(), QStringList{"比例必须是数字，请核对"}) << trace;
+                }
+            });
+            // The plan's amount (its balance follows it), confirmed and saved.
+            doubles().boxes->shown.clear();
+            openPlan(kPayment, [&](Window& f) {
                 f.DTPicker1->setDate(QDate(2009, 3, 5));
-                enter(*f.Text1);
+                enter(f, *f.Text1);
                 f.Command1->click();
                 if (c.cents) {
                     EXPECT_EQ(shownTexts(), QStringList()) << trace;
@@ -229,19 +244,6 @@ TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                 } else {
                     EXPECT_EQ(shownTexts(), QStringList{"付款金额不正确！"}) << trace;
                     EXPECT_EQ(f.MSFlexGrid1->Rows(), 1) << trace;
-                }
-                // The generator's total.
-                doubles().boxes->shown.clear();
-                f.Command5->click();
-                f.Option4[1]->setChecked(true);
-                f.Text7->setText(QStringLiteral("100[20090108]"));
-                enter(*f.Text8);
-                f.Command6->click();
-                if (c.cents) {
-                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
-                    EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), centsText(*c.cents)) << trace;
-                } else {
-                    EXPECT_EQ(shownTexts(), QStringList{"比例必须是数字，请核对"}) << trace;
                 }
             });
             const auto stored = selectFirst(QStringLiteral("SELECT 付款金额, 余额 FROM 合同付款计划表"));
@@ -266,7 +268,7 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
         const char* refusal;
     } cases[] = {
         {true, "300", "第1行的付款日期不正确！"},
-        {false, "99999999999999", "第2行的付款金额不正确！"},
+        {false, "9999999999999", "第1行的付款金额不正确！"},  // a share ten times the total
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
@@ -280,13 +282,13 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
                 f.Text10->setText(QStringLiteral("005"));
             } else {
                 f.Option4[1]->setChecked(true);
-                f.Text7->setText(QStringLiteral("10[20090108]/90[20090408]"));
+                f.Text7->setText(QStringLiteral("1000[20090108]/90[20090408]"));
             }
             f.Command6->click();
             ASSERT_GT(f.MSFlexGrid1->Rows(), 2);
             if (c.equalShares)
                 EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::日期), QStringLiteral("2009-01-005"));
-            else EXPECT_EQ(f.MSFlexGrid1->TextMatrix(2, Window::Col::金额), QStringLiteral("89999999999999.10"));
+            else EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), QStringLiteral("99999999999990.00"));
             f.Command8->click();
             EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
         });

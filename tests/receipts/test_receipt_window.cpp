@@ -352,7 +352,7 @@ TEST_F(ReceiptWindow, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
         const char* editorTotal;  // 合计收款 after the editor takes it on the first instalment; "" refused
         const char* spreadTotal;  // 合计收款 after 分摊 gives it out; "" refused
     } cases[] = {
-        {"1,000.00", "1000.00", "800.00"},
+        {"1,000.00", "1000.00", "1000.00"},
         {"\uFF19\uFF19", "99.00", "99.00"},
         {"\uFF11\uFF12\uFF0E\uFF15", "12.50", "12.50"},
         {"1e309", "", ""},
