@@ -145,8 +145,11 @@ QString centsText(qint64 cents)
 
 QString amountTextNoLeadingZero(qint64 cents) { return Decimal::fromCents(cents).hashFixed2(); }
 
-double leadingNumber(const QString& text)
+double leadingNumber(const QString& given)
 {
+    // A full-width digit or point, as an input method types it, is the one it stands for.
+    QString text = given;
+    for (QChar& c : text) c = asciiForm(c);
     int i = 0;
     const int n = int(text.size());
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;

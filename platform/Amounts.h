@@ -51,7 +51,8 @@ QString centsText(qint64 cents);
 QString amountTextNoLeadingZero(qint64 cents);
 
 // The number at the start of a text (blanks skipped, a sign, digits, a
-// decimal part), whatever follows it; 0 when there is none.
+// decimal part; full-width digits and point as their ASCII forms), whatever
+// follows it; 0 when there is none.
 double leadingNumber(const QString& text);
 
 // Money and percentages as the plans and receipts compute them: a signed
