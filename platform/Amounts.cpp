@@ -103,11 +103,22 @@ std::optional<QString> wholeNumberText(QStringView text, int decimals, int whole
     return out;
 }
 
-std::optional<qint64> parseTypedCents(QStringView text)
+namespace {
+
+// Thirteen digits before the point and two after: what every engine keeps
+// exactly in DECIMAL(18,2) (SQLite's float, fifteen significant digits).
+constexpr int kKeptWholeDigits = 13;
+constexpr qint64 kLargestKeptCents = 9999999999999'99;
+
+std::optional<qint64> typedCents(QStringView text, Separators separators)
 {
-    const auto plain = wholeNumberText(text, 2, 13);
+    const auto plain = wholeNumberText(text, 2, kKeptWholeDigits, separators);
     return plain ? parseCents(*plain) : std::nullopt;
 }
+
+}  // namespace
+
+std::optional<qint64> parseTypedCents(QStringView text) { return typedCents(text, Separators::Read); }
 
 std::optional<qint64> centsOf(const QVariant& amount)
 {
@@ -331,17 +342,15 @@ std::optional<Decimal> typedAmount(QStringView text, EmptyText empty, Separators
     if (empty == EmptyText::ReadsAsZero &&
         std::all_of(text.begin(), text.end(), [](QChar c) { return isBlank(asciiForm(c)); }))
         return Decimal();
-    const auto plain = wholeNumberText(text, 2, 13, separators);
-    const auto cents = plain ? parseCents(*plain) : std::nullopt;
+    const auto cents = typedCents(text, separators);
     if (!cents) return std::nullopt;
     return Decimal::fromCents(*cents);
 }
 
 bool keptWhole(Decimal amount)
 {
-    constexpr qint64 kLargestExact = 9999999999999'99;
     const auto cents = amount.cents();
-    return cents && *cents <= kLargestExact && *cents >= -kLargestExact;
+    return cents && *cents <= kLargestKeptCents && *cents >= -kLargestKeptCents;
 }
 
 Decimal amountOf(const QVariant& amount)
