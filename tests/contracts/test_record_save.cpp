@@ -102,8 +102,8 @@ TEST_F(RecordTest, TheAmountIsSavedOnlyWhenWhollyAnAmountTypedOrPasted)
         const char* text;
         std::optional<qint64> cents;  // none: refused
     } cases[] = {
-        {"1,000.00", 100000},     {"\uFF19\uFF19", 9900},  {"\uFF11\uFF12\uFF0E\uFF15", 1250},
-        {"1e309", std::nullopt}, {"1e5", std::nullopt},     {"12abc", std::nullopt},
+        {"1,000.00", 100000},    {"\uFF19\uFF19", 9900}, {"\uFF11\uFF12\uFF0E\uFF15", 1250},
+        {"1e309", std::nullopt}, {"1e5", std::nullopt},  {"12abc", std::nullopt},
         {"0.005", std::nullopt},
     };
     int n = 0;

@@ -246,8 +246,12 @@ TEST_F(ExpiryTest, ThePenaltyIsTakenOnlyWhenWhollyAnAmountTypedOrPasted)
         const char* text;
         const char* stored;  // "" refused
     } cases[] = {
-        {"1,000.00", "1000.00"}, {"\uFF19\uFF19", "99.00"}, {"\uFF11\uFF12\uFF0E\uFF15", "12.50"},
-        {"1e309", ""},           {"1e5", ""},                {"12abc", ""},
+        {"1,000.00", "1000.00"},
+        {"\uFF19\uFF19", "99.00"},
+        {"\uFF11\uFF12\uFF0E\uFF15", "12.50"},
+        {"1e309", ""},
+        {"1e5", ""},
+        {"12abc", ""},
         {"0.005", ""},
     };
     for (const bool pasted : {false, true})
