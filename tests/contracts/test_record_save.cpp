@@ -10,6 +10,7 @@
 #include "contracts/RecordSheet.h"
 #include "platform/Amounts.h"
 #include "platform/Forms.h"
+#include "testsupport/HostileInput.h"
 #include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
@@ -98,17 +99,9 @@ TEST_F(RecordTest, AutomaticNumbersShareOneSerialAndStepPastTakenNumbers)
 // window's words and nothing is saved.
 TEST_F(RecordTest, TheAmountIsSavedOnlyWhenWhollyAnAmountTypedOrPasted)
 {
-    const struct {
-        const char* text;
-        std::optional<qint64> cents;  // none: refused
-    } cases[] = {
-        {"1,000.00", 100000},    {"\uFF19\uFF19", 9900}, {"\uFF11\uFF12\uFF0E\uFF15", 1250},
-        {"1e309", std::nullopt}, {"1e5", std::nullopt},  {"12abc", std::nullopt},
-        {"0.005", std::nullopt},
-    };
     int n = 0;
     for (const bool pasted : {false, true})
-        for (const auto& c : cases) {
+        for (const auto& c : kMoneyBoxTexts) {
             const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
             auto* f = openRecord("新增");
             ASSERT_TRUE(f);

@@ -9,6 +9,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
 #include "platform/Amounts.h"
+#include "testsupport/HostileInput.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -242,20 +243,8 @@ TEST_F(ExpiryTest, ThePenaltyIsTakenOnlyWhenWhollyAnAmountTypedOrPasted)
 {
     addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
                 {{"合同金额", "10000"}});
-    const struct {
-        const char* text;
-        const char* stored;  // "" refused
-    } cases[] = {
-        {"1,000.00", "1000.00"},
-        {"\uFF19\uFF19", "99.00"},
-        {"\uFF11\uFF12\uFF0E\uFF15", "12.50"},
-        {"1e309", ""},
-        {"1e5", ""},
-        {"12abc", ""},
-        {"0.005", ""},
-    };
     for (const bool pasted : {false, true})
-        for (const auto& c : cases) {
+        for (const auto& c : kMoneyBoxTexts) {
             const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
             exec(QStringLiteral("UPDATE 合同信息 SET 违约金 = NULL, 合同状态 = '履行中'"));
             openExpiry(kNumber, [&](Expiry& f) {
@@ -269,15 +258,15 @@ TEST_F(ExpiryTest, ThePenaltyIsTakenOnlyWhenWhollyAnAmountTypedOrPasted)
                 if (pasted) pasteInto(*f.Text3, QString::fromUtf8(c.text));
                 else typeAtFocus(f, QString::fromUtf8(c.text));
                 f.Command1->click();
-                if (*c.stored) {
+                if (c.cents) {
                     EXPECT_EQ(shownTexts().size(), 1) << trace;
                 } else {
                     EXPECT_EQ(shownTexts().value(1), QStringLiteral("请输入正确的违约金金额！")) << trace;
                 }
             });
             const Row r = contractRow(kNumber);
-            if (*c.stored) {
-                EXPECT_EQ(centsText(centsOf(r.value("违约金")).value_or(-1)), QString::fromUtf8(c.stored)) << trace;
+            if (c.cents) {
+                EXPECT_EQ(centsOf(r.value("违约金")), c.cents) << trace;
             } else {
                 EXPECT_TRUE(r.isNull("违约金")) << trace;
                 EXPECT_EQ(r.text("合同状态"), QStringLiteral("履行中")) << trace;

@@ -9,6 +9,7 @@
 #include "PlanFixture.h"
 #include "platform/Amounts.h"
 #include "receipts/ReceiptStore.h"
+#include "testsupport/HostileInput.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -196,16 +197,8 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
 // window's words, never read as the number it begins with.
 TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
 {
-    const struct {
-        const char* text;
-        std::optional<qint64> cents;  // none: refused
-    } cases[] = {
-        {"1,000.00", 100000},    {"\uFF19\uFF19", 9900}, {"\uFF11\uFF12\uFF0E\uFF15", 1250},
-        {"1e309", std::nullopt}, {"1e5", std::nullopt},  {"12abc", std::nullopt},
-        {"0.005", std::nullopt},
-    };
     for (const bool pasted : {false, true})
-        for (const auto& c : cases) {
+        for (const auto& c : kMoneyBoxTexts) {
             const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
             const QString text = QString::fromUtf8(c.text);
             exec(QStringLiteral("DELETE FROM 合同付款计划表"));
