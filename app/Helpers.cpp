@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/Amounts.h"
 #include "platform/ColumnFit.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
@@ -71,18 +72,19 @@ void FitGridColWidth(FlexGrid& grid, const QWidget& window)
 
 int CheckNumberKey(const int& KeyAscii, const QString& currentText)
 {
-    const bool accepted =
-        (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == '.' || KeyAscii == 13 || KeyAscii == '-';
+    // A digit or point typed full-width by an input method is the digit or
+    // point it stands for.
+    const int key = KeyAscii > 0 && KeyAscii <= 0xFFFF ? asciiForm(QChar(char16_t(KeyAscii))).unicode() : KeyAscii;
+    const bool accepted = (key >= '0' && key <= '9') || key == 8 || key == '.' || key == 13 || key == '-';
     if (!accepted) {
         MsgBox(QStringLiteral("只能输入数字和小数点"), vbOKOnly);
         return 0;
     }
-    if (KeyAscii == '.') {
-        if (currentText.contains(QLatin1Char('.'))) {
+    if (key == '.') {
+        if (currentText.contains(QLatin1Char('.')) || currentText.contains(QChar(u'\xFF0E'))) {
             MsgBox(QStringLiteral("小数点已经存在"), vbOKOnly);
             return 0;
         }
-        return '.';
     }
     return KeyAscii;
 }

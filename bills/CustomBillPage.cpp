@@ -1,7 +1,6 @@
 #include "bills/CustomBillPage.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
 
@@ -157,10 +156,11 @@ std::optional<CellNumber> cellNumber(const LineValue& cell)
 {
     const QString text = cell.shown().trimmed();
     if (text.isEmpty()) return CellNumber{LineNumber(), true};
-    // What its cell shows is a plain decimal number and nothing else (the net
-    // columns carry six decimals), within what a Decimal of the page holds.
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!plain.match(text).hasMatch() || !leadingDecimal(text)) return std::nullopt;
+    // What its cell shows is wholly a number (the unit prices carry six
+    // decimals, as their column keeps them), with no separator or unit the
+    // line's reading would have stopped at, so the bill prints the number the
+    // receipt counted.
+    if (!wholeNumberText(text, 6, 13, Separators::Refused)) return std::nullopt;
     return CellNumber{cell.value(), false};
 }
 

@@ -226,9 +226,6 @@ std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(boo
             MsgBox(QStringLiteral("请确定补充合同的合同类型"), vbOKOnly);
             return std::nullopt;
         }
-        if (leadingNumber(Text5[4]->text()) == 0 &&
-            MsgBox(QStringLiteral("确认补充合同的金额为0"), vbYesNo + vbQuestion) != vbYes)
-            return std::nullopt;
     }
     FollowUpTyped typed{*start, *end, std::nullopt};
     if (!Text5[4]->text().trimmed().isEmpty()) {
@@ -238,6 +235,9 @@ std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(boo
             return std::nullopt;
         }
     }
+    if (!renewal && typed.amount.value_or(0) == 0 &&
+        MsgBox(QStringLiteral("确认补充合同的金额为0"), vbYesNo + vbQuestion) != vbYes)
+        return std::nullopt;
     return typed;
 }
 

@@ -26,8 +26,17 @@ struct DbError {
     // The driver lost the connection to the server (a login connection has
     // been opened again since).
     bool connectionLost = false;
+    // The store refused an amount its columns would not keep as given (past
+    // the cent, past their digits) rather than round it; nothing was written.
+    bool amountNotKept = false;
     bool isValid() const { return !description.isEmpty() || number != 0; }
 };
+
+// The refusal of an amount no window lets through, by the store that met it.
+inline DbError amountNotKeptError()
+{
+    return DbError{0, QStringLiteral("金额超出分位或超出数据库能保存的位数，未保存"), false, true};
+}
 
 // What a helper gives back: its value, or the error that stopped it. Reads
 // like std::optional, and carries its own error so no caller needs a global.

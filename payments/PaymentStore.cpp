@@ -701,8 +701,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The form's amount, each new instalment's and each share as the columns
+// keep them: each column would round a figure past the cent on its own, and
+// the form, its records and the balances they lower would disagree.
+bool amountsKept(const PaymentRequest& q)
+{
+    if (!keptWhole(q.amount)) return false;
+    for (const GridInstalment& r : q.rows)
+        if (!keptWhole(r.planAmount) || (r.share && !keptWhole(*r.share))) return false;
+    return true;
+}
+
+}  // namespace
+
 FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& q)
 {
+    if (!amountsKept(q)) return failedWith(amountNotKeptError());
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failedWith(tx.error());
     FormSave save(db, q);

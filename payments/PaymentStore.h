@@ -195,6 +195,9 @@ struct FormSaveOutcome {
 // again from the stored rows first, each instalment held until the commit; then new instalments, the form with its
 // line, attachment row and files, the payment records with the lowered
 // balances, and the submitted approval path. Nothing stays unless all of it does.
+// An amount, a new instalment's or a share its column would not keep as given
+// (past the cent, past its digits) is refused first (Failed with
+// `error.amountNotKept`), never rounded.
 FormSaveOutcome 保存报销单(const QSqlDatabase& db, const PaymentRequest& request);
 FormSaveOutcome 保存报销单(const PaymentRequest& request);
 

@@ -38,6 +38,8 @@ const QString kOverBalance = QStringLiteral("输入的付款金额大于余额�
 // A share or total past the cent: each share is recorded and lowers its
 // instalment as typed, so the form's amount must be their very sum.
 const QString kNotCents = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
+// The amount boxes' keys refuse a separator: a pasted one is refused too.
+constexpr Separators kSeparators = Separators::Refused;
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
 }  // namespace
 
@@ -339,7 +341,7 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     const int row = MSFlexGrid1->Row();
     const InstalmentRow* instalment = m_instalments->find(row);
     if (!instalment) return;
-    const std::optional<Decimal> share = leadingCents(Text2->text());
+    const std::optional<Decimal> share = typedAmount(Text2->text(), EmptyText::ReadsAsZero, kSeparators);
     if (!share) {
         MsgBox(kNotCents);
         return;
@@ -367,7 +369,7 @@ void frm合同付款处理::Text1_KeyPress(int& KeyAscii)
 
 void frm合同付款处理::Command4_Click()
 {
-    const std::optional<Decimal> typed = leadingCents(Text1->text());
+    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
     if (!typed) {
         MsgBox(kNotCents);
         return;
@@ -440,11 +442,12 @@ void frm合同付款处理::Command1_Click()
 
 bool frm合同付款处理::runRequest()
 {
-    if (!leadingCents(Text1->text())) {
+    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
+    if (!typed) {
         MsgBox(kNotCents);
         return false;
     }
-    const Decimal amount = leadingAmount(Text1->text());
+    const Decimal amount = *typed;
     if (amount.isZero()) {
         MsgBox(QStringLiteral("付款金额为0"));
         return false;
@@ -506,7 +509,7 @@ bool frm合同付款处理::runRequest()
         Combo3->setFocus();
         return false;
     }
-    if (!提交付款申请()) return false;
+    if (!提交付款申请(amount)) return false;
     刷新();
     return true;
 }
@@ -518,12 +521,11 @@ void frm合同付款处理::showProgress(const QString& caption)
     Label2->repaint();
 }
 
-bool frm合同付款处理::提交付款申请()
+bool frm合同付款处理::提交付款申请(Decimal amount)
 {
     const QString department = contractDepartment();
     const QDate today = Today();
     const QString month = today.toString(QStringLiteral("yyyy-MM"));
-    const Decimal amount = leadingAmount(Text1->text());
     const bool budget = Combo2->currentText() == QStringLiteral("预算");
     if (budget && !budgetAllows(department, today, month, amount)) return false;
     if (!获取审批路径(Combo3->currentText(), amount, department)) return false;

@@ -177,7 +177,7 @@ private:
 
     void showProgress(const QString& caption);
     bool runRequest();
-    bool 提交付款申请();
+    bool 提交付款申请(Decimal amount);
     bool 获取审批路径(const QString& expenseCategory, Decimal amount, const QString& department);
     // The steps of 提交付款申请: the budget line and its balance (each
     // refusal shown), the listed files read whole, the request filled from

@@ -20,9 +20,9 @@ Generated refused(const QString& text, bool information = false, RefusalFocus fo
     return g;
 }
 
-// A total or amount box: the number it begins with; a number too large to
-// hold counts as no number.
-std::optional<Decimal> leading(const QString& text) { return leadingDecimal(text); }
+// A total or amount box: wholly an amount, an empty box 0; anything else
+// (and a number too large to hold) counts as no number.
+std::optional<Decimal> amountBox(const QString& text) { return typedAmount(text, EmptyText::ReadsAsZero); }
 
 const QString kPastKeptDates = QStringLiteral("计划日期超出系统能保存的日期，请核对起始日期和计划次数");
 
@@ -78,7 +78,7 @@ Generated 每次相同金额(const EqualInput& in)
     // Past the month's common days, or none at all: the dates step by days.
     const bool byDays = noDay || dayDigits.size() > 2 || dayDigits.toInt() == 0 || dayDigits.toInt() > 28;
 
-    const auto total = leading(in.total);
+    const auto total = amountBox(in.total);
     if (!total) return refused(kWholeCount, true, RefusalFocus::Text4);
     const auto each = Decimal::quotient(*total, *n, in.decimals, Rounding::HalfToEven);
     if (!each) return refused(kWholeCount, true, RefusalFocus::Text4);
@@ -120,7 +120,7 @@ Generated 按比例生成计划(const QString& totalText, const QString& ratios)
     if (open.size() != close.size()) return refused(QStringLiteral("“[”和“]”不匹配"));
     if (slash.size() + 1 != open.size()) return refused(QStringLiteral("分割符“/”数量不匹配"));
 
-    const auto total = leading(totalText);
+    const auto total = amountBox(totalText);
     if (!total) return refused(kRatioNotNumber);
     struct Item {
         Decimal share;
@@ -158,7 +158,7 @@ Generated 按周期生成计划(const PeriodInput& in)
     if (const QString bad = dateRangeRefusal(in.start, in.end); !bad.isEmpty()) return refused(bad);
     std::vector<QDate> dates;
     for (QDate d = in.start; d.isValid() && d <= in.end; d = addPeriod(d, in.period)) dates.push_back(d);
-    const auto total = leading(in.total);
+    const auto total = amountBox(in.total);
     if (!total || dates.empty()) return refused(kBadDates);
     // Each share is the exact quotient, rounded once where it is shown.
     const Decimal eachShown = *Decimal::quotient(*total, qint64(dates.size()), 2, Rounding::HalfAwayFromZero);
@@ -176,7 +176,7 @@ Generated 按节点生成计划(const QString& totalText, const std::vector<QDat
     const QStringList parts = percentages.split(u'/');
     if (qsizetype(markedNodes.size()) != parts.size())
         return refused(QStringLiteral("输入的支付比例与选择的节点数量不匹配，请核对"));
-    const auto total = leading(totalText);
+    const auto total = amountBox(totalText);
     if (!total) return refused(kRatioNotNumber);
 
     // The last node takes the rest, so the text after the last "/" is never read.
@@ -205,10 +205,10 @@ Generated 按节点生成计划(const QString& totalText, const std::vector<QDat
 
 Generated 按长期合同(const LongTermInput& in)
 {
-    const auto amount = leading(in.amount);
+    const auto amount = amountBox(in.amount);
     if (!amount || amount->isZero() || amount->isNegative())
         return refused(QStringLiteral("请输入计划每次金额"), true, RefusalFocus::Text5);
-    const auto count = leading(in.count);
+    const auto count = leadingDecimal(in.count);
     const auto n = count ? count->rounded(0, Rounding::HalfToEven).wholeNumber() : std::nullopt;
     if (!count || count->isZero() || !n || *n < 1)
         return refused(QStringLiteral("请输入计划次数"), true, RefusalFocus::Text6);

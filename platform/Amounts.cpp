@@ -2,6 +2,7 @@
 
 #include "platform/CellText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -40,16 +41,84 @@ std::optional<qint64> parseCents(QStringView t)
     return negative ? -cents : cents;
 }
 
-std::optional<qint64> parseTypedCents(QStringView text)
+QChar asciiForm(QChar c)
 {
-    const QStringView t = text.trimmed();
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    if (point >= 0 && t.size() - point - 1 > 2) return std::nullopt;
-    const auto cents = parseCents(t);
-    constexpr qint64 kLargest = 9999999999999'99;
-    if (!cents || *cents > kLargest || *cents < -kLargest) return std::nullopt;
-    return cents;
+    const char16_t u = c.unicode();
+    if (u == u'\x3000') return QLatin1Char(' ');
+    if ((u >= u'\xFF10' && u <= u'\xFF19') || u == u'\xFF0E' || u == u'\xFF0C' || u == u'\xFF0B' || u == u'\xFF0D')
+        return QChar(char16_t(u - 0xFEE0));
+    return c;
 }
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits, Separators separators)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) t += asciiForm(c);
+    qsizetype i = 0, end = t.size();
+    while (i < end && isBlank(t[i])) ++i;
+    while (end > i && isBlank(t[end - 1])) --end;
+    QString out;
+    if (i < end && (t[i] == u'-' || t[i] == u'+')) {
+        if (t[i] == u'-') out += QLatin1Char('-');
+        ++i;
+    }
+    // The digits before the point, each group after a separator three long.
+    QString whole;
+    int group = 0;
+    bool grouped = false;
+    for (; i < end && t[i] != u'.'; ++i) {
+        if (t[i] == u',') {
+            if (separators == Separators::Refused || group == 0 || (grouped && group != 3) || (!grouped && group > 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
+            continue;
+        }
+        if (!isDigit(t[i])) return std::nullopt;
+        ++group;
+        if (!whole.isEmpty() || t[i] != u'0') whole += t[i];
+    }
+    if (grouped && group != 3) return std::nullopt;
+    QString fraction;
+    bool point = false;
+    if (i < end) {
+        point = true;
+        for (++i; i < end; ++i) {
+            if (!isDigit(t[i])) return std::nullopt;
+            fraction += t[i];
+        }
+    }
+    const bool anyDigit = group > 0 || grouped || !fraction.isEmpty();
+    if (!anyDigit || fraction.size() > decimals || whole.size() > wholeDigits) return std::nullopt;
+    out += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (point && !fraction.isEmpty()) out += QLatin1Char('.') + fraction;
+    return out;
+}
+
+namespace {
+
+// Thirteen digits before the point and two after: what every engine keeps
+// exactly in DECIMAL(18,2) (SQLite's float, fifteen significant digits).
+constexpr int kKeptWholeDigits = 13;
+constexpr qint64 kLargestKeptCents = 9999999999999'99;
+
+std::optional<qint64> typedCents(QStringView text, Separators separators)
+{
+    const auto plain = wholeNumberText(text, 2, kKeptWholeDigits, separators);
+    return plain ? parseCents(*plain) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qint64> parseTypedCents(QStringView text) { return typedCents(text, Separators::Read); }
 
 std::optional<qint64> centsOf(const QVariant& amount)
 {
@@ -87,8 +156,11 @@ QString centsText(qint64 cents)
 
 QString amountTextNoLeadingZero(qint64 cents) { return Decimal::fromCents(cents).hashFixed2(); }
 
-double leadingNumber(const QString& text)
+double leadingNumber(const QString& given)
 {
+    // A full-width digit or point, as an input method types it, is the one it stands for.
+    QString text = given;
+    for (QChar& c : text) c = asciiForm(c);
     int i = 0;
     const int n = int(text.size());
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
@@ -265,23 +337,20 @@ std::optional<Decimal> leadingDecimal(QStringView text)
 
 Decimal leadingAmount(QStringView text) { return leadingDecimal(text).value_or(Decimal()); }
 
-std::optional<Decimal> leadingCents(QStringView text)
+std::optional<Decimal> typedAmount(QStringView text, EmptyText empty, Separators separators)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\x3000')) ++i;
-    const Reading r = readNumber(text, i);
-    if (!r.anyDigit) return Decimal();
-    // Past the fourth decimal the reading keeps only the fifth digit: look
-    // at every decimal the text has.
-    const qsizetype point = text.indexOf(u'.', i);
-    if (point >= 0 && point < r.end)
-        for (qsizetype d = point + 3; d < r.end; ++d)
-            if (text[d] != u'0') return std::nullopt;
-    const auto value = valueOf(r);
-    constexpr qint64 kLargestExact = 9999999999999'99;
-    if (!value || *value > Decimal::fromCents(kLargestExact) || *value < Decimal::fromCents(-kLargestExact))
-        return std::nullopt;
-    return value;
+    if (empty == EmptyText::ReadsAsZero &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return isBlank(asciiForm(c)); }))
+        return Decimal();
+    const auto cents = typedCents(text, separators);
+    if (!cents) return std::nullopt;
+    return Decimal::fromCents(*cents);
+}
+
+bool keptWhole(Decimal amount)
+{
+    const auto cents = amount.cents();
+    return cents && *cents <= kLargestKeptCents && *cents >= -kLargestKeptCents;
 }
 
 Decimal amountOf(const QVariant& amount)
@@ -351,7 +420,7 @@ LineNumber LineNumber::of(const QString& text)
     int wholeDigits = 0, places = 0;
     bool point = false, roundUp = false, seenRoundDigit = false;
     for (; i < n; ++i) {
-        const QChar ch = text[i];
+        const QChar ch = asciiForm(text[i]);
         if (ch == QLatin1Char('.') && !point) {
             point = true;
             continue;

@@ -17,11 +17,28 @@ namespace corvane {
 // DECIMAL(18,2) cannot hold (more than sixteen digits before the point).
 std::optional<qint64> parseCents(QStringView text);
 
-// An amount as a user types it: the same plain decimal text, but nothing is
-// rounded (at most two decimals) and at most thirteen digits before the point,
-// so that every engine keeps it as typed (SQLite's numeric affinity stores
-// DECIMAL as a binary float, exact to fifteen significant digits). No value
-// for anything else.
+// What a clerk typed or pasted into a box for a number of a money column,
+// as the plain ASCII text of the number it wholly is, or no value. Taken:
+// blanks around it, an optional sign, digits, at most one point and at most
+// `decimals` decimals, and no more than `wholeDigits` digits before the point
+// (leading zeros take no room); thousands separators between groups of three
+// ("1,000.00") when `separators` lets them in; full-width digits, point,
+// comma and signs, as an input method types them, read as their ASCII forms.
+// Refused: an empty text, an exponent, anything before or after the number,
+// a misplaced separator, a decimal more than the column keeps. Every box
+// where money is entered reads its text through this, typed or pasted alike.
+enum class Separators { Read, Refused };
+std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits,
+                                       Separators separators = Separators::Read);
+// The ASCII form of a full-width digit, point, comma or sign, and of the
+// ideographic blank; any other character as it is.
+QChar asciiForm(QChar c);
+
+// An amount typed or pasted into a box for a DECIMAL(18,2) column, in
+// hundredths: wholly an amount as wholeNumberText takes it, two decimals at
+// most and thirteen digits before the point, so that every engine keeps it as
+// typed (SQLite's numeric affinity stores DECIMAL as a binary float, exact to
+// fifteen significant digits). No value for anything else.
 std::optional<qint64> parseTypedCents(QStringView text);
 
 // The amount a database returned (a number or its text) in hundredths; no
@@ -34,7 +51,8 @@ QString centsText(qint64 cents);
 QString amountTextNoLeadingZero(qint64 cents);
 
 // The number at the start of a text (blanks skipped, a sign, digits, a
-// decimal part), whatever follows it; 0 when there is none.
+// decimal part; full-width digits and point as their ASCII forms), whatever
+// follows it; 0 when there is none.
 double leadingNumber(const QString& text);
 
 // Money and percentages as the plans and receipts compute them: a signed
@@ -120,14 +138,19 @@ std::optional<Decimal> leadingDecimal(QStringView text);
 // is none or it is too large to hold.
 Decimal leadingAmount(QStringView text);
 
-// What a clerk typed into a box or cell whose amount is recorded as it stands
-// (a share of a payment, an amount collected): read as leadingAmount reads
-// it, but only when it is whole hundredths that every engine keeps exactly
-// (thirteen digits before the point at most). No value for a digit other
-// than 0 past the second decimal, or a larger amount: the window refuses it
-// there, so that its totals, its records and the balances they lower are the
-// same cents.
-std::optional<Decimal> leadingCents(QStringView text);
+// The amount typed as parseTypedCents takes it, as money. A box whose window
+// reads an empty text as 0 passes EmptyText::ReadsAsZero; the window refuses
+// every other text that is not wholly an amount, in its own words.
+enum class EmptyText { Refused, ReadsAsZero };
+std::optional<Decimal> typedAmount(QStringView text, EmptyText empty = EmptyText::Refused,
+                                   Separators separators = Separators::Read);
+
+// Whether a store may write the amount as it stands into a DECIMAL(18,2)
+// column on every engine: whole hundredths, thirteen digits before the point
+// at most. A store refuses any other rather than round it, so a caller that
+// skipped the window's check cannot make a form, its records and the
+// balances they lower disagree.
+bool keptWhole(Decimal amount);
 
 // A stored amount (a number or its text) as money: 0 for NULL or a text that
 // is not a number.

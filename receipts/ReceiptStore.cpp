@@ -22,6 +22,13 @@ Decimal decimalOf(const QVariant& value)
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
                           const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error)
 {
+    // A figure past the cent would be rounded by the column, and the bill
+    // and the balances it lowers would disagree with the record.
+    for (const Collected& c : collected)
+        if (!keptWhole(c.amount)) {
+            error = amountNotKeptError();
+            return false;
+        }
     for (const Collected& c : collected) {
         if (c.amount.isZero()) continue;
         // Its contract is held first, as a plan save holds it: no money is

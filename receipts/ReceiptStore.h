@@ -121,7 +121,9 @@ RecordOutcome recordWithoutPrinting(const NoPrintReceipt& r);
 // 0), on `db` inside the caller's transaction (a Transaction::Write, for
 // SQLite), each instalment's contract and then the instalment held until it
 // ends; false with `error` set when one is refused or its contract or
-// instalment is gone.
+// instalment is gone. An amount the column would not keep as given (past the
+// cent, past its digits) is refused before anything is written, with
+// `error.amountNotKept`, never rounded.
 bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QString& number,
                           const std::vector<Collected>& collected, const QDateTime& now, int& written, DbError& error);
 

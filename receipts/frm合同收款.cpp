@@ -425,7 +425,7 @@ void frm合同收款::MSFlexGrid1_Scroll() { Text2->hide(); }
 void frm合同收款::Text2_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter) return;
-    const std::optional<Decimal> amount = leadingCents(Text2->text());
+    const std::optional<Decimal> amount = typedAmount(Text2->text(), EmptyText::ReadsAsZero);
     if (!amount) {
         MsgBox(kNotCents, vbInformation, kTitle);
         return;
@@ -437,7 +437,8 @@ void frm合同收款::Text2_KeyPress(int keyAscii)
 
 void frm合同收款::Command2_Click()
 {
-    if (!leadingCents(Text3[2]->text())) {
+    const std::optional<Decimal> total = typedAmount(Text3[2]->text(), EmptyText::ReadsAsZero);
+    if (!total) {
         MsgBox(kNotCents, vbInformation, kTitle);
         return;
     }
@@ -448,7 +449,7 @@ void frm合同收款::Command2_Click()
         const PlanLine* plan = m_plan->find(r);
         balances.push_back(plan ? plan->balance : Decimal());
     }
-    const std::vector<Spread> spread = spreadTotal(leadingAmount(Text3[2]->text()), balances);
+    const std::vector<Spread> spread = spreadTotal(*total, balances);
     for (int r = 1; r <= planRows(); ++r) {
         const Spread& s = spread[size_t(r - 1)];
         if (!s.marked) continue;
@@ -483,11 +484,12 @@ bool frm合同收款::处理收款计划(const QString& book, const QString& num
 
 void frm合同收款::Command5_Click()
 {
-    if (!leadingCents(Text3[2]->text())) {
+    const std::optional<Decimal> total = typedAmount(Text3[2]->text(), EmptyText::ReadsAsZero);
+    if (!total) {
         MsgBox(kNotCents, vbInformation, kTitle);
         return;
     }
-    if (leadingAmount(Text3[2]->text()).isZero()) {
+    if (total->isZero()) {
         MsgBox(QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
         MSFlexGrid1->setFocus();
         return;
@@ -501,9 +503,9 @@ void frm合同收款::Command5_Click()
     m_lines.assign(1, InvoiceLine());
     InvoiceLine first;
     first.数量 = LineValue::typed(QStringLiteral("1"));
-    // The amount collected as its box shows it.
-    first.单价 = LineValue::typed(Text3[2]->text());
-    first.金额 = LineValue::typed(Text3[2]->text());
+    // The amount collected, as read from its box.
+    first.单价 = LineValue::at(LineNumber::of(*total), 2);
+    first.金额 = LineValue::at(LineNumber::of(*total), 2);
     setLine(1, first);
     // The totals are those of the fresh line, not of an earlier receipt's.
     showLineTotals();

@@ -4,6 +4,7 @@
 // right-to-left marks, blanks around.
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace corvane::test {
@@ -23,5 +24,19 @@ inline std::vector<QString> hostileTexts()
         QStringLiteral("  两端空格  "),
     };
 }
+
+// Texts a clerk types or pastes into a box for money, each with the
+// hundredths a box of a DECIMAL(18,2) column takes from it; none where the
+// box must refuse it: separators and full-width digits read as what they
+// are, an exponent, a text after the number or a third decimal refused.
+struct MoneyBoxText {
+    const char* text;
+    std::optional<qint64> cents;
+};
+inline const MoneyBoxText kMoneyBoxTexts[] = {
+    {"1,000.00", 100000},    {"\uFF19\uFF19", 9900}, {"\uFF11\uFF12\uFF0E\uFF15", 1250},
+    {"1e309", std::nullopt}, {"1e5", std::nullopt},  {"12abc", std::nullopt},
+    {"0.005", std::nullopt},
+};
 
 }  // namespace corvane::test

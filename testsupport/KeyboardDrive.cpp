@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,13 @@ bool keyboardOnReadOnlyBox(QWidget& window)
 void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys)
 {
     for (const int key : keys) pressKeys(*keyboardAt(window), {key});
+}
+
+void pasteInto(QWidget& box, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    if (auto* line = qobject_cast<QLineEdit*>(&box)) line->paste();
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(&box)) edit->paste();
 }
 
 void typeAtFocus(QWidget& window, const QString& text)

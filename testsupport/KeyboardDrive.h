@@ -21,6 +21,10 @@ void pressKeys(QWidget& widget, std::initializer_list<int> keys);
 void pressKeysAtFocus(QWidget& window, std::initializer_list<int> keys);
 void typeAtFocus(QWidget& window, const QString& text);
 
+// The text put on the clipboard and pasted into the box as its context
+// menu's paste does (a QLineEdit or a text box), past any key filter.
+void pasteInto(QWidget& box, const QString& text);
+
 // The widget that has the window's keyboard (the window itself when none has).
 QWidget* keyboardAt(QWidget& window);
 

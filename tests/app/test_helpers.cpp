@@ -185,6 +185,10 @@ TEST(CheckNumberKey, KeysTypedIntoABox)
         {"letter, blank, comma, Chinese", {'a', ' ', ',', 0x4E2D}, "", {notNumber, notNumber, notNumber, notNumber}},
         {"Ctrl+C, Ctrl+V, Ctrl+X", {3, 22, 24}, "", {notNumber, notNumber, notNumber}},
         {"Backspace and Enter pass", {8, 13}, "", {}},
+        // An input method types full-width digits and points: each is the one it stands for.
+        {"full-width digits and point", {0xFF11, 0xFF12, 0xFF0E, 0xFF15}, "\uFF11\uFF12\uFF0E\uFF15", {}},
+        {"a point after a full-width one", {'1', 0xFF0E, '5', '.'}, "1\uFF0E5", {twoPoints}},
+        {"full-width comma and letter", {0xFF0C, 0xFF45}, "", {notNumber, notNumber}},
     };
     for (const Case& tc : cases) {
         test::resetServices();

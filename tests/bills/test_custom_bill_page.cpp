@@ -207,6 +207,52 @@ TEST(CustomBillPage, TooFewLinesOrAWrongCellBlockPrinting)
     EXPECT_EQ(out.message, "票据第2行的金额不是数字：1,000");
 }
 
+// A custom bill prints a line's quantity and unit price only when its cell
+// is wholly a number: full-width digits are the digits they stand for, and a
+// separator, an exponent or a unit after the number blocks the print in the
+// page's words, never prints the number the text merely begins with.
+TEST(CustomBillPage, QuantitiesAndPricesAreReadOnlyWhenWhollyNumbers)
+{
+    const struct {
+        bool quantity;
+        const char* text;
+        const char* stored;  // the line's number as stored; "" blocked
+    } cases[] = {
+        {true, "\uFF19\uFF19", "99.000000"},
+        {false, "\uFF11\uFF12\uFF0E\uFF15", "12.500000"},
+        {true, "2.5", "2.500000"},
+        {false, "0.123456", "0.123456"},
+        {true, "1,000", ""},
+        {false, "1,000.00", ""},
+        {true, "1e5", ""},
+        {false, "1e309", ""},
+        {true, "2.5\u4EF6", ""},
+        {false, "12abc", ""},
+        {false, "0.1234567", ""},
+    };
+    for (const auto& c : cases) {
+        auto receipt = receiptOf({{"a", "", "", "1", "1", "1.00", "0", "0"}});
+        LineValue& cell = c.quantity ? receipt.lines[0].数量 : receipt.lines[0].单价;
+        cell = LineValue::typed(QString::fromUtf8(c.text));
+        BillPage page;
+        ASSERT_TRUE(buildPage(page, layoutOf(5)).ok);
+        PendingBill bill;
+        std::vector<StoredLine> lines;
+        const FillOutcome out = fillPage(page, bill, lines, receipt, QString());
+        if (*c.stored) {
+            EXPECT_FALSE(out.blocked) << c.text << out.message.toStdString();
+            ASSERT_EQ(lines.size(), 1u) << c.text;
+            EXPECT_EQ((c.quantity ? lines[0].数量 : lines[0].单价).fixed(6), QString::fromUtf8(c.stored)) << c.text;
+        } else {
+            EXPECT_TRUE(out.blocked) << c.text;
+            EXPECT_EQ(out.message,
+                      QStringLiteral("票据第1行的%1不是数字：%2")
+                          .arg(c.quantity ? QStringLiteral("数量") : QStringLiteral("单价"), QString::fromUtf8(c.text)))
+                << c.text;
+        }
+    }
+}
+
 TEST(CustomBillPage, SummariesJoinRunsOfMonths)
 {
     const WidthMm wide = [](const QString&) { return 0.0; };

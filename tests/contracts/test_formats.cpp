@@ -32,6 +32,8 @@ TEST(Formats, AmountsDatesAndFlags)
     EXPECT_EQ(leadingNumber(" -12abc"), -12);
     EXPECT_EQ(leadingNumber("1.5"), 1.5);
     EXPECT_EQ(leadingNumber("abc"), 0);
+    // What the number keys let through from an input method.
+    EXPECT_EQ(leadingNumber(QString::fromUtf8("\uFF11\uFF12\uFF0E\uFF15\u6708")), 12.5);
 }
 
 // The list keeps amounts, dates and flags as values in the grid; a row

@@ -8,6 +8,10 @@
 #include "RecordFixture.h"
 #include "contracts/ContractStore.h"
 #include "contracts/RecordSheet.h"
+#include "platform/Amounts.h"
+#include "platform/Forms.h"
+#include "testsupport/HostileInput.h"
+#include "testsupport/KeyboardDrive.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -87,6 +91,38 @@ TEST_F(RecordTest, AutomaticNumbersShareOneSerialAndStepPastTakenNumbers)
     EXPECT_EQ(contract::amountText(r.value("合同金额")), "1234.50");
     EXPECT_EQ(toDate(r.value("合同起始日期")), QDate(2026, 1, 1));
     EXPECT_EQ(r.value("是否是合格供方").toInt(), 0);
+}
+
+// 合同金额 typed or pasted is saved only when the box holds wholly an
+// amount: a thousands separator and full-width digits read as what they are;
+// an exponent, a text after the number or a third decimal is refused in the
+// window's words and nothing is saved.
+TEST_F(RecordTest, TheAmountIsSavedOnlyWhenWhollyAnAmountTypedOrPasted)
+{
+    int n = 0;
+    for (const bool pasted : {false, true})
+        for (const auto& c : kMoneyBoxTexts) {
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            auto* f = openRecord("新增");
+            ASSERT_TRUE(f);
+            fillNew(*f);
+            const QString number = QStringLiteral("HT-%1").arg(++n);
+            f->Text1[1]->setText(number);
+            tabTo(f->Text1[4]);
+            f->Text1[4]->selectAll();
+            if (pasted) pasteInto(*f->Text1[4], QString::fromUtf8(c.text));
+            else typeAtFocus(*f, QString::fromUtf8(c.text));
+            boxes().clear();
+            press(f->Command2);
+            if (c.cents) {
+                EXPECT_EQ(texts(), QStringList()) << trace;
+                EXPECT_EQ(centsOf(contractRow(number).value("合同金额")), c.cents) << trace;
+            } else {
+                EXPECT_EQ(texts(), QStringList{"请输入正确的合同金额（数字，最多两位小数）"}) << trace;
+                EXPECT_EQ(idOf(number), -1) << trace;
+            }
+            FormRegistry::instance().unloadAll();
+        }
 }
 
 TEST_F(RecordTest, TypedNumberMustBeFreeAndHasNoSerial)

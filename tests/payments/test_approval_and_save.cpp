@@ -154,6 +154,38 @@ TEST_F(SaveTest, AmountsAreCheckedAgainstTheStoredRecords)
     EXPECT_EQ(count("报销单表"), 1);
 }
 
+// A caller that skipped the window's check cannot write a figure the
+// columns would round: the form, its records and the balances could come to
+// different cents. Nothing is written and the refusal says which it was.
+TEST_F(SaveTest, AmountsTheColumnsWouldRoundAreRefusedNotRounded)
+{
+    const qint64 a = addInstalment("HT-1", QDate(2026, 1, 1), "100.00");
+    const struct {
+        const char* what;
+        std::function<void(PaymentRequest&)> change;
+    } cases[] = {
+        {"a share past the cent", [](PaymentRequest& q) { q.rows[0].share = d("0.005"); }},
+        {"the form past the cent", [](PaymentRequest& q) { q.amount = d("10.005"); }},
+        {"the form past the digits", [](PaymentRequest& q) { q.amount = d("12345678901234"); }},
+        {"a new instalment past the cent",
+         [](PaymentRequest& q) {
+             q.rows.push_back(GridInstalment{std::nullopt, d("0.015"), false, {}});
+         }},
+    };
+    for (const auto& c : cases) {
+        PaymentRequest q = request(a, "10.01");
+        c.change(q);
+        const FormSaveOutcome o = 保存报销单(q);
+        EXPECT_EQ(o.kind, FormSaveOutcome::Failed) << c.what;
+        EXPECT_TRUE(o.error.amountNotKept) << c.what;
+    }
+    EXPECT_EQ(count("报销单表"), 0);
+    EXPECT_EQ(count("合同付款记录"), 0);
+    EXPECT_EQ(count("合同付款计划表"), 1);
+    EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("100.00"));
+    EXPECT_EQ(保存报销单(request(a, "10.01")).kind, FormSaveOutcome::Saved);
+}
+
 TEST_F(SaveTest, RowsOutsideThePlanBecomeInstalments)
 {
     PaymentRequest q = request(0, "30");

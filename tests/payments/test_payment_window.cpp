@@ -260,20 +260,22 @@ TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
         EXPECT_EQ(boxTexts(), QStringList{refusal});
         EXPECT_TRUE(w.Text2->isVisible());
         EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), QStringLiteral("100.00"));
-        typeShare(1, "0.010");  // zeros past the cent change nothing
+        typeShare(1, "0.010");  // a decimal more than the column keeps
+        EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+        typeShare(1, "0.01");
         EXPECT_FALSE(w.Text2->isVisible());
         typeShare(2, "10.005");
-        EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+        EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal, refusal}));
         typeShare(2, "10.01");
         EXPECT_EQ(w.Text1->text(), QStringLiteral("10.02"));
 
         w.Text1->setText("10.015");
         w.Command4->click();
-        EXPECT_EQ(boxTexts().value(2), refusal);
-        EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"0.010", "10.01"}));
-        w.Command1->click();
         EXPECT_EQ(boxTexts().value(3), refusal);
-        EXPECT_EQ(boxTexts().size(), 4);
+        EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"0.01", "10.01"}));
+        w.Command1->click();
+        EXPECT_EQ(boxTexts().value(4), refusal);
+        EXPECT_EQ(boxTexts().size(), 5);
 
         w.Text1->setText("10.02");
         w.DTPicker1->setDate(QDate(2027, 1, 3));
@@ -285,6 +287,74 @@ TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
     EXPECT_EQ(cents(scalar("SELECT 付款金额 FROM 合同付款记录 WHERE 合同付款计划ID = ?", {a})), QStringLiteral("0.01"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {a})), QStringLiteral("99.99"));
     EXPECT_EQ(cents(scalar("SELECT 余额 FROM 合同付款计划表 WHERE ID = ?", {b})), QStringLiteral("89.99"));
+}
+
+// A text typed or pasted into either amount box is read only when it is
+// wholly an amount. The keys refuse what is no digit or point (a
+// full-width digit is one) and keep the rest; a paste, which passes the keys,
+// is refused whole in the window's words: the box never records the number
+// a text merely begins with.
+TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
+{
+    addInstalment("HT-1", QDate(2026, 11, 1), "20000.00");
+    const QString refusal = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
+    const QString key = QStringLiteral("只能输入数字和小数点");
+    const struct {
+        const char* text;
+        int keysRefused;     // typed
+        const char* typed;   // the amount then taken
+        const char* pasted;  // the amount a paste gives; "" refused
+    } cases[] = {
+        {"1,000.00", 1, "1000.00", ""},
+        {"\uFF19\uFF19", 0, "99.00", "99.00"},
+        {"\uFF11\uFF12\uFF0E\uFF15", 0, "12.50", "12.50"},
+        {"1e309", 1, "1309.00", ""},
+        {"1e5", 1, "15.00", ""},
+        {"12abc", 3, "12.00", ""},
+    };
+    for (const bool pasted : {false, true})
+        for (const auto& c : cases)
+            openPayment(
+                [&](W& w) {
+                    const QString text = QString::fromUtf8(c.text);
+                    const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+                    const QString taken = QString::fromUtf8(pasted ? c.pasted : c.typed);
+                    QStringList said;
+                    if (!pasted)
+                        for (int i = 0; i < c.keysRefused; ++i) said << key;
+                    if (taken.isEmpty()) said << refusal;
+                    const auto enter = [&](QLineEdit& box) {
+                        QApplication::setActiveWindow(w.window());
+                        box.setFocus();
+                        box.selectAll();
+                        if (pasted) pasteInto(box, text);
+                        else typeAtFocus(w, text);
+                    };
+                    auto& g = *w.MSFlexGrid1;
+                    boxes().clear();
+                    g.setRow(1);
+                    g.setCol(W::PlanCol::已付金额);
+                    emit w.MSFlexGrid1->Click();
+                    ASSERT_TRUE(w.Text2->isVisible()) << trace;
+                    enter(*w.Text2);
+                    pressKeys(*w.Text2, {Qt::Key_Return});
+                    EXPECT_EQ(boxTexts(), said) << trace;
+                    EXPECT_EQ(w.Text1->text(), taken.isEmpty() ? QStringLiteral("20000.00") : taken) << trace;
+                    if (w.Text2->isVisible()) pressKeys(*w.Text2, {Qt::Key_Escape});
+
+                    boxes().clear();
+                    enter(*w.Text1);
+                    w.Command4->click();
+                    EXPECT_EQ(boxTexts(), said) << trace;
+                    if (!taken.isEmpty()) {
+                        EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), taken) << trace;
+                    } else {
+                        w.Command1->click();  // 确定 writes nothing from it either
+                        EXPECT_EQ(boxTexts(), said + QStringList{refusal}) << trace;
+                    }
+                },
+                handover("HT-1", "50000.00"));
+    EXPECT_EQ(cents(scalar("SELECT COUNT(*) FROM 合同付款记录")), QStringLiteral("0.00"));
 }
 
 TEST_F(PaymentTest, ConfirmChecksInOrder)

@@ -8,6 +8,8 @@
 #include "contracts/frmCorvane.h"
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
+#include "platform/Amounts.h"
+#include "testsupport/HostileInput.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -273,6 +275,43 @@ TEST_F(ExpiryTest, TheListFollowsAnEndAndARenewalAtExpiry)
     EXPECT_EQ(g.TextMatrix(2, frmCorvane::Col::合同状态), QStringLiteral("签约中"));
     EXPECT_EQ(g.TextMatrix(2, frmCorvane::Col::序), QStringLiteral("2"));
     EXPECT_EQ(list->Label1[2]->text(), QStringLiteral("共有 2 份合同"));
+}
+
+// The penalty typed or pasted is stored only when its box holds wholly an
+// amount; anything else is refused in the window's words and nothing changes.
+TEST_F(ExpiryTest, ThePenaltyIsTakenOnlyWhenWhollyAnAmountTypedOrPasted)
+{
+    addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T1"), QStringLiteral("履行中"),
+                {{"合同金额", "10000"}});
+    for (const bool pasted : {false, true})
+        for (const auto& c : kMoneyBoxTexts) {
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            exec(QStringLiteral("UPDATE 合同信息 SET 违约金 = NULL, 合同状态 = '履行中'"));
+            openExpiry(kNumber, [&](Expiry& f) {
+                doubles().boxes->shown.clear();
+                answer({vbYes});
+                f.Combo1->setCurrentIndex(7);
+                f.DTPicker1->setDate(QDate(2026, 12, 5));
+                QApplication::setActiveWindow(&f);
+                f.Text3->setFocus();
+                f.Text3->selectAll();
+                if (pasted) pasteInto(*f.Text3, QString::fromUtf8(c.text));
+                else typeAtFocus(f, QString::fromUtf8(c.text));
+                f.Command1->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts().size(), 1) << trace;
+                } else {
+                    EXPECT_EQ(shownTexts().value(1), QStringLiteral("请输入正确的违约金金额！")) << trace;
+                }
+            });
+            const Row r = contractRow(kNumber);
+            if (c.cents) {
+                EXPECT_EQ(centsOf(r.value("违约金")), c.cents) << trace;
+            } else {
+                EXPECT_TRUE(r.isNull("违约金")) << trace;
+                EXPECT_EQ(r.text("合同状态"), QStringLiteral("履行中")) << trace;
+            }
+        }
 }
 
 TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdate)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <atomic>
 #include <thread>
 #include <tuple>
@@ -7,6 +9,7 @@
 #include "PlanFixture.h"
 #include "platform/Amounts.h"
 #include "receipts/ReceiptStore.h"
+#include "testsupport/HostileInput.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
@@ -196,6 +199,64 @@ TEST_F(PlanTest, DeletingKeepsInstalmentsThatMoneyRefersTo)
     }
 }
 
+// The plan's amount and the generator's total, typed or pasted, are read
+// only when the box holds wholly an amount; anything else is refused in the
+// window's words, never read as the number it begins with.
+TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
+{
+    for (const bool pasted : {false, true})
+        for (const auto& c : kMoneyBoxTexts) {
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            const QString text = QString::fromUtf8(c.text);
+            exec(QStringLiteral("DELETE FROM 合同付款计划表"));
+            doubles().boxes->shown.clear();
+            const auto enter = [&](Window& f, QLineEdit& box) {
+                QApplication::setActiveWindow(&f);
+                box.setFocus();
+                box.selectAll();
+                if (pasted) pasteInto(box, text);
+                else typeAtFocus(f, text);
+            };
+            // The generator's total, on the empty grid.
+            openPlan(kPayment, [&](Window& f) {
+                f.Command5->click();
+                f.Option4[1]->setChecked(true);
+                f.Text7->setText(QStringLiteral("100[20090108]"));
+                enter(f, *f.Text8);
+                f.Command6->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
+                    EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), centsText(*c.cents)) << trace;
+                } else {
+                    EXPECT_EQ(shownTexts(), QStringList{"比例必须是数字，请核对"}) << trace;
+                }
+            });
+            // The plan's amount (its balance follows it), confirmed and saved.
+            doubles().boxes->shown.clear();
+            openPlan(kPayment, [&](Window& f) {
+                f.DTPicker1->setDate(QDate(2009, 3, 5));
+                enter(f, *f.Text1);
+                f.Command1->click();
+                if (c.cents) {
+                    EXPECT_EQ(shownTexts(), QStringList()) << trace;
+                    ASSERT_EQ(f.MSFlexGrid1->Rows(), 2) << trace;
+                    f.Command8->click();
+                } else {
+                    EXPECT_EQ(shownTexts(), QStringList{"付款金额不正确！"}) << trace;
+                    EXPECT_EQ(f.MSFlexGrid1->Rows(), 1) << trace;
+                }
+            });
+            const auto stored = selectFirst(QStringLiteral("SELECT 付款金额, 余额 FROM 合同付款计划表"));
+            if (c.cents) {
+                ASSERT_TRUE(stored && stored->count()) << trace;
+                EXPECT_EQ(centsOf(stored->value(0)), c.cents) << trace;
+                EXPECT_EQ(centsOf(stored->value(1)), c.cents) << trace;
+            } else {
+                EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0) << trace;
+            }
+        }
+}
+
 // A generated date or amount that reads as none (a due day typed "005", a
 // share past what the database keeps) is shown as made and refused by the
 // save, which writes nothing.
@@ -207,7 +268,7 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
         const char* refusal;
     } cases[] = {
         {true, "300", "第1行的付款日期不正确！"},
-        {false, "99999999999999", "第2行的付款金额不正确！"},
+        {false, "9999999999999", "第1行的付款金额不正确！"},  // a share ten times the total
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal);
@@ -221,13 +282,13 @@ TEST_F(PlanTest, ASaveIsCheckedWholeAndWrittenWhole)
                 f.Text10->setText(QStringLiteral("005"));
             } else {
                 f.Option4[1]->setChecked(true);
-                f.Text7->setText(QStringLiteral("10[20090108]/90[20090408]"));
+                f.Text7->setText(QStringLiteral("1000[20090108]/90[20090408]"));
             }
             f.Command6->click();
             ASSERT_GT(f.MSFlexGrid1->Rows(), 2);
             if (c.equalShares)
                 EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::日期), QStringLiteral("2009-01-005"));
-            else EXPECT_EQ(f.MSFlexGrid1->TextMatrix(2, Window::Col::金额), QStringLiteral("89999999999999.10"));
+            else EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), QStringLiteral("99999999999990.00"));
             f.Command8->click();
             EXPECT_TRUE(f.MSFlexGrid1->TextMatrix(1, Window::Col::ID).isEmpty());
         });
@@ -290,7 +351,7 @@ TEST_F(PlanTest, ConfirmRefusesAnAmountTheSaveWouldRefuse)
         f.Command1->click();
         ASSERT_EQ(f.MSFlexGrid1->Rows(), 2);
         for (const auto& [amount, balance, refusal] :
-             {std::tuple{"abc", "abc", "付款金额不正确！"}, std::tuple{"1,000", "1000", "付款金额不正确！"},
+             {std::tuple{"abc", "abc", "付款金额不正确！"}, std::tuple{"1e5", "1000", "付款金额不正确！"},
               std::tuple{"100", "x", "余额不正确！"}}) {
             doubles().boxes->shown.clear();
             f.Text1->setText(QString::fromUtf8(amount));

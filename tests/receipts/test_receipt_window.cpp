@@ -225,9 +225,9 @@ TEST_F(ReceiptWindow, TickingAndTypingAmounts)
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
     EXPECT_EQ(w->Text3[2]->text(), "300.00");
-    w->Text2->setText(QStringLiteral("120.5元"));
+    w->Text2->setText(QStringLiteral("120.5"));
     emit w->Text2->returnPressed();
-    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "120.5元");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "120.5");
     EXPECT_EQ(w->Text3[2]->text(), "120.50");
     EXPECT_EQ(w->Text1[1]->text(), "120.50");
     clickPlan(w, 1, Plan::选择);  // untick
@@ -304,27 +304,114 @@ TEST_F(ReceiptWindow, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
     EXPECT_EQ(boxTexts(), QStringList{refusal});
     EXPECT_TRUE(w->Text2->isVisibleTo(w));
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Plan::本次收款), "300.00");
-    typeAmount(1, "0.010");  // zeros past the cent change nothing
+    typeAmount(1, "0.010");  // a decimal more than the column keeps
+    EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+    typeAmount(1, "0.01");
     EXPECT_FALSE(w->Text2->isVisibleTo(w));
     typeAmount(2, "10.005");
-    EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal, refusal}));
     typeAmount(2, "10.01");
     EXPECT_EQ(w->Text3[2]->text(), "10.02");
 
     w->Text3[2]->setText(QStringLiteral("10.015"));
     w->Command2->click();
-    EXPECT_EQ(boxTexts().value(2), refusal);
+    EXPECT_EQ(boxTexts().value(3), refusal);
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(2, Plan::本次收款), "10.01");
     w->Command5->click();
-    EXPECT_EQ(boxTexts().value(3), refusal);
+    EXPECT_EQ(boxTexts().value(4), refusal);
     EXPECT_FALSE(w->Picture4->isVisibleTo(w));
 
     w->Text3[2]->setText(QStringLiteral("10.02"));
     recordNoPrint(w);
-    EXPECT_EQ(boxTexts().value(4), "收款记录处理完成！");
+    EXPECT_EQ(boxTexts().value(5), "收款记录处理完成！");
     EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT 金额 FROM 票据 WHERE 开票日期 IS NOT NULL"))->value(0)), 1002);
     EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT SUM(收款金额) FROM 合同收款记录"))->value(0)), 1002);
     EXPECT_EQ(receipts(), (QStringList{receipt(a, "1", "00000011", "B1"), receipt(b, "1001", "00000011", "B1")}));
+}
+
+// The receipt records refuse a figure the column would round, whoever calls
+// them: the bill, its records and the balances they lower stay the same
+// cents. The printed bill's road, the no-print road and the finishing all
+// record through here.
+TEST_F(ReceiptWindow, ReceiptRecordsRefuseAmountsTheColumnWouldRound)
+{
+    const QDateTime now(QDate(2026, 12, 10), QTime(9, 30, 15));
+    for (const qint64 raw : {qint64(50), qint64(10'0150), qint64(12345678901234'0000)}) {
+        const auto done = recordReceipts(QStringLiteral("B1"), QStringLiteral("00000011"),
+                                         {{a, Decimal::fromCents(1000)}, {b, Decimal::fromRaw(raw)}}, now);
+        EXPECT_FALSE(done.has_value()) << raw;
+        EXPECT_TRUE(done.error().amountNotKept) << raw;
+    }
+    EXPECT_EQ(receipts(), QStringList());
+    EXPECT_TRUE(recordReceipts(QStringLiteral("B1"), QStringLiteral("00000011"), {{b, Decimal::fromCents(1001)}}, now)
+                    .has_value());
+    EXPECT_EQ(receipts(), QStringList{receipt(b, "1001", "00000011", "B1")});
+}
+
+// A text typed or pasted into either amount box is read only when it is
+// wholly an amount: a thousands separator and full-width digits read as what
+// they are, an exponent or a text after the number is refused in the
+// window's words, and the same whichever way it came in.
+TEST_F(ReceiptWindow, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
+{
+    const QString refusal = QStringLiteral("请输入正确的收款金额（数字，最多两位小数）");
+    const struct {
+        const char* text;
+        const char* editorTotal;  // 合计收款 after the editor takes it on the first instalment; "" refused
+        const char* spreadTotal;  // 合计收款 after 分摊 gives it out; "" refused
+    } cases[] = {
+        {"1,000.00", "1000.00", "1000.00"},
+        {"\uFF19\uFF19", "99.00", "99.00"},
+        {"\uFF11\uFF12\uFF0E\uFF15", "12.50", "12.50"},
+        {"1e309", "", ""},
+        {"1e5", "", ""},
+        {"12abc", "", ""},
+        {"5 6", "", ""},
+    };
+    for (const bool pasted : {false, true})
+        for (const auto& c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            const auto enter = [&](QLineEdit& box) {
+                box.setFocus();
+                box.selectAll();
+                if (pasted) pasteInto(box, text);
+                else typeAtFocus(*box.window(), text);
+            };
+            const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
+            auto* w = open();
+            w->show();
+            QApplication::setActiveWindow(w);
+            doubles().boxes->shown.clear();
+            clickPlan(w, 1, Plan::选择);
+            ASSERT_TRUE(w->Text2->isVisibleTo(w)) << trace;
+            enter(*w->Text2);
+            pressKeysAtFocus(*w, {Qt::Key_Return});
+            if (*c.editorTotal) {
+                EXPECT_EQ(boxTexts(), QStringList()) << trace;
+                EXPECT_EQ(w->Text3[2]->text(), QString::fromUtf8(c.editorTotal)) << trace;
+            } else {
+                EXPECT_EQ(boxTexts(), QStringList{refusal}) << trace;
+                EXPECT_TRUE(w->Text2->isVisibleTo(w)) << trace;
+                EXPECT_EQ(w->Text3[2]->text(), "300.00") << trace;
+            }
+            if (w->Text2->isVisibleTo(w)) pressKeysAtFocus(*w, {Qt::Key_Escape});
+
+            doubles().boxes->shown.clear();
+            enter(*w->Text3[2]);
+            w->Command2->click();
+            if (*c.spreadTotal) {
+                EXPECT_EQ(boxTexts(), QStringList()) << trace;
+                EXPECT_EQ(w->Text3[2]->text(), QString::fromUtf8(c.spreadTotal)) << trace;
+            } else {
+                EXPECT_EQ(boxTexts(), QStringList{refusal}) << trace;
+                // 收款处理 bills nothing from it either.
+                w->Command5->click();
+                EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal})) << trace;
+                EXPECT_FALSE(w->Picture4->isVisibleTo(w)) << trace;
+            }
+            FormRegistry::instance().unloadAll();
+        }
+    EXPECT_EQ(receipts(), QStringList());
 }
 
 // Tabbed into, the instalment grid shows its first instalment as the current

@@ -42,7 +42,10 @@ TEST(EqualInstalments, WorkedExamplesAndEdges)
          "2009-01-25 4.00|2009-04-25 2.00|2009-07-25 2.00|2009-10-25 2.00"},
         // 角 and 分: 0.125 at 分 gives 0.12.
         {"10", "3", 1, kStart, kEnd, "5", false, false, "2009-01-5 3.40|2009-05-5 3.30|2009-09-5 3.30"},
-        {"0.375", "3", 2, kStart, kEnd, "5", true, false, "2009-01-5 0.12|2009-05-5 0.12|2009-09-5 0.14"},
+        {"0.25", "2", 2, kStart, kEnd, "5", true, false, "2009-01-5 0.12|2009-07-5 0.13"},
+        // The total is read whole: separators and full-width digits as what they are.
+        {"1,000", "2", 0, kStart, kEnd, "5", false, false, "2009-01-5 500.00|2009-07-5 500.00"},
+        {"\uFF11\uFF10\uFF10", "2", 0, kStart, kEnd, "5", false, false, "2009-01-5 50.00|2009-07-5 50.00"},
         // A month span of at most half the count gives a step of 0.
         {"100", "2", 0, QDate(2009, 1, 8), QDate(2009, 2, 1), "10", false, false, "2009-01-10 50.00|2009-01-10 50.00"},
         // 29, 30 and 31 step by days as 0 does; a leading zero is a day as typed.
@@ -207,7 +210,11 @@ TEST(LongTermPlan, FixedAmountsStepByStep)
         {QDate(2010, 1, 31), "5000", "3", Period::Month, "2010-01-31 5000.00|2010-02-28 5000.00|2010-03-28 5000.00",
          RefusalFocus::None},
         {QDate(2010, 1, 31), "5000", "2", Period::Quarter, "2010-01-31 5000.00|2010-04-30 5000.00", RefusalFocus::None},
-        {QDate(2012, 2, 29), "0.125", "2", Period::Year, "2012-02-29 0.13|2013-02-28 0.13", RefusalFocus::None},
+        {QDate(2012, 2, 29), "0.13", "2", Period::Year, "2012-02-29 0.13|2013-02-28 0.13", RefusalFocus::None},
+        // An amount past the cent, or not wholly an amount, is no amount to plan.
+        {QDate(2010, 1, 1), "0.125", "2", Period::Year, "请输入计划每次金额", RefusalFocus::Text5},
+        {QDate(2010, 1, 1), "1e5", "2", Period::Year, "请输入计划每次金额", RefusalFocus::Text5},
+        {QDate(2010, 1, 1), "5\u5143", "2", Period::Year, "请输入计划每次金额", RefusalFocus::Text5},
         // Counts round to the even neighbour.
         {QDate(2010, 1, 1), "1", "2.5", Period::Month, "2010-01-01 1.00|2010-02-01 1.00", RefusalFocus::None},
         {QDate(2010, 1, 1), "1", "3.5", Period::Year, "2010-01-01 1.00|2011-01-01 1.00|2012-01-01 1.00|2013-01-01 1.00",

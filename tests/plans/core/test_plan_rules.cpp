@@ -29,7 +29,8 @@ TEST(PlanRules, AGeneratedRowIsReadOnce)
         {"2009-01/05", "1", QDate(), 100, Unread::Date},
         {"20090108", "1", QDate(), 100, Unread::Date},
         {"2009-01-005", "1", QDate(), 100, Unread::Date},
-        {"2009-01-05", "1,000", QDate(2009, 1, 5), std::nullopt, Unread::Amount},
+        {"2009-01-05", "1,000", QDate(2009, 1, 5), 100000, Unread::None},
+        {"2009-01-05", "1e5", QDate(2009, 1, 5), std::nullopt, Unread::Amount},
         {"2009-01-05", "1.005", QDate(2009, 1, 5), std::nullopt, Unread::Amount},
         {"2009-01-05", "", QDate(2009, 1, 5), std::nullopt, Unread::None},
         {"2024-02-30", "x", QDate(), std::nullopt, Unread::Date},
@@ -92,9 +93,9 @@ TEST(PlanRules, TheEditFrameIsHeldToTheSavesAmountRule)
     const struct {
         const char *amount, *balance, *refused;
     } cases[] = {
-        {"1200", "1200", ""},      {"1200.5", "", ""},         {" 1200 ", "0", ""},
-        {"-10", "-10", ""},        {"abc", "abc", "付款金额"}, {"1,000", "1000", "付款金额"},
-        {"12abc", "", "付款金额"}, {"1200", "x", "余额"},      {"1200", "1.2.3", "余额"},
+        {"1200", "1200", ""},       {"1200.5", "", ""},    {" 1200 ", "0", ""},       {"-10", "-10", ""},
+        {"abc", "abc", "付款金额"}, {"1,000", "1000", ""}, {"1e5", "", "付款金额"},   {"1200", "1e309", "余额"},
+        {"12abc", "", "付款金额"},  {"1200", "x", "余额"}, {"1200", "1.2.3", "余额"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(unreadableTypedAmount(QString::fromUtf8(c.amount), QString::fromUtf8(c.balance), captions)

@@ -60,39 +60,109 @@ TEST(Amounts, TypedAmountsAreTakenAsTypedOrRefused)
         {"", std::nullopt},
         {"12万", std::nullopt},
         {"1.2.3", std::nullopt},
+        // Thousands separators read as such, between groups of three only.
+        {"1,000.00", 100000},
+        {"-1,234,567.89", -123456789},
+        {"999,999.5", 99999950},
+        {"1,00", std::nullopt},
+        {"1,0000", std::nullopt},
+        {"1000,000", std::nullopt},
+        {",100", std::nullopt},
+        {"1,000,", std::nullopt},
+        {"1,,000", std::nullopt},
+        {"1.000,00", std::nullopt},
+        // Full-width forms as an input method types them.
+        {"\uFF19\uFF19", 9900},
+        {"\uFF11\uFF12\uFF0E\uFF15", 1250},
+        {"\uFF0D\uFF15", -500},
+        {"\uFF11\uFF0C\uFF10\uFF10\uFF10", 100000},
+        {"\u300012\u3000", 1200},
+        // Exponents, words and trailing text are no amount.
+        {"1e5", std::nullopt},
+        {"1e309", std::nullopt},
+        {"1E5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"120.5\u5143", std::nullopt},
+        {"abc12", std::nullopt},
+        {"1 000", std::nullopt},
+        {"0x10", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"--5", std::nullopt},
+        {"+5", 500},
+        {".5", 50},
+        {"5.", 500},
+        {" ", std::nullopt},
+        {"\uFF10\uFF0E\uFF10\uFF10\uFF15", std::nullopt},  // a sub-cent figure typed full-width
     };
     for (const auto& c : cases) EXPECT_EQ(parseTypedCents(QString::fromUtf8(c.text)), c.cents) << c.text;
 }
 
-// An amount typed into a box whose amount is recorded as it stands: the
-// number it begins with, as the windows read it, but only in whole cents.
-TEST(Amounts, LeadingCentsAreTakenOnlyInWholeCents)
+// The same reading for a column of other decimals, and where separators
+// are refused: an amount comes out as the plain text the column takes.
+TEST(Amounts, WholeNumbersComeOutAsTheirPlainText)
 {
     const struct {
         const char* text;
+        int decimals, wholeDigits;
+        Separators separators;
+        std::optional<QString> plain;
+    } cases[] = {
+        {"12.345678", 6, 13, Separators::Read, QStringLiteral("12.345678")},
+        {"12.3456789", 6, 13, Separators::Read, std::nullopt},
+        {"\uFF12\uFF0E\uFF15", 6, 13, Separators::Refused, QStringLiteral("2.5")},
+        {"1,000", 6, 13, Separators::Refused, std::nullopt},
+        {"1,000", 6, 13, Separators::Read, QStringLiteral("1000")},
+        {"-007", 0, 3, Separators::Read, QStringLiteral("-7")},
+        {"1000", 0, 3, Separators::Read, std::nullopt},
+        {"0.50", 2, 13, Separators::Read, QStringLiteral("0.50")},
+        {"-.5", 2, 13, Separators::Read, QStringLiteral("-0.5")},
+        {"2.5\u4EF6", 6, 13, Separators::Refused, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeNumberText(QString::fromUtf8(c.text), c.decimals, c.wholeDigits, c.separators), c.plain)
+            << c.text;
+}
+
+// An amount typed into a box whose amount is recorded as it stands, as
+// money; an empty box reads as 0 only where its window says so.
+TEST(Amounts, TypedAmountsAreMoneyOnlyWhenWhollyAnAmount)
+{
+    const struct {
+        const char* text;
+        EmptyText empty;
         std::optional<qint64> cents;
     } cases[] = {
-        {"10.01", 1001},
-        {" 120.5元", 12050},  // what follows the number is not read
-        {"0.010", 1},         // zeros past the cent change nothing
-        {"7.000000", 700},
-        {"-3.20", -320},
-        {"", 0},
-        {"abc", 0},
-        {"9999999999999.99", 999999999999999LL},
-        {"0.005", std::nullopt},
-        {"10.015", std::nullopt},
-        {"1.000001", std::nullopt},  // past the fourth decimal too
-        {"2.00001abc", std::nullopt},
-        {"12345678901234", std::nullopt},  // fourteen digits: not kept exactly on every engine
+        {"10.01", EmptyText::Refused, 1001},
+        {"1,000.00", EmptyText::Refused, 100000},
+        {"\uFF19\uFF19", EmptyText::Refused, 9900},
+        {"", EmptyText::Refused, std::nullopt},
+        {"", EmptyText::ReadsAsZero, 0},
+        {" \u3000", EmptyText::ReadsAsZero, 0},
+        {"abc", EmptyText::ReadsAsZero, std::nullopt},
+        {" 120.5\u5143", EmptyText::ReadsAsZero, std::nullopt},
+        {"1e5", EmptyText::ReadsAsZero, std::nullopt},
+        {"0.005", EmptyText::Refused, std::nullopt},
+        {"0.010", EmptyText::Refused, std::nullopt},
+        {"12345678901234", EmptyText::Refused, std::nullopt},  // fourteen digits: not kept exactly on every engine
     };
     for (const auto& c : cases) {
-        const auto got = leadingCents(QString::fromUtf8(c.text));
+        const auto got = typedAmount(QString::fromUtf8(c.text), c.empty);
         EXPECT_EQ(got.has_value(), c.cents.has_value()) << c.text;
         if (got && c.cents) {
             EXPECT_EQ(got->cents(), c.cents) << c.text;
         }
     }
+}
+
+// What a store writes as it stands: whole cents that every engine keeps.
+TEST(Amounts, StoresKeepOnlyWholeCents)
+{
+    EXPECT_TRUE(keptWhole(Decimal::fromCents(1001)));
+    EXPECT_TRUE(keptWhole(Decimal::fromCents(-999999999999999LL)));
+    EXPECT_FALSE(keptWhole(Decimal::fromRaw(1000'50)));  // 10.005
+    EXPECT_FALSE(keptWhole(Decimal::fromCents(1000000000000000LL)));
+    EXPECT_FALSE(keptWhole(Decimal::fromCents(-1000000000000000LL)));
 }
 
 // SQLite hands DECIMAL back as a binary double: each reads as its shortest
