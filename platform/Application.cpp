@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/KeyboardEntry.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -33,7 +34,7 @@ void show(const std::exception_ptr& error)
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { selectWhatTheKeyboardEnters(*this); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

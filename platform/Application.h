@@ -4,7 +4,8 @@
 // did not catch (a grid's invalid row or column, a collection's missing
 // key) is shown, in the standard error box, once: the handler's action is
 // abandoned, and the program and its windows go on. Without it the error
-// would end the program without a word.
+// would end the program without a word. It also sets, for every window,
+// what the keyboard finds when it comes into a control (KeyboardEntry.h).
 
 #include <QApplication>
 #include <functional>
