@@ -135,7 +135,7 @@ void frm开票项目设置::Combo1_Click()
     if (m_unsaved && Combo1->currentIndex() != m_shownOffice &&
         MsgBox(QStringLiteral("当前管理处的设置已修改但尚未保存，切换后修改将丢失。") + kCrLf +
                    QStringLiteral("是否放弃修改并切换？"),
-               vbYesNo + vbQuestion) != vbYes) {
+               vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) {
         m_filling = true;
         Combo1->setCurrentIndex(m_shownOffice);
         m_filling = false;
