@@ -17,6 +17,7 @@
 #include "db/Session.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -147,11 +148,11 @@ void frmLogin::cmdOK_Click()
     const QString user = TxtUser->text();
     const QString password = txtPassword->text();
     if (user.isEmpty()) {
-        MsgBox(QStringLiteral("用户名不能为空!"), vbInformation);
+        refuseAt(*TxtUser, QStringLiteral("用户名不能为空!"), vbInformation);
         return;
     }
     if (password.isEmpty()) {
-        MsgBox(QStringLiteral("密码不能为空!"), vbInformation);
+        refuseAt(*txtPassword, QStringLiteral("密码不能为空!"), vbInformation);
         return;
     }
 
@@ -183,7 +184,7 @@ void frmLogin::cmdOK_Click()
         return;
     }
     if (!*staff) {
-        MsgBox(QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
+        refuseAt(*txtPassword, QStringLiteral("用户名或密码不正确,请重新输入!"), vbInformation);
         return;
     }
 

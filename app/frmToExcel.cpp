@@ -7,6 +7,7 @@
 
 #include "app/ExportColumnList.h"
 #include "app/Helpers.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "platform/Xlsx.h"
@@ -209,7 +210,7 @@ void frmToExcel::Command1_Click()
 void frmToExcel::Command2_Click()
 {
     if (Text1[2]->text().isEmpty() || Text1[1]->text().isEmpty()) {
-        MsgBox(QStringLiteral("请输入标题内容"), vbOKOnly);
+        refuseAt(*Text1[Text1[1]->text().isEmpty() ? 1 : 2], QStringLiteral("请输入标题内容"));
         return;
     }
     QString error;

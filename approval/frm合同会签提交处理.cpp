@@ -10,6 +10,7 @@
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 
@@ -214,7 +215,7 @@ void frm合同会签提交处理::MSFlexGrid1_Click()
 void frm合同会签提交处理::Command1_Click()
 {
     if (Combo1->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择岗位"));
+        refuseAt(*Combo1, QStringLiteral("请选择岗位"));
         return;
     }
     const QString entry = Combo1->currentText();
@@ -237,7 +238,7 @@ void frm合同会签提交处理::Command1_Click()
     }
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) {
-        MsgBox(QStringLiteral("请选择部门"));
+        refuseAt(*TreeView1, QStringLiteral("请选择部门"));
         return;
     }
     const int row = MSFlexGrid1->Rows();

@@ -6,6 +6,7 @@
 #include "app/LoginContext.h"
 #include "bills/VatExchange.h"
 #include "bills/VatStore.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "receipts/frm合同收款.h"
@@ -145,7 +146,7 @@ std::optional<QString> frm增值税发票打印::configFile() const
 bool frm增值税发票打印::readFolders(int count)
 {
     if (Combo1->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择票据类型"));
+        refuseAt(*Combo1, QStringLiteral("请选择票据类型"));
         return false;
     }
     const auto path = configFile();
@@ -377,7 +378,7 @@ void frm增值税发票打印::解析回写文件()
 void frm增值税发票打印::Command8_Click()
 {
     if (Text2->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("请输入商品编码版本号"));
+        refuseAt(*Text2, QStringLiteral("请输入商品编码版本号"));
         return;
     }
     QString error;

@@ -11,6 +11,7 @@
 #include "bills/VatStore.h"
 #include "db/TextLength.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "receipts/ReceiptRules.h"
@@ -133,7 +134,7 @@ void frm开票项目设置::Combo1_Click()
     if (m_unsaved && Combo1->currentIndex() != m_shownOffice &&
         MsgBox(QStringLiteral("当前管理处的设置已修改但尚未保存，切换后修改将丢失。") + kCrLf +
                    QStringLiteral("是否放弃修改并切换？"),
-               vbYesNo + vbQuestion) != vbYes) {
+               vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) {
         m_filling = true;
         Combo1->setCurrentIndex(m_shownOffice);
         m_filling = false;
@@ -444,7 +445,7 @@ void frm开票项目设置::Text5_Change() { Label1[11]->setText(numberingNote(T
 void frm开票项目设置::Command10_Click()
 {
     if (Text5[0]->text().isEmpty() || Text5[1]->text().isEmpty()) {
-        MsgBox(QStringLiteral("编号字和起始编号不能为空"));
+        refuseAt(*Text5[Text5[0]->text().isEmpty() ? 0 : 1], QStringLiteral("编号字和起始编号不能为空"));
         return;
     }
     bool ok1 = false, ok2 = false;

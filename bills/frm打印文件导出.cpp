@@ -9,6 +9,7 @@
 #include "bills/PrintFileExportStore.h"
 #include "db/Session.h"
 #include "platform/Dates.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "receipts/BillStore.h"
@@ -463,7 +464,7 @@ void frm打印文件导出::handBack(const QString& book, const QString& number,
 void frm打印文件导出::Command10_Click()
 {
     if (Combo1->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择票据簿"));
+        refuseAt(*Combo1, QStringLiteral("请选择票据簿"));
         return;
     }
     if (batchMode()) {
@@ -503,7 +504,7 @@ void frm打印文件导出::Command10_Click()
         return;
     }
     if (!List4->currentItem()) {
-        MsgBox(QStringLiteral("请选择票据"));
+        refuseAt(*Command11, QStringLiteral("请选择票据"));
         return;
     }
     if (!QFileInfo::exists(导出文件路径)) {

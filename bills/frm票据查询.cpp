@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/LoginContext.h"
 #include "platform/Dates.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "receipts/ReceiptRules.h"
@@ -183,7 +184,7 @@ void frm票据查询::Command2_Click()
     if (MsgBox(QStringLiteral("确认预开票据收款？\r\n收款日期为：") + dateText(date), vbYesNo | vbInformation) != vbYes)
         return;
     if (Combo3->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请确定收款人"));
+        refuseAt(*Combo3, QStringLiteral("请确定收款人"));
         return;
     }
     QueriedBill& b = m_bills[size_t(index)];

@@ -335,7 +335,8 @@ void Frm合同信息::showContract(const QString& number, qint64 id)
 bool Frm合同信息::discardEditsAllowed()
 {
     if (!m_edited) return true;
-    if (MsgBox(kDiscard, vbYesNo + vbQuestion) != vbYes) return false;
+    // 否 is the default: Enter keeps the typing.
+    if (MsgBox(kDiscard, vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) return false;
     m_edited = false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "contracts/ContractRecordRules.h"
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -52,8 +53,10 @@ void Frm合同信息::显示合同信息()
     Text1[12]->setText(dateText(c.合同中止日期));
     Text1[13]->setText(fromStoredText(c.中止原因));
     Text1[14]->setText(c.对应续约合同编号);
-    // A long name or main terms are read from their beginning.
+    // A long name or main terms are read from their beginning; the box the
+    // keyboard is in is typed over, as when the keyboard comes into it.
     for (TextBox* t : Text1) t->moveCursor(QTextCursor::Start);
+    if (QWidget* at = focusWidget(); at && isAncestorOf(at)) selectForTyping(*at);
 
     // The mark follows the row shown, not a contract shown earlier.
     const bool qualified = c.是否是合格供方;

@@ -10,6 +10,7 @@
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -192,17 +193,17 @@ bool Frm合同信息::保存后续合同(bool renewal)
 std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(bool renewal)
 {
     if (Text5[0]->text().isEmpty()) {
-        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"), vbOKOnly);
+        refuseAt(*Text5[0], QStringLiteral("合同名称不能为空，请填写合同名称!"));
         return std::nullopt;
     }
     if (!Check3->isChecked()) {
         const QString typedNumber = Text5[1]->text().trimmed();
         if (typedNumber.isEmpty()) {
-            MsgBox(QStringLiteral("请输入合同编号"), vbOKOnly);
+            refuseAt(*Text5[1], QStringLiteral("请输入合同编号"));
             return std::nullopt;
         }
         if (const auto problem = typedNumberProblem(typedNumber)) {
-            MsgBox(*problem, vbOKOnly);
+            refuseAt(*Text5[1], *problem);
             return std::nullopt;
         }
     }
@@ -213,17 +214,17 @@ std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(boo
     const auto start = parseDateText(Text5[2]->text());
     const auto end = parseDateText(Text5[3]->text());
     if (!start || !end) {
-        MsgBox(kBadTerm, vbOKOnly);
+        refuseAt(*Text5[start ? 3 : 2], kBadTerm);
         return std::nullopt;
     }
     if (*end < *start) {
-        MsgBox(kEndBeforeStart, vbOKOnly);
+        refuseAt(*Text5[3], kEndBeforeStart);
         return std::nullopt;
     }
     if (!renewal) {
         // A type typed by hand must still read "code name".
         if (Text5[5]->text().isEmpty() || !Text5[5]->text().contains(QLatin1Char(' '))) {
-            MsgBox(QStringLiteral("请确定补充合同的合同类型"), vbOKOnly);
+            refuseAt(*Command23[0], QStringLiteral("请确定补充合同的合同类型"));
             return std::nullopt;
         }
     }
@@ -231,7 +232,7 @@ std::optional<Frm合同信息::FollowUpTyped> Frm合同信息::followUpTyped(boo
     if (!Text5[4]->text().trimmed().isEmpty()) {
         typed.amount = parseTypedCents(Text5[4]->text());
         if (!typed.amount) {
-            MsgBox(kBadAmount, vbOKOnly);
+            refuseAt(*Text5[4], kBadAmount);
             return std::nullopt;
         }
     }

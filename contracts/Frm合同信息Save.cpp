@@ -11,6 +11,7 @@
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
 #include "platform/Amounts.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -113,24 +114,24 @@ std::optional<Frm合同信息::SheetToSave> Frm合同信息::sheetToSave(bool ad
 {
     const QString name = Text1[0]->text();
     if (name.isEmpty() || name == kAskName) {
-        MsgBox(QStringLiteral("合同名称不能为空，请填写合同名称!"));
+        refuseAt(*Text1[0], QStringLiteral("合同名称不能为空，请填写合同名称!"));
         return std::nullopt;
     }
     // A blank typed after the number would make a second contract that
     // looks like the first.
     const QString number = Text1[1]->text().trimmed();
     if (number.isEmpty() || number == kAskNumber) {
-        MsgBox(QStringLiteral("请输入合同编号"));
+        refuseAt(*Text1[1], QStringLiteral("请输入合同编号"));
         return std::nullopt;
     }
     if (adding && !Check1->isChecked()) {
         if (const auto problem = typedNumberProblem(number)) {
-            MsgBox(*problem);
+            refuseAt(*Text1[1], *problem);
             return std::nullopt;
         }
     }
     if (Text1[3]->text().isEmpty()) {
-        MsgBox(kChooseType);
+        refuseAt(*Command5, kChooseType);
         return std::nullopt;
     }
     if (adding && m_departmentCode.isEmpty()) {
@@ -140,18 +141,18 @@ std::optional<Frm合同信息::SheetToSave> Frm合同信息::sheetToSave(bool ad
     const auto start = parseDateText(Text1[5]->text());
     const auto end = parseDateText(Text1[6]->text());
     if (!start || !end) {
-        MsgBox(kBadTerm);
+        refuseAt(*Text1[start ? 6 : 5], kBadTerm);
         return std::nullopt;
     }
     if (*end < *start) {
-        MsgBox(kEndBeforeStart);
+        refuseAt(*Text1[6], kEndBeforeStart);
         return std::nullopt;
     }
     SheetToSave typed{name, number, *start, *end, std::nullopt};
     if (!Text1[4]->text().trimmed().isEmpty()) {
         typed.amount = parseTypedCents(Text1[4]->text());
         if (!typed.amount) {
-            MsgBox(kBadAmount);
+            refuseAt(*Text1[4], kBadAmount);
             return std::nullopt;
         }
     }

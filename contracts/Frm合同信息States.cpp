@@ -7,6 +7,7 @@
 #include "contracts/ContractRecordRules.h"
 #include "contracts/ContractStore.h"
 #include "contracts/Frm合同信息Texts.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -28,7 +29,7 @@ void Frm合同信息::Command18_Click()
         // Taking effect needs a date just as signing does.
         const auto effective = parseDateText(Text1[11]->text());
         if (!effective) {
-            MsgBox(QStringLiteral("请输入正确的生效日期"));
+            refuseAt(*Text1[11], QStringLiteral("请输入正确的生效日期"));
             return;
         }
         const WriteOutcome out = takeEffect(*id, *effective);

@@ -19,6 +19,7 @@
 #include "contracts/ContractStore.h"
 #include "platform/ColumnFit.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 #include "platform/Widgets.h"
@@ -821,7 +822,7 @@ void frmCorvane::查找自(int firstRow)
 void frmCorvane::Command14_Click()
 {
     if (List1->currentRow() < 0) {
-        MsgBox(QStringLiteral("请选择对方单位！"), vbInformation, QStringLiteral("系统提示"));
+        refuseAt(*List1, QStringLiteral("请选择对方单位！"), vbInformation, QStringLiteral("系统提示"));
         return;
     }
     查找自(1);

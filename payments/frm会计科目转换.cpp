@@ -10,6 +10,7 @@
 #include "payments/SubjectConversion.h"
 #include "payments/frm会计科目浏览.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -160,15 +161,15 @@ void frm会计科目转换::Command2_Click()
 {
     // A box of blanks only is as empty as an empty one.
     if (Text1->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("发票科目代号不能为空!"), vbInformation);
+        refuseAt(*Text1, QStringLiteral("发票科目代号不能为空!"), vbInformation);
         return;
     }
     if (Text2->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("发票科目名称不能为空!"), vbInformation);
+        refuseAt(*Text2, QStringLiteral("发票科目名称不能为空!"), vbInformation);
         return;
     }
     if (Text3->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("会计科目不能为空!"), vbInformation);
+        refuseAt(*Command5, QStringLiteral("会计科目不能为空!"), vbInformation);
         return;
     }
     const QString subject = Text3->text();

@@ -18,6 +18,7 @@
 #include "platform/Amounts.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -371,12 +372,12 @@ void frm合同付款处理::Command4_Click()
 {
     const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
     if (!typed) {
-        MsgBox(kNotCents);
+        refuseAt(*Text1, kNotCents);
         return;
     }
     const Decimal total = *typed;
     if (m_contractLeft < total) {
-        MsgBox(QStringLiteral("超出合同应付总额，请核对"));
+        refuseAt(*Text1, QStringLiteral("超出合同应付总额，请核对"));
         return;
     }
     if (total > Decimal()) {
@@ -406,7 +407,7 @@ void frm合同付款处理::Command4_Click()
 void frm合同付款处理::Command5_Click()
 {
     if (Combo3->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择预算项目"));
+        refuseAt(*Combo3, QStringLiteral("请选择预算项目"));
         return;
     }
     Forms::showFresh<frm财务科目浏览>([this](frm财务科目浏览& picker) {
@@ -444,21 +445,21 @@ bool frm合同付款处理::runRequest()
 {
     const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
     if (!typed) {
-        MsgBox(kNotCents);
+        refuseAt(*Text1, kNotCents);
         return false;
     }
     const Decimal amount = *typed;
     if (amount.isZero()) {
-        MsgBox(QStringLiteral("付款金额为0"));
+        refuseAt(*Text1, QStringLiteral("付款金额为0"));
         return false;
     }
     if (amount != 合计()) {
-        MsgBox(QStringLiteral("付款金额与所选中的金额不符。请按分摊按钮"));
+        refuseAt(*Command4, QStringLiteral("付款金额与所选中的金额不符。请按分摊按钮"));
         return false;
     }
     showProgress(QStringLiteral("正在审核信息完整性 … …"));
     if (Combo4->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请确定经办人"));
+        refuseAt(*Combo4, QStringLiteral("请确定经办人"));
         return false;
     }
     if (ReopenInPlace().isValid()) return false;
@@ -487,26 +488,24 @@ bool frm合同付款处理::runRequest()
                       (*card)->卡号.toString()};
     } else {
         if (Text5->text().isEmpty()) {
-            MsgBox(QStringLiteral("对方单位不能为空!"), vbInformation);
+            refuseAt(*Text5, QStringLiteral("对方单位不能为空!"), vbInformation);
             return false;
         }
         if (Text6->text().isEmpty()) {
-            MsgBox(QStringLiteral("开户银行不能为空!"), vbInformation);
+            refuseAt(*Text6, QStringLiteral("开户银行不能为空!"), vbInformation);
             return false;
         }
         if (Text7->text().isEmpty()) {
-            MsgBox(QStringLiteral("银行帐号不能为空!"), vbInformation);
+            refuseAt(*Text7, QStringLiteral("银行帐号不能为空!"), vbInformation);
             return false;
         }
     }
     if (Text4->text().isEmpty()) {
-        MsgBox(QStringLiteral("你未输入发票编号，请核对"));
-        Text4->setFocus();
+        refuseAt(*Text4, QStringLiteral("你未输入发票编号，请核对"));
         return false;
     }
     if (Combo3->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择报销费用类别"), vbInformation);
-        Combo3->setFocus();
+        refuseAt(*Combo3, QStringLiteral("请选择报销费用类别"), vbInformation);
         return false;
     }
     if (!提交付款申请(amount)) return false;

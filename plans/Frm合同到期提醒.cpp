@@ -16,6 +16,7 @@
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -224,8 +225,7 @@ void Frm合同到期提醒::Command3_Click()
     // The column takes whole days only; typing allows digits, pasting anything.
     const auto days = savedReminderDays(Text1->text());
     if (!days) {
-        MsgBox(QStringLiteral("请输入正确的提前天数！"));
-        Text1->setFocus();
+        refuseAt(*Text1, QStringLiteral("请输入正确的提前天数！"));
         return;
     }
     const LoginContext& me = Login();

@@ -6,6 +6,7 @@
 #include "plans/ExpiryStore.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -92,11 +93,11 @@ void frm合同到期处理::Command1_Click()
 {
     if (MsgBox(QStringLiteral("是否确认要中止合同"), vbYesNo) != vbYes) return;
     if (Combo1->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请确定合同中止类型"));
+        refuseAt(*Combo1, QStringLiteral("请确定合同中止类型"));
         return;
     }
     if (!isEnteredDate(DTPicker1->date())) {
-        MsgBox(QStringLiteral("请输入合法的中止日期"));
+        refuseAt(*DTPicker1, QStringLiteral("请输入合法的中止日期"));
         return;
     }
     // Checked before anything is written, so a refused amount never leaves
@@ -105,8 +106,7 @@ void frm合同到期处理::Command1_Click()
     if (!Text3->text().trimmed().isEmpty()) {
         penalty = parseTypedCents(Text3->text());
         if (!penalty) {
-            MsgBox(QStringLiteral("请输入正确的违约金金额！"));
-            Text3->setFocus();
+            refuseAt(*Text3, QStringLiteral("请输入正确的违约金金额！"));
             return;
         }
     }
@@ -180,7 +180,7 @@ void frm合同到期处理::Command3_Click()
                vbYesNo) != vbYes)
         return;
     if (!isEnteredDate(DTPicker1->date())) {
-        MsgBox(QStringLiteral("请输入原合同的中止日期"));
+        refuseAt(*DTPicker1, QStringLiteral("请输入原合同的中止日期"));
         return;
     }
     RenewalOutcome renewed;

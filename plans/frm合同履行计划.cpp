@@ -6,6 +6,7 @@
 #include "plans/PlanStore.h"
 #include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TypedDate.h"
 
@@ -121,15 +122,12 @@ void frm合同履行计划::Command1_Click()
 {
     const QString stage = Text1->text().trimmed();
     if (stage.isEmpty()) {
-        MsgBox(QStringLiteral("请输入阶段！"), vbInformation, ExeName());
-        Text1->setFocus();
+        refuseAt(*Text1, QStringLiteral("请输入阶段！"), vbInformation, ExeName());
         return;
     }
     const auto date = yearFirstDate(Text3->text());
     if (!date) {
-        MsgBox(QStringLiteral("请输入时间节点"));
-        Text3->setFocus();
-        Text3->selectAll();
+        refuseAt(*Text3, QStringLiteral("请输入时间节点"));
         return;
     }
     const QString requirement = Text2->text().trimmed();
@@ -240,11 +238,11 @@ void frm合同履行计划::MSFlexGrid2_Click()
 void frm合同履行计划::Command5_Click()
 {
     if (Text5->text().isEmpty()) {
-        MsgBox(QStringLiteral("请输入检查检查情况"));
+        refuseAt(*Text5, QStringLiteral("请输入检查检查情况"));
         return;
     }
     if (Text6->text().isEmpty()) {
-        MsgBox(QStringLiteral("请输入检查人"));
+        refuseAt(*Text6, QStringLiteral("请输入检查人"));
         return;
     }
     const int row = MSFlexGrid2->Row();

@@ -6,6 +6,7 @@
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 
 namespace corvane {
@@ -210,14 +211,13 @@ void frm合同收付款计划设置::Command2_Click()
 void frm合同收付款计划设置::Command1_Click()
 {
     if (Text1->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("请输入") + Label3->text() + QStringLiteral("！"), vbInformation, ExeName());
-        Text1->setFocus();
+        refuseAt(*Text1, QStringLiteral("请输入") + Label3->text() + QStringLiteral("！"), vbInformation, ExeName());
         return;
     }
     if (const auto bad =
             unreadableTypedAmount(Text1->text(), Text2->text(), {Label2->text(), Label3->text(), Label4->text()})) {
-        MsgBox(*bad + QStringLiteral("不正确！"), vbInformation, ExeName());
-        (*bad == Label3->text() ? Text1 : Text2)->setFocus();
+        refuseAt(*(*bad == Label3->text() ? Text1 : Text2), *bad + QStringLiteral("不正确！"), vbInformation,
+                 ExeName());
         return;
     }
     // Read once, here: the save takes the row's values, not its texts.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/FocusStyle.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/RuntimeError.h"
 #include "platform/Services.h"
 
@@ -38,6 +39,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     // Where the keyboard is, seen in every window the same way.
     setStyle(new FocusStyle);
+    selectWhatTheKeyboardEnters(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

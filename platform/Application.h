@@ -5,7 +5,9 @@
 // key) is shown, in the standard error box, once: the handler's action is
 // abandoned, and the program and its windows go on. Without it the error
 // would end the program without a word. It also sets the program's style
-// (FocusStyle), so the program and its tests draw the keyboard's place alike.
+// (FocusStyle), so the program and its tests draw the keyboard's place alike,
+// and, for every window, what the keyboard finds when it comes into a
+// control (KeyboardEntry.h).
 
 #include <QApplication>
 #include <functional>

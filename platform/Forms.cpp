@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/KeyboardChoice.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/TabOrder.h"
 
 namespace corvane {
@@ -544,7 +545,11 @@ void Form::presentModal()
 // control that takes typing or a press, unless it put it somewhere itself.
 void Form::startTheKeyboard()
 {
-    if (const QWidget* at = focusWidget(); at && isAncestorOf(at) && takesTheKeyboard(*this, *at)) return;
+    if (QWidget* at = focusWidget(); at && isAncestorOf(at) && takesTheKeyboard(*this, *at)) {
+        // Put there before the window filled the box: its text is typed over.
+        selectForTyping(*at);
+        return;
+    }
     for (QWidget* w : tabStops(*this, closingControls())) {
         if (!takesTheKeyboard(*this, *w)) continue;
         w->setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,7 @@
 #include "app/Helpers.h"
 #include "platform/CellText.h"
 #include "platform/Dates.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "statistics/DepartmentTreeView.h"
@@ -75,7 +76,7 @@ bool frm合同收付款统计::统计(bool receipt)
 {
     const QStringList departments = tickedDepartments(TreeView1);
     if (departments.isEmpty()) {
-        MsgBox(QStringLiteral("请选择部门!"), vbOKOnly);
+        refuseAt(*TreeView1, QStringLiteral("请选择部门!"));
         return false;
     }
     FlexGrid* grid = receipt ? MSFlexGrid1 : MSFlexGrid2;

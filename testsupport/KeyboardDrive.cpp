@@ -57,10 +57,13 @@ QString keyText(int key)
 
 void pressKeys(QWidget& widget, std::initializer_list<int> keys)
 {
-    for (const int key : keys) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText(key));
+    for (const int combined : keys) {
+        const auto modifiers = Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask);
+        const int key = combined & ~int(Qt::KeyboardModifierMask);
+        const bool types = !(modifiers & (Qt::ControlModifier | Qt::AltModifier));
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, types ? keyText(key) : QString());
         QApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
         QApplication::sendEvent(&widget, &release);
     }
 }

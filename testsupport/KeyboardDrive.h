@@ -12,7 +12,9 @@ class QWidget;
 namespace corvane::test {
 
 // The keys pressed one after another on the widget (through its event filters,
-// as the keyboard delivers them, with the text each types: "\t" for Tab).
+// as the keyboard delivers them, with the text each types: "\t" for Tab). A
+// key held with Ctrl, Alt or Shift is given with them added:
+// (Qt::ALT | Qt::Key_Down).toCombined().
 void pressKeys(QWidget& widget, std::initializer_list<int> keys);
 
 // The keys pressed one after another where the window's keyboard is at each

@@ -21,11 +21,13 @@ int ScriptedMessageBox::show(const QString& text, int style, const QString& titl
         answers.pop_front();
         return a;
     }
+    const bool second = style & vbDefaultButton2;
     switch (buttonsOf(style)) {
     case vbYesNo:
-    case vbYesNoCancel: return vbYes;
-    case vbRetryCancel: return vbRetry;
-    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNoCancel: return second ? vbNo : vbYes;
+    case vbRetryCancel: return second ? vbCancel : vbRetry;
+    case vbAbortRetryIgnore: return second ? vbRetry : vbAbort;
+    case vbOKCancel: return second ? vbCancel : vbOK;
     default: return vbOK;
     }
 }

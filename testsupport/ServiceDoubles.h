@@ -29,7 +29,9 @@ struct ShownBox {
 class ScriptedMessageBox : public MessageBoxService {
 public:
     int show(const QString& text, int style, const QString& title) override;
-    std::deque<int> answers;  // answers to give, in order; OK/first button when empty
+    // Answers to give, in order; when empty, the default button's, as the
+    // clerk who presses Enter gives (vbDefaultButton2: the second).
+    std::deque<int> answers;
     QList<ShownBox> shown;
     // The texts of the boxes shown, in order.
     QStringList texts() const;

@@ -256,6 +256,11 @@ TEST_F(InvoicingItems, EditsBelongToTheChosenOfficeAndAreNotDroppedSilently)
     EXPECT_EQ(boxTexts()[0], "当前管理处的设置已修改但尚未保存，切换后修改将丢失。\r\n是否放弃修改并切换？");
     EXPECT_EQ(w->Combo1->currentText(), "GL01 翠湖管理处");
     EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "3040502");
+    // Enter answers with the default, 否, and keeps the edit too.
+    w->Combo1->setCurrentIndex(1);
+    ASSERT_EQ(boxTexts().size(), 2);
+    EXPECT_EQ(w->Combo1->currentText(), "GL01 翠湖管理处");
+    EXPECT_EQ(w->MSFlexGrid1->TextMatrix(1, Items::SKDH), "3040502");
 
     // Yes: GL02's settings replace it.
     doubles().boxes->answers = {vbYes};

@@ -796,6 +796,34 @@ TEST_F(ContractTest, TabWalksTheFilterPanelsCriteriaBeforeItsButtons)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
+// ↓ on the filter's options chooses 应付到期合同 and puts the keyboard in its
+// 天数范围 with the days selected, so the days typed replace them; before,
+// "60" stood unselected and 7 typed gave 607.
+TEST_F(ContractTest, TheDaysTheOptionMovesToAreTypedOver)
+{
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    auto* f = openList();
+    f->Command6->click();
+    f->Text1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*f, {Qt::Key_Tab, Qt::Key_Tab});
+    ASSERT_EQ(keyboardAt(*f), f->Option3[0]);
+    pressKeysAtFocus(*f, {Qt::Key_Down});
+    EXPECT_TRUE(f->Option3[1]->isChecked());
+    ASSERT_EQ(keyboardAt(*f), f->Text2);
+    typeAtFocus(*f, "7");
+    EXPECT_EQ(f->Text2->text(), "7");
+    // Tab round and back: entered again, the days are typed over again.
+    pressKeysAtFocus(*f, {Qt::Key_Tab});
+    pressKeysAtFocus(*f, {(Qt::SHIFT | Qt::Key_Backtab).toCombined()});
+    ASSERT_EQ(keyboardAt(*f), f->Text2);
+    typeAtFocus(*f, "30");
+    EXPECT_EQ(f->Text2->text(), "30");
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
 namespace {
 // A box as a window system shows it: while it is up the main window has lost
 // the keyboard, and the window system gives it back a moment after the box

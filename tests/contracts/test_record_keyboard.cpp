@@ -153,3 +153,25 @@ TEST_F(RecordTest, TabPassesOverTheBoxesThePickersFill)
     pressKeysAtFocus(w, {Qt::Key_Backtab});
     EXPECT_EQ(keyboardAt(w), f->Command4);
 }
+
+// Typing the record cannot keep (a contract under way) and then 退出 from
+// the keyboard: Enter on the question keeps the typing, 否 being its default.
+// Before, 是 was, and the Enter that answers discarded what was typed.
+TEST_F(RecordTest, EnterOnTheDiscardQuestionKeepsTheTyping)
+{
+    addContract("A", "D01", "T1", "履行中", {{"合同名称", "保洁服务"}});
+    auto* f = openRecord("修改", "A");
+    QWidget& w = *f;
+    tabTo(f->Text1[0]);
+    typeAtFocus(w, "年度保洁");
+    tabTo(f->Command6);
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    ASSERT_EQ(texts(), QStringList{"合同信息已修改，是否放弃修改？"});
+    EXPECT_EQ(boxes().last().style & vbDefaultButton2, vbDefaultButton2);
+    ASSERT_TRUE(f->isLoaded());
+    EXPECT_EQ(f->Text1[0]->text(), "年度保洁");
+    // 是 chosen, the typing is given up and the window closes.
+    doubles().boxes->answers = {vbYes};
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    EXPECT_FALSE(f->isLoaded());
+}

@@ -202,6 +202,37 @@ TEST_F(PaymentTest, ApportionSpreadsTheTotalByDueDate)
     });
 }
 
+// A total 分摊 refuses puts the keyboard back in 付款金额 with the total
+// selected, so the one typed next replaces it; before, the keyboard stayed on
+// 分摊 and what the clerk typed went nowhere.
+TEST_F(PaymentTest, ARefusedTotalIsTypedAgainWhereItStands)
+{
+    addInstalment("HT-1", QDate(2027, 1, 1), "100.00");
+    addInstalment("HT-1", QDate(2027, 2, 1), "100.00");
+    const struct {
+        const char* what;
+        const char* typed;
+    } cases[] = {{"past the cent", "10.005"}, {"more than the contract has left", "1000.01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openPayment([&](W& w) {
+            QApplication::setActiveWindow(w.window());
+            w.Text1->setFocus(Qt::TabFocusReason);
+            typeAtFocus(w, QString::fromUtf8(c.typed));
+            w.Command4->setFocus(Qt::TabFocusReason);
+            pressKeysAtFocus(w, {Qt::Key_Space});
+            ASSERT_EQ(boxTexts().size(), 1);
+            EXPECT_EQ(keyboardAt(w), w.Text1);
+            typeAtFocus(w, "150");
+            EXPECT_EQ(w.Text1->text(), QStringLiteral("150"));
+            w.Command4->setFocus(Qt::TabFocusReason);
+            pressKeysAtFocus(w, {Qt::Key_Space});
+            EXPECT_EQ(gridColumn(w, W::PlanCol::本次付款金额), (QStringList{"100.00", "50.00"}));
+        });
+        boxes().clear();
+    }
+}
+
 // The grid shows each instalment; the window pays from the values behind its
 // rows. Texts written over the cells (the shares and balances of two rows
 // traded places, as a cut or a reformat changes what a cell shows) move no money:

@@ -3,6 +3,7 @@
 // hand-over with the hand-back recorded before the window reloads.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"
 #include "testsupport/TestEnvironment.h"
+#include "testsupport/Waits.h"
 
 namespace corvane::test {
 namespace {
@@ -1294,6 +1296,25 @@ TEST_F(ReceiptWindow, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
                                                QStringLiteral("D01 第一管理处"), 0, QStringLiteral("D01")});
     EXPECT_TRUE(shown);
     EXPECT_FALSE(Forms::isLoaded<frm合同收款>());
+}
+
+// 收款方式 dropped with Alt+↓ before any is chosen opens on 现金, so Enter
+// takes the row the clerk sees; before, no row was highlighted, Enter took
+// nothing and the first ↓ took the second row.
+TEST_F(ReceiptWindow, ThePaymentMethodsListOpensOnItsFirstRow)
+{
+    auto* w = open();
+    w->Show();
+    clickPlan(w, 1, Plan::选择);
+    w->Command5->click();
+    QApplication::setActiveWindow(w->window());
+    ASSERT_TRUE(w->Combo1->isVisible());
+    ASSERT_EQ(w->Combo1->currentIndex(), -1);
+    w->Combo1->setFocus(Qt::TabFocusReason);
+    pressKeysAtFocus(*w, {(Qt::ALT | Qt::Key_Down).toCombined()});
+    ASSERT_TRUE(processEventsUntil([w] { return w->Combo1->view()->isVisible(); }));
+    pressKeys(*w->Combo1->view(), {Qt::Key_Return});
+    EXPECT_EQ(w->Combo1->currentText(), "现金");
 }
 
 }  // namespace
