@@ -42,7 +42,16 @@ namespace {
 // Every window unloaded while the last test's doubles still answer it, then
 // a fresh runner of modal windows, the printers and the seams between windows.
 const bool g_windowResets = [] {
-    alsoResetBetweenTests([] { FormRegistry::instance().unloadAll(); }, true);
+    alsoResetBetweenTests(
+        [] {
+            // A window left with typing asks on closing whether to give it up,
+            // with 否 as its default; between tests nobody is there to answer,
+            // and what the test typed is to be given up.
+            FormRegistry& forms = FormRegistry::instance();
+            if (doubles().boxes) doubles().boxes->answers.assign(size_t(forms.loaded().size()), vbYes);
+            forms.unloadAll();
+        },
+        true);
     alsoResetBetweenTests([] {
         auto runner = std::make_unique<ScriptedFormRunner>();
         doubles().runner = runner.get();
