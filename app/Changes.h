@@ -24,7 +24,7 @@ signals:
     // contract may enter it, in its place, or leave it.
     void contractsEdited(const std::vector<qint64>& ids);
     // A contract moved on in its course (submitted for countersign, approved,
-    // ended or suspended): whoever shows it shows its stored values again,
+    // ended at expiry): whoever shows it shows its stored values again,
     // and a list selects it again as contractsEdited does.
     void contractProgressed(qint64 id);
 };

@@ -2,9 +2,9 @@
 // The windows the contract list hands a contract to are built by later work
 // (the record window, receipts, payments, performance plan, expiry). Each one
 // registers its opener here; until it does, the list says the window is not
-// available yet. An opener fills its window's boxes from the values (a box
-// that shows an amount or a date formats it then) and shows the window (the
-// record window modeless, the others modally).
+// available yet. An opener hands the values to its window's takeHandover,
+// which shows them (an amount or a date formatted then), and shows the
+// window (the record window modeless, the others modally).
 
 #include <QString>
 #include <functional>

@@ -20,7 +20,7 @@ void openInstalmentPlan(const contract::InstalmentPlanHandover& h)
 void openPerformancePlanEditing(const contract::PerformancePlanEditHandover& h)
 {
     Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) {
-        w.takeHandover({h.id, h.number}, h.name, frm合同履行计划::kEditMode);
+        w.takeHandover({h.id, h.number}, h.name, frm合同履行计划::Face::Editing);
     });
 }
 
@@ -28,7 +28,7 @@ void openPerformancePlanChecks(const contract::PerformancePlanHandover& h)
 {
     Forms::showFresh<frm合同履行计划>([&h](frm合同履行计划& w) {
         w.setCaption(QStringLiteral("合同履行情况及检查记录"));
-        w.takeHandover({h.id, h.number}, h.name, QStringLiteral("浏览"));
+        w.takeHandover({h.id, h.number}, h.name, frm合同履行计划::Face::Checking);
     });
 }
 

@@ -61,12 +61,12 @@ void frm合同履行计划::enterAdding()
     Text1->setFocus();
 }
 
-void frm合同履行计划::takeHandover(const contract::OpenedContract& contract, const QString& name, const QString& mode)
+void frm合同履行计划::takeHandover(const contract::OpenedContract& contract, const QString& name, Face face)
 {
     m_contract = contract;
     Text4[0]->setText(contract.number);
     Text4[1]->setText(name);
-    m_face = mode == kEditMode ? Face::Editing : Face::Checking;
+    m_face = face;
 }
 
 void frm合同履行计划::appendNode(const Node& node)

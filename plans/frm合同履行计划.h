@@ -25,7 +25,8 @@ class frm合同履行计划 : public Form {
 public:
     frm合同履行计划();
 
-    static inline const QString kEditMode = QStringLiteral("编辑");
+    // The editing face (nodes added and changed) or the check face.
+    enum class Face { Editing, Checking };
 
     // The node grid's columns (MSFlexGrid1) and the check grid's (MSFlexGrid2).
     struct NodeCol {
@@ -53,15 +54,12 @@ public:
     QPushButton* Command5 = nullptr;  // 确定
     QPushButton* Command6 = nullptr;  // 退出
 
-    // The contract the plan belongs to, and the window's mode: kEditMode
-    // for the editing face, anything else for the check face.
-    void takeHandover(const contract::OpenedContract& contract, const QString& name, const QString& mode);
+    // The contract the plan belongs to, and the face the window shows.
+    void takeHandover(const contract::OpenedContract& contract, const QString& name, Face face);
 
     void Form_Activate() override;
 
 private:
-    enum class Face { Editing, Checking };
-
     bool adding() const { return Command3->text() == QStringLiteral("取消新增"); }
 
     void buildLayout();

@@ -4,7 +4,9 @@
 // the receipt window says the window is not available and writes nothing.
 // Every seam takes values and returns one: a print window hands its bill
 // back (BillHandBack), the finishing of a bill returns what the receipt
-// window is to do (BillOutcome); none of them sees the receipt window.
+// window is to do (BillOutcome). None of them reaches the receipt window's
+// controls or state; only the electronic invoice is handed the window itself
+// (EInvoiceOrder::waiting), to disable it while the request runs.
 
 #include <QDate>
 #include <QString>
@@ -93,7 +95,7 @@ struct BillWindowSeams {
     // The invoicing item settings window, shown modally on the receipt's 管理处
     // (its GYD_DH; "" with none chosen).
     std::function<void(const QString& officeCode)> frm开票项目设置;
-    // The bill query window, shown modally with its tag set to the contract number.
+    // The bill query window, shown modally on the contract's bills.
     std::function<void(const QString& contractNumber)> frm票据查询;
 };
 

@@ -15,6 +15,10 @@
 
 namespace corvane::test {
 
+// How the performance plan tests name the window's editing face; any other
+// mode opens its check face, as the list's 合同履行计划 does.
+inline const QString kEditMode = QStringLiteral("编辑");
+
 inline const QDate kPlanToday(2026, 12, 10);
 inline const QString kReceipt = QStringLiteral("合同收款计划设置");
 inline const QString kPayment = QStringLiteral("合同付款计划设置");
@@ -97,7 +101,7 @@ protected:
                    const QString& number = QStringLiteral("HT-1"))
     {
         onModal<frm合同履行计划>(script);
-        if (mode == frm合同履行计划::kEditMode)
+        if (mode == kEditMode)
             contract::recordWindowSeams().frm合同履行计划({contractIdOf(number), number, QStringLiteral("办公楼维修")});
         else
             contract::contractHandovers().frm合同履行计划({number, QStringLiteral("办公楼维修"), contractIdOf(number)});

@@ -520,7 +520,7 @@ TEST_F(PlanTest, OnTheSmallScreenEveryControlIsInReachAndEscCloses)
         EXPECT_EQ(screenProblems(f), QStringList());
         EXPECT_EQ(escapeProblems(f, f.Command6), QStringList());
     });
-    openNodes(frm合同履行计划::kEditMode, [&](frm合同履行计划& f) {
+    openNodes(kEditMode, [&](frm合同履行计划& f) {
         EXPECT_EQ(screenProblems(f), QStringList());
         EXPECT_EQ(escapeProblems(f, f.Command2), QStringList());
     });
@@ -533,7 +533,7 @@ TEST_F(PlanTest, WindowsAsLaidOut)
         EXPECT_EQ(layoutProblems(&f), QStringList());
     });
     openNodes(QStringLiteral("浏览"), [&](frm合同履行计划& f) { EXPECT_EQ(layoutProblems(&f), QStringList()); });
-    openNodes(frm合同履行计划::kEditMode, [&](frm合同履行计划& f) { EXPECT_EQ(layoutProblems(&f), QStringList()); });
+    openNodes(kEditMode, [&](frm合同履行计划& f) { EXPECT_EQ(layoutProblems(&f), QStringList()); });
 }
 
 // Another workstation pays instalment 1 (its balance goes to 0.00) while the
@@ -778,7 +778,7 @@ TEST_F(PlanTest, EveryBoxTakesNoMoreThanItsColumnHolds)
                 << kind.toStdString();
         });
     }
-    openNodes(frm合同履行计划::kEditMode, [&](frm合同履行计划& f) {
+    openNodes(kEditMode, [&](frm合同履行计划& f) {
         EXPECT_EQ(inputProblems(&f,
                                 {{"Text1", "合同履行计划表.阶段"},
                                  {"Text2", "合同履行计划表.要求"},

@@ -17,7 +17,7 @@ bool addingShown(const Nodes& f) { return f.Command3->text() == QStringLiteral("
 
 TEST_F(PlanTest, NodesAreAddedCheckedAndStored)
 {
-    openNodes(Nodes::kEditMode, [&](Nodes& f) {
+    openNodes(kEditMode, [&](Nodes& f) {
         // No nodes: the adding state, cursor in 阶段.
         EXPECT_TRUE(addingShown(f));
         EXPECT_FALSE(f.Command4->isEnabled());
@@ -88,7 +88,7 @@ TEST_F(PlanTest, DeletingAsksAboutTheNodeThatGoes)
     addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
     addNodeRow("HT-1", QStringLiteral("中期"), QDate(2024, 5, 1));
     const qint64 last = addNodeRow("HT-1", QStringLiteral("验收"), QDate(2024, 9, 30));
-    openNodes(Nodes::kEditMode, [&](Nodes& f) {
+    openNodes(kEditMode, [&](Nodes& f) {
         EXPECT_FALSE(addingShown(f));
         EXPECT_TRUE(f.Command4->isEnabled());
         // Right after opening the boxes are empty and the last node is current.
@@ -211,7 +211,7 @@ TEST_F(PlanTest, ANodeChangedMeanwhileIsNotOverwritten)
                 const auto workstation = openSecondConnection(QStringLiteral("other"));
                 ASSERT_TRUE(executeQuiet(workstation->db(), QString::fromUtf8(c.otherWrites), {id}));
             }
-            if (QString::fromUtf8(c.mode) == Nodes::kEditMode) {
+            if (QString::fromUtf8(c.mode) == kEditMode) {
                 f.MSFlexGrid1->setRow(1);
                 emit f.MSFlexGrid1->Click();
                 f.Text1->setText(QStringLiteral("入场"));
@@ -295,7 +295,7 @@ TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
 TEST_F(PlanTest, ANodeCheckedMeanwhileIsNotDeleted)
 {
     const qint64 id = addNodeRow("HT-1", QStringLiteral("进场"), QDate(2024, 1, 10));
-    openNodes(Nodes::kEditMode, [&](Nodes& f) {
+    openNodes(kEditMode, [&](Nodes& f) {
         {
             const auto workstation = openSecondConnection(QStringLiteral("checking"));
             ASSERT_TRUE(executeQuiet(workstation->db(),
