@@ -81,79 +81,90 @@ const QString kEditable =
 const QString kNeverSubmitted =
     QStringLiteral(" AND 提交日期 IS NULL AND 流转结束日期 IS NULL AND (流转通过 IS NULL OR 流转通过 = 0)");
 
-// The contract `id` as `db` reads it now; nullopt with `error` set when it
-// cannot be read or is gone. Only the columns a version holds: a new
-// contract's read back runs under the numbering lock.
-std::optional<ContractVersion> versionAsStored(const QSqlDatabase& db, qint64 id, DbError* error)
-{
-    static const QString read = QStringLiteral("SELECT ") + savedColumnNames().join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM 合同信息 WHERE id = ?");
-    const auto row = selectRowsQuiet(db, read, {id});
-    if (!row) {
-        *error = row.error();
-        return std::nullopt;
-    }
-    if (row->empty()) {
-        *error = DbError{0, QStringLiteral("合同信息：ID为") + QString::number(id) + QStringLiteral("的记录未能读回")};
-        return std::nullopt;
-    }
-    return ContractVersionAccess::of(row->front());
-}
-
 // ---- Numbering, inside the caller's write transaction
 
-std::optional<NumberAndSerial> allocateNumber(const QSqlDatabase& db, const QString& prefix, PrefixForm form,
-                                              DbError* error)
+// "Some row names the number": each table and column that may, every
+// placeholder bound to the number.
+const QString& numberNamed();
+
+// The highest serial given, 0 when none was.
+std::optional<qint64> highestSerial(const QSqlDatabase& db, DbError* error)
 {
     Statement highest(db, QStringLiteral("SELECT MAX(流水号) FROM 合同信息"));
     if (!highest.exec()) {
         *error = highest.error();
         return std::nullopt;
     }
-    const qint64 top = highest.next() && !highest.value(0).isNull() ? highest.value(0).toLongLong() : 0;
-    return firstFreeNumber(prefix, form, top,
-                           [&](const QString& number) { return contractNumberTaken(db, number, error); });
+    const bool read = highest.next();
+    if (highest.error().isValid()) {
+        *error = highest.error();
+        return std::nullopt;
+    }
+    return read && !highest.value(0).isNull() ? highest.value(0).toLongLong() : 0;
 }
 
-// The number, the probe of a typed number and the insert; the caller holds
-// a write transaction on `db`, which this leaves open.
+// Inserts the row numbered out.number only while no row names that number:
+// the probe is the insert's own condition, one round trip under the lock
+// for both. The new row comes back with it, for the version its first save
+// is held to; NumberTaken when nothing was inserted.
+void insertWhileNumberFree(const QSqlDatabase& db, const NewContract& contract, InsertedContract& out)
+{
+    static const QStringList returned = QStringList{QStringLiteral("id")} + savedColumnNames();
+    ColumnValues row{
+        {kNumberColumns[0], out.number}, {kNumberColumns[1], out.serial}, {kNumberColumns[2], contract.state}};
+    row.insert(row.end(), contract.columns.begin(), contract.columns.end());
+    const QString condition = QStringLiteral("NOT (") + numberNamed() + QLatin1Char(')');
+    BoundSql insert = insertReturningStatement(dialectOf(db), kContracts, row, returned, condition);
+    insert.values += QVariantList(condition.count(QLatin1Char('?')), out.number);
+    Statement st(db, insert.sql, insert.values);
+    if (!st.exec()) {
+        out.error = st.error();
+        return;
+    }
+    if (st.lastInsertId().isNull()) {
+        out.outcome = InsertedContract::NumberTaken;
+        return;
+    }
+    const auto id = checkedInsertId(st, kContracts);
+    if (!id) {
+        out.error = id.error();
+        return;
+    }
+    out.id = *id;
+    out.version = ContractVersionAccess::of(st.insertedRow());
+    out.outcome = InsertedContract::Inserted;
+}
+
+// The number, its probe and the insert; the caller holds a write
+// transaction on `db`, which this leaves open.
 InsertedContract insertNumberedRow(const QSqlDatabase& db, const NewContract& contract)
 {
     InsertedContract out;
     if (!takeNumberingLock(db, kContractNumberingKey, &out.error)) return out;
 
-    if (contract.automatic) {
-        const auto n = allocateNumber(db, contract.prefix, contract.form, &out.error);
-        if (!n) return out;
-        out.number = n->number;
-        out.serial = n->serial;
-    } else {
-        const auto taken = contractNumberTaken(db, contract.typedNumber, &out.error);
-        if (!taken) return out;
+    if (!contract.automatic) {
         out.number = contract.typedNumber;
         out.serial = QVariant(QMetaType::fromType<qint64>());
-        if (*taken) {
-            out.outcome = InsertedContract::NumberTaken;
-            return out;
-        }
-    }
-
-    ColumnValues row{
-        {kNumberColumns[0], out.number}, {kNumberColumns[1], out.serial}, {kNumberColumns[2], contract.state}};
-    row.insert(row.end(), contract.columns.begin(), contract.columns.end());
-    const auto id = insertReturningIdQuiet(db, kContracts, row, QStringLiteral("id"));
-    if (!id) {
-        out.error = id.error();
+        insertWhileNumberFree(db, contract, out);
         return out;
     }
-    out.id = *id;
-    // Read in the transaction, so the new contract's first save is held to
-    // its row as inserted, or there is no new contract.
-    const auto version = versionAsStored(db, out.id, &out.error);
-    if (!version) return out;
-    out.version = *version;
-    out.outcome = InsertedContract::Inserted;
-    return out;
+    const auto top = highestSerial(db, &out.error);
+    if (!top) return out;
+    // The next serial's number is nearly always free: tried by the insert
+    // itself, and only when some row names it is the first free one sought.
+    NumberAndSerial n{contractNumber(contract.prefix, *top + 1, contract.form), *top + 1};
+    for (;;) {
+        out.number = n.number;
+        out.serial = n.serial;
+        insertWhileNumberFree(db, contract, out);
+        if (out.outcome != InsertedContract::NumberTaken) return out;
+        out.outcome = InsertedContract::Failed;
+        const auto next = firstFreeNumber(contract.prefix, contract.form, n.serial, [&](const QString& number) {
+            return contractNumberTaken(db, number, &out.error);
+        });
+        if (!next) return out;
+        n = *next;
+    }
 }
 
 }  // namespace
@@ -180,13 +191,12 @@ const std::vector<std::pair<QString, QString>>& tablesNamingContracts()
 
 namespace {
 
-// Whether a number is taken, asked in one statement, inside the numbering
-// lock: one round trip, each table and column sought by its index. The
+// Each table and column sought by its index, in one condition. The
 // documents are sought in the two halves their indexes hold, the finished
 // ones and those still going round (db/Schema.cpp).
-const QString& numberTakenProbe()
+const QString& numberNamed()
 {
-    static const QString probe = [] {
+    static const QString named = [] {
         QStringList sought;
         for (const auto& [table, column] : tablesNamingContracts()) {
             const QString seek = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column);
@@ -195,9 +205,17 @@ const QString& numberTakenProbe()
                        << seek + QStringLiteral(" AND 结束日期 IS NULL)");
             else sought << seek + QLatin1Char(')');
         }
-        return QStringLiteral("SELECT CASE WHEN ") + sought.join(QStringLiteral(" OR ")) +
-               QStringLiteral(" THEN 1 ELSE 0 END");
+        return sought.join(QStringLiteral(" OR "));
     }();
+    return named;
+}
+
+// Whether a number is taken, asked in one statement, inside the numbering
+// lock: one round trip.
+const QString& numberTakenProbe()
+{
+    static const QString probe =
+        QStringLiteral("SELECT CASE WHEN ") + numberNamed() + QStringLiteral(" THEN 1 ELSE 0 END");
     return probe;
 }
 

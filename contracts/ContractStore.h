@@ -63,7 +63,7 @@ struct InsertedContract {
     QString number;
     QVariant serial;  // null for a typed number
     qint64 id = 0;
-    // The row as inserted, read in the insert's transaction: what the next
+    // The row as inserted, given back by the insert itself: what the next
     // save of the new contract is held to.
     ContractVersion version;
     DbError error;

@@ -53,26 +53,47 @@ QString placeholderList(int n)
     for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
 }
+
+QString insertHead(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
+}
+
+// SQL Server gives the OUTPUT clause before the rows, the others RETURNING after.
+QString withReturning(Dialect d, const QString& head, const QString& rows, const QStringList& returned)
+{
+    if (d == Dialect::SqlServer)
+        return head + QStringLiteral(" OUTPUT INSERTED.") + returned.join(QStringLiteral(", INSERTED.")) + rows;
+    return head + rows + QStringLiteral(" RETURNING ") + returned.join(QStringLiteral(", "));
+}
 }  // namespace
+
+QString insertReturning(Dialect d, const QString& table, const QStringList& columns, const QStringList& returned)
+{
+    return withReturning(d, insertHead(table, columns),
+                         QStringLiteral(" VALUES (") + placeholderList(int(columns.size())) + QStringLiteral(")"),
+                         returned);
+}
 
 QString insertReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn)
 {
-    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                         columns.join(QStringLiteral(", ")) + QStringLiteral(")");
-    const QString values = QStringLiteral(" VALUES (") + placeholderList(int(columns.size())) + QStringLiteral(")");
-    if (d == Dialect::SqlServer) return head + QStringLiteral(" OUTPUT INSERTED.") + idColumn + values;
-    return head + values + QStringLiteral(" RETURNING ") + idColumn;
+    return insertReturning(d, table, columns, {idColumn});
 }
 
 QString insertSelectReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn,
                                 const QString& condition)
 {
-    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                         columns.join(QStringLiteral(", ")) + QStringLiteral(")");
-    const QString select =
-        QStringLiteral(" SELECT ") + placeholderList(int(columns.size())) + QStringLiteral(" WHERE ") + condition;
-    if (d == Dialect::SqlServer) return head + QStringLiteral(" OUTPUT INSERTED.") + idColumn + select;
-    return head + select + QStringLiteral(" RETURNING ") + idColumn;
+    return insertSelectReturning(d, table, columns, {idColumn}, condition);
+}
+
+QString insertSelectReturning(Dialect d, const QString& table, const QStringList& columns, const QStringList& returned,
+                              const QString& condition)
+{
+    return withReturning(
+        d, insertHead(table, columns),
+        QStringLiteral(" SELECT ") + placeholderList(int(columns.size())) + QStringLiteral(" WHERE ") + condition,
+        returned);
 }
 
 QString likeOperator(Dialect d) { return d == Dialect::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }

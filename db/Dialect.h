@@ -44,11 +44,18 @@ QString serverToday(Dialect d);
 // INSERT that gives back the new identity of column `idColumn`:
 // inserts into `table` (columns) VALUES (placeholders).
 QString insertReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn);
+// The same giving back the columns `returned` of the new row, in their
+// order: a row read back without a round trip of its own. The identity
+// column comes first when the caller wants it as the new identity.
+QString insertReturning(Dialect d, const QString& table, const QStringList& columns, const QStringList& returned);
 // The same as INSERT ... SELECT (placeholders) WHERE `condition`: a row is
 // inserted only while the condition holds (its placeholders follow the
 // columns'), and no identity comes back when none was.
 QString insertSelectReturningId(Dialect d, const QString& table, const QStringList& columns, const QString& idColumn,
                                 const QString& condition);
+// The same giving back the columns `returned` (see insertReturning).
+QString insertSelectReturning(Dialect d, const QString& table, const QStringList& columns, const QStringList& returned,
+                              const QString& condition);
 // Case-insensitive LIKE operator (ILIKE on PostgreSQL).
 QString likeOperator(Dialect d);
 

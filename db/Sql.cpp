@@ -407,6 +407,7 @@ bool Statement::exec()
 {
     m_error = DbError();
     m_insertId = QVariant();
+    m_insertedRow = Row();
     m_rows.reset();
     if (holdsNul(m_values)) {
         m_error.description = kControlCharacter;
@@ -466,7 +467,10 @@ bool Statement::exec()
             // INSERT ... RETURNING / OUTPUT INSERTED hands the identity back as
             // a row. The statement is finished at once: on SQLite a statement
             // still stepping keeps the enclosing transaction from committing.
-            if (m_query->next()) m_insertId = m_query->value(0);
+            if (m_query->next()) {
+                m_insertId = m_query->value(0);
+                m_insertedRow = Row(m_query->record());
+            }
             m_query->finish();
         } else if (dialectOf(m_db) == Dialect::SQLite) {
             // Only SQLite answers this without a statement of its own; on
@@ -586,9 +590,10 @@ DbResult<QVariant> selectValueQuiet(const QSqlDatabase& db, const QString& sql, 
     return value;
 }
 
-BoundSql insertStatement(Dialect d, const QString& table, const ColumnValues& row, const QString& idColumn)
+namespace {
+// The row's columns in its order, and its values to bind.
+QStringList columnsBinding(const ColumnValues& row, BoundSql& out)
 {
-    BoundSql out;
     QStringList columns;
     columns.reserve(qsizetype(row.size()));
     out.values.reserve(qsizetype(row.size()));
@@ -596,12 +601,27 @@ BoundSql insertStatement(Dialect d, const QString& table, const ColumnValues& ro
         columns << column;
         out.values << value;
     }
-    if (!idColumn.isEmpty()) {
-        out.sql = dialect::insertReturningId(d, table, columns, idColumn);
-    } else {
-        out.sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                  QStringLiteral(") VALUES (") + placeholders(int(columns.size())) + QLatin1Char(')');
-    }
+    return columns;
+}
+}  // namespace
+
+BoundSql insertStatement(Dialect d, const QString& table, const ColumnValues& row, const QString& idColumn)
+{
+    if (!idColumn.isEmpty()) return insertReturningStatement(d, table, row, {idColumn});
+    BoundSql out;
+    const QStringList columns = columnsBinding(row, out);
+    out.sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+              QStringLiteral(") VALUES (") + placeholders(int(columns.size())) + QLatin1Char(')');
+    return out;
+}
+
+BoundSql insertReturningStatement(Dialect d, const QString& table, const ColumnValues& row, const QStringList& returned,
+                                  const QString& condition)
+{
+    BoundSql out;
+    const QStringList columns = columnsBinding(row, out);
+    out.sql = condition.isEmpty() ? dialect::insertReturning(d, table, columns, returned)
+                                  : dialect::insertSelectReturning(d, table, columns, returned, condition);
     return out;
 }
 

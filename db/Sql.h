@@ -96,6 +96,9 @@ public:
     // The identity of the row an INSERT ... RETURNING / OUTPUT INSERTED gave
     // back, as the driver gave it: null when no row was inserted.
     QVariant lastInsertId() const;
+    // The whole row an INSERT ... RETURNING / OUTPUT INSERTED gave back:
+    // empty when no row was inserted.
+    const Row& insertedRow() const { return m_insertedRow; }
     const DbError& error() const { return m_error; }
 
 private:
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<LongRows> m_rows;
     DbError m_error;
     QVariant m_insertId;
+    Row m_insertedRow;
     bool m_prepared = false;  // m_query was prepared, so it may be kept
     bool m_keep = true;       // a prepared query is taken from and given back to the kept ones
     bool m_longRead = false;
@@ -154,6 +158,12 @@ struct BoundSql {
 // an `idColumn` it gives back that column of the new row
 // (dialect::insertReturningId).
 BoundSql insertStatement(Dialect d, const QString& table, const ColumnValues& row, const QString& idColumn = {});
+// The same giving back the columns `returned` of the new row
+// (dialect::insertReturning): Statement::insertedRow() holds them, and
+// lastInsertId() the first. With a `condition` the row is inserted only
+// while it holds (dialect::insertSelectReturning): bind its values after.
+BoundSql insertReturningStatement(Dialect d, const QString& table, const ColumnValues& row, const QStringList& returned,
+                                  const QString& condition = {});
 // Inserts the row on `db`: rows affected.
 DbResult<int> insertQuiet(const QSqlDatabase& db, const QString& table, const ColumnValues& row);
 // Inserts the row on `db` and gives back its new identity (`idColumn`),

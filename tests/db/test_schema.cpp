@@ -45,6 +45,8 @@ TEST(Dialects, SpellTheDifferingClauses)
     EXPECT_EQ(insertReturningId(Dialect::SqlServer, "t", {"a", "b"}, "ID"),
               "INSERT INTO t (a, b) OUTPUT INSERTED.ID VALUES (?, ?)");
     EXPECT_EQ(insertReturningId(Dialect::SQLite, "t", {"a"}, "ID"), "INSERT INTO t (a) VALUES (?) RETURNING ID");
+    EXPECT_EQ(insertReturning(Dialect::PostgreSQL, "t", {"a"}, {"ID", "b"}),
+              "INSERT INTO t (a) VALUES (?) RETURNING ID, b");
     EXPECT_EQ(concat(Dialect::SqlServer, "a", "b"), "(a + b)");
     EXPECT_EQ(concat(Dialect::PostgreSQL, "a", "b"), "(a || b)");
     EXPECT_EQ(likeOperator(Dialect::PostgreSQL), "ILIKE");

@@ -49,6 +49,11 @@ TEST(SqlServerTexts, EveryStatementThatDiffersByDialect)
          insertStatement(kSql, QStringLiteral("报销附件"),
                          {{QStringLiteral("报销单明细ID"), 1}, {QStringLiteral("附件类型"), QStringLiteral("合同")}},
                          QStringLiteral("ID"))
+             .sql,
+         insertReturningStatement(kSql, QStringLiteral("合同信息"),
+                                  {{QStringLiteral("合同编号"), QStringLiteral("HT-1")},
+                                   {QStringLiteral("合同名称"), QStringLiteral("维修")}},
+                                  {QStringLiteral("id"), QStringLiteral("合同编号"), QStringLiteral("合同金额")})
              .sql});
     section(QStringLiteral("a row by its column table"),
             {insertStatement(

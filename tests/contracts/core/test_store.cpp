@@ -243,12 +243,18 @@ TEST_F(StoreTest, EveryColumnNamingAContractByNumberMakesTheNumberTaken)
 TEST_F(StoreTest, EveryProbeOfANumberSeeksAnIndex)
 {
     std::vector<std::pair<QString, QVariantList>> sent;
-    setStatementTraceHook([&](const QString& sql, const QVariantList& values) { sent.emplace_back(sql, values); });
+    setStatementTraceHook([&](const QString& sql, const QVariantList& values) {
+        if (sql.contains(QStringLiteral("EXISTS"))) sent.emplace_back(sql, values);
+    });
     DbError error;
     const auto taken = contractNumberTaken(DbConnection(), QStringLiteral("GC-00000001"), &error);
+    // A new contract's number is probed by its insert's own condition.
+    const InsertedContract inserted = insertContract(numberedContract(QStringLiteral("GC")));
     setStatementTraceHook({});
     ASSERT_TRUE(taken) << error.description.toStdString();
-    ASSERT_FALSE(sent.empty());
+    ASSERT_EQ(inserted.outcome, InsertedContract::Inserted) << inserted.error.description.toStdString();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[1].first.startsWith(QStringLiteral("INSERT INTO 合同信息 "))) << sent[1].first.toStdString();
     for (const auto& [sql, values] : sent) {
         // SQLite's whole reads are its SCAN steps (a covering index read end
         // to end among them), but for the row of a select from no table.
@@ -443,8 +449,17 @@ TEST_F(StoreTest, ASaveWithoutAVersionWritesNothing)
     EXPECT_EQ(storedText(QStringLiteral("SELECT 对方单位 FROM 合同信息 WHERE id = ?"), {id}), std::nullopt);
 }
 
-// A new contract comes with its row as inserted, read in the insert's
-// transaction: its first save is held to it, whoever else saves meanwhile.
+// A new contract comes with its row as inserted, given back by the insert:
+// its first save is held to it, whoever else saves meanwhile. A date and an
+// amount among its values, as the engine gives each back.
+NewContract typedWithDateAndAmount(const QString& number)
+{
+    NewContract c = typedContract(number);
+    c.columns.emplace_back(QStringLiteral("合同金额"), QStringLiteral("120000.50"));
+    c.columns.emplace_back(QStringLiteral("合同起始日期"), QDate(2027, 1, 1));
+    return c;
+}
+
 TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
 {
     addContract(QStringLiteral("OLD"), QStringLiteral("D01"), QStringLiteral("T1"), 履行中);
@@ -454,20 +469,20 @@ TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
     } cases[] = {
         {"a contract",
          [](StoreTest&) {
-             const InsertedContract out = insertContract(typedContract(QStringLiteral("NEW")));
+             const InsertedContract out = insertContract(typedWithDateAndAmount(QStringLiteral("NEW")));
              EXPECT_EQ(out.outcome, InsertedContract::Inserted) << out.error.description.toStdString();
              return std::pair(out.id, out.version);
          }},
         {"a renewal",
          [](StoreTest& t) {
              const FollowUpOutcome out =
-                 insertFollowUp({typedContract(QStringLiteral("NEW")), true, t.idOf(QStringLiteral("OLD"))});
+                 insertFollowUp({typedWithDateAndAmount(QStringLiteral("NEW")), true, t.idOf(QStringLiteral("OLD"))});
              EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
              return std::pair(out.id, out.version);
          }},
         {"a supplement",
          [](StoreTest&) {
-             const FollowUpOutcome out = insertFollowUp({typedContract(QStringLiteral("NEW")), false, 0});
+             const FollowUpOutcome out = insertFollowUp({typedWithDateAndAmount(QStringLiteral("NEW")), false, 0});
              EXPECT_EQ(out.kind, FollowUpOutcome::Inserted) << out.error.description.toStdString();
              return std::pair(out.id, out.version);
          }},
@@ -491,9 +506,9 @@ TEST_F(StoreTest, ANewContractComesWithTheVersionItsFirstSaveIsHeldTo)
         }
     }
 
-    // No new contract stays whose row could not be read back with it.
+    // No new contract stays whose row could not be given back with it.
     setStatementFaultHook([](const QString& sql) -> std::optional<DriverFault> {
-        if (sql.startsWith(QStringLiteral("SELECT ")) && sql.endsWith(QStringLiteral(" FROM 合同信息 WHERE id = ?")))
+        if (sql.startsWith(QStringLiteral("INSERT INTO 合同信息 ")))
             return DriverFault{QStringLiteral("读取失败"), QString()};
         return std::nullopt;
     });
