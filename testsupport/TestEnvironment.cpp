@@ -48,7 +48,9 @@ const bool g_windowResets = [] {
             // with 否 as its default; between tests nobody is there to answer,
             // and what the test typed is to be given up.
             FormRegistry& forms = FormRegistry::instance();
-            if (doubles().boxes) doubles().boxes->answers.assign(size_t(forms.loaded().size()), vbYes);
+            // The box on duty: a test may have put the real ones in its place.
+            if (auto* box = dynamic_cast<ScriptedMessageBox*>(&Services::messageBox()))
+                box->answers.assign(size_t(forms.loaded().size()), vbYes);
             forms.unloadAll();
         },
         true);
