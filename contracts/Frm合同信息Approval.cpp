@@ -19,12 +19,7 @@ namespace corvane {
 using namespace contract;
 using namespace contract::record;
 
-std::optional<Decimal> Frm合同信息::typedAmount() const
-{
-    const auto cents = parseTypedCents(Text1[4]->text());
-    if (!cents) return std::nullopt;
-    return Decimal::fromCents(*cents);
-}
+std::optional<Decimal> Frm合同信息::typedAmount() const { return corvane::typedAmount(Text1[4]->text()); }
 
 QDate Frm合同信息::typedDate(int index) const { return parseDateText(Text1[size_t(index)]->text()).value_or(QDate()); }
 
@@ -35,9 +30,8 @@ ApprovalHandover Frm合同信息::approvalHandover() const
     h.id = m_contractId;
     h.name = Text1[0]->text();
     h.typeEntry = Text1[3]->text();
-    const qsizetype blank = h.typeEntry.indexOf(QLatin1Char(' '));
-    if (blank >= 0) h.typeCode = h.typeEntry.left(blank);
-    h.typeName = blank < 0 ? h.typeEntry : h.typeEntry.mid(blank + 1);
+    if (h.typeEntry.contains(QLatin1Char(' '))) h.typeCode = codeOf(h.typeEntry);
+    h.typeName = nameOf(h.typeEntry);
     const int index = List1->currentRow();
     if (index >= 0 && index < 类型类别.size()) h.category = 类型类别[index];
     h.departmentText = Text3->text();

@@ -646,6 +646,11 @@ void frmCorvane::Command7_Click()
 {
     const ListedContract* c = current();
     if (!c) return;
+    // The contract's department as the tree shows it, and its code only
+    // when the tree has it.
+    const QString department = shown(Col::对应部门);
+    const QString inTree = 显示部门(department);
+    const QString departmentCode = inTree.isEmpty() ? QString() : department;
     if (Command7->text() == QStringLiteral("合同付款处理")) {
         const auto& open = contractHandovers().frm合同付款处理;
         if (!open) return showMissing(QStringLiteral("合同付款处理"));
@@ -654,9 +659,8 @@ void frmCorvane::Command7_Click()
         h.number = shown(Col::合同编号);
         h.name = shown(Col::合同名称);
         if (c->cents) h.amount = Decimal::fromCents(*c->cents);
-        const QString department = shown(Col::对应部门);
-        h.ownerDepartment = 显示部门(department);
-        if (!h.ownerDepartment.isEmpty()) h.ownerDepartmentCode = department;
+        h.ownerDepartment = inTree;
+        h.ownerDepartmentCode = departmentCode;
         h.budgetSubject = shown(Col::对应科目);
         h.userDepartmentCode = Login().当前部门编号;
         h.userDepartmentText = Login().当前部门编号 + QLatin1Char(' ') + Login().当前部门名称;
@@ -667,9 +671,7 @@ void frmCorvane::Command7_Click()
     } else {
         const auto& open = contractHandovers().frm合同收款;
         if (!open) return showMissing(QStringLiteral("合同收款处理"));
-        const QString department = shown(Col::对应部门);
-        const QString inTree = 显示部门(department);
-        open({shown(Col::合同编号), shown(Col::合同名称), inTree, c->id, inTree.isEmpty() ? QString() : department});
+        open({shown(Col::合同编号), shown(Col::合同名称), inTree, c->id, departmentCode});
     }
 }
 
@@ -758,15 +760,9 @@ void frmCorvane::sortByColumn(int pressed)
         const QString plain = withoutMarker(h);
         if (plain != h) g.setTextMatrix(0, c, plain);
     }
-    if (g.Rows() > 2) {
-        g.setRow(1);
-        g.setRowSel(g.Rows() - 1);
-        g.setCol(pressed);
-        g.setColSel(pressed);
-        g.setSort(wasAscending ? flexSortGenericDescending : flexSortGenericAscending);
-    }
     m_sortCol = pressed;
     m_sortOrder = wasAscending ? flexSortGenericDescending : flexSortGenericAscending;
+    keepSortedOrder();
     const QString marked = (wasAscending ? kDescending : kAscending) + g.TextMatrix(0, pressed);
     g.setTextMatrix(0, pressed, marked);
     // The marker must not push the heading's own text out of sight.

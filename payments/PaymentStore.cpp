@@ -699,10 +699,6 @@ private:
     qint64 m_attachmentId = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The form's amount, each new instalment's and each share as the columns
 // keep them: each column would round a figure past the cent on its own, and
 // the form, its records and the balances they lower would disagree.
