@@ -14,12 +14,16 @@ namespace {
 
 bool storedTrue(const QVariant& v) { return !v.isNull() && v.toLongLong() == 1; }
 
+// The 合同类别 of a 合同信息 row's type, as a column of a select from 合同信息.
+const QString kCategoryColumn =
+    QStringLiteral("(SELECT 合同类别 FROM 合同类型 WHERE 合同类型.合同类型编号 = 合同信息.合同类型) AS 合同类别");
+
 QString expirySelect(const QString& where)
 {
     return QStringLiteral(
                "SELECT id, 合同编号, 合同金额, 合同生效日期, 合同终止日期, 中止类别, 合同中止日期, 中止原因, "
-               "违约金处理方式, 违约金, 违约金收付日期, 余款勾销, 合同续签 FROM 合同信息 WHERE ") +
-           where;
+               "违约金处理方式, 违约金, 违约金收付日期, 余款勾销, 合同续签, ") +
+           kCategoryColumn + QStringLiteral(" FROM 合同信息 WHERE ") + where;
 }
 
 DbResult<std::optional<ExpiryContract>> readExpiry(Statement& st)
@@ -44,6 +48,7 @@ DbResult<std::optional<ExpiryContract>> readExpiry(Statement& st)
     c.违约金收付日期 = optionalDate(r.value(QStringLiteral("违约金收付日期")));
     c.余款勾销 = storedTrue(r.value(QStringLiteral("余款勾销")));
     c.合同续签 = storedTrue(r.value(QStringLiteral("合同续签")));
+    c.plan = planOfCategory(r.text(QStringLiteral("合同类别")));
     return std::optional<ExpiryContract>(std::move(c));
 }
 
@@ -61,14 +66,30 @@ DbResult<std::optional<ExpiryContract>> expiryContractByNumber(const QString& nu
     return readExpiry(st);
 }
 
-DbResult<std::optional<qint64>> paymentPlanBalance(const QString& number)
+DbResult<std::optional<qint64>> planBalance(PlanKind plan, const QString& number)
 {
+    const bool receipts = plan == PlanKind::Receipt;
+    // Each instalment's 余额; a receipt instalment's on a row for each receipt
+    // recorded against it (one row without any), its rows together.
+    const QString sql = receipts ? QStringLiteral(
+                                       "SELECT p.ID, p.余额, r.收款金额 FROM 合同收款计划表 p LEFT JOIN 合同收款记录 r "
+                                       "ON r.合同收款计划ID = p.ID WHERE p.合同编号 = ? ORDER BY p.ID")
+                                 : QStringLiteral("SELECT ID, 余额 FROM 合同付款计划表 WHERE 合同编号 = ?");
     // Summed here, not by the server: SQLite would add binary fractions.
-    Statement st(QStringLiteral("SELECT 余额 FROM 合同付款计划表 WHERE 合同编号 = ?"), {number});
+    Statement st(sql, {number});
     if (!st.exec()) return st.error();
     std::optional<qint64> sum;
-    while (st.next())
-        if (const auto cents = centsOf(st.value(0))) sum = sum.value_or(0) + *cents;
+    std::optional<qint64> counted;  // the instalment whose 余额 is in the sum already
+    while (st.next()) {
+        // An instalment without a 余额 counts for nothing, its receipts included.
+        const auto balance = centsOf(st.value(1));
+        if (!balance) continue;
+        const qint64 id = st.value(0).toLongLong();
+        if (counted != id) sum = sum.value_or(0) + *balance;
+        counted = id;
+        if (!receipts) continue;
+        if (const auto received = centsOf(st.value(2))) *sum -= *received;
+    }
     if (st.error().isValid()) return st.error();
     return sum;
 }
@@ -96,39 +117,42 @@ bool noRenewalStored(const QSqlDatabase& db, qint64 id, TerminationOutcome& out)
     return false;
 }
 
-// The contract's payment instalments still wholly unpaid, deleted. Each is
-// held first, in the order of their IDs as every clear takes them, and
-// judged after the hold in statements of their own: a payment saved
-// meanwhile has then committed and is seen, its balance lowered or, for a
-// payment of 0.00, only its record.
-bool writeOffUnpaid(const QSqlDatabase& db, const QString& contractNumber, TerminationOutcome& out)
+// The instalments of the contract's plan that nothing settled, deleted:
+// their amount still equals their 余额, and no money refers to them (a
+// receipt never lowers the 余额, so only its record tells). Each is held
+// first, in the order of their IDs as every clear takes them, and judged
+// after the hold in statements of their own: a payment or receipt saved
+// meanwhile has then committed and is seen, a payment's balance lowered or,
+// for a payment of 0.00 and for every receipt, only its record.
+bool writeOffUnsettled(const QSqlDatabase& db, PlanKind plan, const QString& contractNumber, TerminationOutcome& out)
 {
     const auto failed = [&out](const DbError& e) {
         out.error = e;
         return false;
     };
-    const auto held =
-        holdInstalments(db, planTable(PlanKind::Payment), QStringLiteral("合同编号 = ? ORDER BY ID"), {contractNumber});
+    const PlanTable t = planTable(plan);
+    const auto held = holdInstalments(db, t, QStringLiteral("合同编号 = ? ORDER BY ID"), {contractNumber});
     if (!held) return failed(held.error());
     if (held->empty()) return true;
     QVariantList ids;
     for (const qint64 id : *held) ids << id;
     const auto whole =
         selectRowsQuiet(db,
-                        QStringLiteral("SELECT ID FROM 合同付款计划表 WHERE 付款金额 = 余额 AND ID IN (") +
+                        QStringLiteral("SELECT ID FROM ") + t.table + QStringLiteral(" WHERE ") + t.amount +
+                            QStringLiteral(" = ") + t.balance + QStringLiteral(" AND ID IN (") +
                             placeholders(int(ids.size())) + QStringLiteral(") ORDER BY ID"),
                         ids);
     if (!whole) return failed(whole.error());
-    const auto paid = heldByMoney(db, PlanKind::Payment, *held);
-    if (!paid) return failed(paid.error());
-    QVariantList unpaid;
+    const auto settled = heldByMoney(db, plan, *held);
+    if (!settled) return failed(settled.error());
+    QVariantList unsettled;
     for (const Row& r : *whole)
-        if (!paid->contains(r.value(0).toLongLong())) unpaid << r.value(0);
-    if (unpaid.isEmpty()) return true;
+        if (!settled->contains(r.value(0).toLongLong())) unsettled << r.value(0);
+    if (unsettled.isEmpty()) return true;
     const auto deleted = executeQuiet(db,
-                                      QStringLiteral("DELETE FROM 合同付款计划表 WHERE ID IN (") +
-                                          placeholders(int(unpaid.size())) + QStringLiteral(")"),
-                                      unpaid);
+                                      QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ID IN (") +
+                                          placeholders(int(unsettled.size())) + QStringLiteral(")"),
+                                      unsettled);
     if (!deleted) return failed(deleted.error());
     out.writtenOff = *deleted;
     return true;
@@ -208,15 +232,16 @@ TerminationOutcome endContract(qint64 id, const Termination& t)
     }
     // The contract's row is held to the commit: a renewal, which holds it
     // too, is either stored before the check below or waits for the end.
-    const auto held = contract::holdContractRow(db, id, QStringLiteral("合同编号"));
+    const auto held = contract::holdContractRow(db, id, QStringLiteral("合同编号, ") + kCategoryColumn);
     if (!held || !*held) {
         if (held) out.kind = TerminationOutcome::NoRow;
         else out.error = held.error();
         return out;
     }
     const QString contractNumber = (*held)->value(0).toString();
+    const PlanKind plan = planOfCategory((*held)->text(QStringLiteral("合同类别")));
     if (!t.renewal && !noRenewalStored(db, id, out)) return out;
-    if (t.writeOff && !writeOffUnpaid(db, contractNumber, out)) return out;
+    if (t.writeOff && !writeOffUnsettled(db, plan, contractNumber, out)) return out;
     if (!storeTermination(db, id, t, out)) return out;
     if (!tx.commit()) {
         out.error = tx.error();

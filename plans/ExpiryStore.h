@@ -1,6 +1,7 @@
 #pragma once
 // Ending a contract (its state, termination and penalty columns, the
-// write-off of its unpaid payment instalments) and renewing it at expiry.
+// write-off of the instalments of its plan that nothing settled) and
+// renewing it at expiry.
 // Windows call these; only these call db/.
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "db/StoreTypes.h"
+#include "plans/PlanStore.h"
 
 namespace corvane::plans {
 
@@ -20,15 +22,19 @@ struct ExpiryContract {
     QString 中止类别, 中止原因, 违约金处理方式;
     std::optional<qint64> 违约金;             // hundredths
     bool 余款勾销 = false, 合同续签 = false;  // true only when stored as 1
+    // The plan of its type's category (planOfCategory).
+    PlanKind plan = PlanKind::Payment;
 };
 // The contract of that id; no value inside when there is none.
 DbResult<std::optional<ExpiryContract>> expiryContract(qint64 id);
 // The same by number (the first of that number by id).
 DbResult<std::optional<ExpiryContract>> expiryContractByNumber(const QString& number);
 
-// The sum of 余额 over the contract's payment instalments; none when it has
-// none (or none with a balance).
-DbResult<std::optional<qint64>> paymentPlanBalance(const QString& number);
+// What is still to be paid or collected on the contract's instalments of
+// `plan`: the sum of their 余额, less, for receipts, which never lower it,
+// what the receipts recorded against each hold. None when it has none (or
+// none with a balance).
+DbResult<std::optional<qint64>> planBalance(PlanKind plan, const QString& number);
 
 // Whether a renewal of the contract is stored, made here or in the record
 // window (contract::renewalLinksOf).
@@ -47,11 +53,12 @@ struct Termination {
 struct TerminationOutcome {
     enum Kind { Done, NoRow, Changed, Renewed, Failed };
     Kind kind = Failed;
-    int writtenOff = 0;  // payment instalments deleted
+    int writtenOff = 0;  // instalments deleted
     DbError error;
 };
-// In one transaction: when writeOff, the contract's payment instalments
-// still wholly unpaid and held by no payment are deleted; then the
+// In one transaction: when writeOff, the instalments of the contract's plan
+// (by its type's category, read under the hold) whose amount still equals
+// their 余额 and that no payment or receipt refers to are deleted; then the
 // contract's row is updated. Nothing stays written unless all of it is.
 // Ended as not renewed while another contract renews it: Renewed, nothing written.
 TerminationOutcome endContract(qint64 id, const Termination& t);

@@ -105,6 +105,11 @@ bool unchanged(const InstalmentToSave& r, const StoredInstalment& loaded)
 
 }  // namespace
 
+PlanKind planOfCategory(const QString& category)
+{
+    return category == contract::收款合同 ? PlanKind::Receipt : PlanKind::Payment;
+}
+
 PlanTable planTable(PlanKind kind)
 {
     if (kind == PlanKind::Receipt)

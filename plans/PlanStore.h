@@ -16,6 +16,9 @@
 namespace corvane::plans {
 
 enum class PlanKind { Receipt, Payment };
+// The plan of a contract type's 合同类别: receipts for "收款合同", payments
+// for every other (an unknown category included).
+PlanKind planOfCategory(const QString& category);
 
 // The table and the names of its date, amount, balance and condition columns.
 struct PlanTable {

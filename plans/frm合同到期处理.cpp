@@ -77,7 +77,7 @@ void frm合同到期处理::Form_Activate()
 void frm合同到期处理::showBalance()
 {
     if (!m_loaded) return;
-    const auto balance = paymentPlanBalance(m_loaded->number);
+    const auto balance = planBalance(m_loaded->plan, m_loaded->number);
     if (!balance) return reportDbError(balance.error());
     Text1[4]->setText(*balance ? centsText(**balance) : QString());
     if (balance->value_or(0) != 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // Ends one contract, at expiry ("合同到期": 履行完成) or early (中止), with
-// its termination date and reason, the penalty, the write-off of unpaid
-// payment instalments and the renewal flag; and renews it (续签合同).
+// its termination date and reason, the penalty, the write-off of the
+// instalments of its plan (receipts or payments, by its category) that
+// nothing settled and the renewal flag; and renews it (续签合同).
 // (No Q_OBJECT: moc cannot read this class's name.)
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ private:
     void Command3_Click();
     // The renewal button's rule: ticked and not yet renewed.
     void applyRenewalRule();
-    // 余款 and 已付 from the contract's payment plan as it stands now.
+    // 余款 and 已付 from the contract's plan as it stands now.
     void showBalance();
     qint64 m_id = 0;
     // The contract as loaded, or as this window last wrote it.

@@ -12,6 +12,7 @@
 #include "contracts/ContractRecordWindow.h"
 #include "db/Sql.h"
 #include "plans/Frm合同到期提醒.h"
+#include "plans/PlanStore.h"
 #include "plans/Registration.h"
 #include "plans/frm合同到期处理.h"
 #include "testsupport/TestDatabase.h"
@@ -82,11 +83,25 @@ protected:
     {
         return *selectFirst(QStringLiteral("SELECT * FROM 合同信息 WHERE 合同编号 = ?"), {number});
     }
+    qint64 addInstalment(plans::PlanKind kind, const QString& number, const QString& amount, const QString& balance)
+    {
+        const plans::PlanTable t = plans::planTable(kind);
+        exec(QStringLiteral("INSERT INTO %1 (合同编号, %2, %3, 余额) VALUES (?, ?, ?, ?)")
+                 .arg(t.table, t.date, t.amount),
+             {number, QDate(2026, 1, 1), amount, balance});
+        return selectFirst(QStringLiteral("SELECT MAX(ID) FROM ") + t.table)->value(0).toLongLong();
+    }
     qint64 addPaymentInstalment(const QString& number, const QString& amount, const QString& balance)
     {
-        exec(QStringLiteral("INSERT INTO 合同付款计划表 (合同编号, 付款日期, 付款金额, 余额) VALUES (?, ?, ?, ?)"),
-             {number, QDate(2026, 1, 1), amount, balance});
-        return selectFirst(QStringLiteral("SELECT MAX(ID) FROM 合同付款计划表"))->value(0).toLongLong();
+        return addInstalment(plans::PlanKind::Payment, number, amount, balance);
+    }
+    // A payment or receipt record of `amount` against the instalment.
+    void addMoney(plans::PlanKind kind, qint64 instalment, const QString& amount)
+    {
+        exec(kind == plans::PlanKind::Receipt
+                 ? QStringLiteral("INSERT INTO 合同收款记录 (合同收款计划ID, 收款金额) VALUES (?, ?)")
+                 : QStringLiteral("INSERT INTO 合同付款记录 (合同付款计划ID, 付款金额) VALUES (?, ?)"),
+             {instalment, amount});
     }
     static int count(const QString& sql, const QVariantList& values = {})
     {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <atomic>
+#include <thread>
 
 #include "ExpiryFixture.h"
 #include "contracts/ContractStore.h"
@@ -9,6 +10,7 @@
 #include "plans/ExpiryRules.h"
 #include "plans/ExpiryStore.h"
 #include "platform/Amounts.h"
+#include "receipts/ReceiptStore.h"
 #include "testsupport/HostileInput.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
@@ -347,6 +349,78 @@ TEST_F(ExpiryTest, WriteOffDeletesOnlyWhollyUnpaidInstalmentsAndOnlyWithTheUpdat
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {unpaid}), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款计划表 WHERE ID = ?"), {partly}), 1);
     EXPECT_EQ(contractRow(kNumber).value("余款勾销").toInt(), 1);
+}
+
+// The window shows and writes off the plan of the contract's category. A
+// receipt never lowers its instalment's 余额, so what is left of a receipt
+// instalment is its 余额 less what its receipts hold. The write-off takes
+// the instalments nothing settled; one stays once any money refers to it,
+// even 0.00. Rows of the other plan under the same number neither count nor go.
+TEST_F(ExpiryTest, TheBalanceAndTheWriteOffAreOfTheContractsOwnPlan)
+{
+    using plans::PlanKind;
+    const struct {
+        const char* type;
+        PlanKind own, other;
+    } cases[] = {{"T1", PlanKind::Payment, PlanKind::Receipt}, {"T2", PlanKind::Receipt, PlanKind::Payment}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString number = QStringLiteral("HT-%1").arg(++n);
+        addContract(number, QStringLiteral("D01"), QString::fromUtf8(c.type), QStringLiteral("履行中"),
+                    {{"合同金额", "10000"}});
+        const bool receipts = c.own == PlanKind::Receipt;
+        const qint64 unsettled = addInstalment(c.own, number, QStringLiteral("4000"), QStringLiteral("4000"));
+        // 3000 of 5000 settled: a payment lowers the 余额, receipts are recorded against it.
+        const qint64 partly = addInstalment(c.own, number, QStringLiteral("5000"),
+                                            receipts ? QStringLiteral("5000") : QStringLiteral("2000"));
+        if (receipts) {
+            addMoney(c.own, partly, QStringLiteral("1000"));
+            addMoney(c.own, partly, QStringLiteral("2000"));
+        } else {
+            addMoney(c.own, partly, QStringLiteral("3000"));
+        }
+        const qint64 zero = addInstalment(c.own, number, QStringLiteral("1000"), QStringLiteral("1000"));
+        addMoney(c.own, zero, QStringLiteral("0"));
+        const qint64 foreign = addInstalment(c.other, number, QStringLiteral("900"), QStringLiteral("900"));
+        bool ran = false;
+        openExpiry(number, [&](Expiry& f) {
+            ran = true;
+            EXPECT_EQ(f.Text1[4]->text(), QStringLiteral("7000.00"));
+            EXPECT_EQ(f.Text1[5]->text(), QStringLiteral("3000.00"));
+            ASSERT_TRUE(f.Check1->isEnabled());
+            f.Check1->setChecked(true);
+            f.Combo1->setCurrentIndex(0);
+            f.DTPicker1->setDate(QDate(2026, 12, 5));
+            answer({vbYes});
+            f.Command1->click();
+            EXPECT_EQ(f.Text1[4]->text(), QStringLiteral("3000.00"));
+            EXPECT_EQ(f.Text1[5]->text(), QStringLiteral("7000.00"));
+        });
+        EXPECT_TRUE(ran);
+        const QString own = plans::planTable(c.own).table, other = plans::planTable(c.other).table;
+        const auto stays = [&](const QString& table, qint64 id) {
+            return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = ?").arg(table), {id}) == 1;
+        };
+        EXPECT_FALSE(stays(own, unsettled));
+        EXPECT_TRUE(stays(own, partly));
+        EXPECT_TRUE(stays(own, zero));
+        EXPECT_TRUE(stays(other, foreign));
+        EXPECT_EQ(contractRow(number).value("余款勾销").toInt(), 1);
+    }
+
+    // A receipt plan wholly collected leaves no balance to write off.
+    addContract(QStringLiteral("HT-9"), QStringLiteral("D01"), QStringLiteral("T2"), QStringLiteral("履行中"),
+                {{"合同金额", "1000"}});
+    const qint64 collected =
+        addInstalment(PlanKind::Receipt, QStringLiteral("HT-9"), QStringLiteral("1000"), QStringLiteral("1000"));
+    addMoney(PlanKind::Receipt, collected, QStringLiteral("600"));
+    addMoney(PlanKind::Receipt, collected, QStringLiteral("400"));
+    openExpiry(QStringLiteral("HT-9"), [&](Expiry& f) {
+        EXPECT_EQ(f.Text1[4]->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(f.Text1[5]->text(), QStringLiteral("0"));
+        EXPECT_FALSE(f.Check1->isEnabled());
+    });
 }
 
 TEST_F(ExpiryTest, AContractDeletedMeanwhileIsReportedNotConfirmed)
@@ -820,4 +894,45 @@ TEST_F(ExpiryTest, WriteOffKeepsAnInstalmentWithAVoidPayment)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同付款记录 r INNER JOIN 合同付款计划表 p ON "
                                    "r.合同付款计划ID = p.ID")),
               1);
+}
+
+// Another workstation has recorded a receipt on an instalment and not yet
+// committed when this one ends the contract writing off what nothing
+// settled: the end waits for the receipt and then keeps that instalment, as
+// it keeps one received before.
+TEST_F(ExpiryTest, AWriteOffThatWaitsForAReceiptKeepsItsInstalment)
+{
+    using plans::PlanKind;
+    const qint64 id = addContract(kNumber, QStringLiteral("D01"), QStringLiteral("T2"), QStringLiteral("履行中"),
+                                  {{"合同金额", "200"}});
+    const qint64 received = addInstalment(PlanKind::Receipt, kNumber, QStringLiteral("100"), QStringLiteral("100"));
+    const qint64 unsettled = addInstalment(PlanKind::Receipt, kNumber, QStringLiteral("100"), QStringLiteral("100"));
+    std::atomic<bool> written{false}, committed{false};
+    std::thread collecting([&] {
+        const auto workstation = openSecondConnection(QStringLiteral("collecting"));
+        Transaction tx(workstation->db(), Transaction::Write);
+        int records = 0;
+        DbError error;
+        const bool ok = tx.isActive() &&
+                        receipts::insertReceiptRecords(workstation->db(), QStringLiteral("B1"), QStringLiteral("0001"),
+                                                       {{received, *plainDecimal(QStringLiteral("100"))}},
+                                                       QDateTime(kExpiryToday, QTime(10, 0)), records, error);
+        written = true;
+        if (ok) pauseUntilAnotherWaits(workstation->db());
+        committed = ok && tx.commit();
+    });
+    while (!written) std::this_thread::yield();
+    plans::Termination t;
+    t.category = plans::terminationCategories().first();
+    t.state = plans::stateAfterEnding(t.category);
+    t.terminationDate = QDate(2026, 12, 5);
+    t.writeOff = true;
+    const plans::TerminationOutcome ended = plans::endContract(id, t);
+    collecting.join();
+    ASSERT_TRUE(committed);
+    EXPECT_EQ(ended.kind, plans::TerminationOutcome::Done) << ended.error.description.toStdString();
+    EXPECT_EQ(ended.writtenOff, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = ?"), {received}), 1)
+        << "a receipt left on a deleted instalment";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款计划表 WHERE ID = ?"), {unsettled}), 0);
 }
