@@ -98,6 +98,14 @@ TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
     pressKeysAtFocus(w, {Qt::Key_Left, Qt::Key_Return});
     EXPECT_EQ(f->Text1[10]->text(), dateText(kToday.addDays(-1)));
     EXPECT_EQ(keyboardAt(w), f->Text1[10]);
+    // A click on its "…" from another box puts the keyboard in the date's
+    // box, where the calendar takes it from and gives it back.
+    tabTo(f->Text1[0]);
+    clickOn(*f->Command15);
+    ASSERT_TRUE(shown(f->MonthView1));
+    pressKeysAtFocus(w, {Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->MonthView1));
+    EXPECT_EQ(keyboardAt(w), f->Text1[10]);
 
     // Typed over: the date typed is the one signed with, Enter on 合同签订.
     f->Text1[10]->selectAll();
