@@ -28,6 +28,7 @@ class QListWidget;
 class QObject;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace corvane {
 
