@@ -114,6 +114,12 @@ void Frm合同信息::connectEvents()
     holdsDateText(*Text1[12], Command12);
     holdsDateText(*Text5[2]);
     holdsDateText(*Text5[3]);
+    // A date's "…" is no Tab stop: Tab goes on to the next box, and F4 in
+    // the box drops the calendar.
+    const std::pair<QWidget*, QPushButton*> calendars[] = {
+        {Text1[5], Command13},  {Text1[6], Command14},    {Text1[10], Command15},  {Text1[11], Command26},
+        {Text1[12], Command12}, {Text5[2], Command23[1]}, {Text5[3], Command23[2]}};
+    for (const auto& [box, button] : calendars) calendarOfBox(*box, *button);
     for (int i = 0; i < int(Text1.size()); ++i) {
         connect(Text1[size_t(i)], &TextBox::Change, this, [this, i] { Text1_Change(i); });
         connect(Text1[size_t(i)], &TextBox::GotFocus, this, [this, i] { Text1_GotFocus(i); });

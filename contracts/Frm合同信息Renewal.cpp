@@ -139,10 +139,8 @@ void Frm合同信息::Text5_GotFocus(int index)
     QPushButton* b = Command23[index == 2 ? 1 : 2];
     b->show();
     b->raise();
-    m_panelCalendarBox = index;
-    placePanelCalendar(index);
-    MonthView2->show();
-    bringInside(MonthView2);
+    // The calendar waits for its button (or F4): shown on entering the box,
+    // it would lie over the boxes above while the clerk types the date.
 }
 
 void Frm合同信息::MonthView2_DateClick(const QDate& date)

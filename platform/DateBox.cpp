@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/Dates.h"
+#include "platform/KeyboardChoice.h"
 #include "platform/Services.h"
 #include "platform/TextBox.h"
 #include "platform/TypedDate.h"
@@ -117,8 +118,7 @@ void DateBox::keyPressEvent(QKeyEvent* event)
     }
     // F4 and Alt+Down open the calendar, as they open a drop-down list; Qt
     // opens it only for the mouse, on the arrow at the box's right end.
-    const bool open = key == Qt::Key_F4 || (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
-    if (open && calendarPopup()) {
+    if (opensDropDown(*event) && calendarPopup()) {
         const QPointF arrow(width() - 4, height() / 2.0);
         QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);

@@ -19,6 +19,8 @@ namespace corvane {
 namespace {
 
 constexpr const char* kMarker = "choosesFromKeyboard";
+// A box whose calendar a button beside it drops (calendarOfBox).
+constexpr const char* kCalendarBoxMarker = "corvaneCalendarBox";
 
 bool movesCurrent(int key)
 {
@@ -112,10 +114,12 @@ protected:
             return true;
         }
         if (event->type() == QEvent::Show) {
-            // Dropped by a button, it takes the keyboard; shown beside a box
-            // the clerk has just entered, it leaves the keyboard to the box.
+            // Dropped by a button, or from a box by the button that belongs
+            // to it, it takes the keyboard; shown beside a box the clerk has
+            // just entered, it leaves the keyboard to the box.
             QWidget* had = m_list->window()->focusWidget();
-            if (!qobject_cast<QAbstractButton*>(had)) return false;
+            if (!qobject_cast<QAbstractButton*>(had) && !(had && had->property(kCalendarBoxMarker).toBool()))
+                return false;
             m_opener = had;
             m_highlight();
             m_list->setFocus(Qt::PopupFocusReason);
@@ -193,6 +197,63 @@ void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDat
 }
 
 bool choosesFromKeyboard(const QObject& list) { return list.property(kMarker).toBool(); }
+
+bool opensDropDown(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_F4) return !(key.modifiers() & Qt::ControlModifier);
+    return key.key() == Qt::Key_Down && (key.modifiers() & Qt::AltModifier);
+}
+
+namespace {
+
+// The box's key presses its calendar button while the button is offered,
+// and its tooltip names the key as long; a click on the button puts the
+// keyboard in the box first.
+class CalendarButton : public QObject {
+public:
+    CalendarButton(QWidget& box, QAbstractButton& button) : QObject(&box), m_box(&box), m_button(&button)
+    {
+        box.installEventFilter(this);
+        button.installEventFilter(this);
+        offer(!button.isHidden());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_button) return false;
+        if (watched == m_button) {
+            if (event->type() == QEvent::ShowToParent) offer(true);
+            else if (event->type() == QEvent::HideToParent) offer(false);
+            else if (event->type() == QEvent::MouseButtonPress && m_box->isEnabled() && m_box->isVisible())
+                m_box->setFocus(Qt::MouseFocusReason);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !opensDropDown(*static_cast<QKeyEvent*>(event))) return false;
+        if (m_button->isHidden() || !m_button->isEnabled()) return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    void offer(bool offered)
+    {
+        m_box->setToolTip(offered ? QStringLiteral("按 %1 打开日历").arg(QString::fromUtf8(kCalendarKeyName))
+                                  : QString());
+    }
+
+    QWidget* m_box;
+    QPointer<QAbstractButton> m_button;
+};
+
+}  // namespace
+
+void calendarOfBox(QWidget& box, QAbstractButton& button)
+{
+    button.setFocusPolicy(Qt::NoFocus);
+    box.setProperty(kCalendarBoxMarker, true);
+    new CalendarButton(box, button);
+}
 
 namespace {
 

@@ -11,20 +11,24 @@
 // opens a window, a cell that opens an editor or toggles a mark), and Enter or
 // Space do what a click on the current row or cell does.
 // `DropDown`: a list a button drops down, hidden until then. Shown while the
-// button has the keyboard, it takes the keyboard with its current row
+// button (or the box of a calendarOfBox button) has the keyboard, it takes
+// the keyboard with its current row
 // highlighted (the first when none is),
 // and the keys are those of `TakeOnly`; hidden again (chosen from, or closed
 // by Esc), it hands the keyboard back to the control that had it.
 
 #include <functional>
 
+class QAbstractButton;
 class QCalendarWidget;
 class QDate;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QObject;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace corvane {
 
@@ -39,6 +43,18 @@ void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTr
 // A calendar a button drops down takes the keyboard as a `DropDown` list
 // does: the arrows move the highlighted day, Enter takes it as a click does.
 void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDate&)> choose);
+
+// A button that belongs to a box and drops its calendar (a date's "…"):
+// it takes no Tab stop, so dates typed box after box all land in the boxes
+// and Shift+Tab comes back over the stops Tab went; a click on it puts the
+// keyboard in its box first. In the box, F4 or Alt+Down press it, as they
+// open a date box's calendar, and the box's tooltip says so while the button
+// is offered. The calendar it drops takes the keyboard from the box, and
+// gives it back there (chooseFromKeyboard).
+inline constexpr char kCalendarKeyName[] = "F4 或 Alt+↓";
+void calendarOfBox(QWidget& box, QAbstractButton& button);
+// Whether the key opens a box's calendar or list: F4, or Alt+Down.
+bool opensDropDown(const QKeyEvent& key);
 
 // A caption a click presses (a link drawn as underlined text): Tab reaches it,
 // it shows when it has the keyboard, and Enter or Space press it as a click

@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace corvane::test {
 
@@ -414,13 +416,16 @@ QList<QWidget*> tabRing(Form& window, QStringList& problems)
     QList<QWidget*> ring = walk(window, start, Qt::Key_Tab, problems, most);
     QList<QWidget*> back = walk(window, start, Qt::Key_Backtab, problems, most);
     std::reverse(back.begin() + 1, back.end());
-    // The controls both reach, in the same order (a calendar button shown
-    // while its box has the keyboard is reached from the box only).
+    // Both ways reach the same controls (a button shown only while the box
+    // before it has the keyboard is reached by Tab alone, and a date typed
+    // after the Tab lands in it), in the same order.
     QList<QWidget*> forth, backAgain;
     for (QWidget* w : ring)
         if (back.contains(w)) forth << w;
+        else problems << nameOf(w) + QStringLiteral(": Tab stops on it, Shift+Tab never does");
     for (QWidget* w : back)
         if (ring.contains(w)) backAgain << w;
+        else problems << nameOf(w) + QStringLiteral(": Shift+Tab stops on it, Tab never does");
     for (qsizetype i = 1; i < forth.size(); ++i)
         if (backAgain[i] != forth[i]) {
             problems << nameOf(backAgain[i]) + QStringLiteral(": Shift+Tab comes to it where Tab goes to ") +
@@ -462,6 +467,36 @@ QStringList tabProblems(Form& window, QWidget* closing)
             if (i == 0 || found.size() < best.size()) best = found;
         }
         problems << best;
+    }
+    return problems;
+}
+
+QStringList dateBoxTabProblems(Form& window, const QList<QWidget*>& textDates)
+{
+    QApplication::setActiveWindow(window.window());
+    QList<QWidget*> boxes = textDates;
+    for (QDateEdit* box : window.findChildren<QDateEdit*>()) boxes << box;
+    const auto name = [](int key) { return key == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"); };
+    QStringList problems;
+    for (QWidget* box : boxes) {
+        if (!shouldStop(window, box)) continue;
+        const auto at = [&] {
+            QWidget* now = keyboardAt(window);
+            return now == box || box->isAncestorOf(now) ? box : now;
+        };
+        for (const auto& [there, back] :
+             {std::pair{Qt::Key_Tab, Qt::Key_Backtab}, std::pair{Qt::Key_Backtab, Qt::Key_Tab}}) {
+            box->setFocus(Qt::TabFocusReason);
+            pressKeysAtFocus(window, {there});
+            QWidget* next = at();
+            if (const auto* b = qobject_cast<QAbstractButton*>(next); b && b->text() == QStringLiteral("…"))
+                problems << nameOf(box) +
+                                QStringLiteral(": %1 stops on the calendar button %2").arg(name(there), nameOf(b));
+            pressKeysAtFocus(window, {back});
+            if (at() != box)
+                problems << nameOf(box) + QStringLiteral(": %1 to %2, %3 back to %4")
+                                              .arg(name(there), nameOf(next), name(back), nameOf(at()));
+        }
     }
     return problems;
 }

@@ -56,6 +56,14 @@ QStringList screenProblems(Form& window, QSize screen = kSmallScreen, const QSet
 // comes round again. One line per problem.
 QStringList tabProblems(Form& window, QWidget* closing);
 
+// Every date box the window shows now that the keyboard can be in (its
+// DateBoxes, and the text boxes of `textDates` that hold a date beside a
+// calendar button): Tab and then Shift+Tab, and Shift+Tab and then Tab,
+// pressed where the keyboard is, bring it back to the box, and neither
+// stops on a calendar's "…", so that what is typed box after box lands in
+// the boxes. One line per fault.
+QStringList dateBoxTabProblems(Form& window, const QList<QWidget*>& textDates = {});
+
 // Tab walks the window as tabProblems says, the close button last; Esc
 // closes the window as its own close button does, and the button is in
 // reach: one line per problem. The window is gone afterwards. A window

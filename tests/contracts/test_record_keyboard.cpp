@@ -11,6 +11,18 @@
 using namespace corvane;
 using namespace corvane::test;
 
+namespace {
+
+// A contract in force through 2020, which offers 续签 and 补充.
+const std::map<QString, QVariant> kInForce{{"合同名称", "保洁服务"},
+                                           {"合同金额", "1200"},
+                                           {"合同起始日期", QDate(2020, 1, 1)},
+                                           {"合同终止日期", QDate(2020, 12, 31)},
+                                           {"对方单位", "甲公司"},
+                                           {"签约人", "张三"}};
+
+}  // namespace
+
 TEST_F(RecordTest, ANewContractIsEnteredFromTheKeyboardAlone)
 {
     auto* f = openRecord("新增");
@@ -44,20 +56,20 @@ TEST_F(RecordTest, ANewContractIsEnteredFromTheKeyboardAlone)
     tabTo(f->Text1[4]);
     typeAtFocus(w, "1000");
     // The term: the start typed whole in the workstation's form, the end
-    // taken from the calendar of its "…" with Enter.
+    // taken from the calendar F4 drops from its box, with Enter.
     tabTo(f->Text1[5]);
     typeAtFocus(w, QLocale::system().toString(QDate(2026, 1, 1), QLocale::ShortFormat));
-    tabTo(f->Text1[6]);
+    pressKeysAtFocus(w, {Qt::Key_Tab});
     EXPECT_EQ(f->Text1[5]->text(), "2026-01-01");
-    ASSERT_TRUE(shown(f->Command14));
-    tabTo(f->Command14);
-    pressKeysAtFocus(w, {Qt::Key_Space});
+    ASSERT_EQ(keyboardAt(w), f->Text1[6]);
+    EXPECT_TRUE(f->Text1[6]->toolTip().contains("F4"));
+    pressKeysAtFocus(w, {Qt::Key_F4});
     ASSERT_TRUE(shown(f->MonthView1));
     EXPECT_EQ(f->MonthView1->selectedDate(), kToday);
     pressKeysAtFocus(w, {Qt::Key_Right, Qt::Key_Return});
     EXPECT_EQ(f->Text1[6]->text(), dateText(kToday.addDays(1)));
     EXPECT_FALSE(shown(f->MonthView1));
-    EXPECT_EQ(keyboardAt(w), f->Command14);
+    EXPECT_EQ(keyboardAt(w), f->Text1[6]);
 
     // Enter on 确定 saves, as Space and a click do.
     tabTo(f->Command2);
@@ -78,16 +90,24 @@ TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
     auto* f = openRecord("修改", "A");
     QWidget& w = *f;
     ASSERT_TRUE(shown(f->Command15));
-    // The calendar of 签订日期: Enter takes the day highlighted.
-    tabTo(f->Command15);
-    pressKeysAtFocus(w, {Qt::Key_Space});
+    // The calendar of 签订日期, dropped by Alt+Down in its box: Enter takes
+    // the day highlighted.
+    tabTo(f->Text1[10]);
+    pressKeysAtFocus(w, {(Qt::ALT | Qt::Key_Down).toCombined()});
     ASSERT_TRUE(shown(f->MonthView1));
     pressKeysAtFocus(w, {Qt::Key_Left, Qt::Key_Return});
     EXPECT_EQ(f->Text1[10]->text(), dateText(kToday.addDays(-1)));
-    EXPECT_EQ(keyboardAt(w), f->Command15);
+    EXPECT_EQ(keyboardAt(w), f->Text1[10]);
+    // A click on its "…" from another box puts the keyboard in the date's
+    // box, where the calendar takes it from and gives it back.
+    tabTo(f->Text1[0]);
+    clickOn(*f->Command15);
+    ASSERT_TRUE(shown(f->MonthView1));
+    pressKeysAtFocus(w, {Qt::Key_Escape});
+    EXPECT_FALSE(shown(f->MonthView1));
+    EXPECT_EQ(keyboardAt(w), f->Text1[10]);
 
     // Typed over: the date typed is the one signed with, Enter on 合同签订.
-    tabTo(f->Text1[10]);
     f->Text1[10]->selectAll();
     typeAtFocus(w, "2026/2/1");
     f->Check2->setChecked(false);
@@ -103,13 +123,7 @@ TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
 
 TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsButton)
 {
-    addContract("A", "D01", "T1", "履行中",
-                {{"合同名称", "保洁服务"},
-                 {"合同金额", "1200"},
-                 {"合同起始日期", QDate(2020, 1, 1)},
-                 {"合同终止日期", QDate(2020, 12, 31)},
-                 {"对方单位", "甲公司"},
-                 {"签约人", "张三"}});
+    addContract("A", "D01", "T1", "履行中", kInForce);
     auto* f = openRecord("修改", "A");
     QWidget& w = *f;
     ASSERT_TRUE(f->Command31->isEnabled());
@@ -174,4 +188,74 @@ TEST_F(RecordTest, EnterOnTheDiscardQuestionKeepsTheTyping)
     doubles().boxes->answers = {vbYes};
     pressKeysAtFocus(w, {Qt::Key_Return});
     EXPECT_FALSE(f->isLoaded());
+}
+
+// A date's "…" is no Tab stop: the term typed box after box, Tab between,
+// lands in both boxes and is stored as typed. Before, Tab from 从 went to
+// its "…", the end date typed there was lost and 至 kept what it held.
+TEST_F(RecordTest, TheTermTypedBoxAfterBoxIsStoredAsTyped)
+{
+    auto* f = openRecord("新增");
+    QWidget& w = *f;
+    fillNew(*f);
+    f->Check1->setChecked(true);
+    tabTo(f->Text1[5]);
+    typeAtFocus(w, "2027-01-01");
+    pressKeysAtFocus(w, {Qt::Key_Tab});
+    typeAtFocus(w, "2029-12-31");
+    pressKeysAtFocus(w, {Qt::Key_Tab});
+    EXPECT_EQ(f->Text1[5]->text(), "2027-01-01");
+    EXPECT_EQ(f->Text1[6]->text(), "2029-12-31");
+    EXPECT_FALSE(shown(f->MonthView1));
+    tabTo(f->Command2);
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    EXPECT_EQ(texts(), QStringList{});
+    const auto stored =
+        selectFirst("SELECT 合同起始日期, 合同终止日期 FROM 合同信息 WHERE 合同名称 = ?", {"办公楼维修"});
+    ASSERT_TRUE(stored && stored->count());
+    EXPECT_EQ(toDate(stored->value("合同起始日期")), QDate(2027, 1, 1));
+    EXPECT_EQ(toDate(stored->value("合同终止日期")), QDate(2029, 12, 31));
+}
+
+// The same in the renewal and the supplement panel, where entering 从 or 至
+// also dropped the calendar over the panel's boxes by itself.
+TEST_F(RecordTest, ThePanelsTermTypedBoxAfterBoxIsStoredAsTyped)
+{
+    struct Case {
+        const char* what;
+        bool supplement;
+    } cases[] = {{"续签", false}, {"补充", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString old = c.supplement ? "B" : "A";
+        addContract(old, "D01", "T1", "履行中", kInForce);
+        auto* f = openRecord("修改", old);
+        QWidget& w = *f;
+        tabTo(c.supplement ? f->Command31 : f->Command20);
+        pressKeysAtFocus(w, {Qt::Key_Return});
+        ASSERT_TRUE(shown(f->Picture6));
+        if (c.supplement) {
+            typeAtFocus(w, "补充协议");
+            f->Text5[4]->setText("300");
+            f->Text5[5]->setText("T1 工程合同");
+        }
+        tabTo(f->Text5[2]);
+        EXPECT_FALSE(shown(f->MonthView2));
+        typeAtFocus(w, "2027-01-01");
+        pressKeysAtFocus(w, {Qt::Key_Tab});
+        EXPECT_FALSE(shown(f->MonthView2));
+        typeAtFocus(w, "2029-12-31");
+        pressKeysAtFocus(w, {Qt::Key_Tab});
+        EXPECT_FALSE(shown(f->MonthView2));
+        EXPECT_EQ(f->Text5[2]->text(), "2027-01-01");
+        EXPECT_EQ(f->Text5[3]->text(), "2029-12-31");
+        tabTo(f->Command28);
+        pressKeysAtFocus(w, {Qt::Key_Return});
+        EXPECT_FALSE(shown(f->Picture6));
+        const auto stored =
+            selectFirst("SELECT 合同起始日期, 合同终止日期 FROM 合同信息 WHERE id = ?", {f->contractId().value_or(-1)});
+        ASSERT_TRUE(stored && stored->count());
+        EXPECT_EQ(toDate(stored->value("合同起始日期")), QDate(2027, 1, 1));
+        EXPECT_EQ(toDate(stored->value("合同终止日期")), QDate(2029, 12, 31));
+    }
 }

@@ -298,9 +298,12 @@ TEST_F(RecordTest, PanelCalendarOpensAboveItsBoxOnTheBoxesDate)
     addContract("A", "D01", "T1", "履行中", inForce(QDate(2020, 1, 1), QDate(2020, 12, 31)));
     auto* f = openRecord("修改", "A");
     press(f->Command20);
+    // Entering the box offers its "…"; the calendar waits to be asked for.
     tabTo(f->Text5[3]);
-    EXPECT_TRUE(shown(f->MonthView2));
+    EXPECT_FALSE(shown(f->MonthView2));
     EXPECT_TRUE(shown(f->Command23[2]));
+    press(f->Command23[2]);
+    EXPECT_TRUE(shown(f->MonthView2));
     EXPECT_EQ(f->MonthView2->selectedDate(), QDate(2021, 12, 31));
     EXPECT_LT(f->MonthView2->y(), f->Picture6->y() + f->Text5[3]->y());
     press(f->Command23[2]);
@@ -312,11 +315,14 @@ TEST_F(RecordTest, PanelCalendarOpensAboveItsBoxOnTheBoxesDate)
     tabTo(f->Text5[0]);
     EXPECT_FALSE(shown(f->Command23[2]));
 
-    // Esc in the calendar or the list over the panel closes that only.
+    // Esc in the calendar or the list over the panel closes that only; F4
+    // in the box drops the calendar as its "…" does.
     tabTo(f->Text5[3]);
+    pressKeysAtFocus(*f, {Qt::Key_F4});
     ASSERT_TRUE(shown(f->MonthView2));
-    pressKeys(*f->MonthView2, {Qt::Key_Escape});
+    pressKeysAtFocus(*f, {Qt::Key_Escape});
     EXPECT_FALSE(shown(f->MonthView2));
+    EXPECT_EQ(keyboardAt(*f), f->Text5[3]);
     EXPECT_TRUE(shown(f->Picture6));
     EXPECT_EQ(f->Text5[3]->text(), "2022-01-15");
     // The type list is the supplement's (a renewal keeps the type).

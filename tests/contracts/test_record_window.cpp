@@ -590,8 +590,7 @@ TEST_F(RecordTest, LayoutKeepsCaptionsWholeAndPanelsInside)
     opensInside(f->Command31, f->Picture6);
     opensInside(f->Command23[0], f->List2);
     tabTo(f->Text5[2]);
-    EXPECT_TRUE(shown(f->MonthView2));
-    EXPECT_TRUE(inside(f->MonthView2));
+    opensInside(f->Command23[1], f->MonthView2);
 
     // Those of a contract not submitted yet: the pickers, and the term's
     // calendars, whose "…" shows while the keyboard is in its box.

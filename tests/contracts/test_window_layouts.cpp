@@ -104,6 +104,7 @@ TEST_F(WindowLayoutTest, TheRecordWindowAndItsPopUpsShowEveryCaptionWhole)
         expectWhole(f, skip);
     }
     tabTo(f->Text5[2]);  // the panel's calendar
+    press(f->Command23[1]);
     expectWhole(f, skip);
     // ... the pickers on one not submitted yet ...
     f = openRecord("修改", "C");
@@ -183,4 +184,60 @@ TEST_F(WindowLayoutTest, TabFollowsTheScreenInEveryWindowTheClosingButtonLast)
     auto* about = Forms::get<frmAbout>();
     about->Show();
     EXPECT_EQ(tabProblems(*about, nullptr).join(u'\n').toStdString(), "");
+}
+
+// Every date box of the register's windows, each where the window offers
+// it: Tab goes on to the next stop and Shift+Tab comes back to the box, and
+// the other way round. Before, Tab from a date of the record window went to
+// its "…" shown beside it, and Shift+Tab came back past it.
+TEST_F(WindowLayoutTest, TabAndShiftTabComeBackToEveryDateBox)
+{
+    addContract("A", "D01", "T2", "履行中",
+                {{"合同名称", "保洁服务"}, {"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 12, 31)}});
+    addContract("B", "D01", "T2", "审批通过",
+                {{"提交日期", QDateTime(kToday, QTime(9, 0))},
+                 {"流转结束日期", QDateTime(kToday, QTime(10, 0))},
+                 {"流转通过", 1}});
+    addContract("C", "D01", "T2", "签约完成",
+                {{"提交日期", QDateTime(kToday, QTime(9, 0))},
+                 {"流转结束日期", QDateTime(kToday, QTime(10, 0))},
+                 {"流转通过", 1},
+                 {"合同签订日期", kToday}});
+    // The record window on a contract (新增 on none), with the panel a button
+    // opens, and the date boxes it offers then: of Text1, or of Text5 in the panel.
+    const struct {
+        const char* what;
+        const char* number;
+        QPushButton* Frm合同信息::*panel;
+        QList<int> boxes;
+    } records[] = {
+        {"合同期", "", nullptr, {5, 6}},
+        {"签订日期", "B", nullptr, {10}},
+        {"生效日期", "C", nullptr, {11}},
+        {"中止日期", "A", nullptr, {12}},
+        {"续签", "A", &Frm合同信息::Command20, {2, 3}},
+        {"补充", "A", &Frm合同信息::Command31, {2, 3}},
+    };
+    const auto walk = [](const QString& what, Form& window, const QList<QWidget*>& boxes) {
+        SCOPED_TRACE(what.toStdString());
+        for (const QWidget* box : boxes)
+            EXPECT_TRUE(box->isVisible() && box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_EQ(dateBoxTabProblems(window, boxes).join(u'\n').toStdString(), "");
+    };
+    for (const auto& r : records) {
+        auto* f = *r.number ? openRecord("修改", r.number) : openRecord("新增");
+        if (r.panel) (f->*r.panel)->click();
+        QList<QWidget*> boxes;
+        for (int i : r.boxes) boxes << (r.panel ? static_cast<QWidget*>(f->Text5[size_t(i)]) : f->Text1[size_t(i)]);
+        walk(QStringLiteral("合同信息 ") + r.what, *f, boxes);
+    }
+    // The list's 日期范围, in its filter panel with 合同状态 chosen.
+    auto* list = openList();
+    if (!list->Picture2->isVisible()) list->Command6->click();
+    list->Option1[0]->click();
+    walk(QStringLiteral("合同列表"), *list, {list->DTPicker1, list->DTPicker2});
+    auto* view = Forms::get<frm合同信息浏览>();
+    view->takeHandover("A", "D01");
+    view->Show();
+    walk(QStringLiteral("合同浏览"), *view, {view->DTPicker[1], view->DTPicker[2], view->DTPicker[3]});
 }
