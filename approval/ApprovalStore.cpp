@@ -238,11 +238,15 @@ const QString kLinks = QStringLiteral(
     " WHERE L.终止日期 IS NULL AND D.终止日期 IS NULL");
 const QString kLinksOrder = QStringLiteral(" ORDER BY D.职能部门编号, COALESCE(L.上级部门编号, '')");
 
-// The links kLinks gives, narrowed by `condition`, one by one.
+// The links kLinks gives, narrowed by `condition`, one by one. Unnarrowed it
+// is every department of the company, read as a long read: through Qt's
+// driver every column of every row became a value first, half as much again
+// as the engine's own reading of them.
 DbError readLinks(const QString& condition, const QVariantList& values,
                   const std::function<void(const DepartmentLink&)>& row)
 {
     Statement st(kLinks + condition + kLinksOrder, values);
+    if (condition.isEmpty()) st.longRead();
     if (!st.exec()) return st.error();
     const ColumnPositions at(st);
     const int code = at(u"职能部门编号"), name = at(u"职能部门名称"), superior = at(u"上级部门编号"),
