@@ -55,11 +55,11 @@ namespace {
 // change puts back.
 class LineRules : public QObject {
 public:
-    static constexpr char kName[] = "corvaneLineRules";
+    static constexpr char kProperty[] = "corvaneLineRules";
 
     LineRules(QLineEdit& box, int maxLength) : QObject(&box), m_box(box), m_maxLength(maxLength), m_taken(box.text())
     {
-        setObjectName(QLatin1String(kName));
+        box.setProperty(kProperty, QVariant::fromValue<QObject*>(this));
         QObject::connect(&box, &QLineEdit::textChanged, this, [this] {
             // Set by the program. The box's own text, not the signal's: a text
             // set while an edit is handled (cleaned, filtered) is followed by
@@ -69,9 +69,10 @@ public:
         QObject::connect(&box, &QLineEdit::textEdited, this, [this](const QString& typed) { takeEdit(typed); });
     }
 
-    static LineRules* of(const QLineEdit& box)
+    // The rules set on the box; none before applyLineRules.
+    static LineRules* on(const QLineEdit& box)
     {
-        return static_cast<LineRules*>(box.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+        return static_cast<LineRules*>(box.property(kProperty).value<QObject*>());
     }
 
     void setMaxLength(int maxLength) { m_maxLength = maxLength; }
@@ -130,14 +131,14 @@ void applyLineRules(QLineEdit* box, int maxLength)
     // seen (and refused) rather than silently cut at the box's own limit.
     box->setMaxLength(maxLength > 0 ? maxLength + 1 : 32767);
     // Applied again, only the limit changes.
-    if (LineRules* rules = LineRules::of(*box)) rules->setMaxLength(maxLength);
+    if (LineRules* rules = LineRules::on(*box)) rules->setMaxLength(maxLength);
     else new LineRules(*box, maxLength);
 }
 
 void applyPasteRule(QLineEdit& box, PasteRule rule)
 {
-    if (!LineRules::of(box)) applyLineRules(&box, 0);
-    LineRules::of(box)->setPasteRule(std::move(rule));
+    if (!LineRules::on(box)) applyLineRules(&box, 0);
+    LineRules::on(box)->setPasteRule(std::move(rule));
 }
 
 int typedKey(const QKeyEvent& key)
