@@ -7,6 +7,7 @@
 
 #include "platform/Amounts.h"
 #include "platform/ColumnFit.h"
+#include "platform/InputRules.h"
 #include "platform/Services.h"
 #include "platform/TextMeasure.h"
 
@@ -70,25 +71,40 @@ void FitGridColWidth(FlexGrid& grid, const QWidget& window)
     }
 }
 
-int CheckNumberKey(const int& KeyAscii, const QString& currentText)
+namespace {
+
+// Why a number box refuses the key typed into its text; none when it takes it.
+std::optional<QString> numberKeyRefusal(int KeyAscii, const QString& currentText)
 {
     // A digit or point typed full-width by an input method is the digit or
     // point it stands for.
     const int key = KeyAscii > 0 && KeyAscii <= 0xFFFF ? asciiForm(QChar(char16_t(KeyAscii))).unicode() : KeyAscii;
     const bool accepted = (key >= '0' && key <= '9') || key == 8 || key == '.' || key == 13 || key == '-';
-    if (!accepted) {
-        MsgBox(QStringLiteral("只能输入数字和小数点"), vbOKOnly);
+    if (!accepted) return QStringLiteral("只能输入数字和小数点");
+    if (key == '.' && (currentText.contains(QLatin1Char('.')) || currentText.contains(QChar(u'\xFF0E'))))
+        return QStringLiteral("小数点已经存在");
+    return std::nullopt;
+}
+
+}  // namespace
+
+int CheckNumberKey(const int& KeyAscii, const QString& currentText)
+{
+    if (const auto refusal = numberKeyRefusal(KeyAscii, currentText)) {
+        MsgBox(*refusal, vbOKOnly);
         return 0;
-    }
-    if (key == '.') {
-        if (currentText.contains(QLatin1Char('.')) || currentText.contains(QChar(u'\xFF0E'))) {
-            MsgBox(QStringLiteral("小数点已经存在"), vbOKOnly);
-            return 0;
-        }
     }
     return KeyAscii;
 }
 
 int CheckNumberKey(const int& KeyAscii, const QLineEdit& textBox) { return CheckNumberKey(KeyAscii, textBox.text()); }
+
+void takesPastedNumbers(QLineEdit& box, std::function<std::optional<QString>(QStringView)> read, const QString& refusal)
+{
+    applyPasteRule(
+        box, {.keyTakes = [](QChar typed, const QString& text) { return !numberKeyRefusal(typed.unicode(), text); },
+              .read = std::move(read),
+              .refusal = refusal});
+}
 
 }  // namespace corvane

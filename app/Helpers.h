@@ -7,7 +7,10 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -30,5 +33,10 @@ void FitGridColWidth(FlexGrid& grid, const QWidget& window);
 // "." and every other key are refused with a message and give 0.
 int CheckNumberKey(const int& KeyAscii, const QString& currentText);
 int CheckNumberKey(const int& KeyAscii, const QLineEdit& textBox);
+// A box whose keys go through CheckNumberKey takes a paste (or a drop) when
+// its whole text then reads by `read`, shown as read; otherwise the box keeps
+// its text and `refusal` is shown (InputRules.h: applyPasteRule).
+void takesPastedNumbers(QLineEdit& box, std::function<std::optional<QString>(QStringView)> read,
+                        const QString& refusal);
 
 }  // namespace corvane

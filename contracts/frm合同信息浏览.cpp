@@ -12,6 +12,7 @@
 #include "contracts/ContractFormats.h"
 #include "contracts/ContractLookups.h"
 #include "contracts/ContractStore.h"
+#include "platform/Amounts.h"
 #include "platform/DateBox.h"
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
@@ -189,6 +190,9 @@ frm合同信息浏览::frm合同信息浏览()
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     connect(Combo[2], &QComboBox::activated, this, [this] { Combo2_Click(); });
+    // A term or amount pasted is a number as typed ones are read.
+    for (const size_t i : {3, 10})
+        takesPastedNumbers(*Text[i], typedAmountText, QStringLiteral("只能输入数字和小数点"));
 }
 
 void frm合同信息浏览::takeHandover(const QString& number, const QString& departmentCode)

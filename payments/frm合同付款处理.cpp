@@ -39,8 +39,6 @@ const QString kOverBalance = QStringLiteral("输入的付款金额大于余额�
 // A share or total past the cent: each share is recorded and lowers its
 // instalment as typed, so the form's amount must be their very sum.
 const QString kNotCents = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
-// The amount boxes' keys refuse a separator: a pasted one is refused too.
-constexpr Separators kSeparators = Separators::Refused;
 const QString kNoPath = QStringLiteral("审批路径未找到，目前你不能生成报销单");
 }  // namespace
 
@@ -70,6 +68,8 @@ frm合同付款处理::frm合同付款处理()
     connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { MSFlexGrid1_Scroll(); });
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
+    // A paste is what the keys would take: an amount, which 分摊 and Enter read.
+    for (QLineEdit* box : {Text1, Text2}) takesPastedNumbers(*box, typedAmountText, kNotCents);
     Image2->installEventFilter(this);
 }
 
@@ -245,6 +245,12 @@ void frm合同付款处理::刷新()
         paid += i.paid;
         widenToRow(*MSFlexGrid1, font(), r, PlanCol::计划付款日期, PlanCol::科目代号);
     }
+    // The keyboard finds the first instalment, not the headings: Space
+    // chooses it at once. The window answers no cell event of this grid.
+    if (MSFlexGrid1->Rows() > 1) {
+        MSFlexGrid1->setRow(1);
+        MSFlexGrid1->setCol(PlanCol::选);
+    }
     Text1->setText(total.fixed(2));
     Text3[3]->setText(paid.fixed(2));
     const Decimal left = m_contractAmount - paid;
@@ -342,7 +348,7 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     const int row = MSFlexGrid1->Row();
     const InstalmentRow* instalment = m_instalments->find(row);
     if (!instalment) return;
-    const std::optional<Decimal> share = typedAmount(Text2->text(), EmptyText::ReadsAsZero, kSeparators);
+    const std::optional<Decimal> share = typedAmount(Text2->text(), EmptyText::ReadsAsZero);
     if (!share) {
         MsgBox(kNotCents);
         return;
@@ -370,7 +376,7 @@ void frm合同付款处理::Text1_KeyPress(int& KeyAscii)
 
 void frm合同付款处理::Command4_Click()
 {
-    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
+    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero);
     if (!typed) {
         refuseAt(*Text1, kNotCents);
         return;
@@ -443,7 +449,7 @@ void frm合同付款处理::Command1_Click()
 
 bool frm合同付款处理::runRequest()
 {
-    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero, kSeparators);
+    const std::optional<Decimal> typed = typedAmount(Text1->text(), EmptyText::ReadsAsZero);
     if (!typed) {
         refuseAt(*Text1, kNotCents);
         return false;

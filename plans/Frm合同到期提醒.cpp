@@ -30,6 +30,9 @@ using ListCol = Frm合同到期提醒::ListCol;
 using CountCol = Frm合同到期提醒::CountCol;
 const QColor kMarkedText(0, 0, 255);
 const QColor kMarkedBack(100, 255, 255);
+const QString kNotDays = QStringLiteral("请输入正确的提前天数！");
+
+bool isDayDigit(int key) { return key >= '0' && key <= '9'; }
 
 // The reminder's own error box: number and description on one line.
 void showReminderError(const DbError& e)
@@ -94,6 +97,12 @@ Frm合同到期提醒::Frm合同到期提醒()
     // The tab control sizes its pages only once it is shown: the grids follow.
     Shape2->parentWidget()->installEventFilter(this);
     Text1->installEventFilter(this);
+    applyPasteRule(*Text1, {.keyTakes = [](QChar typed, const QString&) { return isDayDigit(typed.unicode()); },
+                            .read = [](QStringView text) -> std::optional<QString> {
+                                const auto days = savedReminderDays(text.toString());
+                                return days ? std::optional(QString::number(*days)) : std::nullopt;
+                            },
+                            .refusal = kNotDays});
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab != m_unfilledTab) return;
         m_unfilledTab = -1;
@@ -222,10 +231,10 @@ void Frm合同到期提醒::填写页(int tab)
 
 void Frm合同到期提醒::Command3_Click()
 {
-    // The column takes whole days only; typing allows digits, pasting anything.
+    // The column takes whole days only; an emptied box is no number of them.
     const auto days = savedReminderDays(Text1->text());
     if (!days) {
-        refuseAt(*Text1, QStringLiteral("请输入正确的提前天数！"));
+        refuseAt(*Text1, kNotDays);
         return;
     }
     const LoginContext& me = Login();
@@ -393,7 +402,7 @@ void Frm合同到期提醒::Picture1_Resize()
 
 void Frm合同到期提醒::Text1_KeyPress(int& KeyAscii)
 {
-    if ((KeyAscii < '0' || KeyAscii > '9') && KeyAscii != 8) KeyAscii = 0;
+    if (!isDayDigit(KeyAscii) && KeyAscii != 8) KeyAscii = 0;
 }
 
 bool Frm合同到期提醒::eventFilter(QObject* watched, QEvent* event)
@@ -407,10 +416,7 @@ bool Frm合同到期提醒::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, Text1, [this] { Text1->selectAll(); });
     }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Editing shortcuts (select all, copy, paste, undo) are no characters typed.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return Form::eventFilter(watched, event);
-        int ascii = typedKey(*key);
+        int ascii = typedKey(*static_cast<QKeyEvent*>(event));
         // Keys without a character (arrows, Delete, Tab) move and edit as usual.
         if (!ascii) return Form::eventFilter(watched, event);
         Text1_KeyPress(ascii);

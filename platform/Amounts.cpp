@@ -120,6 +120,11 @@ std::optional<qint64> typedCents(QStringView text, Separators separators)
 
 std::optional<qint64> parseTypedCents(QStringView text) { return typedCents(text, Separators::Read); }
 
+std::optional<QString> typedAmountText(QStringView text)
+{
+    return wholeNumberText(text, 2, kKeptWholeDigits, Separators::Read);
+}
+
 std::optional<qint64> centsOf(const QVariant& amount)
 {
     if (amount.isNull()) return std::nullopt;

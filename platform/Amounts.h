@@ -40,6 +40,10 @@ QChar asciiForm(QChar c);
 // typed (SQLite's numeric affinity stores DECIMAL as a binary float, exact to
 // fifteen significant digits). No value for anything else.
 std::optional<qint64> parseTypedCents(QStringView text);
+// The same amount as the plain text of its number ("1,000.00" gives
+// "1000.00", "１０００" gives "1000"), as a box whose keys take digits and a
+// point only shows it pasted.
+std::optional<QString> typedAmountText(QStringView text);
 
 // The amount a database returned (a number or its text) in hundredths; no
 // value for NULL or a text that is not a number.

@@ -1,12 +1,26 @@
 #include "platform/FocusStyle.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOption>
 #include <QWidget>
 
 namespace corvane {
 
 FocusStyle::FocusStyle() : QProxyStyle() {}
+
+void FocusStyle::polish(QPalette& palette)
+{
+    QProxyStyle::polish(palette);
+    // A text box paints the selection it keeps after the keyboard left in the
+    // inactive colours, which most platforms' palettes make the active ones:
+    // every box the clerk had passed through then looked like the one typed
+    // into. Greyed, as the platforms that tell them apart do.
+    const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+    if (palette.color(QPalette::Inactive, QPalette::Highlight) != active) return;
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Midlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
+}
 
 namespace {
 

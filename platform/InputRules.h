@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
+#include <QStringView>
+#include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -31,7 +34,24 @@ void applyLineRules(QLineEdit* box, int maxLength);
 // for Enter, 8 for Backspace, else the first character of its text; 0 for a
 // key that types nothing. Tab, Shift+Tab and Esc type nothing: they move the
 // focus on or close a level, and a number box that refused them as letters
-// kept the clerk in it behind a message.
+// kept the clerk in it behind a message. Nor do the editing keys (select all,
+// copy, cut, paste, undo, redo, Delete, in whatever keys the platform gives
+// them): they edit the box, and a paste is judged by the box's paste rule.
 int typedKey(const QKeyEvent& key);
+
+// A box whose keys go through a filter of its window (a number box) takes
+// what its keys let in one at a time as it is. Any other change of the
+// clerk's (a paste by the keys, the menu or the mouse, a drop, a word from an
+// input method) is taken only when the box's whole text then reads by
+// `read`, and the box shows it as read ("1,000.00" as "1000.00"); otherwise
+// the box keeps its text and the window's `refusal` is shown.
+struct PasteRule {
+    // Whether the box's keys let the character in, typed into `text`.
+    std::function<bool(QChar typed, const QString& text)> keyTakes;
+    // The text of what a whole text reads as; none when it does not read.
+    std::function<std::optional<QString>(QStringView text)> read;
+    QString refusal;
+};
+void applyPasteRule(QLineEdit& box, PasteRule rule);
 
 }  // namespace corvane

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "ContractFixture.h"
 #include "contracts/frm合同信息浏览.h"
@@ -249,4 +252,33 @@ TEST_F(ContractViewTest, TabLeavesTheNumberBoxesWithoutAWord)
         EXPECT_EQ(box->text(), before);
     }
     EXPECT_EQ(boxes().size(), 0);
+}
+
+// The editing keys pass the number boxes' key filter, and a paste is taken
+// when the box is then wholly a number, refused in the filter's words when
+// not. Before, Ctrl+A and Ctrl+V were refused as letters, and a paste put
+// in whatever it held.
+TEST_F(ContractViewTest, TheNumberBoxesTakeTheEditingKeysAndPastedNumbers)
+{
+    addContract("X", "D01", "T1", "履行中");
+    auto* f = open("X");
+    QApplication::setActiveWindow(f);
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    for (QLineEdit* box : {f->Text[3], f->Text[10]}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->setText(QStringLiteral("12"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(box->selectedText(), QStringLiteral("12"));
+        clipboard.setText(QStringLiteral("3,000.5"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("3000.5"));
+        EXPECT_EQ(boxes().size(), 0);
+        clipboard.setText(QStringLiteral("三年"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("3000.5"));
+        ASSERT_EQ(boxes().size(), 1);
+        EXPECT_EQ(boxes()[0].text, QStringLiteral("只能输入数字和小数点"));
+        boxes().clear();
+    }
 }

@@ -3,6 +3,9 @@
 // whole, and Enter on the button the keyboard is on.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QSet>
 
 #include "RecordFixture.h"
 #include "platform/Dates.h"
@@ -166,6 +169,47 @@ TEST_F(RecordTest, TabPassesOverTheBoxesThePickersFill)
     EXPECT_EQ(keyboardAt(w), f->Command5);
     pressKeysAtFocus(w, {Qt::Key_Backtab});
     EXPECT_EQ(keyboardAt(w), f->Command4);
+}
+
+// Only the box with the keyboard shows its selection lit. The clerk walks
+// the window by Tab, each box entered having its text selected, and saves
+// with Enter on 确定: the boxes the keyboard left show no selection in the
+// highlight colour. Before, the dates, the main terms and both signatories
+// still showed theirs in it while the keyboard sat on 确定.
+TEST_F(RecordTest, OnlyTheBoxWithTheKeyboardShowsItsSelectionLit)
+{
+    auto* f = openRecord("新增");
+    QWidget& w = *f;
+    fillNew(*f);
+    f->Check1->setChecked(true);
+    f->Text1[7]->setText(QStringLiteral("按期维修"));
+    f->Text1[8]->setText(QStringLiteral("王五"));
+    f->Text1[9]->setText(QStringLiteral("赵六"));
+    f->Text1[10]->setText(QStringLiteral("2026-01-01"));
+    tabTo(f->Text1[0]);
+    QSet<QWidget*> walked;
+    for (int i = 0; i < 100 && keyboardAt(w) != f->Command2; ++i) {
+        walked << keyboardAt(w);
+        pressKeysAtFocus(w, {Qt::Key_Tab});
+    }
+    for (TextBox* box : {f->Text1[5], f->Text1[6], f->Text1[7], f->Text1[8], f->Text1[9]})
+        ASSERT_TRUE(walked.contains(box)) << box->objectName().toStdString();
+    ASSERT_EQ(keyboardAt(w), f->Command2);
+    pressKeysAtFocus(w, {Qt::Key_Return});
+    ASSERT_EQ(texts(), QStringList{});
+    ASSERT_EQ(count("SELECT COUNT(*) FROM 合同信息 WHERE 合同名称 = ?", {"办公楼维修"}), 1);
+    ASSERT_EQ(keyboardAt(w), f->Command2);
+
+    const QColor lit = w.palette().color(QPalette::Active, QPalette::Highlight);
+    for (QWidget* box : w.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QPlainTextEdit*>(box)) continue;
+        if (!box->isVisible() || box->hasFocus()) continue;
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int litPixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) litPixels += shown.pixel(x, y) == lit.rgb();
+        EXPECT_EQ(litPixels, 0) << box->objectName().toStdString();
+    }
 }
 
 // Typing the record cannot keep (a contract under way) and then 退出 from

@@ -3,6 +3,9 @@
 // written form.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 
 #include "tests/payments/PaymentFixture.h"
 #include "testsupport/KeyboardDrive.h"
@@ -322,26 +325,30 @@ TEST_F(PaymentTest, AmountsPastTheCentAreRefusedWhereTheyAreTyped)
 
 // A text typed or pasted into either amount box is read only when it is
 // wholly an amount. The keys refuse what is no digit or point (a
-// full-width digit is one) and keep the rest; a paste, which passes the keys,
-// is refused whole in the window's words: the box never records the number
-// a text merely begins with.
+// full-width digit is one) and keep the rest; a paste is taken when it
+// leaves the box wholly an amount, shown as the keys would have typed it
+// ("1,000.00" as 1000.00), and is otherwise refused at once in the window's
+// words, the box keeping its text: the box never records the number a text
+// merely begins with.
 TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
 {
     addInstalment("HT-1", QDate(2026, 11, 1), "20000.00");
+    const QString kept = QStringLiteral("20000.00");
     const QString refusal = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
     const QString key = QStringLiteral("只能输入数字和小数点");
     const struct {
         const char* text;
         int keysRefused;     // typed
-        const char* typed;   // the amount then taken
-        const char* pasted;  // the amount a paste gives; "" refused
+        const char* typed;   // the amount then taken; "" refused at Enter and 分摊
+        const char* pasted;  // the amount a paste gives; "" refused, the box keeping its text
     } cases[] = {
-        {"1,000.00", 1, "1000.00", ""},
+        {"1,000.00", 1, "1000.00", "1000.00"},
         {"\uFF19\uFF19", 0, "99.00", "99.00"},
         {"\uFF11\uFF12\uFF0E\uFF15", 0, "12.50", "12.50"},
         {"1e309", 1, "1309.00", ""},
         {"1e5", 1, "15.00", ""},
         {"12abc", 3, "12.00", ""},
+        {"1.005", 0, "", ""},
     };
     for (const bool pasted : {false, true})
         for (const auto& c : cases)
@@ -350,6 +357,7 @@ TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                     const QString text = QString::fromUtf8(c.text);
                     const auto trace = ::testing::Message() << (pasted ? "pasted " : "typed ") << c.text;
                     const QString taken = QString::fromUtf8(pasted ? c.pasted : c.typed);
+                    const bool refusedAtOnce = pasted && taken.isEmpty();
                     QStringList said;
                     if (!pasted)
                         for (int i = 0; i < c.keysRefused; ++i) said << key;
@@ -360,6 +368,9 @@ TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                         box.selectAll();
                         if (pasted) pasteInto(box, text);
                         else typeAtFocus(w, text);
+                        if (refusedAtOnce) {
+                            EXPECT_EQ(box.text(), kept) << trace;
+                        }
                     };
                     auto& g = *w.MSFlexGrid1;
                     boxes().clear();
@@ -370,15 +381,15 @@ TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                     enter(*w.Text2);
                     pressKeys(*w.Text2, {Qt::Key_Return});
                     EXPECT_EQ(boxTexts(), said) << trace;
-                    EXPECT_EQ(w.Text1->text(), taken.isEmpty() ? QStringLiteral("20000.00") : taken) << trace;
+                    EXPECT_EQ(w.Text1->text(), taken.isEmpty() ? kept : taken) << trace;
                     if (w.Text2->isVisible()) pressKeys(*w.Text2, {Qt::Key_Escape});
 
                     boxes().clear();
                     enter(*w.Text1);
                     w.Command4->click();
                     EXPECT_EQ(boxTexts(), said) << trace;
-                    if (!taken.isEmpty()) {
-                        EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), taken) << trace;
+                    if (!taken.isEmpty() || refusedAtOnce) {
+                        EXPECT_EQ(g.TextMatrix(1, W::PlanCol::本次付款金额), taken.isEmpty() ? kept : taken) << trace;
                     } else {
                         w.Command1->click();  // 确定 writes nothing from it either
                         EXPECT_EQ(boxTexts(), said + QStringList{refusal}) << trace;
@@ -386,6 +397,99 @@ TEST_F(PaymentTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                 },
                 handover("HT-1", "50000.00"));
     EXPECT_EQ(cents(scalar("SELECT COUNT(*) FROM 合同付款记录")), QStringLiteral("0.00"));
+}
+
+// The editing keys are no letters to the amount boxes' key filter: select
+// all, copy, cut, undo and paste work in 付款金额 and in 本次付款金额 as in
+// any box, pressed as the keyboard sends them. Before, each was refused with
+// "只能输入数字和小数点" and did nothing, and the key after it fell into
+// the message box.
+TEST_F(PaymentTest, TheEditingKeysWorkInTheAmountBoxes)
+{
+    addInstalment("HT-1", QDate(2026, 11, 1), "20000.00");
+    const QString refusal = QStringLiteral("请输入正确的付款金额（数字，最多两位小数）");
+    openPayment(
+        [&](W& w) {
+            QApplication::setActiveWindow(w.window());
+            QClipboard& clipboard = *QGuiApplication::clipboard();
+            const auto press = [](QLineEdit* box, Qt::Key key) { QTest::keyClick(box, key, Qt::ControlModifier); };
+            const auto openEditor = [&] {
+                w.MSFlexGrid1->setRow(1);
+                w.MSFlexGrid1->setCol(W::PlanCol::已付金额);
+                emit w.MSFlexGrid1->Click();
+                return w.Text2;
+            };
+            for (const bool editor : {false, true}) {
+                QLineEdit* box = editor ? openEditor() : w.Text1;
+                const auto trace = ::testing::Message() << box->objectName().toStdString();
+                box->setFocus();
+                box->setText(QStringLiteral("20000.00"));
+                box->setCursorPosition(2);
+                press(box, Qt::Key_A);
+                EXPECT_EQ(box->selectedText(), QStringLiteral("20000.00")) << trace;
+                clipboard.clear();
+                press(box, Qt::Key_C);
+                EXPECT_EQ(clipboard.text(), QStringLiteral("20000.00")) << trace;
+                press(box, Qt::Key_X);
+                EXPECT_EQ(box->text(), QString()) << trace;
+                press(box, Qt::Key_Z);
+                EXPECT_EQ(box->text(), QStringLiteral("20000.00")) << trace;
+                QTest::keyClick(box, Qt::Key_Home);
+                QTest::keyClick(box, Qt::Key_Delete);
+                EXPECT_EQ(box->text(), QStringLiteral("0000.00")) << trace;
+                EXPECT_EQ(boxTexts(), QStringList()) << trace;
+
+                // A paste over the selection: whole amounts, with or without
+                // separators; a text past them is refused and changes nothing.
+                for (const auto& [pasted, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+                         {"1000", "1000"}, {"1,000.00", "1000.00"}, {"12abc", "1000.00"}, {"1.234", "1000.00"}}) {
+                    clipboard.setText(QString::fromUtf8(pasted));
+                    press(box, Qt::Key_A);
+                    press(box, Qt::Key_V);
+                    EXPECT_EQ(box->text(), QString::fromUtf8(shown)) << trace << " pasted " << pasted;
+                }
+                EXPECT_EQ(boxTexts(), (QStringList{refusal, refusal})) << trace;
+                boxes().clear();
+                // Pasted at the cursor, the paste is judged with the text around it.
+                box->setText(QStringLiteral("12"));
+                clipboard.setText(QStringLiteral("3.5"));
+                press(box, Qt::Key_V);
+                EXPECT_EQ(box->text(), QStringLiteral("123.5")) << trace;
+                press(box, Qt::Key_V);
+                EXPECT_EQ(box->text(), QStringLiteral("123.5")) << trace;
+                EXPECT_EQ(boxTexts(), QStringList{refusal}) << trace;
+                boxes().clear();
+            }
+            // What the editor holds is the share Enter takes.
+            w.Text2->setText(QString());
+            clipboard.setText(QStringLiteral("1,500.50"));
+            press(w.Text2, Qt::Key_V);
+            QTest::keyClick(w.Text2, Qt::Key_Return);
+            EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, W::PlanCol::本次付款金额), QStringLiteral("1500.50"));
+            EXPECT_EQ(w.Text1->text(), QStringLiteral("1500.50"));
+            EXPECT_EQ(boxTexts(), QStringList());
+        },
+        handover("HT-1", "50000.00"));
+}
+
+// The window opens with the grid's current cell on the first instalment's
+// choice, so the first Space from the keyboard chooses it or lets it go;
+// before, the cell was on the headings and Space did nothing until ↓.
+TEST_F(PaymentTest, TheGridStartsOnTheFirstInstalment)
+{
+    addInstalment("HT-1", QDate(2026, 11, 1), "100.00");
+    addInstalment("HT-1", QDate(2027, 1, 1), "100.00");
+    openPayment([](W& w) {
+        auto& g = *w.MSFlexGrid1;
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), W::PlanCol::选);
+        QApplication::setActiveWindow(w.window());
+        g.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&g, Qt::Key_Space);
+        EXPECT_FALSE(shownChosen(w, 1));
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("0.00"));
+    });
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 TEST_F(PaymentTest, ConfirmChecksInOrder)

@@ -638,6 +638,28 @@ TEST_F(ReminderTest, ANewNumberReplacesTheDays)
     }
 }
 
+// A paste into the days box is taken when the box then holds days, as the
+// digits typed would; anything else is refused in the window's words at
+// once, the box keeping its days. Before, a paste put in whatever it held.
+TEST_F(ReminderTest, APasteIntoTheDaysIsTakenOnlyAsDays)
+{
+    Reminder* f = openReminder();
+    f->Show();
+    QApplication::setActiveWindow(f);
+    f->Text1->setFocus();
+    const struct {
+        const char* pasted;
+        const char* kept;
+    } cases[] = {{"45", "45"}, {" 30 ", "30"}, {"三十", "30"}, {"1,000", "30"}, {"-5", "30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        f->Text1->selectAll();
+        pasteInto(*f->Text1, QString::fromUtf8(c.pasted));
+        EXPECT_EQ(f->Text1->text(), QString::fromUtf8(c.kept));
+    }
+    EXPECT_EQ(shownTexts(), (QStringList(3, QStringLiteral("请输入正确的提前天数！"))));
+}
+
 TEST_F(ReminderTest, LayoutFollowsTheWindow)
 {
     Reminder* f = openReminder();
