@@ -154,14 +154,10 @@ struct CellNumber {
 };
 std::optional<CellNumber> cellNumber(const LineValue& cell)
 {
-    const QString text = cell.shown().trimmed();
-    if (text.isEmpty()) return CellNumber{LineNumber(), true};
-    // What its cell shows is wholly a number (the unit prices carry six
-    // decimals, as their column keeps them), with no separator or unit the
-    // line's reading would have stopped at, so the bill prints the number the
-    // receipt counted.
-    if (!wholeNumberText(text, 6, 13, Separators::Refused)) return std::nullopt;
-    return CellNumber{cell.value(), false};
+    // A cell the receipt's lines read as no number blocks the print, so the
+    // bill never prints a number other than the one the receipt counted.
+    if (!cell.isNumber()) return std::nullopt;
+    return CellNumber{cell.value(), cell.numberText().isEmpty()};
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ QString eInvoiceRequestBody(const EInvoiceRequest& r)
         x += element(QStringLiteral("XMMC"), l.税控名称);
         x += element(QStringLiteral("GGXH"), l.摘要);
         x += element(QStringLiteral("DW"), l.单位);
-        // The quantity and the tax as their cells show them; the prices, the
-        // amount and the rate at the service's decimals.
-        x += element(QStringLiteral("XMSL"), l.数量.shown());
+        // The quantity as the number its cell holds, the tax as its cell shows
+        // it; the prices, the amount and the rate at the service's decimals.
+        x += element(QStringLiteral("XMSL"), l.数量.numberText());
         x += element(QStringLiteral("XMDJ"), l.不含税单价.fixedOrEmpty(6));
         x += element(QStringLiteral("XMJE"), l.不含税金额.fixedOrEmpty(2));
         x += element(QStringLiteral("SL"), l.税率.fixedOrEmpty(2));

@@ -76,7 +76,10 @@ std::optional<QString> wholeNumberText(QStringView text, int decimals, int whole
     bool grouped = false;
     for (; i < end && t[i] != u'.'; ++i) {
         if (t[i] == u',') {
-            if (separators == Separators::Refused || group == 0 || (grouped && group != 3) || (!grouped && group > 3))
+            // The first group begins with a digit other than 0: "0,125" and
+            // "012,345" are no amounts.
+            if (separators == Separators::Refused || group == 0 || (grouped && group != 3) ||
+                (!grouped && (group > 3 || whole.size() != group)))
                 return std::nullopt;
             grouped = true;
             group = 0;
@@ -106,8 +109,8 @@ std::optional<QString> wholeNumberText(QStringView text, int decimals, int whole
 namespace {
 
 // Thirteen digits before the point and two after: what every engine keeps
-// exactly in DECIMAL(18,2) (SQLite's float, fifteen significant digits).
-constexpr int kKeptWholeDigits = 13;
+// exactly in DECIMAL(18,2).
+constexpr int kKeptWholeDigits = kKeptSignificantDigits - 2;
 constexpr qint64 kLargestKeptCents = 9999999999999'99;
 
 std::optional<qint64> typedCents(QStringView text, Separators separators)
@@ -482,6 +485,13 @@ QString LineNumber::fixed(int places) const
         out += QLatin1Char('.') + QString(places - frac.size(), QLatin1Char('0')) + frac;
     }
     return negative ? QLatin1Char('-') + out : out;
+}
+
+bool keptWhole(LineNumber amount)
+{
+    const __int128 cent = lineTen(LineNumber::kPlaces - 2);
+    const __int128 largest = __int128(kLargestKeptCents) * cent;
+    return amount.raw() % cent == 0 && amount.raw() <= largest && amount.raw() >= -largest;
 }
 
 Decimal LineNumber::decimal() const

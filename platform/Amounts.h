@@ -34,6 +34,12 @@ std::optional<QString> wholeNumberText(QStringView text, int decimals, int whole
 // ideographic blank; any other character as it is.
 QChar asciiForm(QChar c);
 
+// Significant digits a typed number keeps exactly on every engine: SQLite's
+// numeric affinity stores a DECIMAL as a binary float, exact to fifteen. A
+// number typed with two decimals has thirteen before the point, one with six
+// nine.
+constexpr int kKeptSignificantDigits = 15;
+
 // An amount typed or pasted into a box for a DECIMAL(18,2) column, in
 // hundredths: wholly an amount as wholeNumberText takes it, two decimals at
 // most and thirteen digits before the point, so that every engine keeps it as
@@ -60,9 +66,8 @@ QString amountTextNoLeadingZero(qint64 cents);
 double leadingNumber(const QString& text);
 
 // Money and percentages as the plans and receipts compute them: a signed
-// fixed-point value of ten-thousandths, read from what a clerk typed by the
-// number the text begins with, and rounded only where a value is shown or
-// divided, once, from the exact value. Binary floating point never takes part,
+// fixed-point value of ten-thousandths, rounded only where a value is shown
+// or divided, once, from the exact value. Binary floating point never takes part,
 // so 10000 / 3 shown "0.00" is 3333.33 and 0.125 at two places is 0.13.
 // A stored amount (DECIMAL(18,2)) is its hundredths: Decimal::fromCents and
 // Decimal::cents() cross between the two.
@@ -137,9 +142,9 @@ private:
 // value only when the number is too large to hold.
 std::optional<Decimal> leadingDecimal(QStringView text);
 
-// What a clerk typed into an amount box or a grid's amount cell, as the
-// windows add and compare it: the number the text begins with, 0 when there
-// is none or it is too large to hold.
+// The number a text begins with, 0 when there is none or it is too large to
+// hold: for a number column a database hands back as text, never for what a
+// clerk typed (typedAmount reads that).
 Decimal leadingAmount(QStringView text);
 
 // The amount typed as parseTypedCents takes it, as money. A box whose window
@@ -166,14 +171,17 @@ Decimal amountOf(const QVariant& amount);
 std::optional<Decimal> plainDecimal(QStringView text);
 
 // A number of a bill line (quantity, unit prices with or without tax, amount,
-// rate, tax) and the bill's totals: the number a text begins with, held to
-// twelve decimals so that a unit price shown with six reads back as shown,
-// and written at the precision of the column or box it goes to. A bill's
-// numbers are never held in binary floating point.
+// rate, tax) and the bill's totals, held to twelve decimals so that a unit
+// price shown with six reads back as shown, and written at the precision of
+// the column or box it goes to. A bill's numbers are never held in binary
+// floating point.
 class LineNumber {
 public:
     static constexpr int kPlaces = 12;
     LineNumber() = default;
+    // The number a text begins with (0 when none): a plain number the program
+    // wrote or a database handed back; a clerk's cell is read whole first
+    // (receipts' LineValue::typed).
     static LineNumber of(const QString& text);
     static LineNumber of(Decimal d);
     bool isZero() const { return m_raw == 0; }
@@ -198,5 +206,8 @@ private:
     }
     __int128 m_raw = 0;
 };
+
+// keptWhole for a bill line's amount.
+bool keptWhole(LineNumber amount);
 
 }  // namespace corvane

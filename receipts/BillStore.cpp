@@ -140,6 +140,14 @@ DbResult<NewBill> addSelfNumberedBill(const QSqlDatabase& db, const QString& cod
 bool insertBillLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
                     const StoredLine& l, DbError& error)
 {
+    // A 金额 past the cent (or past the digits the column keeps) would be
+    // rounded by the column, and the bill would no longer carry what the
+    // clerk typed: refused, as the receipt records refuse theirs. The figures
+    // the rules computed (税额, 不含税金额) are written at their decimals.
+    if (!l.金额空 && !keptWhole(l.金额)) {
+        error = amountNotKeptError();
+        return false;
+    }
     const auto numberOrNull = [](const LineNumber& n, bool blank, int places) {
         return blank ? nullText() : QVariant(n.fixed(places));
     };

@@ -76,8 +76,10 @@ QString selfNumberingKey(const QString& code);
 // inside the caller's transaction. Every road that issues a bill writes its
 // lines here, so a line is stored alike whichever issued it: quantities and
 // unit prices (with or without tax) to six decimals, amounts and tax to two,
-// the rate to four, as the columns keep them. False with `error` set when
-// the insert failed.
+// the rate to four, as the columns keep them. A 金额 the column would not
+// keep as given (past the cent, past its digits) is refused with
+// `error.amountNotKept`, never rounded. False with `error` set when the
+// line is refused or the insert failed.
 bool insertBillLine(const QSqlDatabase& db, const QString& book, const QString& number, qint64 billId,
                     const StoredLine& line, DbError& error);
 

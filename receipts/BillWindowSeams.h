@@ -47,7 +47,8 @@ struct VatInvoiceHandover {
     int MSFlexGrid1Rows = 1;         // heading row included
     // Per line: item name (SKXM), 规格型号, unit, quantity, net unit price,
     // net amount, rate, tax, tax-control item code, as the receipt's cells
-    // show them: the interface file takes them as they stand.
+    // show them (the quantity as the number its cell holds): the interface
+    // file takes them as they stand.
     std::vector<std::array<QString, 9>> lines;
     std::array<QString, 5> buyer;  // 名称, 纳税人税别号, 地址、电话, 开户行及账号, 备注
     // Σ 金额 and Σ 税额 of the lines, unrounded: the window shows them to the cent.

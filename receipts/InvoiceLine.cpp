@@ -2,6 +2,15 @@
 
 namespace corvane::receipts {
 
+LineValue LineValue::typed(const QString& text, int column)
+{
+    if (text.trimmed().isEmpty()) return LineValue(LineNumber(), text, QString());
+    const int places = column == col::金额 ? 2 : 6;
+    const auto plain = wholeNumberText(text, places, kKeptSignificantDigits - places);
+    if (!plain) return LineValue(LineNumber(), text, std::nullopt);
+    return LineValue(LineNumber::of(*plain), text, *plain);
+}
+
 std::array<QString, 16> cellsOf(const InvoiceLine& l)
 {
     std::array<QString, 16> c;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "platform/Amounts.h"
@@ -13,27 +14,44 @@
 namespace corvane::receipts {
 
 // A number of an invoice line with the text its cell shows. What a clerk
-// typed counts by the number it begins with and shows as typed ("2.5件" is
-// 2.5), since the stores and the invoice service take the text as typed
-// where the clerk wrote more than a number; what the rules computed is held
-// and shown at its column's decimals, so that the value is what the cell
-// shows. An empty cell is 0 and shows nothing; the stores write NULL for some.
+// typed shows as typed and counts only when it is wholly a number of its
+// column (typed); what the rules computed is held and shown at its column's
+// decimals, so that the value is what the cell shows. An empty cell is 0 and
+// shows nothing; the stores write NULL for some.
 class LineValue {
 public:
     LineValue() = default;
-    static LineValue typed(const QString& text) { return LineValue(LineNumber::of(text), text); }
-    static LineValue at(LineNumber n, int places) { return LineValue(n.rounded(places), n.fixed(places)); }
+    // What a clerk typed into the cell of grid column `column` (数量, 单价 or
+    // 金额), read as wholeNumberText reads a money box: "1,000.00" is 1000.00,
+    // with at most the decimals the column keeps (金额 two, 数量 and 单价
+    // six). A blank cell is 0; any other text that is not wholly such a
+    // number ("1000元", "2.5件", "1e3") counts 0 and is no number, and the
+    // window finishes no bill while one is left.
+    static LineValue typed(const QString& text, int column);
+    static LineValue at(LineNumber n, int places)
+    {
+        return LineValue(n.rounded(places), n.fixed(places), n.fixed(places));
+    }
 
     LineNumber value() const { return m_value; }
     const QString& shown() const { return m_shown; }
     bool isEmpty() const { return m_shown.isEmpty(); }
+    // Whether the cell is blank or wholly a number.
+    bool isNumber() const { return m_number.has_value(); }
+    // The number as plain ASCII text ("1000.00" for a typed "1,000.00"); ""
+    // for a blank cell or one that is no number.
+    QString numberText() const { return m_number.value_or(QString()); }
     // The value at `places` decimals; "" for an empty cell.
     QString fixedOrEmpty(int places) const { return isEmpty() ? QString() : m_value.fixed(places); }
 
 private:
-    LineValue(LineNumber value, QString shown) : m_value(value), m_shown(std::move(shown)) {}
+    LineValue(LineNumber value, QString shown, std::optional<QString> number)
+        : m_value(value), m_shown(std::move(shown)), m_number(std::move(number))
+    {
+    }
     LineNumber m_value;
     QString m_shown;
+    std::optional<QString> m_number = QString();
 };
 
 struct InvoiceLine {

@@ -95,7 +95,7 @@ void computeFromAmount(InvoiceLine& line, const std::vector<RateEntry>& table, C
     current.当前税率 = 查找当前税率(table, line.收费项目, current);
     writeCodes(line, current);
     line.税率 = rateShown(current.当前税率);
-    if (line.数量.value().isZero()) line.数量 = LineValue::typed(QStringLiteral("1"));
+    if (line.数量.value().isZero()) line.数量 = LineValue::typed(QStringLiteral("1"), col::数量);
     line.单价 = LineValue::at(quotientOr0(line.金额.value(), line.数量.value()), 6);
     writeNet(line, line.单价.value(), line.数量.value(), current.当前税率);
 }
@@ -110,6 +110,17 @@ void 增值税计算(InvoiceLine& line, const CurrentItem& current)
     line.税控名称 = current.当前税控项目名称;
     line.不含税单价 = LineValue::at(quotientOr0(line.单价.value(), onePlus(rate)), 6);
     line.不含税金额 = LineValue::at(line.数量.value() * line.不含税单价.value(), 2);
+}
+
+std::optional<LineCell> firstCellNotANumber(const std::vector<InvoiceLine>& lines)
+{
+    for (int r = 1; r <= int(lines.size()); ++r) {
+        const InvoiceLine& l = lines[size_t(r - 1)];
+        for (const auto& [cell, column] : {std::pair{&l.数量, int(col::数量)}, std::pair{&l.单价, int(col::单价)},
+                                           std::pair{&l.金额, int(col::金额)}})
+            if (!cell->isNumber()) return LineCell{r, column};
+    }
+    return std::nullopt;
 }
 
 // ---- Model text (规格型号) of a VAT line

@@ -67,6 +67,13 @@ void computeFromAmount(InvoiceLine& line, const std::vector<RateEntry>& table, C
 // 增值税计算: the rate, tax and net columns from current.当前税率.
 void 增值税计算(InvoiceLine& line, const CurrentItem& current);
 
+// The first typed cell (数量, 单价 or 金额, line by line) that is no number:
+// its line, from 1, and its grid column. None when every one is a number.
+struct LineCell {
+    int row = 0, column = 0;
+};
+std::optional<LineCell> firstCellNotANumber(const std::vector<InvoiceLine>& lines);
+
 // The width of a text when a character above code 126 counts two.
 int displayWidth(const QString& text);
 // 规格型号处理: a text of at most 40 width units unchanged; a longer list of
@@ -106,8 +113,7 @@ struct StoredLine {
     bool 数量空 = false, 单价空 = false, 金额空 = false;
     int 非日常 = 1;
 };
-// A receipt's invoice line: texts NULL when empty, numbers by their values
-// (what the clerk typed counts by the number it begins with).
+// A receipt's invoice line: texts NULL when empty, numbers by their values.
 StoredLine storedLine(const InvoiceLine& line);
 
 }  // namespace corvane::receipts

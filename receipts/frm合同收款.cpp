@@ -502,7 +502,7 @@ void frm合同收款::Command5_Click()
     MSFlexGrid2->setRows(2);
     m_lines.assign(1, InvoiceLine());
     InvoiceLine first;
-    first.数量 = LineValue::typed(QStringLiteral("1"));
+    first.数量 = LineValue::typed(QStringLiteral("1"), col::数量);
     // The amount collected, as read from its box.
     first.单价 = LineValue::at(LineNumber::of(*total), 2);
     first.金额 = LineValue::at(LineNumber::of(*total), 2);
@@ -720,6 +720,20 @@ void frm合同收款::showLineTotals()
     Text1[3]->setText(m_totals.合计税额.fixed(2));
 }
 
+bool frm合同收款::linesAreNumbers()
+{
+    const auto cell = firstCellNotANumber(lines());
+    if (!cell) return true;
+    const QString name = cell->column == col::数量   ? QStringLiteral("数量")
+                         : cell->column == col::单价 ? QStringLiteral("单价")
+                                                     : QStringLiteral("金额");
+    const QString places = cell->column == col::金额 ? QStringLiteral("两") : QStringLiteral("六");
+    MsgBox(QStringLiteral("请输入正确的第%1行%2（数字，最多%3位小数）").arg(cell->row).arg(name, places), vbInformation,
+           kTitle);
+    openLineEditor(cell->row, cell->column);
+    return false;
+}
+
 void frm合同收款::Command8_Click()
 {
     if (TreeView3->isVisible()) {
@@ -803,16 +817,16 @@ void frm合同收款::Text4_KeyPress(int keyAscii)
         computed = false;
         break;
     case col::数量:
-        l.数量 = LineValue::typed(typed);
+        l.数量 = LineValue::typed(typed, column);
         computed = !l.数量.value().isZero() && !l.单价.value().isZero();
         if (computed) computeFromQuantityAndPrice(l, m_rates, m_current);
         break;
     case col::单价:
-        l.单价 = LineValue::typed(typed);
+        l.单价 = LineValue::typed(typed, column);
         computeFromQuantityAndPrice(l, m_rates, m_current);
         break;
     case col::金额:
-        l.金额 = LineValue::typed(typed);
+        l.金额 = LineValue::typed(typed, column);
         computeFromAmount(l, m_rates, m_current);
         break;
     default: return;
@@ -850,6 +864,7 @@ void frm合同收款::resetBillPanel()
 void frm合同收款::Command1_Click()
 {
     HandlerScope handler(this);
+    if (!linesAreNumbers()) return;
     if (m_totals.合计税额.isZero()) {
         MsgBox(QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
         MSFlexGrid2->setFocus();
@@ -957,7 +972,7 @@ VatInvoiceHandover frm合同收款::vatHandover() const
     }
     h.MSFlexGrid1Rows = MSFlexGrid2->Rows();
     for (const InvoiceLine& l : lines()) {
-        h.lines.push_back({l.税控名称, 规格型号处理(l.摘要), l.单位, l.数量.shown(), l.不含税单价.shown(),
+        h.lines.push_back({l.税控名称, 规格型号处理(l.摘要), l.单位, l.数量.numberText(), l.不含税单价.shown(),
                            l.不含税金额.shown(), l.税率.shown(), l.税额.shown(), l.税控编号});
         h.amountTotal = h.amountTotal + l.金额.value();
         h.taxTotal = h.taxTotal + l.税额.value();
@@ -1025,6 +1040,7 @@ ReceiptBillContext frm合同收款::billContext() const
 void frm合同收款::Command16_Click()
 {
     HandlerScope handler(this);
+    if (!linesAreNumbers()) return;
     if (Combo2->currentIndex() < 0) {
         MsgBox(QStringLiteral("请选择票据类型"), vbOKOnly, ExeName());
         Combo2->setFocus();

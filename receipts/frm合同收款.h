@@ -203,6 +203,9 @@ private:
     // Line `row` from now on, and its row shows it.
     void setLine(int row, const receipts::InvoiceLine& l);
     void showLineTotals();
+    // Whether every typed cell of the lines is a number; otherwise says which
+    // one is not and opens the line editor on it, its text selected.
+    bool linesAreNumbers();
     void showPrintMode();
     void openLineEditor(int row, int col);
     void placeItemButton();

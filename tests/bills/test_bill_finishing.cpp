@@ -93,15 +93,17 @@ TEST_F(BillFinishing, APreIssuedBillLeavesTheReceiptColumnsButRecordsTheReceipts
     EXPECT_EQ(receipts().size(), 2);
 }
 
-TEST_F(BillFinishing, TypedNumbersCountByTheirLeadingNumberAndEmptyAmountsStayNull)
+// A typed number counts only when its cell is wholly a number; a cell that
+// is none counts 0 (the window refuses to finish a bill with one).
+TEST_F(BillFinishing, TypedNumbersCountOnlyWhenWhollyNumbersAndEmptyAmountsStayNull)
 {
     auto* w = preparedBill();
     changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) {
         InvoiceLine second;
         second.项目 = QStringLiteral("车位费");
-        second.数量 = LineValue::typed(QStringLiteral("2.5个"));
-        second.不含税单价 = LineValue::typed(QStringLiteral("abc"));
-        second.不含税金额 = LineValue::typed(QStringLiteral("1e3"));
+        second.数量 = LineValue::typed(QStringLiteral("2,500.5"), col::数量);
+        second.不含税单价 = LineValue::typed(QStringLiteral("abc"), col::不含税单价);
+        second.不含税金额 = LineValue::typed(QStringLiteral("1e3"), col::不含税金额);
         InvoiceLine noItem;
         noItem.摘要 = QStringLiteral("no item, no line");
         lines.push_back(second);
@@ -111,9 +113,10 @@ TEST_F(BillFinishing, TypedNumbersCountByTheirLeadingNumberAndEmptyAmountsStayNu
     ASSERT_EQ(boxTexts(), QStringList());
     const QStringList l = lines();
     ASSERT_EQ(l.size(), 2);
-    EXPECT_EQ(l[1], QStringLiteral("%1/车位费/NULL/NULL/2.500000/NULL/NULL/0.000000/0.000000/NULL/NULL/NULL/0.000000/"
-                                   "1.000000/1")
-                        .arg(id11));
+    EXPECT_EQ(l[1],
+              QStringLiteral("%1/车位费/NULL/NULL/2500.500000/NULL/NULL/0.000000/0.000000/NULL/NULL/NULL/0.000000/"
+                             "0.000000/1")
+                  .arg(id11));
 }
 
 // The bill's 管理处 is written only when one is chosen: a receipt without

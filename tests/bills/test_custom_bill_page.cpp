@@ -55,11 +55,11 @@ ReceiptBillContext receiptOf(std::initializer_list<std::array<const char*, 8>> l
         line.项目 = text(col::项目);
         line.摘要 = text(col::摘要);
         line.单位 = text(col::单位);
-        line.数量 = LineValue::typed(text(col::数量));
-        line.单价 = LineValue::typed(text(col::单价));
-        line.金额 = LineValue::typed(text(col::金额));
-        line.税率 = LineValue::typed(text(col::税率));
-        line.税额 = LineValue::typed(text(col::税额));
+        line.数量 = LineValue::typed(text(col::数量), col::数量);
+        line.单价 = LineValue::typed(text(col::单价), col::单价);
+        line.金额 = LineValue::typed(text(col::金额), col::金额);
+        line.税率 = LineValue::typed(text(col::税率), col::税率);
+        line.税额 = LineValue::typed(text(col::税额), col::税额);
         line.mark = 1;
         c.lines.push_back(line);
     }
@@ -199,18 +199,19 @@ TEST(CustomBillPage, TooFewLinesOrAWrongCellBlockPrinting)
     EXPECT_EQ(page.firstSingleField(QStringLiteral("合计金额")), "7.00");  // the line that did not fit counts
 
     auto wrong = receipt;
-    wrong.lines[1].金额 = LineValue::typed(QStringLiteral("1,000"));
+    wrong.lines[1].金额 = LineValue::typed(QStringLiteral("1000元"), col::金额);
     BillPage other;
     ASSERT_TRUE(buildPage(other, layoutOf(5)).ok);
     out = fillPage(other, bill, lines, wrong, QString());
     EXPECT_TRUE(out.blocked);
-    EXPECT_EQ(out.message, "票据第2行的金额不是数字：1,000");
+    EXPECT_EQ(out.message, "票据第2行的金额不是数字：1000元");
 }
 
 // A custom bill prints a line's quantity and unit price only when its cell
-// is wholly a number: full-width digits are the digits they stand for, and a
-// separator, an exponent or a unit after the number blocks the print in the
-// page's words, never prints the number the text merely begins with.
+// is wholly a number, as the receipt's lines read it: full-width digits are
+// the digits they stand for and thousands separators separate thousands, and
+// an exponent or a unit after the number blocks the print in the page's
+// words, never prints the number the text merely begins with.
 TEST(CustomBillPage, QuantitiesAndPricesAreReadOnlyWhenWhollyNumbers)
 {
     const struct {
@@ -222,8 +223,9 @@ TEST(CustomBillPage, QuantitiesAndPricesAreReadOnlyWhenWhollyNumbers)
         {false, "\uFF11\uFF12\uFF0E\uFF15", "12.500000"},
         {true, "2.5", "2.500000"},
         {false, "0.123456", "0.123456"},
-        {true, "1,000", ""},
-        {false, "1,000.00", ""},
+        {true, "1,000", "1000.000000"},
+        {false, "1,000.00", "1000.000000"},
+        {true, "0,125", ""},
         {true, "1e5", ""},
         {false, "1e309", ""},
         {true, "2.5\u4EF6", ""},
@@ -233,7 +235,7 @@ TEST(CustomBillPage, QuantitiesAndPricesAreReadOnlyWhenWhollyNumbers)
     for (const auto& c : cases) {
         auto receipt = receiptOf({{"a", "", "", "1", "1", "1.00", "0", "0"}});
         LineValue& cell = c.quantity ? receipt.lines[0].数量 : receipt.lines[0].单价;
-        cell = LineValue::typed(QString::fromUtf8(c.text));
+        cell = LineValue::typed(QString::fromUtf8(c.text), c.quantity ? col::数量 : col::单价);
         BillPage page;
         ASSERT_TRUE(buildPage(page, layoutOf(5)).ok);
         PendingBill bill;

@@ -149,15 +149,15 @@ TEST_F(CustomBill, EveryRoadStoresALineAtItsColumnsPrecision)
 {
     InvoiceLine line;
     line.项目 = QStringLiteral("物业服务费");
-    line.数量 = LineValue::typed(QStringLiteral("3"));
-    line.单价 = LineValue::typed(QStringLiteral("33.333333"));
-    line.金额 = LineValue::typed(QStringLiteral("100.00"));
-    line.税率 = LineValue::typed(QStringLiteral("0.06"));
-    line.税额 = LineValue::typed(QStringLiteral("5.66"));
+    line.数量 = LineValue::typed(QStringLiteral("3"), col::数量);
+    line.单价 = LineValue::typed(QStringLiteral("33.333333"), col::单价);
+    line.金额 = LineValue::typed(QStringLiteral("100.00"), col::金额);
+    line.税率 = LineValue::typed(QStringLiteral("0.06"), col::税率);
+    line.税额 = LineValue::typed(QStringLiteral("5.66"), col::税额);
     line.对应科目 = QStringLiteral("51WY01");
     line.收费项目 = QStringLiteral("WY01");
-    line.不含税单价 = LineValue::typed(QStringLiteral("31.446541"));
-    line.不含税金额 = LineValue::typed(QStringLiteral("94.34"));
+    line.不含税单价 = LineValue::typed(QStringLiteral("31.446541"), col::不含税单价);
+    line.不含税金额 = LineValue::typed(QStringLiteral("94.34"), col::不含税金额);
     line.mark = 1;
     addLentBook(QStringLiteral("B9"), QStringLiteral("01"), QStringLiteral("D01"), 1, 2);
     const auto billOf = [&](const char* number) {

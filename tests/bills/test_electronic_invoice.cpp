@@ -175,14 +175,15 @@ TEST_F(ElectronicInvoice, ASecondInvoiceOfTheSameCodeAddsNoBookAndWithoutATypeTh
     auto* w = electronicBill();
     w->Text1[5]->setText(QStringLiteral("a@b.cn"));
     w->Text5[4]->setText(QStringLiteral("请开专票"));
-    // The quantity as the clerk typed it; an amount no clerk could leave empty with its tax.
-    typeIntoLine(w, 1, col::数量, QStringLiteral("2.5件"));
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
+    // The quantity shows as the clerk typed it and is sent as the number it
+    // is; an amount no clerk could leave empty with its tax.
+    typeIntoLine(w, 1, col::数量, QStringLiteral("\uFF12.\uFF15"));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), QStringLiteral("\uFF12.\uFF15"));
     changeLinesBeforeFinishing([](std::vector<InvoiceLine>& lines) { lines[0].金额 = LineValue(); });
     w->Command1->click();
     ASSERT_EQ(server.received.size(), 2);
     EXPECT_TRUE(server.received[1].body.contains("<BZ>请开专票</BZ>"));
-    EXPECT_TRUE(server.received[1].body.contains("<XMSL>2.5件</XMSL>"));
+    EXPECT_TRUE(server.received[1].body.contains("<XMSL>2.5</XMSL>"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 票据编号 = '12345679' AND 备注 IS NULL")), 1);
     const auto line = selectFirst(QStringLiteral("SELECT 数量, 金额 FROM 票据开票数据 WHERE 票据编号 = '12345679'"));
     EXPECT_EQ(numberOf(line->value(0)), "2.500000");
@@ -338,7 +339,7 @@ TEST(EInvoiceRequestBody, SpecialCharactersReachTheServiceWholeAndLineBreaksAsTh
     r.付款人 = QStringLiteral("甲&乙<丙>\r\n公司");
     r.备注 = QStringLiteral("50% + 1\r\n第二行'");
     r.lines.resize(1);
-    r.lines[0].不含税单价 = LineValue::typed(QString());
+    r.lines[0].不含税单价 = LineValue::typed(QString(), col::不含税单价);
     const QString body = eInvoiceRequestBody(r);
     ASSERT_TRUE(body.startsWith(QStringLiteral("nextContent=")));
     // What the service reads once it has decoded the form value.

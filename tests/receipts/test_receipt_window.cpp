@@ -605,27 +605,161 @@ TEST_F(ReceiptWindow, PickingAndEditingALine)
 }
 
 // What the clerk types into a line stays as typed in its cell, and the line
-// computes with the number it begins with.
-TEST_F(ReceiptWindow, ATypedNumberShowsAsTypedAndCountsByItsNumber)
+// and the totals count it only when it is wholly a number of its column, as
+// a money box reads it: "1,000.00" is a thousand; a unit, an exponent, a
+// third decimal in 金额 or a comma group after a leading 0 add nothing.
+TEST_F(ReceiptWindow, ATypedCellShowsAsTypedAndCountsOnlyWhenWhollyANumber)
 {
     auto* w = preparedBill();
+    const struct {
+        const char* typed;
+        const char* price;   // 单价 computed from it, 数量 1
+        const char* totals;  // 合计 合计收入 合计税额
+    } amounts[] = {
+        {"1,000.00", "1000.000000", "1000.00 943.40 56.60"},
+        {"\uFF11\uFF0C\uFF10\uFF10\uFF10", "1000.000000", "1000.00 943.40 56.60"},
+        {" 1000 ", "1000.000000", "1000.00 943.40 56.60"},
+        {"1000元", "0.000000", "0.00 0.00 0.00"},
+        {"12abc", "0.000000", "0.00 0.00 0.00"},
+        {"1e3", "0.000000", "0.00 0.00 0.00"},
+        {"800.005", "0.000000", "0.00 0.00 0.00"},
+        {"0,125", "0.000000", "0.00 0.00 0.00"},
+    };
+    const auto totals = [w] { return w->Text1[1]->text() + ' ' + w->Text1[2]->text() + ' ' + w->Text1[3]->text(); };
+    for (const auto& c : amounts) {
+        const QString typed = QString::fromUtf8(c.typed);
+        typeIntoLine(w, 1, col::金额, typed);
+        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), typed);
+        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "1") << c.typed;
+        EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), c.price) << c.typed;
+        EXPECT_EQ(totals(), c.totals) << c.typed;
+    }
+
+    // A quantity with a unit counts 0: nothing is computed from it.
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800.00"));
     typeIntoLine(w, 1, col::数量, QStringLiteral("2.5件"));
     EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "2000.00");
-    EXPECT_EQ(w->Text1[1]->text(), "2000.00");
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "800.00");
+    EXPECT_EQ(totals(), "800.00 754.72 45.28");
     EXPECT_EQ(w->MSFlexGrid2->Col(), col::单价);
-    typeIntoLine(w, 1, col::金额, QStringLiteral("1000元"));
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "1000元");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::数量), "2.5件");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::单价), "400.000000");
-    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::税额), "56.60");
-    EXPECT_EQ(QStringList({w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()}),
-              QStringList({"1000.00", "943.40", "56.60"}));
     // The editor opens on what the cell shows.
     w->MSFlexGrid2->setRow(1);
     w->MSFlexGrid2->setCol(col::数量);
     emit w->MSFlexGrid2->Click();
     EXPECT_EQ(w->Text4->text(), "2.5件");
+    typeIntoLine(w, 1, col::数量, QStringLiteral("2.5"));
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "2000.00");
+    EXPECT_EQ(totals(), "2000.00 1886.79 113.21");
+}
+
+// While a typed cell is no number, 收款确定 (on every road: without printing,
+// printing, the electronic invoice) and 票据打印 refuse in the window's words,
+// naming its line and column, and open the line editor on it with its text
+// selected, so that what the clerk types replaces it. Nothing is written,
+// printed or sent.
+TEST_F(ReceiptWindow, ACellThatIsNoNumberStopsTheBillOnThatCell)
+{
+    exec(QStringLiteral("INSERT INTO 系统设置表 (名称, 值) VALUES ('电子发票接口URL', 'http://e')"));
+    int handedOn = 0;
+    billWindowSeams().frm增值税发票打印 = [&](const VatInvoiceHandover&) {
+        ++handedOn;
+        return std::optional<BillHandBack>();
+    };
+    billWindowSeams().电子发票处理 = [&](const EInvoiceOrder&) {
+        ++handedOn;
+        return BillOutcome();
+    };
+    enum Road { NoPrint, Print, PrintButton, Electronic };
+    const struct {
+        Road road;
+        int column;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {NoPrint, col::金额, "1000元", "请输入正确的第1行金额（数字，最多两位小数）"},
+        {NoPrint, col::金额, "800.005", "请输入正确的第1行金额（数字，最多两位小数）"},
+        {Print, col::数量, "2.5件", "请输入正确的第1行数量（数字，最多六位小数）"},
+        {PrintButton, col::单价, "1e3", "请输入正确的第1行单价（数字，最多六位小数）"},
+        {Electronic, col::金额, "12abc", "请输入正确的第1行金额（数字，最多两位小数）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Forms::unload<frm合同收款>();
+        doubles().boxes->shown.clear();
+        auto* w = c.road == NoPrint ? preparedNoPrintBill() : preparedBill();
+        if (c.road == PrintButton) {
+            w->Check6->setChecked(true);
+            clickedAsSet(w->Check6);
+            w->Check6->setChecked(false);
+            clickedAsSet(w->Check6);
+        } else if (c.road == Electronic) {
+            w->Option2[0]->setChecked(true);
+            clickedAsSet(w->Option2[0]);
+        }
+        const QString typed = QString::fromUtf8(c.typed);
+        typeIntoLine(w, 1, c.column, typed);
+        w->Text4->hide();
+        (c.road == PrintButton ? w->Command16 : w->Command1)->click();
+        EXPECT_EQ(boxTexts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(doubles().boxes->shown.last().title, "系统提示");
+        EXPECT_EQ(keyboardAt(*w), w->Text4);
+        EXPECT_EQ(w->MSFlexGrid2->Row(), 1);
+        EXPECT_EQ(w->MSFlexGrid2->Col(), c.column);
+        EXPECT_EQ(w->Text4->text(), typed);
+        EXPECT_EQ(w->Text4->selectedText(), typed);
+        EXPECT_EQ(handedOn, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
+        EXPECT_TRUE(receipts().isEmpty());
+        EXPECT_TRUE(w->Picture4->isVisibleTo(w));
+    }
+
+    // The correction typed over the refused text, and the bill goes through.
+    Forms::unload<frm合同收款>();
+    doubles().boxes->shown.clear();
+    auto* w = preparedNoPrintBill();
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800元"));
+    w->Command1->click();
+    typeAtFocus(*w, QStringLiteral("800"));
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    EXPECT_EQ(w->MSFlexGrid2->TextMatrix(1, col::金额), "800");
+    w->Command1->click();
+    EXPECT_EQ(boxTexts().last(), "收款记录处理完成！");
+    EXPECT_EQ(centsOf(selectFirst(QStringLiteral("SELECT 金额 FROM 票据开票数据"))->value(0)), 80000);
+}
+
+// 金额 typed with thousands separators is a thousand wherever the bill goes:
+// stored without printing, in the bill's totals, handed to the VAT window.
+TEST_F(ReceiptWindow, AnAmountTypedWithSeparatorsIsStoredAndHandedOnAsItsValue)
+{
+    VatInvoiceHandover vat;
+    billWindowSeams().frm增值税发票打印 = [&](const VatInvoiceHandover& h) {
+        vat = h;
+        return std::optional<BillHandBack>();
+    };
+    auto* w = preparedBill();
+    typeIntoLine(w, 1, col::数量, QStringLiteral("\uFF12"));
+    typeIntoLine(w, 1, col::金额, QStringLiteral("1,000.00"));
+    print(w);
+    ASSERT_EQ(vat.lines.size(), 1u);
+    EXPECT_EQ(vat.lines[0][3], "2");  // the quantity as the number its cell holds
+    EXPECT_EQ(vat.lines[0][5], "943.40");
+    EXPECT_EQ(vat.amountTotal.fixed(2), "1000.00");
+    EXPECT_EQ(vat.taxTotal.fixed(2), "56.60");
+
+    Forms::unload<frm合同收款>();
+    w = preparedNoPrintBill();
+    typeIntoLine(w, 1, col::金额, QStringLiteral("1,000.00"));
+    w->Command1->click();
+    ASSERT_EQ(boxTexts().last(), "收款记录处理完成！");
+    const Row line = *selectFirst(QStringLiteral("SELECT 数量, 单价, 金额, 税额, 不含税金额 FROM 票据开票数据"));
+    EXPECT_EQ(centsOf(line.value(0)), 100);
+    EXPECT_EQ(centsOf(line.value(1)), 100000);
+    EXPECT_EQ(centsOf(line.value(2)), 100000);
+    EXPECT_EQ(centsOf(line.value(3)), 5660);
+    EXPECT_EQ(centsOf(line.value(4)), 94340);
+    const auto bill = selectFirst(QStringLiteral("SELECT 金额, 税额 FROM 票据 WHERE 开票日期 IS NOT NULL"));
+    EXPECT_EQ(centsOf(bill->value(0)), 100000);
+    EXPECT_EQ(centsOf(bill->value(1)), 5660);
 }
 
 TEST_F(ReceiptWindow, BillTypeNoPrintPaperAndMethodSwitches)
@@ -819,9 +953,9 @@ TEST_F(ReceiptWindow, OwnLayoutGeneratesTheNumberInTheSameTransaction)
     EXPECT_EQ(itemTexts(w->Combo5), QStringList{"ZD 自定义票据"});
 }
 
-// 金额 typed past the cent: the totals are rounded where they are shown, and
-// the bill stored, handed to the print windows and to the finishing carries
-// those cents, never the finer number behind them.
+// The tax behind a line is finer than the cent: the totals are rounded where
+// they are shown, and the bill stored, handed to the print windows and to the
+// finishing carries those cents, never the finer number behind them.
 TEST_F(ReceiptWindow, TheBillCarriesTheTotalsAtTheCentsTheBoxesShow)
 {
     const auto cents = [](LineNumber n) { return n.raw() == LineNumber::of(n.fixed(2)).raw(); };
@@ -836,20 +970,20 @@ TEST_F(ReceiptWindow, TheBillCarriesTheTotalsAtTheCentsTheBoxesShow)
         return BillOutcome();
     };
     auto* w = preparedBill();
-    typeIntoLine(w, 1, col::金额, QStringLiteral("800.005"));
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800.01"));
     const QStringList shown{w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()};
     EXPECT_EQ(shown, (QStringList{"800.01", "754.73", "45.28"}));
     print(w);
     EXPECT_EQ((QStringList{panel.total.fixed(2), panel.income.fixed(2), panel.taxTotal.fixed(2)}), shown);
     EXPECT_TRUE(cents(panel.total) && cents(panel.income) && cents(panel.taxTotal));
     // The VAT window's caption sums the cells, and shows the sum to the cent.
-    EXPECT_EQ(vat.amountTotal.fixed(6), "800.005000");
+    EXPECT_EQ(vat.amountTotal.fixed(6), "800.010000");
     EXPECT_EQ(vat.taxTotal.fixed(2), "45.28");
 
     // The road without printing stores what the boxes show.
     Forms::unload<frm合同收款>();
     w = preparedNoPrintBill();
-    typeIntoLine(w, 1, col::金额, QStringLiteral("800.005"));
+    typeIntoLine(w, 1, col::金额, QStringLiteral("800.01"));
     w->Command1->click();
     ASSERT_EQ(boxTexts(), QStringList{"收款记录处理完成！"});
     const auto bill = selectFirst(QStringLiteral("SELECT 金额, 税额 FROM 票据 WHERE 开票日期 IS NOT NULL"));

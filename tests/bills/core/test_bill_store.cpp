@@ -297,6 +297,65 @@ TEST_F(EmptyValues, CustomBillsStoreEmptyFieldsAsNamed)
     expectBillColumns(paper, {{"付款人", ""}, {"地址", ""}, {"备注", ""}, {"合同编号", nullptr}, {"开票人", ""}});
 }
 
+// A line's 金额 past the cent is refused on every road that writes a bill's
+// lines, never rounded, and nothing of the bill is written; the figures the
+// rules computed (税额, 不含税金额) are still written at their decimals.
+TEST_F(EmptyValues, EveryRoadRefusesALineAmountPastTheCent)
+{
+    InvoiceLine line;
+    line.项目 = QStringLiteral("物业服务费");
+    line.金额 = LineValue::at(LineNumber::of(QStringLiteral("100.005")), 3);  // past what the window reads
+    line.税额 = LineValue::at(LineNumber::of(QStringLiteral("5.6604")), 4);
+    line.不含税金额 = LineValue::at(LineNumber::of(QStringLiteral("94.339623")), 6);
+    const auto refused = [](const DbError& error) { return error.amountNotKept; };
+
+    NoPrintReceipt r;
+    freeBillOfTen(r);
+    r.lines = {storedLine(line)};
+    const RecordOutcome recorded = recordWithoutPrinting(r);
+    EXPECT_EQ(recorded.kind, RecordOutcome::Failed);
+    EXPECT_TRUE(refused(recorded.error));
+
+    PrintedBill printed;
+    printed.book = r.book;
+    printed.number = r.number;
+    printed.billId = r.billId;
+    printed.lines = {line};
+    const IssueOutcome finished = finishPrintedBill(printed);
+    EXPECT_EQ(finished.kind, IssueOutcome::Failed);
+    EXPECT_TRUE(refused(finished.error));
+
+    ElectronicBill e;
+    e.code = QStringLiteral("044031900111");
+    e.number = QStringLiteral("12345678");
+    e.lines = {line};
+    const IssueOutcome issued = storeElectronicInvoice(e);
+    EXPECT_EQ(issued.kind, IssueOutcome::Failed);
+    EXPECT_TRUE(refused(issued.error));
+
+    CustomBillSave save;
+    save.lines = {storedLine(line)};
+    const SaveOutcome own = saveSelfNumberedBill(QStringLiteral("ZD"), save);
+    EXPECT_EQ(own.status, SaveStatus::Failed);
+    EXPECT_TRUE(refused(own.error));
+    const SaveOutcome managed = saveManagedBill(r.billId, r.book, r.number, save, {});
+    EXPECT_EQ(managed.status, SaveStatus::Failed);
+    EXPECT_TRUE(refused(managed.error));
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL OR 入库单编号 <> 'B1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据入库单 WHERE 入库单编号 = '044031900111'")), 0);
+
+    // To the cent it is written, and the computed figures at theirs.
+    r.lines[0].金额 = LineNumber::of(QStringLiteral("100.01"));
+    const RecordOutcome done = recordWithoutPrinting(r);
+    ASSERT_EQ(done.kind, RecordOutcome::Done) << done.error.description.toStdString();
+    const Row stored = *selectFirst(QStringLiteral("SELECT 金额, 税额, 不含税金额 FROM 票据开票数据"));
+    EXPECT_EQ(centsOf(stored.value(0)), 10001);
+    EXPECT_EQ(centsOf(stored.value(1)), 566);
+    EXPECT_EQ(centsOf(stored.value(2)), 9434);
+}
+
 // The messages Qt writes while `work` runs, from any thread.
 QStringList messagesWhile(const std::function<void()>& work)
 {

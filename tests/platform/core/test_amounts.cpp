@@ -71,6 +71,11 @@ TEST(Amounts, TypedAmountsAreTakenAsTypedOrRefused)
         {"1,000,", std::nullopt},
         {"1,,000", std::nullopt},
         {"1.000,00", std::nullopt},
+        // A first group begins with a digit other than 0.
+        {"0,125", std::nullopt},
+        {"-0,125", std::nullopt},
+        {"012,345", std::nullopt},
+        {"\uFF10\uFF0C\uFF11\uFF12\uFF15", std::nullopt},
         // Full-width forms as an input method types them.
         {"\uFF19\uFF19", 9900},
         {"\uFF11\uFF12\uFF0E\uFF15", 1250},
@@ -118,6 +123,8 @@ TEST(Amounts, WholeNumbersComeOutAsTheirPlainText)
         {"0.50", 2, 13, Separators::Read, QStringLiteral("0.50")},
         {"-.5", 2, 13, Separators::Read, QStringLiteral("-0.5")},
         {"2.5\u4EF6", 6, 13, Separators::Refused, std::nullopt},
+        {"0,125", 6, 13, Separators::Read, std::nullopt},
+        {"10,125", 6, 13, Separators::Read, QStringLiteral("10125")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wholeNumberText(QString::fromUtf8(c.text), c.decimals, c.wholeDigits, c.separators), c.plain)
@@ -163,6 +170,14 @@ TEST(Amounts, StoresKeepOnlyWholeCents)
     EXPECT_FALSE(keptWhole(Decimal::fromRaw(1000'50)));  // 10.005
     EXPECT_FALSE(keptWhole(Decimal::fromCents(1000000000000000LL)));
     EXPECT_FALSE(keptWhole(Decimal::fromCents(-1000000000000000LL)));
+    // A bill line's amount, held to twelve decimals, by the same rule.
+    const auto line = [](const char* text) { return keptWhole(LineNumber::of(QString::fromUtf8(text))); };
+    EXPECT_TRUE(line("10.01"));
+    EXPECT_TRUE(line("-9999999999999.99"));
+    EXPECT_FALSE(line("10.005"));
+    EXPECT_FALSE(line("10.000000000001"));
+    EXPECT_FALSE(line("10000000000000"));
+    EXPECT_FALSE(line("99999999999999999999999"));
 }
 
 // SQLite hands DECIMAL back as a binary double: each reads as its shortest

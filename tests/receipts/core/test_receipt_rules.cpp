@@ -24,9 +24,9 @@ InvoiceLine line(const char* qty, const char* price, const char* amount, const c
 {
     InvoiceLine l;
     l.项目 = QStringLiteral("物业服务费");
-    l.数量 = LineValue::typed(QString::fromUtf8(qty));
-    l.单价 = LineValue::typed(QString::fromUtf8(price));
-    l.金额 = LineValue::typed(QString::fromUtf8(amount));
+    l.数量 = LineValue::typed(QString::fromUtf8(qty), col::数量);
+    l.单价 = LineValue::typed(QString::fromUtf8(price), col::单价);
+    l.金额 = LineValue::typed(QString::fromUtf8(amount), col::金额);
     l.收费项目 = QString::fromUtf8(code);
     return l;
 }
@@ -50,7 +50,8 @@ TEST(ReceiptRules, LineNumbersReadTheLeadingNumberToTwelvePlaces)
 }
 
 // A line's number is what its cell shows: as the clerk typed it, counting
-// by the number it begins with, or computed and held at its column's decimals.
+// only when the text is wholly a number of its column (金额 two decimals,
+// 数量 and 单价 six), or computed and held at its column's decimals.
 TEST(ReceiptRules, ALineNumberIsWhatItsCellShows)
 {
     struct Case {
@@ -58,36 +59,71 @@ TEST(ReceiptRules, ALineNumberIsWhatItsCellShows)
         LineValue value;
         const char* shown;
         const char* value12;  // the value to twelve places
-        bool empty;
+        bool empty, number;
+        const char* numberText;
     };
     const LineNumber third = *(LineNumber::of(QStringLiteral("100")) / LineNumber::of(QStringLiteral("3")));
+    const auto typed = [](const char* text, int column) { return LineValue::typed(QString::fromUtf8(text), column); };
     const std::vector<Case> cases = {
-        {"typed with a unit", LineValue::typed(QStringLiteral("2.5件")), "2.5件", "2.500000000000", false},
-        {"typed as the clerk wrote it", LineValue::typed(QStringLiteral("500.00")), "500.00", "500.000000000000",
-         false},
-        {"typed without a number", LineValue::typed(QStringLiteral("x")), "x", "0.000000000000", false},
-        {"typed nothing", LineValue::typed(QString()), "", "0.000000000000", true},
-        {"nothing", LineValue(), "", "0.000000000000", true},
-        {"computed to six", LineValue::at(third, 6), "33.333333", "33.333333000000", false},
+        {"typed as the clerk wrote it", typed("500.00", col::金额), "500.00", "500.000000000000", false, true,
+         "500.00"},
+        {"typed with separators", typed("1,000.00", col::金额), "1,000.00", "1000.000000000000", false, true,
+         "1000.00"},
+        {"typed full-width", typed("\uFF12\uFF0E\uFF15", col::数量), "\uFF12\uFF0E\uFF15", "2.500000000000", false,
+         true, "2.5"},
+        {"a price to six places", typed("33.333333", col::单价), "33.333333", "33.333333000000", false, true,
+         "33.333333"},
+        {"typed with a unit", typed("2.5件", col::数量), "2.5件", "0.000000000000", false, false, ""},
+        {"an amount with a unit", typed("1000元", col::金额), "1000元", "0.000000000000", false, false, ""},
+        {"an exponent", typed("1e3", col::单价), "1e3", "0.000000000000", false, false, ""},
+        {"an amount past the cent", typed("0.125", col::金额), "0.125", "0.000000000000", false, false, ""},
+        {"a quantity past six places", typed("1.2345678", col::数量), "1.2345678", "0.000000000000", false, false, ""},
+        {"a comma group after a leading 0", typed("0,125", col::金额), "0,125", "0.000000000000", false, false, ""},
+        {"typed without a number", typed("x", col::单价), "x", "0.000000000000", false, false, ""},
+        {"typed blanks", typed("  ", col::数量), "  ", "0.000000000000", false, true, ""},
+        {"typed nothing", typed("", col::金额), "", "0.000000000000", true, true, ""},
+        {"nothing", LineValue(), "", "0.000000000000", true, true, ""},
+        {"computed to six", LineValue::at(third, 6), "33.333333", "33.333333000000", false, true, "33.333333"},
         {"computed to two, rounded away from zero", LineValue::at(LineNumber::of(QStringLiteral("-0.125")), 2), "-0.13",
-         "-0.130000000000", false},
+         "-0.130000000000", false, true, "-0.13"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.value.shown(), c.shown) << c.what;
+        EXPECT_EQ(c.value.shown(), QString::fromUtf8(c.shown)) << c.what;
         EXPECT_EQ(c.value.value().fixed(12), c.value12) << c.what;
         EXPECT_EQ(c.value.isEmpty(), c.empty) << c.what;
+        EXPECT_EQ(c.value.isNumber(), c.number) << c.what;
+        EXPECT_EQ(c.value.numberText(), QString::fromUtf8(c.numberText)) << c.what;
     }
     EXPECT_EQ(LineValue().fixedOrEmpty(2), "");
-    EXPECT_EQ(LineValue::typed(QStringLiteral("0.125")).fixedOrEmpty(2), "0.13");
+    EXPECT_EQ(typed("0.125", col::单价).fixedOrEmpty(2), "0.13");
+}
+
+// The first typed cell that is no number, line by line, 数量 before 单价
+// before 金额; computed cells are numbers.
+TEST(ReceiptRules, TheFirstCellThatIsNoNumberIsFound)
+{
+    const auto found = [](const std::vector<InvoiceLine>& lines) {
+        const auto cell = firstCellNotANumber(lines);
+        return cell ? std::pair{cell->row, cell->column} : std::pair{0, 0};
+    };
+    EXPECT_EQ(found({}), std::pair(0, 0));
+    EXPECT_EQ(found({line("1", "", "1,000.00"), line("", "", "")}), std::pair(0, 0));
+    EXPECT_EQ(found({line("1", "", "100.00"), line("2", "3元", "12abc")}), std::pair(2, int(col::单价)));
+    EXPECT_EQ(found({line("1", "", "100.005"), line("2.5件", "", "")}), std::pair(1, int(col::金额)));
+    EXPECT_EQ(found({line("1e3", "", "")}), std::pair(1, int(col::数量)));
+    InvoiceLine computedLine = line("", "", "100");
+    CurrentItem cur;
+    computeFromAmount(computedLine, rates(), cur);
+    EXPECT_EQ(found({computedLine}), std::pair(0, 0));
 }
 
 TEST(ReceiptRules, ALineShowsItsValuesInTheirColumns)
 {
-    InvoiceLine l = line("2件", "53", "106.00");
+    InvoiceLine l = line("2", "53", "106.00");
     CurrentItem cur;
     pickItem(l, QStringLiteral("物业服务费"), QStringLiteral("WY01"), rates(), cur);
     l.摘要 = QStringLiteral("2026年1月");
-    const std::array<QString, 16> expected = {"物业服务费", "2026年1月",    "",          "2件",    "53",   "106.00",
+    const std::array<QString, 16> expected = {"物业服务费", "2026年1月",    "",          "2",      "53",   "106.00",
                                               "0.06",       "6.00",         "",          "510101", "WY01", "2221",
                                               "SK1",        "物业管理服务", "50.000000", "100.00"};
     EXPECT_EQ(cellsOf(l), expected);
@@ -193,9 +229,11 @@ TEST(ReceiptRules, VatRecomputationFromTheCurrentRate)
 
 TEST(ReceiptRules, TotalsSumLineByLine)
 {
-    std::vector<InvoiceLine> lines = {line("1", "", "100.00"), line("1", "", "50.5x"), line("", "", "")};
-    lines[0].税额 = LineValue::typed(QStringLiteral("5.66"));
-    lines[1].税额 = LineValue::typed(QStringLiteral("2.86"));
+    // A cell that is no number adds nothing.
+    std::vector<InvoiceLine> lines = {line("1", "", "100.00"), line("1", "", "50.5"), line("1", "", "50.5x"),
+                                      line("", "", "")};
+    lines[0].税额 = LineValue::at(LineNumber::of(QStringLiteral("5.66")), 2);
+    lines[1].税额 = LineValue::at(LineNumber::of(QStringLiteral("2.86")), 2);
     const Totals t = totalsOf(lines);
     EXPECT_EQ(t.合计.fixed(2), "150.50");
     EXPECT_EQ(t.合计税额.fixed(2), "8.52");
@@ -285,15 +323,15 @@ TEST(ReceiptRules, SettingsFileFirstField)
     EXPECT_EQ(firstField(QString()), "");
 }
 
-TEST(ReceiptRules, StoredLinesWriteNullForEmptyTextsAndLeadingNumbers)
+TEST(ReceiptRules, StoredLinesWriteNullForEmptyTextsAndNumbersReadWhole)
 {
-    InvoiceLine l = line("2件", "", "100.5元");
+    InvoiceLine l = line("2", "", "1,000.5");
     const StoredLine s = storedLine(l);
     EXPECT_TRUE(s.摘要.isNull());
     EXPECT_EQ(s.项目.toString(), "物业服务费");
     EXPECT_EQ(s.数量.fixed(6), "2.000000");
     EXPECT_EQ(s.单价.fixed(6), "0.000000");
-    EXPECT_EQ(s.金额.fixed(2), "100.50");
+    EXPECT_EQ(s.金额.fixed(2), "1000.50");
 }
 
 }  // namespace
