@@ -56,9 +56,6 @@ public:
     // handed in (MainWindowHooks); returns at once until then. Its error is
     // shown in the standard error box, its status line in the status bar.
     void 行政合同审批同步();
-    // Opens the expiry reminder window centred in the client area, once the
-    // reminder subsystem has handed it in (MainWindowHooks).
-    void 打开合同到期提醒();
 
     void 合同信息_Click();
     void 合同收付款统计_Click();
@@ -75,6 +72,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the expiry reminder window centred in the client area, once the
+    // reminder subsystem has handed it in (MainWindowHooks).
+    void 打开合同到期提醒();
     QList<QAction*> 菜单顺序() const;
     void 全部菜单可用();
     void 居中子窗口(Form* form);

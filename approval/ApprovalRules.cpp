@@ -20,12 +20,6 @@ QString codeOf(const QString& text)
     return blank < 0 ? text : text.left(blank);
 }
 
-QString nameAfterCode(const QString& text)
-{
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    return blank < 0 ? text : text.mid(blank + 1);
-}
-
 bool listed(const Delivery& d) { return !d.hasAppendedOrder || d.公开; }
 
 QStringList deliveryCells(const Delivery& d)

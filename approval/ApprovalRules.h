@@ -34,11 +34,9 @@ struct TemplateStep {
 std::vector<RouteStep> 会签路径(bool headFlag, const QString& headDepartment, const std::optional<QString>& headPost,
                                 const std::vector<TemplateStep>& steps);
 
-// The text before the first blank (the whole text when it has none), and the
-// text after it (the whole text when it has none): how codes and names share
-// one box.
+// The text before the first blank (the whole text when it has none): how a
+// code and its name share one box.
 QString codeOf(const QString& text);
-QString nameAfterCode(const QString& text);
 
 // ---- Progress lists
 

@@ -154,8 +154,8 @@ DbError copyAttachments(const QSqlDatabase& db, const SignOffSubmission& s, qint
             db,
             QStringLiteral(
                 "INSERT INTO XZ文件附件 (行政文件ID, 附件标题, 扩展名, 附件内容, 模板附件, 编辑人, CzyDH, updatedate)"
-                " VALUES (?, ?, ?, (SELECT 附件 FROM 合同信息附件 WHERE ID = ?), 0, ?, ?, ?)"),
-            {documentId, title, extension, a.value(0), s.工号, s.工号, now});
+                " VALUES (?, ?, ?, (SELECT 附件 FROM 合同信息附件 WHERE ID = ?), ?, ?, ?, ?)"),
+            {documentId, title, extension, a.value(0), 0, s.工号, s.工号, now});
         if (!copied) return copied.error();
     }
     return {};
@@ -316,7 +316,8 @@ FlagClaim claimSyncFlag(const QSqlDatabase& db, QString* claim, DbError* error)
     if (!exists) return failed(exists.error());
     if (exists->toLongLong() == 0) {
         const auto added =
-            executeQuiet(db, QStringLiteral("INSERT INTO SystemSetup (Code, Value) VALUES (?, '1')"), {kSetupFlag});
+            insertQuiet(db, QStringLiteral("SystemSetup"),
+                        {{QStringLiteral("Code"), kSetupFlag}, {QStringLiteral("Value"), QStringLiteral("1")}});
         if (added) return stampClaimTime(db, error) ? claimedAs() : FlagClaim::Failed;
         // Another client added the row first: it holds the flag.
         tx.rollback();

@@ -59,9 +59,9 @@ namespace {
 // Every node shows the window's one picture: the node answers with it rather
 // than storing it among its own data, which would cost each of tens of
 // thousands of nodes another allocation while the tree fills.
-class DepartmentNode : public QTreeWidgetItem {
+class DepartmentTreeItem : public QTreeWidgetItem {
 public:
-    DepartmentNode(QTreeWidgetItem* parent, const QString& text, const QIcon& picture) : m_picture(picture)
+    DepartmentTreeItem(QTreeWidgetItem* parent, const QString& text, const QIcon& picture) : m_picture(picture)
     {
         setText(0, text);
         if (parent) parent->addChild(this);
@@ -92,7 +92,7 @@ QTreeWidgetItem* frm合同流转路径修改::addNode(QTreeWidgetItem* parent, c
     QString text;
     text.reserve(d.code.size() + 1 + d.name.size());
     text.append(d.code).append(QLatin1Char(' ')).append(d.name);
-    auto* node = new DepartmentNode(parent, text, m_picture);
+    auto* node = new DepartmentTreeItem(parent, text, m_picture);
     if (!parent) m_pendingRoots.append(node);
     return node;
 }

@@ -124,7 +124,7 @@ void windowOpen()
     const auto plan = receiptPlanOf(kBenchContract);
     if (!plan) fail(plan.error().description);
     Decimal received;
-    for (const PlanRow& r : *plan) received = received + r.received;
+    for (const ReceiptInstalment& r : *plan) received = received + r.received;
     if (received != Decimal::whole(500 * kBenchInstalments / 2)) fail(QStringLiteral("received sums"));
 }
 

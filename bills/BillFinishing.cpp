@@ -7,7 +7,6 @@
 #include "bills/ElectronicInvoice.h"
 #include "bills/frm票据查询.h"
 #include "db/Session.h"
-#include "platform/FlexGrid.h"
 #include "platform/Http.h"
 #include "platform/Services.h"
 #include "receipts/BillWindowSeams.h"
@@ -108,34 +107,6 @@ BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p)
     case IssueOutcome::Done: return {true, std::nullopt};
     }
     return {};
-}
-
-void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick)
-{
-    grid.hide();
-    const int keepRow = grid.Row(), keepCol = grid.Col();
-    auto isTicked = [&](int r) {
-        grid.setRow(r);
-        grid.setCol(1);
-        const QPixmap p = grid.CellPicture();
-        return !p.isNull() && p.cacheKey() == tick.cacheKey();
-    };
-    int r = 1;
-    while (r <= grid.Rows() - 1) {
-        if (!isTicked(r)) {
-            ++r;
-            continue;
-        }
-        if (grid.Rows() < 3) {
-            grid.setRows(1);
-            break;
-        }
-        grid.RemoveItem(r);
-    }
-    for (int i = 1; i < grid.Rows(); ++i) grid.setTextMatrix(i, 0, QString::number(i));
-    if (keepRow < grid.Rows()) grid.setRow(keepRow);
-    grid.setCol(keepCol);
-    grid.show();
 }
 
 BillOutcome 电子发票处理(const EInvoiceOrder& order)

@@ -1,19 +1,13 @@
 #pragma once
 // The receipt window's procedures for a bill after the receipt: the final
 // processing of a printed VAT invoice, the electronic invoice requested from
-// the service and stored, and the plan grid's removal of ticked rows. They
-// fill the receipt window's bill seams (registerBillFinishing): each takes
+// the service and stored. They fill the receipt window's bill seams (registerBillFinishing): each takes
 // the bill panel as a value and returns what the receipt window is to do.
 
-#include <QPixmap>
 #include <QString>
 
 #include "receipts/BillPanel.h"
 #include "receipts/BillWindowSeams.h"
-
-namespace corvane {
-class FlexGrid;
-}  // namespace corvane
 
 namespace corvane::receipts {
 
@@ -22,10 +16,6 @@ namespace corvane::receipts {
 // panel. A bill another workstation issued or voided meanwhile is refused
 // and nothing is written.
 BillOutcome 票据最终处理(const BillHandBack& bill, const BillPanel& p);
-
-// Removes the ticked rows of a plan grid (keeping its heading row) and
-// numbers the rest from 1. Nothing calls it.
-void 自定义票据最终处理(FlexGrid& grid, const QPixmap& tick);
 
 // Asks the service for an electronic invoice of the bill panel and stores
 // it; done when the invoice was issued and stored. The order's waiting

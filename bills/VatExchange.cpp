@@ -100,7 +100,7 @@ QString interfaceNumber(const QString& value, int places)
     return negative && !zero ? QLatin1Char('-') + out : out;
 }
 
-class Writer {
+class InterfaceLineWriter {
 public:
     void fixed(const QString& line) { lines << line; }
     // An element with a value; false when GBK cannot hold the value.
@@ -125,7 +125,7 @@ public:
 
 InterfaceFile buildInterfaceFile(const VatInvoice& inv)
 {
-    Writer w;
+    InterfaceLineWriter w;
     InterfaceFile out;
     auto fail = [&] {
         out.error = w.error;

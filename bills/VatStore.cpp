@@ -35,17 +35,20 @@ bool insertSettings(const QSqlDatabase& db, const QString& office, const std::ve
 {
     for (size_t first = 0; first < rows.size(); first += kRowsPerInsert) {
         const size_t last = std::min(rows.size(), first + kRowsPerInsert);
-        QString sql = QStringLiteral("INSERT INTO 税控盘收费项目设置 (管理处, DH, 应税科目, SKDH, SKXM, 税率) VALUES ");
-        QVariantList values;
+        std::vector<ColumnValues> batch;
+        batch.reserve(last - first);
         for (size_t i = first; i < last; ++i) {
             const SettingRow& r = *rows[i];
-            if (i > first) sql += QStringLiteral(", ");
-            sql += QStringLiteral("(?, ?, ?, ?, ?, ?)");
-            values << office << r.item << textOrNull(r.subjectCode) << r.skdh << r.skxm << r.rate.trimmed();
+            batch.push_back({{QStringLiteral("管理处"), office},
+                             {QStringLiteral("DH"), r.item},
+                             {QStringLiteral("应税科目"), textOrNull(r.subjectCode)},
+                             {QStringLiteral("SKDH"), r.skdh},
+                             {QStringLiteral("SKXM"), r.skxm},
+                             {QStringLiteral("税率"), r.rate.trimmed()}});
         }
-        Statement st(db, sql, values);
-        if (!st.exec()) {
-            error = st.error();
+        const auto written = insertRowsQuiet(db, QStringLiteral("税控盘收费项目设置"), batch);
+        if (!written) {
+            error = written.error();
             return false;
         }
     }
@@ -302,12 +305,12 @@ bool unchanged(const SettingRow& r, const std::optional<LoadedSetting>& was)
            was->rate == r.rate.trimmed();
 }
 
-enum class RowWrite { Done, Gone, ChangedMeanwhile, Failed };
+enum class SettingWrite { Done, Gone, ChangedMeanwhile, Failed };
 
 // Writes the columns of a stored row the user changed, each only while it
 // still holds the value loaded.
-RowWrite updateChangedColumns(const QSqlDatabase& db, const QString& officeCode, const SettingRow& r,
-                              const std::optional<LoadedSetting>& was, DbError& error)
+SettingWrite updateChangedColumns(const QSqlDatabase& db, const QString& officeCode, const SettingRow& r,
+                                  const std::optional<LoadedSetting>& was, DbError& error)
 {
     // A write on the row holds it to the end of the transaction, so no
     // other save comes between the comparison and this save's write.
@@ -315,16 +318,16 @@ RowWrite updateChangedColumns(const QSqlDatabase& db, const QString& officeCode,
                              {r.id, officeCode});
     if (!held) {
         error = held.error();
-        return RowWrite::Failed;
+        return SettingWrite::Failed;
     }
-    if (*held == 0) return RowWrite::Gone;
+    if (*held == 0) return SettingWrite::Gone;
     auto now = selectRowsQuiet(
         db, QStringLiteral("SELECT 应税科目, SKDH, SKXM, 税率 FROM 税控盘收费项目设置 WHERE ID = ?"), {r.id});
     if (!now) {
         error = now.error();
-        return RowWrite::Failed;
+        return SettingWrite::Failed;
     }
-    if (now->empty()) return RowWrite::Gone;
+    if (now->empty()) return SettingWrite::Gone;
     const Row& stored = now->front();
     const LoadedSetting before = was.value_or(LoadedSetting{});
     QStringList sets;
@@ -344,17 +347,17 @@ RowWrite updateChangedColumns(const QSqlDatabase& db, const QString& officeCode,
     const QVariant rateNow =
         stored.isNull(QStringLiteral("税率")) ? QVariant() : QVariant(rateText(stored.value(QStringLiteral("税率"))));
     take("税率", before.rate, rateNow, r.rate.trimmed(), r.rate.trimmed());
-    if (changedMeanwhile) return RowWrite::ChangedMeanwhile;
-    if (sets.isEmpty()) return RowWrite::Done;
+    if (changedMeanwhile) return SettingWrite::ChangedMeanwhile;
+    if (sets.isEmpty()) return SettingWrite::Done;
     auto written = executeQuiet(db,
                                 QStringLiteral("UPDATE 税控盘收费项目设置 SET ") + sets.join(QStringLiteral(", ")) +
                                     QStringLiteral(" WHERE ID = ?"),
                                 values + QVariantList{r.id});
     if (!written) {
         error = written.error();
-        return RowWrite::Failed;
+        return SettingWrite::Failed;
     }
-    return RowWrite::Done;
+    return SettingWrite::Done;
 }
 
 }  // namespace
@@ -393,10 +396,10 @@ SettingsSaveOutcome saveSettings(const QSqlDatabase& db, const QString& officeCo
         }
         if (unchanged(r, was)) continue;  // not written, whatever another workstation did with it since
         switch (updateChangedColumns(db, officeCode, r, was, out.error)) {
-        case RowWrite::Done: break;
-        case RowWrite::Gone: return refuse(SettingsSaveOutcome::RowGone, i);
-        case RowWrite::ChangedMeanwhile: return refuse(SettingsSaveOutcome::RowChanged, i);
-        case RowWrite::Failed: return out;
+        case SettingWrite::Done: break;
+        case SettingWrite::Gone: return refuse(SettingsSaveOutcome::RowGone, i);
+        case SettingWrite::ChangedMeanwhile: return refuse(SettingsSaveOutcome::RowChanged, i);
+        case SettingWrite::Failed: return out;
         }
     }
     if (!insertSettings(db, officeCode, inserts, out.error)) return out;

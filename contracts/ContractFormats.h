@@ -8,7 +8,6 @@
 
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
-#include "platform/Tag.h"
 
 namespace corvane::contract {
 

@@ -850,11 +850,14 @@ WriteOutcome addAttachment(qint64 contractId, const QString& name, const QVarian
         return WriteOutcome::failure(held);
     // Inserted only while the contract is still there and editable: a row
     // for a contract deleted meanwhile would be an orphan.
-    const QStringList columns = kAttachmentColumns.mid(1);
-    Statement insert(dialect::insertSelectReturningId(
-                         kAttachments, columns, kAttachmentColumns[0],
-                         QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 WHERE id = ?") + kEditable + QLatin1Char(')')),
-                     QVariantList{contractId, name, bytes, QStringLiteral("文件"), contractId} + finalStates());
+    const ColumnValues row{{QStringLiteral("合同ID"), contractId},
+                           {QStringLiteral("名称"), name},
+                           {QStringLiteral("附件"), bytes},
+                           {QStringLiteral("类别"), QStringLiteral("文件")}};
+    const BoundSql bound = insertReturningStatement(
+        DbDialect(), kAttachments, row, {kAttachmentColumns[0]},
+        QStringLiteral("EXISTS (SELECT 1 FROM 合同信息 WHERE id = ?") + kEditable + QLatin1Char(')'));
+    Statement insert(bound.sql, bound.values + QVariantList{contractId} + finalStates());
     WriteOutcome out;
     if (!insert.exec()) {
         out.error = insert.error();

@@ -221,6 +221,8 @@ bool sumsEachKeyThroughItsIndexes(Dialect d) { return d == Dialect::PostgreSQL; 
 
 bool groupsBySorting(Dialect d) { return d == Dialect::SQLite; }
 
+bool listsRangeByItsKeysFirst(Dialect d) { return d != Dialect::PostgreSQL; }
+
 bool sumsEachKeyOnItsFirstListedRow(Dialect d) { return d == Dialect::SQLite; }
 
 QString moneySum(Dialect d, const QString& column)

@@ -118,6 +118,10 @@ bool sumsEachKeyOnItsFirstListedRow(Dialect d);
 // Whether the engine groups rows by sorting them (SQLite has no hashed
 // grouping): rows read in an index's order of the groups spare that sort.
 bool groupsBySorting(Dialect d);
+// Whether a listing of the rows of a range runs faster given first the keys
+// that have a row in the range, read in the keys' order (SQLite, SQL
+// Server), than as the one join the engine plans itself (PostgreSQL).
+bool listsRangeByItsKeysFirst(Dialect d);
 
 // The money sum of a column as the engine keeps it exactly: whole cents on
 // SQLite (whose DECIMAL is a binary float), the decimal sum elsewhere. Read

@@ -118,9 +118,9 @@ bool dropDatabase(const DbSettings& settings, QString* error)
 namespace {
 
 // One row of a demo table: the columns by name, every value bound.
-using Columns = std::vector<std::pair<const char*, QVariant>>;
+using DemoColumns = std::vector<std::pair<const char*, QVariant>>;
 
-bool insertRow(const QSqlDatabase& db, const char* table, const Columns& columns, DbError* error)
+bool insertRow(const QSqlDatabase& db, const char* table, const DemoColumns& columns, DbError* error)
 {
     QStringList names;
     QVariantList values;
@@ -141,44 +141,44 @@ bool insertRow(const QSqlDatabase& db, const char* table, const Columns& columns
 // The organisation: three departments (one under another), five posts, five
 // staff (one has left, one post assignment has ended), three contract types
 // and two suppliers.
-std::vector<std::pair<const char*, std::vector<Columns>>> organisation()
+std::vector<std::pair<const char*, std::vector<DemoColumns>>> organisation()
 {
     const QVariant none;
     const QDate since(2020, 1, 1);
     auto department = [&](const char* code, const char* name, const char* category) {
-        return Columns{{"职能部门编号", code},
-                       {"职能部门名称", name},
-                       {"职能部门类别代号", category},
-                       {"起始日期", since},
-                       {"发票领用", 1}};
+        return DemoColumns{{"职能部门编号", code},
+                           {"职能部门名称", name},
+                           {"职能部门类别代号", category},
+                           {"起始日期", since},
+                           {"发票领用", 1}};
     };
     // The department's category as the expiry reminder reads it.
-    auto within = [](Columns department, const char* appCategory) {
+    auto within = [](DemoColumns department, const char* appCategory) {
         department.push_back({"app部门类别", appCategory});
         return department;
     };
     auto post = [](const char* code, const char* name, const char* dept, const char* category, const char* staff,
                    int head) {
-        return Columns{
+        return DemoColumns{
             {"岗位代号", code}, {"岗位名称", name}, {"职能部门代号", dept},         {"岗位类别代号", category},
             {"工号", staff},    {"部门主管", head}, {"起始日期", QDate(2020, 1, 1)}};
     };
     auto staff = [](const char* number, const char* name, const QVariant& left) {
-        return Columns{{"工号", number}, {"姓名", name}, {"帐号密码", "123"}, {"离职日期", left}};
+        return DemoColumns{{"工号", number}, {"姓名", name}, {"帐号密码", "123"}, {"离职日期", left}};
     };
     auto assignment = [](const char* staff, const char* post, int main, const QDate& from, const QVariant& until) {
-        return Columns{
+        return DemoColumns{
             {"员工代号", staff}, {"岗位代号", post}, {"主要岗位", main}, {"入岗日期", from}, {"离岗日期", until}};
     };
     auto type = [&](const char* code, const char* name, const char* category, const char* prefix, int shared,
                     const QVariant& subject, int singleLevel, int headApproves) {
-        return Columns{
+        return DemoColumns{
             {"合同类型编号", code}, {"合同类型", name},    {"合同类别", category},    {"字", prefix},
             {"公用", shared},       {"对应科目", subject}, {"单级流转", singleLevel}, {"部门主管审批", headApproves}};
     };
     auto step = [](const char* type, const char* dept, const char* post, int decides, int order) {
-        return Columns{{"合同类型编号", type}, {"部门编号", dept},  {"岗位编号", post},
-                       {"决策权", decides},    {"环节序号", order}, {"单级流转", 0}};
+        return DemoColumns{{"合同类型编号", type}, {"部门编号", dept},  {"岗位编号", post},
+                           {"决策权", decides},    {"环节序号", order}, {"单级流转", 0}};
     };
     return {
         {"职能部门类别",
@@ -243,13 +243,13 @@ std::vector<std::pair<const char*, std::vector<Columns>>> organisation()
 // Menu rights in three groups, so that every menu, both contract scopes and
 // the way out can be tried: 总经理 and 合同管理员 hold every group, the other
 // posts one or two, and every post can log off, quit and read the about box.
-std::vector<std::pair<const char*, std::vector<Columns>>> rights()
+std::vector<std::pair<const char*, std::vector<DemoColumns>>> rights()
 {
     auto grant = [](const char* group, const char* post) {
-        return Columns{{"组代号", group}, {"岗位代号", post}, {"授权", 1}};
+        return DemoColumns{{"组代号", group}, {"岗位代号", post}, {"授权", 1}};
     };
     auto menu = [](const char* group, const char* formName) {
-        return Columns{{"GroupID", group}, {"FormName", formName}, {"Popedom", 1}};
+        return DemoColumns{{"GroupID", group}, {"FormName", formName}, {"Popedom", 1}};
     };
     return {
         {"GroupPrivilege",
@@ -269,32 +269,32 @@ std::vector<std::pair<const char*, std::vector<Columns>>> rights()
 // scheme for the management offices with an approved plan of 第一管理处 for
 // the year, approval rules for its expenses below and above 100,000, a bank
 // card of 李娜 for cash payments and the account of the green-keeping supplier.
-std::vector<std::pair<const char*, std::vector<Columns>>> paymentSettings(const QDate& today)
+std::vector<std::pair<const char*, std::vector<DemoColumns>>> paymentSettings(const QDate& today)
 {
     const QVariant none;
     auto subject = [&](const char* code, const char* name, const QVariant& parent, int budget, int other,
                        const char* category) {
-        return Columns{{"科目代号", code}, {"科目名称", name},    {"上级科目代号", parent}, {"预算", budget},
-                       {"非预算", other},  {"冲成本", 0},         {"向公司借款", 0},        {"其他", other},
-                       {"支出项", 1},      {"费用类别", category}};
+        return DemoColumns{{"科目代号", code}, {"科目名称", name},    {"上级科目代号", parent}, {"预算", budget},
+                           {"非预算", other},  {"冲成本", 0},         {"向公司借款", 0},        {"其他", other},
+                           {"支出项", 1},      {"费用类别", category}};
     };
-    auto category = [](const char* name) { return Columns{{"类别", name}}; };
-    auto mapped = [](const char* name, const char* code) { return Columns{{"类别", name}, {"科目代号", code}}; };
+    auto category = [](const char* name) { return DemoColumns{{"类别", name}}; };
+    auto mapped = [](const char* name, const char* code) { return DemoColumns{{"类别", name}, {"科目代号", code}}; };
     const QString plan = QStringLiteral("YS%1-003").arg(today.year());
     auto line = [&](const char* code, const char* monthly) {
-        Columns c{{"计划编号", plan}, {"科目代码", code}, {"数据来源", "支出预算"}};
+        DemoColumns c{{"计划编号", plan}, {"科目代码", code}, {"数据来源", "支出预算"}};
         for (const char* m :
              {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"})
             c.push_back({m, monthly});
         return c;
     };
     auto rule = [](const char* code, const char* name, const char* low, const char* high) {
-        return Columns{{"审批路径代号", code},   {"审批路径名称", name}, {"报销部门类别代号", "02"},
-                       {"报销类别", "管理费用"}, {"金额下限", low},      {"金额上限", high},
-                       {"本部门主管审批", 1}};
+        return DemoColumns{{"审批路径代号", code},   {"审批路径名称", name}, {"报销部门类别代号", "02"},
+                           {"报销类别", "管理费用"}, {"金额下限", low},      {"金额上限", high},
+                           {"本部门主管审批", 1}};
     };
     auto step = [](int rule, int order, const char* dept, const char* post) {
-        return Columns{{"报销审批ID", rule}, {"审批环节序号", order}, {"部门代号", dept}, {"岗位代号", post}};
+        return DemoColumns{{"报销审批ID", rule}, {"审批环节序号", order}, {"部门代号", dept}, {"岗位代号", post}};
     };
     return {
         {"科目类别",
@@ -379,7 +379,7 @@ struct DemoContract {
     const char* signatory;
     const char* counterpartySignatory;
     const char* terms;
-    Columns more;  // supplier, suspension, void, renewal and supplement columns
+    DemoColumns more;  // supplier, suspension, void, renewal and supplement columns
 };
 
 QString demoNumber(const char* prefix, int serial)
@@ -391,27 +391,28 @@ QString demoNumber(const char* prefix, int serial)
 // categories (one with its 6 % settings, one without any), payment methods
 // with the two scan-pay ones, bill types of each kind, a book of 20 free
 // bills lent to 第一管理处 and one it shares with 总经理办公室.
-std::vector<std::pair<const char*, std::vector<Columns>>> receiptsAndBills()
+std::vector<std::pair<const char*, std::vector<DemoColumns>>> receiptsAndBills()
 {
     const QVariant none;
     auto item = [](const char* code, const char* name, const char* subject, const char* category) {
-        return Columns{{"DH", code},           {"XM", name},       {"对应科目", subject},
-                       {"收费类别", category}, {"显示名称", name}, {"应税科目", "22210101"}};
+        return DemoColumns{{"DH", code},           {"XM", name},       {"对应科目", subject},
+                           {"收费类别", category}, {"显示名称", name}, {"应税科目", "22210101"}};
     };
     auto taxSubject = [](const char* code, const char* name, const QVariant& superior) {
-        return Columns{{"科目代号", code}, {"科目名称", name}, {"上级科目代号", superior}};
+        return DemoColumns{{"科目代号", code}, {"科目名称", name}, {"上级科目代号", superior}};
     };
     auto taxed = [](const char* code, const char* skdh, const char* skxm) {
-        return Columns{{"管理处", "GL01"}, {"DH", code},  {"SKDH", skdh},
-                       {"SKXM", skxm},     {"税率", "6"}, {"应税科目", "22210101"}};
+        return DemoColumns{{"管理处", "GL01"}, {"DH", code},  {"SKDH", skdh},
+                           {"SKXM", skxm},     {"税率", "6"}, {"应税科目", "22210101"}};
     };
-    auto method = [](const char* name) { return Columns{{"收款方式", name}}; };
+    auto method = [](const char* name) { return DemoColumns{{"收款方式", name}}; };
     auto billType = [](const char* code, const char* name, int noNumber) {
-        return Columns{{"票据类型代号", code}, {"票据类型", name}, {"无票据编号", noNumber}, {"定额", 0}, {"行数", 5}};
+        return DemoColumns{
+            {"票据类型代号", code}, {"票据类型", name}, {"无票据编号", noNumber}, {"定额", 0}, {"行数", 5}};
     };
     auto layout = [](const char* dept, const char* name, const char* prefix, int managed) {
-        return Columns{{"部门编号", dept}, {"格式名称", name}, {"宽", "210"},
-                       {"高", "99"},       {"编号字", prefix}, {"票据管理", managed}};
+        return DemoColumns{{"部门编号", dept}, {"格式名称", name}, {"宽", "210"},
+                           {"高", "99"},       {"编号字", prefix}, {"票据管理", managed}};
     };
     return {
         {"设置管理处",
@@ -452,9 +453,9 @@ std::vector<std::pair<const char*, std::vector<Columns>>> receiptsAndBills()
 }
 
 // The bills of a demo book: `count` free numbers from `first`.
-std::vector<Columns> freeBills(const char* book, int first, int count)
+std::vector<DemoColumns> freeBills(const char* book, int first, int count)
 {
-    std::vector<Columns> out;
+    std::vector<DemoColumns> out;
     for (int n = first; n < first + count; ++n)
         out.push_back({{"入库单编号", book}, {"票据编号", QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'))}});
     return out;
@@ -463,9 +464,9 @@ std::vector<Columns> freeBills(const char* book, int first, int count)
 // The page of a demo bill layout, 210 mm by 99 mm: a frame with a heading
 // rule, five bill lines of the eight row fields, and the single fields the
 // custom bill window fills.
-std::vector<std::pair<const char*, std::vector<Columns>>> billLayoutElements(qint64 layout, const char* title)
+std::vector<std::pair<const char*, std::vector<DemoColumns>>> billLayoutElements(qint64 layout, const char* title)
 {
-    std::vector<Columns> lines, texts, fields;
+    std::vector<DemoColumns> lines, texts, fields;
     auto line = [&](double x1, double y1, double x2, double y2, int w) {
         lines.push_back({{"格式ID", layout}, {"X1", x1}, {"Y1", y1}, {"X2", x2}, {"Y2", y2}, {"W", w}});
     };
@@ -539,7 +540,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
     }
     for (const auto& part : {organisation(), rights(), paymentSettings(today), receiptsAndBills()})
         for (const auto& [table, rows] : part)
-            for (const Columns& row : rows)
+            for (const DemoColumns& row : rows)
                 if (!insertRow(db, table, row, error)) return false;
 
     const auto day = [&](int offset) { return today.addDays(offset); };
@@ -831,7 +832,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
     int serial = 0;
     for (const DemoContract& c : contracts) {
         ++serial;
-        Columns row{
+        DemoColumns row{
             {"合同编号", demoNumber(c.prefix, serial)},
             {"流水号", serial},
             // The unit 合同期限 is counted in; the type keeps the number's prefix.
@@ -864,16 +865,16 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
     // payments and receipts due have something to show.
     auto instalment = [](const char* dateColumn, const char* amountColumn, const QString& number, const QDate& date,
                          const char* amount, const char* balance) {
-        return Columns{{"合同编号", number}, {dateColumn, date}, {amountColumn, amount}, {"余额", balance}};
+        return DemoColumns{{"合同编号", number}, {dateColumn, date}, {amountColumn, amount}, {"余额", balance}};
     };
-    const std::vector<Columns> payments = {
+    const std::vector<DemoColumns> payments = {
         instalment("付款日期", "付款金额", demoNumber("CG", 4), greenStart.addMonths(3), "37500.00", "0.00"),
         instalment("付款日期", "付款金额", demoNumber("CG", 4), greenStart.addMonths(6), "37500.00", "37500.00"),
         instalment("付款日期", "付款金额", demoNumber("CG", 4), greenStart.addMonths(9), "37500.00", "37500.00"),
         instalment("付款日期", "付款金额", demoNumber("CG", 4), greenStart.addMonths(12), "37500.00", "37500.00"),
         instalment("付款日期", "付款金额", demoNumber("CG", 11), day(-5), "46800.00", "46800.00"),
     };
-    const std::vector<Columns> receipts = {
+    const std::vector<DemoColumns> receipts = {
         instalment("收款日期", "收款金额", demoNumber("WF", 5), day(-20), "200000.00", "200000.00"),
         instalment("收款日期", "收款金额", demoNumber("WF", 6), day(-25), "30000.00", "0.00"),
         instalment("收款日期", "收款金额", demoNumber("WF", 6), day(5), "30000.00", "30000.00"),
@@ -881,7 +882,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
     // The green-keeping purchase is paid by its performance nodes; the office
     // building's service fee is received in four instalments.
     const QDate jinxiuStart = day(15);
-    const std::vector<Columns> nodes = {
+    const std::vector<DemoColumns> nodes = {
         {{"合同编号", demoNumber("CG", 4)},
          {"阶段", "进场养护"},
          {"要求", "完成苗木普查，提交养护方案"},
@@ -895,19 +896,19 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
          {"时间节点", greenStart.addMonths(6)}},
         {{"合同编号", demoNumber("CG", 4)}, {"阶段", "年终验收"}, {"要求", none}, {"时间节点", greenEnd}},
     };
-    std::vector<Columns> quarterly;
+    std::vector<DemoColumns> quarterly;
     for (int q = 0; q < 4; ++q) {
-        Columns row = instalment("收款日期", "收款金额", demoNumber("WF", 3), jinxiuStart.addMonths(6 * q), "240000.00",
-                                 "240000.00");
+        DemoColumns row = instalment("收款日期", "收款金额", demoNumber("WF", 3), jinxiuStart.addMonths(6 * q),
+                                     "240000.00", "240000.00");
         row.push_back({"收款条件", q == 0 ? QVariant(QStringLiteral("合同生效后十日内"))
                                           : QVariant(QStringLiteral("上期服务考核合格"))});
         quarterly.push_back(row);
     }
-    for (const Columns& row : nodes)
+    for (const DemoColumns& row : nodes)
         if (!insertRow(db, "合同履行计划表", row, error)) return false;
-    for (const Columns& row : quarterly)
+    for (const DemoColumns& row : quarterly)
         if (!insertRow(db, "合同收款计划表", row, error)) return false;
-    for (const Columns& row : payments)
+    for (const DemoColumns& row : payments)
         if (!insertRow(db, "合同付款计划表", row, error)) return false;
     // The green-keeping purchase's first instalment (the first row above) is paid.
     // It was paid by an approved reimbursement form that the cashier confirmed.
@@ -978,7 +979,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
         return false;
     if (!insertRow(db, "报销支付确认单", {{"报销支付单编号", "ZF-0001"}, {"支付日期", paidOn.addDays(3)}}, error))
         return false;
-    for (const Columns& row : receipts)
+    for (const DemoColumns& row : receipts)
         if (!insertRow(db, "合同收款计划表", row, error)) return false;
     // The sunny flats' first instalment, settled above, has its receipt, so
     // what the windows sum from the receipts agrees with its balance.
@@ -998,7 +999,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
             return false;
     for (const auto& [book, first, count] : {std::tuple{"FP2026001", 100001, 20}, std::tuple{"FP2026002", 200001, 10},
                                              std::tuple{"ZG2026001", 300001, 20}})
-        for (const Columns& row : freeBills(book, first, count))
+        for (const DemoColumns& row : freeBills(book, first, count))
             if (!insertRow(db, "票据", row, error)) return false;
     auto layouts = selectRowsQuiet(db, QStringLiteral("SELECT ID, 格式名称 FROM 票据自定义格式 ORDER BY ID"));
     if (!layouts) {
@@ -1008,7 +1009,7 @@ bool fillDemo(const QSqlDatabase& db, const QDate& today, DbError* error)
     for (const Row& l : *layouts) {
         const QByteArray title = l.text(1).toUtf8();
         for (const auto& [table, rows] : billLayoutElements(l.value(0).toLongLong(), title.constData()))
-            for (const Columns& row : rows)
+            for (const DemoColumns& row : rows)
                 if (!insertRow(db, table, row, error)) return false;
     }
 

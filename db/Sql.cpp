@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
+#include <algorithm>
 #include <unordered_map>
 
 #include <sql.h>
@@ -628,6 +629,21 @@ BoundSql insertReturningStatement(Dialect d, const QString& table, const ColumnV
 DbResult<int> insertQuiet(const QSqlDatabase& db, const QString& table, const ColumnValues& row)
 {
     const BoundSql insert = insertStatement(dialectOf(db), table, row);
+    return executeQuiet(db, insert.sql, insert.values);
+}
+
+DbResult<int> insertRowsQuiet(const QSqlDatabase& db, const QString& table, const std::vector<ColumnValues>& rows)
+{
+    if (rows.empty()) return 0;
+    BoundSql insert = insertStatement(dialectOf(db), table, rows.front());
+    const QString oneRow = QStringLiteral(", (") + placeholders(int(rows.front().size())) + QLatin1Char(')');
+    const auto sameColumn = [](const auto& a, const auto& b) { return a.first == b.first; };
+    for (auto row = rows.begin() + 1; row != rows.end(); ++row) {
+        if (!std::equal(row->begin(), row->end(), rows.front().begin(), rows.front().end(), sameColumn))
+            return DbError{0, table + QStringLiteral(": 插入的各行列不一致")};
+        for (const auto& [column, value] : *row) insert.values << value;
+        insert.sql += oneRow;
+    }
     return executeQuiet(db, insert.sql, insert.values);
 }
 

@@ -166,6 +166,9 @@ BoundSql insertReturningStatement(Dialect d, const QString& table, const ColumnV
                                   const QString& condition = {});
 // Inserts the row on `db`: rows affected.
 DbResult<int> insertQuiet(const QSqlDatabase& db, const QString& table, const ColumnValues& row);
+// Inserts the rows on `db` in one statement, each naming the columns of the
+// first in its order (an error names the table otherwise): rows affected.
+DbResult<int> insertRowsQuiet(const QSqlDatabase& db, const QString& table, const std::vector<ColumnValues>& rows);
 // Inserts the row on `db` and gives back its new identity (`idColumn`),
 // checked as checkedInsertId does.
 DbResult<qint64> insertReturningIdQuiet(const QSqlDatabase& db, const QString& table, const ColumnValues& row,

@@ -95,9 +95,6 @@ public:
     QFrame* Picture7 = nullptr;
     FlexGrid* MSFlexGrid3 = nullptr;
 
-    // The check mark of a chosen instalment (Image1(0)); Image1(1) is empty.
-    static const QPixmap& checkMark();
-
     // The columns of the instalment grid (MSFlexGrid1), the file list
     // (MSFlexGrid4), the payment history (MSFlexGrid2), the form's lines
     // (MSFlexGrid5) and its approval trail (MSFlexGrid3).
@@ -129,6 +126,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The check mark of a chosen instalment (Image1(0)); Image1(1) is empty.
+    static const QPixmap& checkMark();
+
     // From the hand-over: what the window computes with, not what its boxes show.
     Decimal m_contractAmount;
     qint64 m_contractId = 0;  // what a save holds the contract by

@@ -148,18 +148,14 @@ DbResult<std::vector<StoredInstalment>> instalmentsOf(PlanKind kind, const QStri
 
 namespace {
 
-// The statements a save writes a plan table's rows with.
-struct PlanWrites {
-    QString update, insert;
-};
-PlanWrites planWrites(const QSqlDatabase& db, const PlanTable& t)
+// A saved row's values, each beside its column: an insert writes them under
+// the contract's number, an update in their order.
+ColumnValues instalmentValues(const QSqlDatabase& db, const PlanTable& t, const InstalmentToSave& r)
 {
-    return {QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + t.date + QStringLiteral(" = ?, ") +
-                t.amount + QStringLiteral(" = ?, ") + t.balance + QStringLiteral(" = ?, ") + t.condition +
-                QStringLiteral(" = ? WHERE ID = ?"),
-            dialect::insertReturningId(dialectOf(db), t.table,
-                                       {QStringLiteral("合同编号"), t.date, t.amount, t.balance, t.condition},
-                                       QStringLiteral("ID"))};
+    return {{t.date, dateOrNull(db, r.date)},
+            {t.amount, amountOrNull(r.amount)},
+            {t.balance, amountOrNull(r.balance)},
+            {t.condition, textOrNull(r.condition)}};
 }
 
 // What became of one saved row; the save stops at any but Written.
@@ -180,11 +176,18 @@ RowWrite keepUnchangedRow(const QSqlDatabase& db, const PlanTable& t, qint64 id,
 
 // A saved row rewritten from `values`, only while its stored date, amount
 // and balance are still those loaded, and never below what its records hold.
-RowWrite updateSavedRow(const QSqlDatabase& db, PlanKind kind, const PlanTable& t, const QString& update,
-                        const InstalmentToSave& r, const QVariantList& values, DbError& error)
+RowWrite updateSavedRow(const QSqlDatabase& db, PlanKind kind, const PlanTable& t, const InstalmentToSave& r,
+                        DbError& error)
 {
-    QString sql = update;
-    QVariantList bound = values + QVariantList{*r.id};
+    QStringList set;
+    QVariantList bound;
+    for (const auto& [column, value] : instalmentValues(db, t, r)) {
+        set << column + QStringLiteral(" = ?");
+        bound << value;
+    }
+    QString sql = QStringLiteral("UPDATE ") + t.table + QStringLiteral(" SET ") + set.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE ID = ?");
+    bound << *r.id;
     if (r.loaded) {
         appendAsLoaded(sql, bound, t.date, dateOrNull(db, r.loaded->date));
         appendAsLoaded(sql, bound, t.amount, amountOrNull(r.loaded->amount));
@@ -255,23 +258,20 @@ PlanSaveOutcome savePlan(const QSqlDatabase& db, PlanKind kind, const contract::
     case contract::ContractHold::Gone: out.kind = PlanSaveOutcome::ContractGone; return out;
     case contract::ContractHold::Failed: return out;
     }
-    const PlanWrites writes = planWrites(db, t);
     out.ids.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         const InstalmentToSave& r = rows[i];
-        const QVariantList values{dateOrNull(db, r.date), amountOrNull(r.amount), amountOrNull(r.balance),
-                                  textOrNull(r.condition)};
         if (!r.id) {
-            Statement st(db, writes.insert, QVariantList{number} + values);
-            const auto id = st.exec() ? checkedInsertId(st, t.table) : DbResult<qint64>(st.error());
+            ColumnValues row{{QStringLiteral("合同编号"), number}};
+            for (auto& value : instalmentValues(db, t, r)) row.push_back(std::move(value));
+            const auto id = insertReturningIdQuiet(db, t.table, row, QStringLiteral("ID"));
             if (!id) return stoppedAt(i, {}, id.error());
             out.ids.push_back(*id);
             continue;
         }
         DbError error;
-        const RowWrite w = r.loaded && unchanged(r, *r.loaded)
-                               ? keepUnchangedRow(db, t, *r.id, error)
-                               : updateSavedRow(db, kind, t, writes.update, r, values, error);
+        const RowWrite w = r.loaded && unchanged(r, *r.loaded) ? keepUnchangedRow(db, t, *r.id, error)
+                                                               : updateSavedRow(db, kind, t, r, error);
         if (w.kind != RowWrite::Written) return stoppedAt(i, w, error);
         out.ids.push_back(*r.id);
     }

@@ -26,16 +26,32 @@ namespace {
 
 // The base style shows the keyboard on buttons, check boxes and drop-downs
 // only once the window's keyboard moved by Tab: a window whose first control
-// the program chose, or that the clerk clicked into, showed none. Drawn as if
-// by Tab, the option as its caller made it coming back after.
+// the program chose, or that the clerk clicked into, showed none. Drawn from
+// a copy marked as if by Tab, the caller's option left as it made it. The
+// copy is of the option's own kind, found through its type; a kind not
+// listed is drawn as it came.
+template <typename Option, typename... Others, typename Draw>
+void drawCopied(const QStyleOption& option, Draw draw)
+{
+    if (const auto* own = qstyleoption_cast<const Option*>(&option); own && own->type == Option::Type) {
+        Option shown = *own;
+        shown.state |= QStyle::State_KeyboardFocusChange;
+        draw(&shown);
+    } else if constexpr (sizeof...(Others) > 0) {
+        drawCopied<Others...>(option, draw);
+    } else {
+        draw(&option);
+    }
+}
+
 template <typename Draw>
 void asIfTabbedInto(const QStyleOption* option, Draw draw)
 {
-    auto* shown = const_cast<QStyleOption*>(option);
-    const QStyle::State was = option ? option->state : QStyle::State_None;
-    if (option && (was & QStyle::State_HasFocus)) shown->state |= QStyle::State_KeyboardFocusChange;
-    draw();
-    if (option) shown->state = was;
+    if (!option || !(option->state & QStyle::State_HasFocus) || (option->state & QStyle::State_KeyboardFocusChange))
+        return draw(option);
+    drawCopied<QStyleOptionButton, QStyleOptionComboBox, QStyleOptionSpinBox, QStyleOptionToolButton,
+               QStyleOptionSlider, QStyleOptionGroupBox, QStyleOptionFrame, QStyleOptionFocusRect, QStyleOptionTab,
+               QStyleOptionHeader, QStyleOptionViewItem, QStyleOptionMenuItem, QStyleOption>(*option, draw);
 }
 
 }  // namespace
@@ -43,7 +59,8 @@ void asIfTabbedInto(const QStyleOption* option, Draw draw)
 void FocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
-    asIfTabbedInto(option, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
+    asIfTabbedInto(option,
+                   [&](const QStyleOption* shown) { QProxyStyle::drawControl(element, shown, painter, widget); });
     // The base style marks a button's keyboard with a tint of its outline only.
     if (element == CE_PushButton && (option->state & State_HasFocus))
         drawFocusFrame(painter, subElementRect(SE_PushButtonFocusRect, option, widget),
@@ -53,7 +70,9 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
 void FocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                     const QWidget* widget) const
 {
-    asIfTabbedInto(option, [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    asIfTabbedInto(option, [&](const QStyleOption* shown) {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(shown), painter, widget);
+    });
     // So does a drop-down's: framed inside its outline, clear of its text
     // (of the box that takes typing in it, too).
     if (control == CC_ComboBox && (option->state & State_HasFocus)) {
@@ -81,7 +100,9 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
             widget->focusPolicy() != Qt::NoFocus)
             drawFocusFrame(painter, option->rect, option->palette.color(QPalette::Highlight), 1);
         return;
-    default: asIfTabbedInto(option, [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
+    default:
+        asIfTabbedInto(option,
+                       [&](const QStyleOption* shown) { QProxyStyle::drawPrimitive(element, shown, painter, widget); });
     }
 }
 

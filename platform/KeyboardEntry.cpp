@@ -87,10 +87,13 @@ protected:
                 selectForTyping(*control);
             }
         } else if (event->type() == QEvent::Show) {
-            // The frame Qt drops a combo box's list in; the combo box's own
-            // row, or none when nothing is chosen yet, is current by then.
-            auto* combo = qobject_cast<QComboBox*>(watched->parent());
-            if (!combo || !watched->inherits("QComboBoxPrivateContainer") || combo->count() == 0) return false;
+            // The window Qt drops a combo box's list in, known as its list's
+            // window; the combo box's own row, or none when nothing is chosen
+            // yet, is current by then. Only a window is asked after, as
+            // view() makes the list of a combo box that has none yet.
+            auto* frame = qobject_cast<QWidget*>(watched);
+            auto* combo = frame && frame->isWindow() ? qobject_cast<QComboBox*>(frame->parent()) : nullptr;
+            if (!combo || combo->view()->window() != frame || combo->count() == 0) return false;
             highlightCurrentRow(*combo->view(),
                                 combo->model()->index(0, combo->modelColumn(), combo->rootModelIndex()));
         }

@@ -199,7 +199,7 @@ QString receiptPlanSql()
 
 }  // namespace
 
-DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number)
+DbResult<std::vector<ReceiptInstalment>> receiptPlanOf(const QString& number)
 {
     auto contract = selectRowsQuiet(
         QStringLiteral("SELECT 补充, 主合同编号, 收付款计划合并 FROM 合同信息 WHERE 合同编号 = ?"), {number});
@@ -212,7 +212,7 @@ DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number)
     if (!st.exec()) return st.error();
     const ColumnPositions at(st);
     const int id = at(u"ID"), date = at(u"收款日期"), amount = at(u"收款金额"), received = at(u"已收金额");
-    std::vector<PlanRow> out;
+    std::vector<ReceiptInstalment> out;
     while (st.next())
         out.push_back({st.value(id).toLongLong(), toDate(st.value(date)), decimalOf(st.value(amount)),
                        decimalOf(st.value(received))});

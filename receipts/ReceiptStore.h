@@ -58,7 +58,7 @@ DbResult<std::optional<ContractPayer>> contractPayer(const QString& number);
 
 // ---- Instalments
 
-struct PlanRow {
+struct ReceiptInstalment {
     qint64 id = 0;
     QDate date;
     Decimal planned;
@@ -69,7 +69,7 @@ struct PlanRow {
 // supplement, otherwise its own and those of its merged supplements; by date.
 // The received sums are read for these instalments only. No value, with an
 // error, when the contract is missing.
-DbResult<std::vector<PlanRow>> receiptPlanOf(const QString& number);
+DbResult<std::vector<ReceiptInstalment>> receiptPlanOf(const QString& number);
 
 // ---- Locating a bill
 

@@ -346,7 +346,7 @@ void frm合同收款::readPlan()
         return reportDbError(rows.error());
     }
     int r = 0;
-    for (const PlanRow& p : *rows) {
+    for (const ReceiptInstalment& p : *rows) {
         ++r;
         MSFlexGrid1->setRows(r + 1);
         // The amounts as shown, to the cent: the balance is what those two show.

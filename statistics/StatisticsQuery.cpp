@@ -300,7 +300,7 @@ QString contractSettledColumn(Dialect d, const InstalmentTables& t)
 // unsorted.
 QString contractsInRange(Dialect d, const InstalmentTables& t, const InstalmentRange& range)
 {
-    if (d == Dialect::PostgreSQL) return QString();
+    if (!dialect::listsRangeByItsKeysFirst(d)) return QString();
     return QStringLiteral(" AND c.合同编号 IN (SELECT pr.合同编号 FROM ") + t.plan + QStringLiteral(" pr WHERE ") +
            range.of(QStringLiteral("pr")) + QLatin1Char(')');
 }

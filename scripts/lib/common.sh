@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite libqt6sql6-psql
                 libqt6sql6-odbc unixodbc-dev libsqlite3-dev libpq-dev libxlsxwriter-dev zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev postgresql poppler-utils odbc-postgresql cups
-               libreoffice-calc-nogui clang-format-14 lld clang)
+               libreoffice-calc-nogui clang-format-14 lld clang python3)
 
 ensure_packages() {
     local missing=()

@@ -2,7 +2,6 @@
 // record window, circulated by the approval program, shown in the progress
 // list, and carried back by the start-up synchronisation.
 #include "SignOffFixture.h"
-#include "platform/Tag.h"
 
 namespace corvane::test {
 namespace {

@@ -2,7 +2,6 @@
 // the approval program, all or nothing, with the contract's claim.
 
 #include "SignOffFixture.h"
-#include "platform/Tag.h"
 
 namespace corvane::test {
 namespace {

@@ -7,7 +7,6 @@
 #include "bills/BillFinishing.h"
 #include "bills/BillIssueStore.h"
 #include "db/Schema.h"
-#include "platform/Tag.h"
 
 namespace corvane::test {
 namespace {
@@ -190,45 +189,6 @@ TEST_F(BillFinishing, AFailingReceiptRecordLeavesTheBillFreeAndWithoutLines)
 TEST_F(BillFinishing, EveryColumnTheIssueStoreNamesIsInTheSchema)
 {
     EXPECT_EQ(schema::columnsNotInSchema(columnsNamedByIssueStore()).join(QStringLiteral(", ")).toStdString(), "");
-}
-
-TEST(CustomBillFinishing, TickedPlanRowsGoAndTheRestAreNumberedFromOne)
-{
-    const QPixmap tick = [] {
-        QPixmap p(8, 8);
-        p.fill(Qt::green);
-        return p;
-    }();
-    struct Case {
-        std::vector<bool> ticked;
-        QStringList left;  // column 2 of the rows that remain
-    } cases[] = {
-        {{false, true, true, false}, {"r1", "r4"}},
-        {{true, true, true}, {}},
-        {{true}, {}},
-        {{false, false}, {"r1", "r2"}},
-        {{}, {}},
-    };
-    for (const Case& c : cases) {
-        FlexGrid grid;
-        grid.setCols(3);
-        grid.setRows(int(c.ticked.size()) + 1);
-        for (int r = 1; r < grid.Rows(); ++r) {
-            grid.setTextMatrix(r, 0, QStringLiteral("9"));
-            grid.setTextMatrix(r, 2, QStringLiteral("r%1").arg(r));
-            grid.setRow(r);
-            grid.setCol(1);
-            if (c.ticked[size_t(r - 1)]) grid.setCellPicture(tick);
-            else grid.setCellPicture(QPixmap(8, 8));  // a picture, but not the tick
-        }
-        自定义票据最终处理(grid, tick);
-        QStringList left;
-        for (int r = 1; r < grid.Rows(); ++r) {
-            EXPECT_EQ(grid.TextMatrix(r, 0), QString::number(r));
-            left << grid.TextMatrix(r, 2);
-        }
-        EXPECT_EQ(left, c.left);
-    }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "bills/Registration.h"
 #include "bills/frm自定义票据打印.h"
 #include "db/Sql.h"
-#include "platform/Tag.h"
 #include "receipts/Registration.h"
 #include "receipts/frm合同收款.h"
 #include "testsupport/InputCheck.h"

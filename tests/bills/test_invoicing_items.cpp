@@ -16,7 +16,6 @@
 #include "bills/VatStore.h"
 #include "bills/frm开票项目设置.h"
 #include "db/Schema.h"
-#include "platform/Tag.h"
 #include "testsupport/InputCheck.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/LayoutCheck.h"

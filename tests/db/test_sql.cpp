@@ -294,6 +294,30 @@ TEST_F(Sql, ARowFromAColumnTableLandsEachValueInItsColumn)
     EXPECT_EQ(countRows("SELECT COUNT(*) FROM SystemSetup WHERE Code = ? AND Value = ?", {"新", "1"}), 1);
 }
 
+// Several rows in one statement, each value in its column; rows that name
+// other columns, or the same in another order, are refused with nothing
+// written.
+TEST_F(Sql, RowsFromColumnTablesLandInOneStatementOrNotAtAll)
+{
+    const auto written = insertRowsQuiet(DbConnection(), "SystemSetup",
+                                         {{{"Code", "甲"}, {"Value", "1"}}, {{"Code", "乙"}, {"Value", "2"}}});
+    ASSERT_TRUE(written) << written.error().description.toStdString();
+    EXPECT_EQ(*written, 2);
+    EXPECT_EQ(countRows("SELECT COUNT(*) FROM SystemSetup WHERE (Code = ? AND Value = ?) OR (Code = ? AND Value = ?)",
+                        {"甲", "1", "乙", "2"}),
+              2);
+
+    for (const std::vector<ColumnValues>& rows :
+         {std::vector<ColumnValues>{{{"Code", "丙"}, {"Value", "3"}}, {{"Value", "4"}, {"Code", "丁"}}},
+          std::vector<ColumnValues>{{{"Code", "丙"}, {"Value", "3"}}, {{"Code", "丁"}}}}) {
+        const auto refused = insertRowsQuiet(DbConnection(), "SystemSetup", rows);
+        EXPECT_FALSE(refused);
+        EXPECT_TRUE(refused.error().description.contains("SystemSetup"));
+    }
+    EXPECT_EQ(countRows("SELECT COUNT(*) FROM SystemSetup WHERE Code IN (?, ?)", {"丙", "丁"}), 0);
+    EXPECT_EQ(insertRowsQuiet(DbConnection(), "SystemSetup", {}), 0);
+}
+
 // A later statement keys its rows by the identity: anything but a whole
 // number above 0 is an error naming the table, never a 0 to write under.
 TEST_F(Sql, AnIdentityThatIsNoPositiveWholeNumberIsAnError)

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCommonStyle>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "platform/FlexGrid.h"
+#include "platform/FocusStyle.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/TextBox.h"
 #include "testsupport/KeyboardDrive.h"
@@ -171,4 +175,55 @@ TEST(FocusFrame, TheCurrentCellOfAGridWithTheKeyboardIsFramedSolid)
     const QImage with = shot(g->viewport());
     EXPECT_EQ(notFramed(with, without, cell), "");
     EXPECT_EQ(notFramed(with, without, cell.adjusted(1, 1, -1, -1)), "") << "two pixels wide";
+}
+
+namespace {
+
+// The style under the program's, noting what it is handed to draw and what
+// its caller's option holds meanwhile.
+class WatchingStyle : public QCommonStyle {
+public:
+    const QStyleOption* callers = nullptr;
+    mutable QStyle::State handed, callersMeanwhile;
+
+    void drawControl(ControlElement, const QStyleOption* option, QPainter*, const QWidget*) const override
+    {
+        note(option);
+    }
+    void drawComplexControl(ComplexControl, const QStyleOptionComplex* option, QPainter*, const QWidget*) const override
+    {
+        note(option);
+    }
+
+private:
+    void note(const QStyleOption* option) const
+    {
+        handed = option->state;
+        callersMeanwhile = callers->state;
+    }
+};
+
+}  // namespace
+
+// The keyboard is drawn as if Tab brought it, from a copy: an option its
+// caller made (and may keep, or share with another draw) is never written.
+TEST(FocusFrame, TheCallersStyleOptionIsNeverWritten)
+{
+    QStyleOptionButton button;
+    QStyleOptionComboBox combo;
+    for (QStyleOption* option : std::initializer_list<QStyleOption*>{&button, &combo}) {
+        auto* base = new WatchingStyle;
+        FocusStyle style;
+        style.setBaseStyle(base);
+        base->callers = option;
+        option->state = QStyle::State_HasFocus | QStyle::State_Enabled;
+        option->rect = QRect(0, 0, 40, 20);
+        QImage canvas(40, 20, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        if (option == &button) style.drawControl(QStyle::CE_PushButton, option, &painter);
+        else style.drawComplexControl(QStyle::CC_ComboBox, &combo, &painter);
+        EXPECT_TRUE(base->handed & QStyle::State_KeyboardFocusChange) << option->type;
+        EXPECT_FALSE(base->callersMeanwhile & QStyle::State_KeyboardFocusChange) << option->type;
+        EXPECT_EQ(option->state, QStyle::State_HasFocus | QStyle::State_Enabled) << option->type;
+    }
 }

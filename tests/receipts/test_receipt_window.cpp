@@ -14,7 +14,6 @@
 #include "bills/frm开票项目设置.h"
 #include "platform/Amounts.h"
 #include "platform/Dates.h"
-#include "platform/Tag.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
 #include "receipts/BillPanel.h"

@@ -91,12 +91,10 @@ TEST(ProgressRows, ReplyHeightCountsLinesAndWidePieces)
     EXPECT_EQ(replyRowHeight("一行", 1000, width, 200, 499), 500);
 }
 
-TEST(Codes, TextBeforeAndAfterTheFirstBlank)
+TEST(Codes, TextBeforeTheFirstBlank)
 {
     EXPECT_EQ(codeOf("T1 工程 合同"), "T1");
-    EXPECT_EQ(nameAfterCode("T1 工程 合同"), "工程 合同");
     EXPECT_EQ(codeOf("T1"), "T1");
-    EXPECT_EQ(nameAfterCode("T1"), "T1");
 }
 
 }  // namespace
