@@ -109,8 +109,12 @@ void refuseAt(QWidget& control, const QString& text, int style, const QString& t
 {
     MsgBox(text, style, title);
     if (!control.isVisible() || !control.isEnabled()) return;
-    if (control.hasFocus()) selectForTyping(control);
-    else control.setFocus(Qt::OtherFocusReason);
+    if (control.hasFocus()) return selectForTyping(control);
+    control.setFocus(Qt::OtherFocusReason);
+    // The window is not active yet (a window manager gives it back after the
+    // box has closed, later): the keyboard reaches the box with that
+    // activation, and enters it as the window's own move, not as a return.
+    if (!control.hasFocus()) control.setProperty(kEntered, false);
 }
 
 }  // namespace corvane
