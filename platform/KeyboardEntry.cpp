@@ -108,7 +108,8 @@ void selectWhatTheKeyboardEnters(QApplication& application)
 void refuseAt(QWidget& control, const QString& text, int style, const QString& title)
 {
     MsgBox(text, style, title);
-    if (!control.isVisible() || !control.isEnabled()) return;
+    // A window not shown yet gets the keyboard there when it is.
+    if (!control.isVisibleTo(control.window()) || !control.isEnabled()) return;
     if (control.hasFocus()) return selectForTyping(control);
     control.setFocus(Qt::OtherFocusReason);
     // The window is not active yet (a window manager gives it back after the
