@@ -12,7 +12,6 @@
 #include "platform/ColumnFit.h"
 #include "platform/Dates.h"
 #include "platform/KeyboardChoice.h"
-#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "statistics/DepartmentTreeView.h"
@@ -320,36 +319,46 @@ void frm合同汇总统计::统计()
     SummaryCriteria c;
     c.departments = tickedDepartments(TreeView1);
     if (c.departments.isEmpty()) {
-        return refuseAt(*TreeView1, QStringLiteral("请选择合同部门"), vbOKOnly);
+        MsgBox(QStringLiteral("请选择合同部门"), vbOKOnly);
+        TreeView1->setFocus();
+        return;
     }
     for (QTreeWidgetItem* item : allItems(TreeView2)) {
         const QString key = keyOf(item);
         if (item->checkState(0) == Qt::Checked && key != kReceiptRoot && key != kPaymentRoot) c.types << key.mid(1);
     }
     if (c.types.isEmpty()) {
-        return refuseAt(*TreeView2, QStringLiteral("请选择合同类别"), vbOKOnly);
+        MsgBox(QStringLiteral("请选择合同类别"), vbOKOnly);
+        TreeView2->setFocus();
+        return;
     }
     if (!Check3->isChecked() || 状态列表.isEmpty()) {
-        return refuseAt(*Check3, QStringLiteral("请选择合同状态"), vbOKOnly);
+        MsgBox(QStringLiteral("请选择合同状态"), vbOKOnly);
+        Check3->setFocus();
+        return;
     }
     c.states = 状态列表;
     if (Check6->isChecked()) {
         if (DTPicker1->date() > DTPicker2->date()) {
-            return refuseAt(*DTPicker1, QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"),
-                            vbInformation, ExeName());
+            MsgBox(QStringLiteral("合同起始日期的日期范围开始日期不能大于结束日期!"), vbInformation, ExeName());
+            DTPicker1->setFocus();
+            return;
         }
         c.start = DateRange{DTPicker1->date(), DTPicker2->date()};
     }
     if (Check9->isChecked()) {
         if (DTPicker3->date() > DTPicker4->date()) {
-            return refuseAt(*DTPicker3, QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"),
-                            vbInformation, ExeName());
+            MsgBox(QStringLiteral("合同终止日期的日期范围开始日期不能大于结束日期!"), vbInformation, ExeName());
+            DTPicker3->setFocus();
+            return;
         }
         c.end = DateRange{DTPicker3->date(), DTPicker4->date()};
     }
     if (Check7->isChecked()) {
         if (对方单位列表.isEmpty()) {
-            return refuseAt(*Text1, QStringLiteral("请选择对方单位！"), vbInformation);
+            MsgBox(QStringLiteral("请选择对方单位！"), vbInformation);
+            Text1->setFocus();
+            return;
         }
         c.counterparties = 对方单位列表;
     }

@@ -457,7 +457,7 @@ TEST_F(CustomBill, AContractDeletedMeanwhileIsRefusedInASentence)
     onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
         exec(QStringLiteral("DELETE FROM 合同信息"));
         f.Command1->click();
-        EXPECT_EQ(boxTexts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
+        EXPECT_EQ(boxTexts(), (QStringList{"是否要开始打印票据？", "该合同已被删除，请重新打开本窗口！"}));
         f.Command2->click();
     });
     print(w);
