@@ -17,6 +17,11 @@ QString keyCondition(const ContractKey& c, QVariantList& values)
     return QStringLiteral(" WHERE id = ? AND 合同编号 = ? AND 提交日期 IS NULL");
 }
 
+WriteOutcome unclaimed(const QSqlDatabase& db, const ContractKey& c)
+{
+    return contract::unclaimed(db, {c.id.value_or(0), c.number});
+}
+
 }  // namespace
 
 DbResult<std::optional<TypeSettings>> typeSettings(const QString& typeCode)
@@ -116,7 +121,7 @@ WriteOutcome approveDirectly(const QSqlDatabase& db, const ContractKey& contract
         keyCondition(contract, values);
     Statement claim(db, sql, values);
     if (!claim.exec()) return WriteOutcome::failure(claim.error());
-    if (claim.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
+    if (claim.rowsAffected() < 1) return unclaimed(db, contract);
     if (!tx.commit()) return WriteOutcome::failure(tx.error());
     return WriteOutcome::of(WriteOutcome::Done);
 }
@@ -138,7 +143,7 @@ WriteOutcome submitCountersign(const QSqlDatabase& db, const CountersignSubmissi
                     QStringLiteral("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = ?") + keyCondition(s.contract, values),
                     values);
     if (!claim.exec()) return WriteOutcome::failure(claim.error());
-    if (claim.rowsAffected() < 1) return WriteOutcome::of(WriteOutcome::NoRow);
+    if (claim.rowsAffected() < 1) return unclaimed(db, s.contract);
 
     for (const CountersignStep& step : s.steps) {
         const auto routed = insertQuiet(db, QStringLiteral("合同实际流转路径设置"),

@@ -64,7 +64,7 @@ struct ContractKey {
 };
 
 // Direct approval of a contract not yet submitted: submitted and approved on
-// `today`. NoRow when someone submitted it meanwhile.
+// `today`. NoRow when someone submitted it meanwhile, Gone when it was deleted.
 WriteOutcome approveDirectly(const QSqlDatabase& db, const ContractKey& contract, const QDate& today);
 WriteOutcome approveDirectly(const ContractKey& contract, const QDate& today);
 
@@ -79,7 +79,7 @@ struct CountersignSubmission {
     bool parallel = false;
     QDateTime now;
 };
-// Claims the contract (NoRow when already submitted), appends the route and
+// Claims the contract (NoRow when already submitted, Gone when deleted), appends the route and
 // the circulation records due at once, and puts it into 审批中: all or nothing.
 WriteOutcome submitCountersign(const QSqlDatabase& db, const CountersignSubmission& s);
 WriteOutcome submitCountersign(const CountersignSubmission& s);

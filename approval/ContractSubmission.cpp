@@ -45,6 +45,12 @@ void announceProgress(const contract::ApprovalHandover& c)
     if (const auto key = keyOf(c); key.id) emit changes().contractProgressed(*key.id);
 }
 
+void tellUnclaimed(const WriteOutcome& outcome)
+{
+    if (outcome.kind == WriteOutcome::Gone) MsgBox(contract::kContractGone);
+    else MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
+}
+
 void showHandlerError(const DbError& error)
 {
     MsgBox(QString::number(error.number) + QLatin1Char('|') + error.description);
@@ -122,8 +128,9 @@ void 未设置处理(const contract::ApprovalHandover& c)
     if (MsgBox(QStringLiteral("相应的合同流转路径未设置，是否为审批通过？"), vbYesNo) == vbYes) {
         const WriteOutcome out = approveDirectly(keyOf(c), Today());
         if (out.kind == WriteOutcome::Failed) return showHandlerError(out.error);
-        if (out.kind == WriteOutcome::NoRow) MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
-        // Approved now, or submitted by someone else first: shown as stored.
+        if (!out.done()) tellUnclaimed(out);
+        // Approved now, or submitted or deleted by someone else first: shown
+        // as stored.
         announceProgress(c);
         return;
     }

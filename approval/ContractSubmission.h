@@ -52,6 +52,10 @@ ContractKey keyOf(const contract::ApprovalHandover& contract);
 // The record window and the contract list show the contract as stored now.
 void announceProgress(const contract::ApprovalHandover& contract);
 
+// A submission that claimed nothing says why: the contract was submitted
+// meanwhile (NoRow) or deleted (Gone).
+void tellUnclaimed(const WriteOutcome& outcome);
+
 // The error box of these handlers: number, "|", description, no icon.
 void showHandlerError(const DbError& error);
 

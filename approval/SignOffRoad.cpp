@@ -77,7 +77,8 @@ QString 生成会签文件(const contract::ApprovalHandover& c, const Submission
     switch (result.outcome.kind) {
     case WriteOutcome::Done: return result.number;
     case WriteOutcome::NoRow:
-        MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
+    case WriteOutcome::Gone:
+        tellUnclaimed(result.outcome);
         // The window shows the road the contract took meanwhile.
         announceProgress(c);
         return QString();

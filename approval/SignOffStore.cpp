@@ -101,12 +101,16 @@ namespace {
 // attachment added or deleted meanwhile on another workstation waits for
 // the submission, and then finds the contract submitted.
 // By its id, as the claim below finds it: a contract deleted meanwhile, or
-// one that took its number since, holds nothing and is not claimed.
-DbError holdContract(const QSqlDatabase& db, const ContractKey& contract)
+// one that took its number since, is Gone and nothing is written.
+WriteOutcome holdContract(const QSqlDatabase& db, const ContractKey& contract)
 {
     DbError error;
-    const auto hold = contract::holdContract(db, {contract.id.value_or(0), contract.number}, &error);
-    return hold == contract::ContractHold::Failed ? error : DbError();
+    switch (contract::holdContract(db, {contract.id.value_or(0), contract.number}, &error)) {
+    case contract::ContractHold::Held: return WriteOutcome::of(WriteOutcome::Done);
+    case contract::ContractHold::Gone: return WriteOutcome::of(WriteOutcome::Gone);
+    case contract::ContractHold::Failed: break;
+    }
+    return WriteOutcome::failure(error);
 }
 
 // 年, 月 and 日 carry the server's date, whatever the workstation's clock says.
@@ -224,8 +228,9 @@ SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
     Transaction tx(db, Transaction::Write);
     if (!tx.isActive()) return failedResult(tx.error());
     if (!takeNumberingLock(db, kSignOffNumberingKey, &error)) return failedResult(error);
-    error = holdContract(db, s.contract);
-    if (error.isValid()) return failedResult(error);
+    SignOffResult out;
+    out.outcome = holdContract(db, s.contract);
+    if (!out.outcome.done()) return out;
     const auto day = serverDay(db);
     if (!day) return failedResult(day.error());
     const auto numbered = nextSignOffNumber(db);
@@ -245,7 +250,6 @@ SignOffResult writeSignOff(const QSqlDatabase& db, const SignOffSubmission& s)
 
     const auto claimed = claimContract(db, s.contract, numbered->number, now);
     if (!claimed) return failedResult(claimed.error());
-    SignOffResult out;
     if (*claimed < 1) {
         out.outcome = WriteOutcome::of(WriteOutcome::NoRow);
         return out;

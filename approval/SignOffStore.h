@@ -37,7 +37,7 @@ struct SignOffSubmission {
     QDateTime now;             // the workstation's clock
 };
 struct SignOffResult {
-    WriteOutcome outcome;  // NoRow: the contract was submitted meanwhile
+    WriteOutcome outcome;  // NoRow: the contract was submitted meanwhile; Gone: deleted
     QString number;
     qint64 documentId = 0;
 };

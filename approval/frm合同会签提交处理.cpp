@@ -9,6 +9,7 @@
 #include "app/LoginContext.h"
 #include "approval/ApprovalRules.h"
 #include "approval/ApprovalStore.h"
+#include "approval/ContractSubmission.h"
 #include "platform/KeyboardChoice.h"
 #include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
@@ -331,8 +332,8 @@ void frm合同会签提交处理::Command3_Click()
     const auto announce = [&] {
         if (s.contract.id) emit changes().contractProgressed(*s.contract.id);
     };
-    if (out.kind == WriteOutcome::NoRow) {
-        MsgBox(QStringLiteral("该合同已经提交，不能重复提交！"));
+    if (!out.done()) {
+        approval::tellUnclaimed(out);
         Unload();
         announce();
         return;

@@ -274,13 +274,24 @@ ContractHold holdContract(const QSqlDatabase& db, const OpenedContract& contract
 bool heldOrSaidGone(ContractHold hold, DbError* error)
 {
     if (hold == ContractHold::Held) return true;
-    if (hold == ContractHold::Gone) *error = DbError{0, kContractGone};
+    if (hold == ContractHold::Gone) *error = refusalError(kContractGone);
     return false;
 }
 
 bool holdNamedContract(const QSqlDatabase& db, const OpenedContract& contract, DbError* error)
 {
     return contract.number.isEmpty() || heldOrSaidGone(holdContract(db, contract, error), error);
+}
+
+WriteOutcome unclaimed(const QSqlDatabase& db, const OpenedContract& contract)
+{
+    DbError error;
+    switch (holdContract(db, contract, &error)) {
+    case ContractHold::Held: return WriteOutcome::of(WriteOutcome::NoRow);
+    case ContractHold::Gone: return WriteOutcome::of(WriteOutcome::Gone);
+    case ContractHold::Failed: break;
+    }
+    return WriteOutcome::failure(error);
 }
 
 ContractHold holdContractOfRow(const QSqlDatabase& db, const QString& table, qint64 rowId, DbError* error)

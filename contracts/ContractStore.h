@@ -169,8 +169,10 @@ bool holdNamedContract(const QSqlDatabase& db, const OpenedContract& contract, D
 
 // ---- Writes on a chosen contract
 
+// Gone: the contract itself was deleted meanwhile (told apart from NoRow by
+// the writes that say so, the submissions).
 struct WriteOutcome {
-    enum Kind { Done, NoRow, Failed };
+    enum Kind { Done, NoRow, Gone, Failed };
     Kind kind = Failed;
     DbError error;
     bool done() const { return kind == Done; }
@@ -188,6 +190,11 @@ struct WriteOutcome {
         return out;
     }
 };
+
+// Why a claim on the contract (a write held to the state it was opened in)
+// wrote nothing: Gone when the contract is no longer there, NoRow when it
+// stands in another state.
+WriteOutcome unclaimed(const QSqlDatabase& db, const OpenedContract& contract);
 
 // The record window offers editing (the save, the counterparty panel, new
 // attachments) only on a contract that was never submitted and has a state

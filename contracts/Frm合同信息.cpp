@@ -300,6 +300,12 @@ void Frm合同信息::beginNewContract()
 void Frm合同信息::takeHandover(const contract::RecordWindowHandover& h)
 {
     const bool adding = h.mode == RecordMode::新增;
+    // A contract deleted since its row was listed opens nothing; a window
+    // not shown before goes again.
+    if (!adding && h.id && saidGone(*h.id, kDeletedNotOpened)) {
+        if (!frame()->isVisible()) Unload();
+        return;
+    }
     const bool sameContract = !adding && m_mode != RecordMode::新增 && m_contractId == h.id;
     if (hasUnsavedEdits()) {
         // The typing in question is in front of the clerk when asked about,

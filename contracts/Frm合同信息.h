@@ -291,6 +291,10 @@ private:
     void showFollowUpRefusal(const contract::FollowUpOutcome& out);
     void showFollowUp(const contract::FollowUpOutcome& out, bool automatic);
     void reportNoRow();
+    // A contract deleted on another workstation: `sentence` said, and the
+    // windows that show it hear (the list lets its row go). False while it
+    // stands, or when it could not be read (the load shows why).
+    static bool saidGone(qint64 id, const QString& sentence);
     // Whether a held save of the sheet or the counterparty panel was done;
     // a refusal is shown in the window's words, a failure by `showError`
     // (the save's own box, or the standard one).

@@ -19,6 +19,13 @@ namespace corvane {
 using namespace contract;
 using namespace contract::record;
 
+namespace {
+
+// An attachment deleted on another workstation while the grid showed it.
+void reportAttachmentGone() { MsgBox(QStringLiteral("附件已不存在"), vbExclamation); }
+
+}  // namespace
+
 std::optional<Decimal> Frm合同信息::typedAmount() const { return corvane::typedAmount(Text1[4]->text()); }
 
 QDate Frm合同信息::typedDate(int index) const { return parseDateText(Text1[size_t(index)]->text()).value_or(QDate()); }
@@ -152,7 +159,7 @@ void Frm合同信息::MSFlexGrid2_Click()
         const auto file = attachmentFile(*id);
         if (!file) return reportDbError(file.error());
         if (!file->found) {
-            ShowStandardError(0, QStringLiteral("附件已不存在"));
+            reportAttachmentGone();
             return;
         }
         const QString target = QDir(TempFolder()).filePath(文件名(file->name));
@@ -192,7 +199,7 @@ void Frm合同信息::Command8_Click()
         return;
     }
     // Gone already: the row leaves the grid all the same, and the clerk is told.
-    if (out.kind == WriteOutcome::NoRow) ShowStandardError(0, QStringLiteral("附件已不存在"));
+    if (out.kind == WriteOutcome::NoRow) reportAttachmentGone();
     if (g.Rows() == 2) {
         g.setRows(1);
         return;

@@ -87,8 +87,21 @@ Frm合同信息::Counterparty Frm合同信息::counterparty() const
 
 void Frm合同信息::reportNoRow() { MsgBox(kNoRow, vbExclamation); }
 
+bool Frm合同信息::saidGone(qint64 id, const QString& sentence)
+{
+    const auto found = contractById(id);
+    if (!found || *found) return false;
+    MsgBox(sentence, vbExclamation);
+    announceWritten({id});
+    return true;
+}
+
 bool Frm合同信息::savedAsHeld(const ContractSaveOutcome& out, void (*showError)(qint64, const QString&))
 {
+    // Nothing written: a contract deleted meanwhile is said to be, whatever
+    // else the save could not hold to.
+    const bool unheld = out.kind == ContractSaveOutcome::NoRow || out.kind == ContractSaveOutcome::NoVersion;
+    if (unheld && m_contractId && saidGone(*m_contractId, kDeletedNotSaved)) return false;
     switch (out.kind) {
     case ContractSaveOutcome::Done: return true;
     case ContractSaveOutcome::Failed: showError(out.error.number, out.error.description); break;

@@ -14,6 +14,10 @@ namespace corvane::contract::record {
 inline const QString kNumberTaken = QStringLiteral("编号的合同已经存在，请输入其他的合同编号");
 inline const QString kChangedMeanwhile =
     QStringLiteral("该合同已被他人修改，本次保存没有执行，您输入的内容仍在窗口中。请核对后重新打开该合同再修改。");
+// A contract deleted on another workstation, found so on opening it and on
+// a save.
+inline const QString kDeletedNotOpened = QStringLiteral("该合同已被删除。");
+inline const QString kDeletedNotSaved = QStringLiteral("该合同已被删除，本次保存没有执行。");
 inline const QString kBadTerm = QStringLiteral("请输入正确合同的起止日期");
 inline const QString kBadAmount = QStringLiteral("请输入正确的合同金额（数字，最多两位小数）");
 inline const QString kChooseType = QStringLiteral("请选择合同类型");

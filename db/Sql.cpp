@@ -687,7 +687,11 @@ DbResult<Row> selectFirstQuiet(const QString& sql, const QVariantList& values)
     return Row();
 }
 
-void reportDbError(const DbError& error) { ShowStandardError(error.number, error.description); }
+void reportDbError(const DbError& error)
+{
+    if (error.refusal) MsgBox(error.description, vbExclamation, ExeName());
+    else ShowStandardError(error.number, error.description);
+}
 
 DbError lastErrorOf(const QSqlDatabase& db) { return dbErrorOf(db.lastError()); }
 

@@ -29,13 +29,19 @@ struct DbError {
     // The store refused an amount its columns would not keep as given (past
     // the cent, past their digits) rather than round it; nothing was written.
     bool amountNotKept = false;
+    // Not the database's error: the store refused, and `description` says
+    // why in the window's words, a sentence shown alone.
+    bool refusal = false;
     bool isValid() const { return !description.isEmpty() || number != 0; }
 };
+
+// A store's refusal, told as `sentence`.
+inline DbError refusalError(const QString& sentence) { return DbError{0, sentence, false, false, true}; }
 
 // The refusal of an amount no window lets through, by the store that met it.
 inline DbError amountNotKeptError()
 {
-    return DbError{0, QStringLiteral("金额超出分位或超出数据库能保存的位数，未保存"), false, true};
+    return DbError{0, QStringLiteral("金额超出分位或超出数据库能保存的位数，未保存"), false, true, true};
 }
 
 // What a helper gives back: its value, or the error that stopped it. Reads
@@ -64,7 +70,8 @@ private:
     DbError m_error;
 };
 
-// The standard error box for a database error.
+// The standard error box for a database error; a store's refusal is its
+// sentence alone, never an error report with number 0.
 void reportDbError(const DbError& error);
 
 // Column values of one row, each value named beside its column.

@@ -556,7 +556,7 @@ public:
         if (!today) return fail(today.error());
         const QDate serverDate = today->empty() ? QDate() : toDate(today->front().value(0));
         if (!serverDate.isValid()) return fail(DbError{0, QStringLiteral("服务器日期无法读取")});
-        if (m_q.steps.empty()) return fail(DbError{0, QStringLiteral("审批路径未找到，目前你不能生成报销单")});
+        if (m_q.steps.empty()) return fail(refusalError(QStringLiteral("审批路径未找到，目前你不能生成报销单")));
         const PathStep* first = &m_q.steps.front();
         for (const PathStep& s : m_q.steps) {
             if (s.序号 < first->序号) first = &s;
@@ -578,7 +578,7 @@ public:
                            "updatedate = ? WHERE 报销单ID = ? AND 报批日期 IS NULL"),
             {m_q.pathCode, serverDate, first->序号, m_q.now, m_formId});
         if (!submit.exec()) return fail(submit.error());
-        if (submit.rowsAffected() != 1) return fail(DbError{0, QStringLiteral("报销单已提交")});
+        if (submit.rowsAffected() != 1) return fail(refusalError(QStringLiteral("报销单已提交")));
         return true;
     }
 

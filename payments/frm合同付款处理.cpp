@@ -349,14 +349,8 @@ void frm合同付款处理::Text2_KeyPress(int& KeyAscii)
     const InstalmentRow* instalment = m_instalments->find(row);
     if (!instalment) return;
     const std::optional<Decimal> share = typedAmount(Text2->text(), EmptyText::ReadsAsZero);
-    if (!share) {
-        MsgBox(kNotCents);
-        return;
-    }
-    if (*share > instalment->outstanding) {
-        MsgBox(kOverBalance);
-        return;
-    }
+    if (!share) return refuseAt(*Text2, kNotCents);
+    if (*share > instalment->outstanding) return refuseAt(*Text2, kOverBalance);
     setShare(row, share, Text2->text());
     Text2->hide();
     Command3->hide();

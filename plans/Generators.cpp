@@ -10,6 +10,8 @@ const QString kBadDates = QStringLiteral("起始日期或终止日期非法，�
 const QString kRatioNotNumber = QStringLiteral("比例必须是数字，请核对");
 const QString kBadRatioDate = QStringLiteral("比例中的日期必须是8位有效日期，如20090108");
 const QString kBadDueDay = QStringLiteral("请输入正确的付款日期！");
+// Every generator's total, in the words the plan's own amount is refused in.
+const QString kBadTotal = QStringLiteral("总金额不正确！");
 
 Generated refused(const QString& text, bool information = false, RefusalFocus focus = RefusalFocus::None)
 {
@@ -23,6 +25,8 @@ Generated refused(const QString& text, bool information = false, RefusalFocus fo
 // A total or amount box: wholly an amount, an empty box 0; anything else
 // (and a number too large to hold) counts as no number.
 std::optional<Decimal> amountBox(const QString& text) { return typedAmount(text, EmptyText::ReadsAsZero); }
+
+Generated totalRefused() { return refused(kBadTotal, true, RefusalFocus::Text8); }
 
 const QString kPastKeptDates = QStringLiteral("计划日期超出系统能保存的日期，请核对起始日期和计划次数");
 
@@ -79,9 +83,9 @@ Generated 每次相同金额(const EqualInput& in)
     const bool byDays = noDay || dayDigits.size() > 2 || dayDigits.toInt() == 0 || dayDigits.toInt() > 28;
 
     const auto total = amountBox(in.total);
-    if (!total) return refused(kWholeCount, true, RefusalFocus::Text4);
+    if (!total) return totalRefused();
     const auto each = Decimal::quotient(*total, *n, in.decimals, Rounding::HalfToEven);
-    if (!each) return refused(kWholeCount, true, RefusalFocus::Text4);
+    if (!each) return totalRefused();
     const Decimal remainder = *total - *each * *n;
 
     qint64 step = 0;
@@ -121,7 +125,7 @@ Generated 按比例生成计划(const QString& totalText, const QString& ratios)
     if (slash.size() + 1 != open.size()) return refused(QStringLiteral("分割符“/”数量不匹配"));
 
     const auto total = amountBox(totalText);
-    if (!total) return refused(kRatioNotNumber);
+    if (!total) return totalRefused();
     struct Item {
         Decimal share;
         QDate date;
@@ -159,7 +163,8 @@ Generated 按周期生成计划(const PeriodInput& in)
     std::vector<QDate> dates;
     for (QDate d = in.start; d.isValid() && d <= in.end; d = addPeriod(d, in.period)) dates.push_back(d);
     const auto total = amountBox(in.total);
-    if (!total || dates.empty()) return refused(kBadDates);
+    if (!total) return totalRefused();
+    if (dates.empty()) return refused(kBadDates);
     // Each share is the exact quotient, rounded once where it is shown.
     const Decimal eachShown = *Decimal::quotient(*total, qint64(dates.size()), 2, Rounding::HalfAwayFromZero);
     Generated g;
@@ -177,7 +182,7 @@ Generated 按节点生成计划(const QString& totalText, const std::vector<QDat
     if (qsizetype(markedNodes.size()) != parts.size())
         return refused(QStringLiteral("输入的支付比例与选择的节点数量不匹配，请核对"));
     const auto total = amountBox(totalText);
-    if (!total) return refused(kRatioNotNumber);
+    if (!total) return totalRefused();
 
     // The last node takes the rest, so the text after the last "/" is never read.
     std::vector<Decimal> shares;

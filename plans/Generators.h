@@ -22,13 +22,13 @@ struct GeneratedRow {
 };
 
 // Which box a refusal sends the clerk back to.
-enum class RefusalFocus { None, Text4, Text5, Text6 };
+enum class RefusalFocus { None, Text4, Text5, Text6, Text8 };
 
 struct Generated {
     std::vector<GeneratedRow> rows;
     QString refusal;  // empty when the plan was made
-    // The refusals of the counts and the long-term amount carry the
-    // information icon and the executable's name; the others are plain.
+    // The refusals of the counts and the amounts carry the information
+    // icon and the executable's name; the others are plain.
     bool informationBox = false;
     RefusalFocus focus = RefusalFocus::None;
     bool ok() const { return refusal.isEmpty(); }

@@ -22,9 +22,9 @@ const QString kAdd = QStringLiteral("新增");
 const QString kCancelAdd = QStringLiteral("取消新增");
 
 // A node that another workstation deleted meanwhile.
-void reportNodeGone() { ShowStandardError(0, QStringLiteral("该节点已被删除，请重新打开本窗口！")); }
+void reportNodeGone() { MsgBox(QStringLiteral("该节点已被删除，请重新打开本窗口！"), vbExclamation, ExeName()); }
 // The contract that another workstation deleted meanwhile.
-void reportContractGone() { ShowStandardError(0, contract::kContractGone); }
+void reportContractGone() { MsgBox(contract::kContractGone, vbExclamation, ExeName()); }
 void reportNodeChanged(int row)
 {
     MsgBox(QStringLiteral("第%1行的计划已被他人修改，请重新打开本窗口！").arg(row), vbExclamation, ExeName());

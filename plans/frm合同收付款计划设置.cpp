@@ -437,15 +437,13 @@ bool frm合同收付款计划设置::writeGenerated(const Generated& plan, bool 
             MsgBox(plan.refusal);
             return false;
         }
-        MsgBox(plan.refusal, vbInformation, ExeName());
         QLineEdit* box = plan.focus == RefusalFocus::Text4   ? Text4
                          : plan.focus == RefusalFocus::Text5 ? Text5
                          : plan.focus == RefusalFocus::Text6 ? Text6
+                         : plan.focus == RefusalFocus::Text8 ? Text8
                                                              : nullptr;
-        if (box) {
-            box->setFocus();
-            box->selectAll();
-        }
+        if (box) refuseAt(*box, plan.refusal, vbInformation, ExeName());
+        else MsgBox(plan.refusal, vbInformation, ExeName());
         return false;
     }
     emptyGrid();

@@ -111,9 +111,14 @@ void selectWhatTheKeyboardEnters(QApplication& application)
 void refuseAt(QWidget& control, const QString& text, int style, const QString& title)
 {
     MsgBox(text, style, title);
-    if (!control.isVisible() || !control.isEnabled()) return;
-    if (control.hasFocus()) selectForTyping(control);
-    else control.setFocus(Qt::OtherFocusReason);
+    // A window not shown yet gets the keyboard there when it is.
+    if (!control.isVisibleTo(control.window()) || !control.isEnabled()) return;
+    if (control.hasFocus()) return selectForTyping(control);
+    control.setFocus(Qt::OtherFocusReason);
+    // The window is not active yet (a window manager gives it back after the
+    // box has closed, later): the keyboard reaches the box with that
+    // activation, and enters it as the window's own move, not as a return.
+    if (!control.hasFocus()) control.setProperty(kEntered, false);
 }
 
 }  // namespace corvane

@@ -49,7 +49,7 @@ bool insertReceiptRecords(const QSqlDatabase& db, const QString& book, const QSt
         if (!held.next()) {
             error = held.error().isValid()
                         ? held.error()
-                        : DbError{0, QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款")};
+                        : refusalError(QStringLiteral("所选的收款计划已不存在，请重新打开本窗口后再收款"));
             return false;
         }
         const auto recorded = insertQuiet(db, QStringLiteral("合同收款记录"),

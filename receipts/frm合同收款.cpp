@@ -13,6 +13,7 @@
 #include "db/TextLength.h"
 #include "platform/Dates.h"
 #include "platform/InputRules.h"
+#include "platform/KeyboardEntry.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "platform/Widgets.h"
@@ -426,10 +427,7 @@ void frm合同收款::Text2_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter) return;
     const std::optional<Decimal> amount = typedAmount(Text2->text(), EmptyText::ReadsAsZero);
-    if (!amount) {
-        MsgBox(kNotCents, vbInformation, kTitle);
-        return;
-    }
+    if (!amount) return refuseAt(*Text2, kNotCents, vbInformation, kTitle);
     setShare(MSFlexGrid1->Row(), *amount, Text2->text());
     Text2->hide();
     showPlanTotals();
@@ -438,10 +436,7 @@ void frm合同收款::Text2_KeyPress(int keyAscii)
 void frm合同收款::Command2_Click()
 {
     const std::optional<Decimal> total = typedAmount(Text3[2]->text(), EmptyText::ReadsAsZero);
-    if (!total) {
-        MsgBox(kNotCents, vbInformation, kTitle);
-        return;
-    }
+    if (!total) return refuseAt(*Text3[2], kNotCents, vbInformation, kTitle);
     std::vector<Decimal> balances;
     for (int r = 1; r <= planRows(); ++r) {
         setTicked(r, false);
@@ -485,14 +480,9 @@ bool frm合同收款::处理收款计划(const QString& book, const QString& num
 void frm合同收款::Command5_Click()
 {
     const std::optional<Decimal> total = typedAmount(Text3[2]->text(), EmptyText::ReadsAsZero);
-    if (!total) {
-        MsgBox(kNotCents, vbInformation, kTitle);
-        return;
-    }
+    if (!total) return refuseAt(*Text3[2], kNotCents, vbInformation, kTitle);
     if (total->isZero()) {
-        MsgBox(QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
-        MSFlexGrid1->setFocus();
-        return;
+        return refuseAt(*MSFlexGrid1, QStringLiteral("请选择收款金额!"), vbInformation, kTitle);
     }
     Text2->hide();
     Picture4->move(px(45), MSFlexGrid1->y());
@@ -866,14 +856,10 @@ void frm合同收款::Command1_Click()
     HandlerScope handler(this);
     if (!linesAreNumbers()) return;
     if (m_totals.合计税额.isZero()) {
-        MsgBox(QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
-        MSFlexGrid2->setFocus();
-        return;
+        return refuseAt(*MSFlexGrid2, QStringLiteral("请确定收费项目!"), vbInformation, kTitle);
     }
     if (Combo1->currentIndex() < 0 && !Check2->isChecked()) {
-        MsgBox(QStringLiteral("请选择收款方式!"), vbInformation | vbOKOnly, ExeName());
-        Combo1->setFocus();
-        return;
+        return refuseAt(*Combo1, QStringLiteral("请选择收款方式!"), vbInformation | vbOKOnly, ExeName());
     }
     if (Option2[0]->isChecked()) {
         WaitCursor wait;
@@ -892,9 +878,8 @@ void frm合同收款::无需打印票据收款()
 {
     const bool own = chosenKind() == BillKind::OwnLayout;
     if (!own && (Combo5->currentIndex() < 0 || Combo8->currentIndex() < 0)) {
-        MsgBox(QStringLiteral("请选择票据簿和票据号码！"), vbInformation, kTitle);
-        (Combo5->currentIndex() < 0 ? Combo5 : Combo8)->setFocus();
-        return;
+        return refuseAt(*(Combo5->currentIndex() < 0 ? Combo5 : Combo8), QStringLiteral("请选择票据簿和票据号码！"),
+                        vbInformation, kTitle);
     }
     WaitCursor wait;
     if (own) {
@@ -1042,9 +1027,7 @@ void frm合同收款::Command16_Click()
     HandlerScope handler(this);
     if (!linesAreNumbers()) return;
     if (Combo2->currentIndex() < 0) {
-        MsgBox(QStringLiteral("请选择票据类型"), vbOKOnly, ExeName());
-        Combo2->setFocus();
-        return;
+        return refuseAt(*Combo2, QStringLiteral("请选择票据类型"), vbOKOnly, ExeName());
     }
     switch (chosenKind()) {
     case BillKind::VatInvoice: return printVatInvoice();

@@ -239,6 +239,20 @@ TEST_F(CountersignWindow, AContractSubmittedElsewhereIsNotSubmittedTwice)
     EXPECT_EQ(w->Command9->text(), "流转情况");
 }
 
+// Deleted on another workstation while the window was open: said so, not
+// told as a submission.
+TEST_F(CountersignWindow, AContractDeletedElsewhereIsSaidToBeDeleted)
+{
+    threeSteps();
+    record();
+    auto* f = open();
+    exec(QStringLiteral("DELETE FROM 合同信息"));
+    f->Command3->click();
+    EXPECT_EQ(lastText(), "该合同已被删除，请重新打开本窗口！");
+    EXPECT_EQ(storedRoute(), QStringList());
+    EXPECT_FALSE(Forms::isLoaded<frm合同会签提交处理>());
+}
+
 TEST_F(CountersignWindow, AFailedSubmissionStoresNothingAndStaysOpen)
 {
     threeSteps();

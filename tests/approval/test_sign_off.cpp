@@ -241,6 +241,15 @@ TEST_F(SignOffTest, AContractSubmittedMeanwhileIsNotSubmittedTwice)
     EXPECT_EQ(w->Command9->text(), "流转情况");
 }
 
+TEST_F(SignOffTest, AContractDeletedMeanwhileIsSaidToBeDeleted)
+{
+    auto* w = shown();
+    exec(QStringLiteral("DELETE FROM 合同信息"));
+    press(w->Command9);
+    EXPECT_EQ(lastText(), "该合同已被删除，请重新打开本窗口！");
+    EXPECT_EQ(rows(QStringLiteral("XZ文件记录")), 0);
+}
+
 // Another workstation deletes or adds an attachment at the moment the
 // contract is being submitted, after the document took the papers: the
 // submission holds the contract from its start, so the change waits for it

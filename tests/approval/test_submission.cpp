@@ -209,6 +209,15 @@ TEST_F(Submission, DirectApprovalOfAContractSubmittedMeanwhileIsRefused)
     EXPECT_EQ(w->Command9->text(), "流转情况");
 }
 
+TEST_F(Submission, DirectApprovalOfAContractDeletedMeanwhileSaysSo)
+{
+    auto* w = record();
+    exec(QStringLiteral("DELETE FROM 合同信息"));
+    doubles().boxes->answers = {vbYes};
+    press(w->Command9);
+    EXPECT_EQ(lastText(), "该合同已被删除，请重新打开本窗口！");
+}
+
 TEST_F(Submission, TheSignOffSettingChoosesTheRoad)
 {
     setType(QStringLiteral("T1"), false, true);

@@ -174,6 +174,19 @@ TEST_F(BillFinishing, ABillIssuedElsewhereOrVoidedIsRefusedWithNothingWritten)
     }
 }
 
+// A contract deleted while its VAT invoice was printed: the window says so
+// in a sentence, never as an error report with number 0, and writes nothing.
+TEST_F(BillFinishing, AContractDeletedMeanwhileIsRefusedInASentence)
+{
+    auto* w = preparedBill();
+    exec(QStringLiteral("DELETE FROM 合同信息"));
+    print(w);
+    EXPECT_EQ(boxTexts(), QStringList{"该合同已被删除，请重新打开本窗口！"});
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(receipts().isEmpty());
+    EXPECT_EQ(bill()[3], "NULL");
+}
+
 TEST_F(BillFinishing, AFailingReceiptRecordLeavesTheBillFreeAndWithoutLines)
 {
     auto* w = preparedBill();

@@ -448,6 +448,22 @@ TEST_F(CustomBill, SelfNumberedPrintReprintAndHandBack)
               (QStringList{QStringLiteral("%1/00000001/ZD").arg(a), QStringLiteral("%1/00000001/ZD").arg(b)}));
 }
 
+// A contract deleted while its bill was being made: the window says so in a
+// sentence, never as an error report with number 0, and saves no bill.
+TEST_F(CustomBill, AContractDeletedMeanwhileIsRefusedInASentence)
+{
+    auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));
+    onModal<frm自定义票据打印>([&](frm自定义票据打印& f) {
+        exec(QStringLiteral("DELETE FROM 合同信息"));
+        f.Command1->click();
+        EXPECT_EQ(boxTexts(), (QStringList{"是否要开始打印票据？", "该合同已被删除，请重新打开本窗口！"}));
+        f.Command2->click();
+    });
+    print(w);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 入库单编号 = 'ZD'")), 0);
+    EXPECT_TRUE(receipts().isEmpty());
+}
+
 TEST_F(CustomBill, LeavingASpoiledSelfNumberedBillVoidsIt)
 {
     auto* w = preparedReceipt(QStringLiteral("ZD 物业收费单"));

@@ -741,6 +741,29 @@ TEST_F(ContractTest, LeavingARecordGivesTheListBack)
     FormRegistry::instance().setMdiArea(nullptr);
 }
 
+// 修改/查看 on a row whose contract another workstation deleted says so,
+// opens no record and lets the row leave the list; before, an empty record
+// opened without a word.
+TEST_F(ContractTest, ARowDeletedElsewhereOpensNoRecordAndLeavesTheList)
+{
+    addContract("A", "D01", "T1", "未提交", {{"合同名称", "甲"}});
+    addContract("B", "D01", "T1", "未提交", {{"合同名称", "乙"}});
+    QMdiArea area;
+    workAreaWithAnotherChild(area);
+    auto* f = openList();
+    clickRow(*f, rowOf(*f, "A"));
+    exec("DELETE FROM 合同信息 WHERE 合同编号 = 'A'");
+    boxes().clear();
+    f->Command2->click();
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("该合同已被删除。"));
+    EXPECT_FALSE(Forms::isLoaded<Frm合同信息>());
+    EXPECT_EQ(listed(*f), QSet<QString>{QStringLiteral("B")});
+
+    FormRegistry::instance().unloadAll();
+    FormRegistry::instance().setMdiArea(nullptr);
+}
+
 // Tab walks the button bar in the order it is drawn: from 删除, 新增, then
 // 修改/查看 and 输出EXCEL, 关闭 last; before, 关闭 came between 新增 and
 // 修改/查看, so a clerk stopping one Tab short closed the list.

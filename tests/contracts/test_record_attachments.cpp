@@ -93,7 +93,7 @@ TEST_F(RecordTest, AnAttachmentThatCannotBeReadOrIsGoneIsReported)
     emit f->MSFlexGrid2->Click();
     doubles().boxes->answers = {vbYes};
     press(f->Command8);
-    EXPECT_EQ(lastText(), "错误号：0\n错误描述：附件已不存在");
+    EXPECT_EQ(lastText(), "附件已不存在");
     EXPECT_EQ(f->MSFlexGrid2->Rows(), 1);
 }
 

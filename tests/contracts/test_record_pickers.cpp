@@ -189,7 +189,7 @@ TEST_F(RecordTest, CounterpartyPanelWritesASavedContractAtOnce)
     exec("DELETE FROM 合同信息 WHERE 合同编号 = ?", {"A"});
     press(f->Command4);
     press(f->Command21);
-    EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+    EXPECT_EQ(lastText(), "该合同已被删除，本次保存没有执行。");
     EXPECT_TRUE(shown(f->Picture8));
 }
 

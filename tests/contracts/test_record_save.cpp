@@ -170,13 +170,23 @@ TEST_F(RecordTest, SaveOfAContractDeletedOrSubmittedMeanwhileIsReported)
 {
     addContract("A", "D01", "T1", "未提交", {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 2, 1)}});
     addContract("B", "D01", "T1", "未提交", {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 2, 1)}});
-    auto* f = openRecord("修改", "A");
-    f->Text1[0]->setText("新名");
-    exec("DELETE FROM 合同信息 WHERE 合同编号 = 'A'");
-    press(f->Command2);
-    EXPECT_EQ(lastText(), "该合同已被删除，或其状态已被他人改变，本次操作没有执行。请重新打开该合同。");
+    // Deleted while typed into, or before the window came back to the
+    // front (its row read again finds none): said to be deleted, not told
+    // as a read that failed.
+    for (const bool backInFront : {false, true}) {
+        SCOPED_TRACE(backInFront ? "back in front" : "typed into");
+        auto* f = openRecord("修改", "A");
+        exec("DELETE FROM 合同信息 WHERE 合同编号 = 'A'");
+        if (backInFront) f->Form_Activate();
+        f->Text1[0]->setText("新名");
+        press(f->Command2);
+        EXPECT_EQ(lastText(), "该合同已被删除，本次保存没有执行。");
+        FormRegistry::instance().unloadAll();
+        addContract("A", "D01", "T1", "未提交",
+                    {{"合同起始日期", QDate(2026, 1, 1)}, {"合同终止日期", QDate(2026, 2, 1)}});
+    }
 
-    openRecord("修改", "B");
+    auto* f = openRecord("修改", "B");
     exec("UPDATE 合同信息 SET 提交日期 = ?, 合同状态 = '审批中' WHERE 合同编号 = 'B'",
          {QDateTime(kToday, QTime(8, 0))});
     f->Text1[0]->setText("新名");

@@ -236,6 +236,30 @@ TEST_F(PaymentTest, ARefusedTotalIsTypedAgainWhereItStands)
     }
 }
 
+// An instalment's share refused on Enter is typed over: the correction
+// replaces it; before, the cursor stayed after the refused text.
+TEST_F(PaymentTest, ARefusedShareIsTypedOver)
+{
+    addInstalment("HT-1", QDate(2026, 11, 1), "100.00");
+    openPayment([&](W& w) {
+        completeEntry(w);
+        QApplication::setActiveWindow(w.window());
+        auto& g = *w.MSFlexGrid1;
+        g.setRow(1);
+        g.setCol(W::PlanCol::已付金额);
+        emit g.Click();
+        ASSERT_TRUE(w.Text2->hasFocus());
+        for (const char* refused : {"0.005", "100.01"}) {
+            SCOPED_TRACE(refused);
+            w.Text2->setText(QString::fromUtf8(refused));
+            pressKeysAtFocus(w, {Qt::Key_Return});
+            ASSERT_TRUE(w.Text2->hasFocus());
+            typeAtFocus(w, "5");
+            EXPECT_EQ(w.Text2->text(), "5");
+        }
+    });
+}
+
 // The grid shows each instalment; the window pays from the values behind its
 // rows. Texts written over the cells (the shares and balances of two rows
 // traded places, as a cut or a reformat changes what a cell shows) move no money:

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -228,7 +229,7 @@ TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                     EXPECT_EQ(shownTexts(), QStringList()) << trace;
                     EXPECT_EQ(f.MSFlexGrid1->TextMatrix(1, Window::Col::金额), centsText(*c.cents)) << trace;
                 } else {
-                    EXPECT_EQ(shownTexts(), QStringList{"比例必须是数字，请核对"}) << trace;
+                    EXPECT_EQ(shownTexts(), QStringList{"总金额不正确！"}) << trace;
                 }
             });
             // The plan's amount (its balance follows it), confirmed and saved.
@@ -255,6 +256,46 @@ TEST_F(PlanTest, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
                 EXPECT_EQ(count("SELECT COUNT(*) FROM 合同付款计划表"), 0) << trace;
             }
         }
+}
+
+// A total that is not an amount is refused naming 总金额 by each generator
+// that reads it, and the keyboard is on 总金额 with its text selected, so
+// the correction typed replaces it; before, 按比例 refused it in the ratios'
+// words and 每次相同金额 sent the keyboard to 计划次数.
+TEST_F(PlanTest, EachGeneratorRefusesABadTotalOnItsBox)
+{
+    const struct {
+        const char* mode;
+        std::function<void(Window&)> choose;
+    } modes[] = {
+        {"每次相同金额",
+         [](Window& f) {
+             f.Option4[0]->setChecked(true);
+             f.Text4->setText(QStringLiteral("3"));
+         }},
+        {"按比例",
+         [](Window& f) {
+             f.Option4[1]->setChecked(true);
+             f.Text7->setText(QStringLiteral("100[20090108]"));
+         }},
+        {"按周期", [](Window& f) { f.Option4[2]->setChecked(true); }},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        doubles().boxes->shown.clear();
+        openPlan(kPayment, [&](Window& f) {
+            QApplication::setActiveWindow(&f);
+            f.Command5->click();
+            m.choose(f);
+            f.Text8->setText(QStringLiteral("12abc"));
+            f.Command6->setFocus();
+            f.Command6->click();
+            EXPECT_EQ(shownTexts(), QStringList{"总金额不正确！"});
+            EXPECT_TRUE(f.Text8->hasFocus());
+            typeAtFocus(f, "300");
+            EXPECT_EQ(f.Text8->text(), "300");
+        });
+    }
 }
 
 // A generated date or amount that reads as none (a due day typed "005", a

@@ -277,7 +277,8 @@ TEST_F(PlanTest, NoNodeIsWrittenForAContractDeletedMeanwhile)
             f.Text3->setText(QStringLiteral("2024-02-01"));
             f.Command1->click();
         });
-        EXPECT_EQ(shownTexts().join(QString()).count(QStringLiteral("该合同已被删除，请重新打开本窗口！")), 1)
+        // A sentence alone, not an error report.
+        EXPECT_EQ(shownTexts().count(QStringLiteral("该合同已被删除，请重新打开本窗口！")), 1)
             << shownTexts().join(QStringLiteral(" | ")).toStdString();
         const auto nodes = selectRows(QStringLiteral("SELECT 阶段, 完成情况 FROM 合同履行计划表"));
         ASSERT_TRUE(nodes);

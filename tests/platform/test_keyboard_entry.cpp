@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "platform/KeyboardEntry.h"
 #include "platform/TextBox.h"
 #include "testsupport/KeyboardDrive.h"
 #include "testsupport/TestEnvironment.h"
@@ -106,6 +107,32 @@ TEST(KeyboardEntry, ABoxEnteredFromTheKeyboardHasItsTextTypedOver)
             typeAtFocus(w.window, "7");
             EXPECT_EQ(box.text(w.box), "7");
         }
+    }
+}
+
+// After a refusal the keyboard is on the box it names with its text
+// selected, so the correction typed replaces it: the box the clerk had
+// clicked into too, also when its window gets the keyboard back only after
+// the message box has closed, as a window manager gives it; before, that
+// box took the keyboard back with the cursor after its text.
+TEST(KeyboardEntry, ARefusedBoxIsTypedOver)
+{
+    for (const bool backLater : {false, true}) {
+        SCOPED_TRACE(backLater ? "window back after the box" : "window active");
+        resetServices();
+        EntryWindow w(new QLineEdit(QStringLiteral("60")));
+        ASSERT_TRUE(clickAt(w.window, w.box->geometry().center()));
+        w.before->setFocus(Qt::TabFocusReason);
+        QWidget messageBox;  // holds the activation while the box is up
+        if (backLater) {
+            messageBox.show();
+            QApplication::setActiveWindow(&messageBox);
+        }
+        refuseAt(*w.box, QStringLiteral("请输入正确的金额"));
+        if (backLater) QApplication::setActiveWindow(&w.window);
+        ASSERT_TRUE(w.box->hasFocus());
+        typeAtFocus(w.window, "7");
+        EXPECT_EQ(static_cast<QLineEdit*>(w.box)->text(), "7");
     }
 }
 

@@ -415,6 +415,44 @@ TEST_F(ReceiptWindow, AmountBoxesTakeOnlyWholeAmountsTypedOrPasted)
     EXPECT_EQ(receipts(), QStringList());
 }
 
+// Refused by 分摊 or 收款处理, 合计收款 takes the keyboard with its text
+// selected, as the payment window's amount does: the correction typed
+// replaces it. Before, the keyboard stayed on the button, and the
+// instalment's amount refused on Enter kept the cursor after its text.
+TEST_F(ReceiptWindow, ARefusedAmountTakesTheKeyboardToBeTypedOver)
+{
+    for (const bool processing : {false, true}) {
+        SCOPED_TRACE(processing ? "收款处理" : "分摊");
+        auto* w = open();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->Text3[2]->setText(QStringLiteral("12abc"));
+        QPushButton* pressed = processing ? w->Command5 : w->Command2;
+        pressed->setFocus();
+        doubles().boxes->shown.clear();
+        pressed->click();
+        ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("请输入正确的收款金额（数字，最多两位小数）")});
+        EXPECT_TRUE(w->Text3[2]->hasFocus());
+        typeAtFocus(*w, "120");
+        EXPECT_EQ(w->Text3[2]->text(), "120");
+        FormRegistry::instance().unloadAll();
+    }
+
+    // The instalment's amount refused on Enter is typed over as well.
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    doubles().boxes->shown.clear();
+    clickPlan(w, 1, Plan::选择);
+    ASSERT_TRUE(w->Text2->hasFocus());
+    typeAtFocus(*w, "12abc");
+    pressKeysAtFocus(*w, {Qt::Key_Return});
+    ASSERT_EQ(boxTexts().size(), 1);
+    ASSERT_TRUE(w->Text2->hasFocus());
+    typeAtFocus(*w, "120");
+    EXPECT_EQ(w->Text2->text(), "120");
+}
+
 // Tabbed into, the instalment grid shows its first instalment as the current
 // one, as every list does, so the first Space ticks it as a click on 选择
 // does; before, the first key went to the heading row and did nothing. The
@@ -1019,9 +1057,8 @@ TEST_F(ReceiptWindow, NoReceiptIsRecordedForAContractDeletedMeanwhile)
         ASSERT_TRUE(executeQuiet(other->db(), QStringLiteral("DELETE FROM 合同信息 WHERE 合同编号 = 'HT-1'")));
     }
     w->Command1->click();
-    ASSERT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(boxTexts().front().contains(QStringLiteral("该合同已被删除，请重新打开本窗口！")))
-        << boxTexts().front().toStdString();
+    // A sentence alone, not an error report with number 0.
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("该合同已被删除，请重新打开本窗口！")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 合同收款记录")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据开票数据")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 票据 WHERE 开票日期 IS NOT NULL")), 0);

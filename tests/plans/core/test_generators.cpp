@@ -197,6 +197,29 @@ TEST(NodePlan, PercentagesOfTheMarkedNodes)
     }
 }
 
+// Every generator that reads 总金额 refuses a total that is not an amount
+// naming 总金额, and sends the keyboard back to that box; before, each
+// refused it in another box's words.
+TEST(Generators, ATotalThatIsNoAmountIsRefusedOnItsBox)
+{
+    const std::vector<QDate> node{QDate(2024, 1, 10)};
+    for (const char* total : {"12abc", "1e3"}) {
+        SCOPED_TRACE(total);
+        const QString t = QString::fromUtf8(total);
+        const Generated made[] = {
+            每次相同金额({t, QStringLiteral("3"), 0, kStart, kEnd, QStringLiteral("25")}),
+            按比例生成计划(t, QStringLiteral("100[20090108]")),
+            按周期生成计划({t, kStart, kEnd, Period::Month}),
+            按节点生成计划(t, node, QStringLiteral("100")),
+        };
+        for (const Generated& g : made) {
+            EXPECT_EQ(g.refusal, QStringLiteral("总金额不正确！"));
+            EXPECT_TRUE(g.informationBox);
+            EXPECT_EQ(g.focus, RefusalFocus::Text8);
+        }
+    }
+}
+
 TEST(LongTermPlan, FixedAmountsStepByStep)
 {
     const struct {
