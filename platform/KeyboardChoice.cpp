@@ -343,7 +343,8 @@ void pressFromKeyboard(QLabel& link)
 
 bool pressesFromKeyboard(const QObject& control)
 {
-    return qobject_cast<const QAbstractButton*>(&control) || control.property(kLinkMarker).toBool();
+    return qobject_cast<const QAbstractButton*>(&control) || control.property(kLinkMarker).toBool() ||
+           hasButtonOfBox(control);
 }
 
 }  // namespace corvane

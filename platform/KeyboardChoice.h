@@ -65,7 +65,8 @@ bool opensDropDown(const QKeyEvent& key);
 // does (the window's own mouse handling sees a press and a release).
 void pressFromKeyboard(QLabel& link);
 // Whether the control is pressed from the keyboard as a button is: a button,
-// or a link pressFromKeyboard was set on.
+// a link pressFromKeyboard was set on, or a box whose key presses the button
+// that belongs to it (buttonOfBox), so a panel it opens takes the keyboard.
 bool pressesFromKeyboard(const QObject& control);
 
 // A mark a click on a cell sets and a double click clears (the export

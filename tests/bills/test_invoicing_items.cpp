@@ -629,8 +629,8 @@ TEST_F(InvoicingItems, FolderChooser)
 
 // A folder's "…" is no Tab stop: folders typed box after box, Tab between,
 // land in their boxes, and Shift+Tab comes back over the same stops. F4 or
-// Alt+Down in a box opens the folder chooser for it, and closed, the
-// chooser leaves the keyboard in the box. Before, Tab from a box went to its
+// Alt+Down in a box opens the folder chooser for it with the keyboard in
+// the chooser, and closed, the chooser gives the keyboard back to the box. Before, Tab from a box went to its
 // "…", and the next folder typed was lost.
 TEST_F(InvoicingItems, FoldersTypedBoxAfterBoxLandInTheirBoxes)
 {
@@ -650,8 +650,8 @@ TEST_F(InvoicingItems, FoldersTypedBoxAfterBoxLandInTheirBoxes)
     EXPECT_EQ(keyboardAt(*w), w->Command5);
     EXPECT_EQ(boxTabProblems(*w, {w->Text2.begin(), w->Text2.end()}).join(u'\n').toStdString(), "");
 
-    // The key opens the chooser for its own box; closed, by 确定 or by Esc,
-    // the chooser leaves the keyboard in the box.
+    // The key opens the chooser for its own box and puts the keyboard in it;
+    // closed, by 确定 or by Esc, the chooser gives it back to the box.
     const struct {
         int box;
         int key;
@@ -667,6 +667,7 @@ TEST_F(InvoicingItems, FoldersTypedBoxAfterBoxLandInTheirBoxes)
         pressKeysAtFocus(*w, {k.key});
         ASSERT_TRUE(w->Picture3->isVisibleTo(w));
         EXPECT_EQ(w->Label1[7]->text(), QString::fromUtf8(k.title));
+        EXPECT_TRUE(w->Picture3->isAncestorOf(keyboardAt(*w))) << keyboardAt(*w)->objectName().toStdString();
         openFolder(w, folder("export"));
         if (k.take) w->Command7->click();
         else pressKeysAtFocus(*w, {Qt::Key_Escape});
