@@ -256,8 +256,12 @@ void frm开票项目设置::connectControls()
     connect(Image4, &QToolButton::clicked, Picture4, &QWidget::hide);
     connect(Text5[0], &QLineEdit::textChanged, this, [this] { Text5_Change(); });
     connect(Text5[1], &QLineEdit::textChanged, this, [this] { Text5_Change(); });
-    for (int i = 0; i < 4; ++i)
+    // A folder's "…" is no Tab stop: folders typed box after box land in
+    // the boxes, and F4 in a box opens the folder chooser.
+    for (int i = 0; i < 4; ++i) {
         connect(Command6[size_t(i)], &QPushButton::clicked, this, [this, i] { Command6_Click(i); });
+        buttonOfBox(*Text2[size_t(i)], *Command6[size_t(i)], QStringLiteral("选择目录"));
+    }
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Image2, &QToolButton::clicked, Picture2, &QWidget::hide);
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });

@@ -120,6 +120,8 @@ void Frm合同信息::connectEvents()
         {Text1[5], Command13},  {Text1[6], Command14},    {Text1[10], Command15},  {Text1[11], Command26},
         {Text1[12], Command12}, {Text5[2], Command23[1]}, {Text5[3], Command23[2]}};
     for (const auto& [box, button] : calendars) calendarOfBox(*box, *button);
+    // So is the "…" of 补合同类型, inside the box's end: F4 drops the types.
+    buttonOfBox(*Text5[5], *Command23[0], QStringLiteral("选择合同类型"));
     for (int i = 0; i < int(Text1.size()); ++i) {
         connect(Text1[size_t(i)], &TextBox::Change, this, [this, i] { Text1_Change(i); });
         connect(Text1[size_t(i)], &TextBox::GotFocus, this, [this, i] { Text1_GotFocus(i); });

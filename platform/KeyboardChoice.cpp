@@ -19,8 +19,10 @@ namespace corvane {
 namespace {
 
 constexpr const char* kMarker = "choosesFromKeyboard";
-// A box whose calendar a button beside it drops (calendarOfBox).
-constexpr const char* kCalendarBoxMarker = "corvaneCalendarBox";
+// A box with a button of its own beside it (buttonOfBox).
+constexpr const char* kButtonBoxMarker = "corvaneButtonBox";
+
+bool hasButtonOfBox(const QObject& box) { return box.property(kButtonBoxMarker).toBool(); }
 
 bool movesCurrent(int key)
 {
@@ -118,8 +120,7 @@ protected:
             // to it, it takes the keyboard; shown beside a box the clerk has
             // just entered, it leaves the keyboard to the box.
             QWidget* had = m_list->window()->focusWidget();
-            if (!qobject_cast<QAbstractButton*>(had) && !(had && had->property(kCalendarBoxMarker).toBool()))
-                return false;
+            if (!qobject_cast<QAbstractButton*>(had) && !(had && hasButtonOfBox(*had))) return false;
             m_opener = had;
             m_highlight();
             m_list->setFocus(Qt::PopupFocusReason);
@@ -206,12 +207,13 @@ bool opensDropDown(const QKeyEvent& key)
 
 namespace {
 
-// The box's key presses its calendar button while the button is offered,
-// and its tooltip names the key as long; a click on the button puts the
-// keyboard in the box first.
-class CalendarButton : public QObject {
+// The box's key presses its button while the button is offered, and its
+// tooltip names the key as long; a click on the button puts the keyboard in
+// the box first.
+class BoxButton : public QObject {
 public:
-    CalendarButton(QWidget& box, QAbstractButton& button) : QObject(&box), m_box(&box), m_button(&button)
+    BoxButton(QWidget& box, QAbstractButton& button, const QString& action)
+        : QObject(&box), m_box(&box), m_button(&button), m_action(action)
     {
         box.installEventFilter(this);
         button.installEventFilter(this);
@@ -238,22 +240,25 @@ protected:
 private:
     void offer(bool offered)
     {
-        m_box->setToolTip(offered ? QStringLiteral("按 %1 打开日历").arg(QString::fromUtf8(kCalendarKeyName))
+        m_box->setToolTip(offered ? QStringLiteral("按 %1 %2").arg(QString::fromUtf8(kBoxButtonKeyName), m_action)
                                   : QString());
     }
 
     QWidget* m_box;
     QPointer<QAbstractButton> m_button;
+    QString m_action;
 };
 
 }  // namespace
 
-void calendarOfBox(QWidget& box, QAbstractButton& button)
+void buttonOfBox(QWidget& box, QAbstractButton& button, const QString& action)
 {
     button.setFocusPolicy(Qt::NoFocus);
-    box.setProperty(kCalendarBoxMarker, true);
-    new CalendarButton(box, button);
+    box.setProperty(kButtonBoxMarker, true);
+    new BoxButton(box, button, action);
 }
+
+void calendarOfBox(QWidget& box, QAbstractButton& button) { buttonOfBox(box, button, QStringLiteral("打开日历")); }
 
 namespace {
 
@@ -338,7 +343,8 @@ void pressFromKeyboard(QLabel& link)
 
 bool pressesFromKeyboard(const QObject& control)
 {
-    return qobject_cast<const QAbstractButton*>(&control) || control.property(kLinkMarker).toBool();
+    return qobject_cast<const QAbstractButton*>(&control) || control.property(kLinkMarker).toBool() ||
+           hasButtonOfBox(control);
 }
 
 }  // namespace corvane

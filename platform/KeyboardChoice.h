@@ -11,7 +11,7 @@
 // opens a window, a cell that opens an editor or toggles a mark), and Enter or
 // Space do what a click on the current row or cell does.
 // `DropDown`: a list a button drops down, hidden until then. Shown while the
-// button (or the box of a calendarOfBox button) has the keyboard, it takes
+// button (or the box of a buttonOfBox button) has the keyboard, it takes
 // the keyboard with its current row
 // highlighted (the first when none is),
 // and the keys are those of `TakeOnly`; hidden again (chosen from, or closed
@@ -26,6 +26,7 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QObject;
+class QString;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -44,14 +45,17 @@ void chooseFromKeyboard(QTreeWidget& tree, KeyChoice how, std::function<void(QTr
 // does: the arrows move the highlighted day, Enter takes it as a click does.
 void chooseFromKeyboard(QCalendarWidget& calendar, std::function<void(const QDate&)> choose);
 
-// A button that belongs to a box and drops its calendar (a date's "…"):
-// it takes no Tab stop, so dates typed box after box all land in the boxes
-// and Shift+Tab comes back over the stops Tab went; a click on it puts the
-// keyboard in its box first. In the box, F4 or Alt+Down press it, as they
-// open a date box's calendar, and the box's tooltip says so while the button
-// is offered. The calendar it drops takes the keyboard from the box, and
-// gives it back there (chooseFromKeyboard).
-inline constexpr char kCalendarKeyName[] = "F4 或 Alt+↓";
+// A button that belongs to a box (a date's "…" that drops its calendar, a
+// folder's "…" that opens the folder chooser): it takes no Tab stop, so
+// what is typed box after box all lands in the boxes and Shift+Tab comes
+// back over the stops Tab went; a click on it puts the keyboard in its box
+// first. In the box, F4 or Alt+Down press it, as they open a date box's
+// calendar, and the box's tooltip says so, naming `action`, while the
+// button is offered. The calendar or list it drops takes the keyboard from
+// the box and gives it back there (chooseFromKeyboard).
+inline constexpr char kBoxButtonKeyName[] = "F4 或 Alt+↓";
+void buttonOfBox(QWidget& box, QAbstractButton& button, const QString& action);
+// A date's "…": the button of its box, which drops the calendar.
 void calendarOfBox(QWidget& box, QAbstractButton& button);
 // Whether the key opens a box's calendar or list: F4, or Alt+Down.
 bool opensDropDown(const QKeyEvent& key);
@@ -61,7 +65,8 @@ bool opensDropDown(const QKeyEvent& key);
 // does (the window's own mouse handling sees a press and a release).
 void pressFromKeyboard(QLabel& link);
 // Whether the control is pressed from the keyboard as a button is: a button,
-// or a link pressFromKeyboard was set on.
+// a link pressFromKeyboard was set on, or a box whose key presses the button
+// that belongs to it (buttonOfBox), so a panel it opens takes the keyboard.
 bool pressesFromKeyboard(const QObject& control);
 
 // A mark a click on a cell sets and a double click clears (the export

@@ -471,14 +471,14 @@ QStringList tabProblems(Form& window, QWidget* closing)
     return problems;
 }
 
-QStringList dateBoxTabProblems(Form& window, const QList<QWidget*>& textDates)
+QStringList boxTabProblems(Form& window, const QList<QWidget*>& boxes)
 {
     QApplication::setActiveWindow(window.window());
-    QList<QWidget*> boxes = textDates;
-    for (QDateEdit* box : window.findChildren<QDateEdit*>()) boxes << box;
+    QList<QWidget*> all = boxes;
+    for (QDateEdit* box : window.findChildren<QDateEdit*>()) all << box;
     const auto name = [](int key) { return key == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"); };
     QStringList problems;
-    for (QWidget* box : boxes) {
+    for (QWidget* box : all) {
         if (!shouldStop(window, box)) continue;
         const auto at = [&] {
             QWidget* now = keyboardAt(window);
@@ -490,8 +490,7 @@ QStringList dateBoxTabProblems(Form& window, const QList<QWidget*>& textDates)
             pressKeysAtFocus(window, {there});
             QWidget* next = at();
             if (const auto* b = qobject_cast<QAbstractButton*>(next); b && b->text() == QStringLiteral("…"))
-                problems << nameOf(box) +
-                                QStringLiteral(": %1 stops on the calendar button %2").arg(name(there), nameOf(b));
+                problems << nameOf(box) + QStringLiteral(": %1 stops on the button %2").arg(name(there), nameOf(b));
             pressKeysAtFocus(window, {back});
             if (at() != box)
                 problems << nameOf(box) + QStringLiteral(": %1 to %2, %3 back to %4")

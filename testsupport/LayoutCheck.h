@@ -57,12 +57,12 @@ QStringList screenProblems(Form& window, QSize screen = kSmallScreen, const QSet
 QStringList tabProblems(Form& window, QWidget* closing);
 
 // Every date box the window shows now that the keyboard can be in (its
-// DateBoxes, and the text boxes of `textDates` that hold a date beside a
-// calendar button): Tab and then Shift+Tab, and Shift+Tab and then Tab,
-// pressed where the keyboard is, bring it back to the box, and neither
-// stops on a calendar's "…", so that what is typed box after box lands in
-// the boxes. One line per fault.
-QStringList dateBoxTabProblems(Form& window, const QList<QWidget*>& textDates = {});
+// DateBoxes, and the text boxes of `boxes` that have a "…" of their own
+// beside them, a date's or a folder's): Tab and then Shift+Tab, and
+// Shift+Tab and then Tab, pressed where the keyboard is, bring it back to
+// the box, and neither stops on a "…", so that what is typed box after box
+// lands in the boxes. One line per fault.
+QStringList boxTabProblems(Form& window, const QList<QWidget*>& boxes = {});
 
 // Tab walks the window as tabProblems says, the close button last; Esc
 // closes the window as its own close button does, and the button is in

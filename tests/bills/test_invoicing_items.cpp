@@ -626,6 +626,64 @@ TEST_F(InvoicingItems, FolderChooser)
     EXPECT_EQ(w->Dir1->currentItem()->data(Qt::UserRole).toString(), folder("backup") + "/备份二");
 }
 
+// A folder's "…" is no Tab stop: folders typed box after box, Tab between,
+// land in their boxes, and Shift+Tab comes back over the same stops. F4 or
+// Alt+Down in a box opens the folder chooser for it with the keyboard in
+// the chooser, and closed, the chooser gives the keyboard back to the box. Before, Tab from a box went to its
+// "…", and the next folder typed was lost.
+TEST_F(InvoicingItems, FoldersTypedBoxAfterBoxLandInTheirBoxes)
+{
+    auto* w = open();
+    w->show();
+    QApplication::setActiveWindow(w);
+    pressLink(w, 1);
+    ASSERT_TRUE(w->Picture2->isVisibleTo(w));
+    for (QLineEdit* box : w->Text2) box->clear();
+    const QString typed[] = {folder("导出"), folder("回写"), folder("backup"), folder("手动")};
+    w->Text2[0]->setFocus(Qt::TabFocusReason);
+    for (const QString& path : typed) {
+        typeAtFocus(*w, path);
+        pressKeysAtFocus(*w, {Qt::Key_Tab});
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(w->Text2[size_t(i)]->text(), typed[i]) << i;
+    EXPECT_EQ(keyboardAt(*w), w->Command5);
+    EXPECT_EQ(boxTabProblems(*w, {w->Text2.begin(), w->Text2.end()}).join(u'\n').toStdString(), "");
+
+    // The key opens the chooser for its own box and puts the keyboard in it;
+    // closed, by 确定 or by Esc, the chooser gives it back to the box.
+    const struct {
+        int box;
+        int key;
+        const char* title;
+        bool take;
+    } keys[] = {{2, Qt::Key_F4, "备份文件目录", true},
+                {1, (Qt::ALT | Qt::Key_Down).toCombined(), "回写文件目录", false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.title);
+        QLineEdit* box = w->Text2[size_t(k.box)];
+        EXPECT_TRUE(box->toolTip().contains("F4")) << box->toolTip().toStdString();
+        box->setFocus(Qt::TabFocusReason);
+        pressKeysAtFocus(*w, {k.key});
+        ASSERT_TRUE(w->Picture3->isVisibleTo(w));
+        EXPECT_EQ(w->Label1[7]->text(), QString::fromUtf8(k.title));
+        EXPECT_TRUE(w->Picture3->isAncestorOf(keyboardAt(*w))) << keyboardAt(*w)->objectName().toStdString();
+        openFolder(w, folder("export"));
+        if (k.take) w->Command7->click();
+        else pressKeysAtFocus(*w, {Qt::Key_Escape});
+        EXPECT_FALSE(w->Picture3->isVisibleTo(w));
+        EXPECT_EQ(keyboardAt(*w), box);
+    }
+    EXPECT_EQ(w->Text2[2]->text(), QDir::toNativeSeparators(folder("export")));
+    EXPECT_EQ(w->Text2[1]->text(), typed[1]);
+    // A click on a "…" from another box puts the keyboard in the "…"'s box.
+    w->Text2[0]->setFocus(Qt::TabFocusReason);
+    clickOn(*w->Command6[3]);
+    ASSERT_TRUE(w->Picture3->isVisibleTo(w));
+    EXPECT_EQ(w->Label1[7]->text(), "手动导出目录");
+    pressKeysAtFocus(*w, {Qt::Key_Escape});
+    EXPECT_EQ(keyboardAt(*w), w->Text2[3]);
+}
+
 TEST_F(InvoicingItems, EveryBoxTakesNoMoreThanItsColumnHolds)
 {
     auto* w = open();

@@ -124,7 +124,9 @@ TEST_F(RecordTest, TheSigningDateIsTypedOrTakenFromItsCalendarWithEnter)
     EXPECT_TRUE(f->Text1[10]->Locked());
 }
 
-TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsButton)
+// The types' "…" belongs to the 补合同类型 box: F4 there drops the list,
+// which takes the keyboard and gives it back to the box.
+TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsBox)
 {
     addContract("A", "D01", "T1", "履行中", kInForce);
     auto* f = openRecord("修改", "A");
@@ -134,16 +136,17 @@ TEST_F(RecordTest, TheSupplementPanelsListTakesTheKeyboardFromItsButton)
     pressKeysAtFocus(w, {Qt::Key_Return});  // 补充
     ASSERT_TRUE(shown(f->Picture6));
     ASSERT_TRUE(shown(f->Command23[0]));
-    tabTo(f->Command23[0]);
-    pressKeysAtFocus(w, {Qt::Key_Space});
+    tabTo(f->Text5[5]);
+    EXPECT_TRUE(f->Text5[5]->toolTip().contains("F4"));
+    pressKeysAtFocus(w, {Qt::Key_F4});
     ASSERT_TRUE(shown(f->List2));
     EXPECT_EQ(keyboardAt(w), f->List2);
     const QString second = f->List2->item(1)->text();
     pressKeysAtFocus(w, {Qt::Key_Down, Qt::Key_Space});
     EXPECT_EQ(f->Text5[5]->text(), second);
-    EXPECT_EQ(keyboardAt(w), f->Command23[0]);
+    EXPECT_EQ(keyboardAt(w), f->Text5[5]);
     // Esc in the list closes the list, the panel stays.
-    pressKeysAtFocus(w, {Qt::Key_Space, Qt::Key_Escape});
+    pressKeysAtFocus(w, {Qt::Key_F4, Qt::Key_Escape});
     EXPECT_FALSE(shown(f->List2));
     EXPECT_TRUE(shown(f->Picture6));
     // The end date typed whole into its box.

@@ -187,9 +187,10 @@ TEST_F(WindowLayoutTest, TabFollowsTheScreenInEveryWindowTheClosingButtonLast)
 }
 
 // Every date box of the register's windows, each where the window offers
-// it: Tab goes on to the next stop and Shift+Tab comes back to the box, and
-// the other way round. Before, Tab from a date of the record window went to
-// its "…" shown beside it, and Shift+Tab came back past it.
+// it, and the supplement's type: Tab goes on to the next stop and Shift+Tab
+// comes back to the box, and the other way round. Before, Tab from a date
+// of the record window went to its "…" shown beside it, and Shift+Tab came
+// back past it.
 TEST_F(WindowLayoutTest, TabAndShiftTabComeBackToEveryDateBox)
 {
     addContract("A", "D01", "T2", "履行中",
@@ -216,13 +217,13 @@ TEST_F(WindowLayoutTest, TabAndShiftTabComeBackToEveryDateBox)
         {"生效日期", "C", nullptr, {11}},
         {"中止日期", "A", nullptr, {12}},
         {"续签", "A", &Frm合同信息::Command20, {2, 3}},
-        {"补充", "A", &Frm合同信息::Command31, {2, 3}},
+        {"补充", "A", &Frm合同信息::Command31, {2, 3, 5}},
     };
     const auto walk = [](const QString& what, Form& window, const QList<QWidget*>& boxes) {
         SCOPED_TRACE(what.toStdString());
         for (const QWidget* box : boxes)
             EXPECT_TRUE(box->isVisible() && box->isEnabled()) << box->objectName().toStdString();
-        EXPECT_EQ(dateBoxTabProblems(window, boxes).join(u'\n').toStdString(), "");
+        EXPECT_EQ(boxTabProblems(window, boxes).join(u'\n').toStdString(), "");
     };
     for (const auto& r : records) {
         auto* f = *r.number ? openRecord("修改", r.number) : openRecord("新增");
