@@ -98,7 +98,7 @@ TEST_F(HeldById, AWindowOnADeletedContractWritesNothingOntoTheOneGivenItsNumber)
              s.contract.number = c.number;
              s.steps = {{QStringLiteral("D01"), QStringLiteral("P01"), 1, 1}};
              s.now = QDateTime(kToday, QTime(10, 0));
-             return approval::submitCountersign(s).kind == approval::WriteOutcome::NoRow;
+             return approval::submitCountersign(s).kind == approval::WriteOutcome::Gone;
          }},
         {"payment",
          [](HeldById&, const OpenedContract& c) {
