@@ -57,7 +57,7 @@ bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits, Separators separators)
+std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits)
 {
     QString t;
     t.reserve(text.size());
@@ -78,8 +78,7 @@ std::optional<QString> wholeNumberText(QStringView text, int decimals, int whole
         if (t[i] == u',') {
             // The first group begins with a digit other than 0: "0,125" and
             // "012,345" are no amounts.
-            if (separators == Separators::Refused || group == 0 || (grouped && group != 3) ||
-                (!grouped && (group > 3 || whole.size() != group)))
+            if (group == 0 || (grouped && group != 3) || (!grouped && (group > 3 || whole.size() != group)))
                 return std::nullopt;
             grouped = true;
             group = 0;
@@ -113,20 +112,17 @@ namespace {
 constexpr int kKeptWholeDigits = kKeptSignificantDigits - 2;
 constexpr qint64 kLargestKeptCents = 9999999999999'99;
 
-std::optional<qint64> typedCents(QStringView text, Separators separators)
+std::optional<qint64> typedCents(QStringView text)
 {
-    const auto plain = wholeNumberText(text, 2, kKeptWholeDigits, separators);
+    const auto plain = wholeNumberText(text, 2, kKeptWholeDigits);
     return plain ? parseCents(*plain) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<qint64> parseTypedCents(QStringView text) { return typedCents(text, Separators::Read); }
+std::optional<qint64> parseTypedCents(QStringView text) { return typedCents(text); }
 
-std::optional<QString> typedAmountText(QStringView text)
-{
-    return wholeNumberText(text, 2, kKeptWholeDigits, Separators::Read);
-}
+std::optional<QString> typedAmountText(QStringView text) { return wholeNumberText(text, 2, kKeptWholeDigits); }
 
 std::optional<qint64> centsOf(const QVariant& amount)
 {
@@ -345,12 +341,12 @@ std::optional<Decimal> leadingDecimal(QStringView text)
 
 Decimal leadingAmount(QStringView text) { return leadingDecimal(text).value_or(Decimal()); }
 
-std::optional<Decimal> typedAmount(QStringView text, EmptyText empty, Separators separators)
+std::optional<Decimal> typedAmount(QStringView text, EmptyText empty)
 {
     if (empty == EmptyText::ReadsAsZero &&
         std::all_of(text.begin(), text.end(), [](QChar c) { return isBlank(asciiForm(c)); }))
         return Decimal();
-    const auto cents = typedCents(text, separators);
+    const auto cents = typedCents(text);
     if (!cents) return std::nullopt;
     return Decimal::fromCents(*cents);
 }

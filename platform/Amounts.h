@@ -22,14 +22,12 @@ std::optional<qint64> parseCents(QStringView text);
 // blanks around it, an optional sign, digits, at most one point and at most
 // `decimals` decimals, and no more than `wholeDigits` digits before the point
 // (leading zeros take no room); thousands separators between groups of three
-// ("1,000.00") when `separators` lets them in; full-width digits, point,
+// ("1,000.00"); full-width digits, point,
 // comma and signs, as an input method types them, read as their ASCII forms.
 // Refused: an empty text, an exponent, anything before or after the number,
 // a misplaced separator, a decimal more than the column keeps. Every box
 // where money is entered reads its text through this, typed or pasted alike.
-enum class Separators { Read, Refused };
-std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits,
-                                       Separators separators = Separators::Read);
+std::optional<QString> wholeNumberText(QStringView text, int decimals, int wholeDigits);
 // The ASCII form of a full-width digit, point, comma or sign, and of the
 // ideographic blank; any other character as it is.
 QChar asciiForm(QChar c);
@@ -151,8 +149,7 @@ Decimal leadingAmount(QStringView text);
 // reads an empty text as 0 passes EmptyText::ReadsAsZero; the window refuses
 // every other text that is not wholly an amount, in its own words.
 enum class EmptyText { Refused, ReadsAsZero };
-std::optional<Decimal> typedAmount(QStringView text, EmptyText empty = EmptyText::Refused,
-                                   Separators separators = Separators::Read);
+std::optional<Decimal> typedAmount(QStringView text, EmptyText empty = EmptyText::Refused);
 
 // Whether a store may write the amount as it stands into a DECIMAL(18,2)
 // column on every engine: whole hundredths, thirteen digits before the point

@@ -103,32 +103,29 @@ TEST(Amounts, TypedAmountsAreTakenAsTypedOrRefused)
     for (const auto& c : cases) EXPECT_EQ(parseTypedCents(QString::fromUtf8(c.text)), c.cents) << c.text;
 }
 
-// The same reading for a column of other decimals, and where separators
-// are refused: an amount comes out as the plain text the column takes.
+// The same reading for a column of other decimals: an amount comes out as
+// the plain text the column takes.
 TEST(Amounts, WholeNumbersComeOutAsTheirPlainText)
 {
     const struct {
         const char* text;
         int decimals, wholeDigits;
-        Separators separators;
         std::optional<QString> plain;
     } cases[] = {
-        {"12.345678", 6, 13, Separators::Read, QStringLiteral("12.345678")},
-        {"12.3456789", 6, 13, Separators::Read, std::nullopt},
-        {"\uFF12\uFF0E\uFF15", 6, 13, Separators::Refused, QStringLiteral("2.5")},
-        {"1,000", 6, 13, Separators::Refused, std::nullopt},
-        {"1,000", 6, 13, Separators::Read, QStringLiteral("1000")},
-        {"-007", 0, 3, Separators::Read, QStringLiteral("-7")},
-        {"1000", 0, 3, Separators::Read, std::nullopt},
-        {"0.50", 2, 13, Separators::Read, QStringLiteral("0.50")},
-        {"-.5", 2, 13, Separators::Read, QStringLiteral("-0.5")},
-        {"2.5\u4EF6", 6, 13, Separators::Refused, std::nullopt},
-        {"0,125", 6, 13, Separators::Read, std::nullopt},
-        {"10,125", 6, 13, Separators::Read, QStringLiteral("10125")},
+        {"12.345678", 6, 13, QStringLiteral("12.345678")},
+        {"12.3456789", 6, 13, std::nullopt},
+        {"\uFF12\uFF0E\uFF15", 6, 13, QStringLiteral("2.5")},
+        {"1,000", 6, 13, QStringLiteral("1000")},
+        {"-007", 0, 3, QStringLiteral("-7")},
+        {"1000", 0, 3, std::nullopt},
+        {"0.50", 2, 13, QStringLiteral("0.50")},
+        {"-.5", 2, 13, QStringLiteral("-0.5")},
+        {"2.5\u4EF6", 6, 13, std::nullopt},
+        {"0,125", 6, 13, std::nullopt},
+        {"10,125", 6, 13, QStringLiteral("10125")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(wholeNumberText(QString::fromUtf8(c.text), c.decimals, c.wholeDigits, c.separators), c.plain)
-            << c.text;
+        EXPECT_EQ(wholeNumberText(QString::fromUtf8(c.text), c.decimals, c.wholeDigits), c.plain) << c.text;
 }
 
 // An amount typed into a box whose amount is recorded as it stands, as
